@@ -1,0 +1,35 @@
+#include "model/layout_values.h"
+
+int32_t PageOriginX = 0, PageOriginY = 0;
+int32_t RowSpacing = 60;
+int32_t BaseLineSpacing = 1440;
+int32_t LineSpacing = 1440;
+int32_t FirstLineIndent = 0;
+std::string TextFont = "宋体";
+std::string DefaultNoteFont = "黑体";
+int32_t TopMargin = 2160;
+int32_t RowZeroOffsetY = 1020;
+int32_t InputSpanY = 3060;
+int32_t LineSlotTop = 2580;
+double FirstNoteColumnReal = 3.0;
+int32_t BarInterval = 18;
+int32_t LeftMargin = 690;
+int32_t ScoreWidth = 10375, BaseScoreWidth = 10375;
+int32_t FixedColumnWidth = 180;
+int32_t NominalColumnWidth = 180;
+int32_t ViewOffsetX = 0;
+int32_t SpacingShiftX = 0;
+int32_t FixedSpacing = 0;
+int32_t LaterPageFlag = 0;
+int32_t ScreenLineCount = 6;
+int32_t StaffBottomRow = 27;
+double DigitHalfWidth = 0, DigitHalfHeight = 0;
+float Zoom = 1.0f;
+int32_t NoteHeadDigit = 1;
+int32_t PlaySpeed = 4;
+int32_t PageMarginY = 105;
+int32_t PrintFlag = 0;
+int32_t PrintMode = 0;
+int32_t PageHeight = 16845;
+VbArray<int32_t, -1, 1200> ClefOffsets;
+VbArray<int32_t, 0, 3> LineSlotOffsets;

@@ -1,0 +1,61 @@
+// A drawing surface in twips: the main window's backing picture, the printer,
+// the preview picture, the glyph atlas, and a recording surface for tests all
+// answer the same calls. Positions are twips (15 per screen pixel; on the
+// printer 1440 / dpi); font sizes are points and are scaled by the callers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct QRgbColor {
+  uint8_t r = 0, g = 0, b = 0;
+};
+
+// Colours are kept as the original's 0x00BBGGRR numbers.
+inline uint32_t RGB(int r, int g, int b) {
+  return static_cast<uint32_t>(r & 255) | (static_cast<uint32_t>(g & 255) << 8) |
+         (static_cast<uint32_t>(b & 255) << 16);
+}
+
+class Surface {
+ public:
+  virtual ~Surface() = default;
+
+  // Pen position and pen.
+  double CurrentX = 0, CurrentY = 0;
+  uint32_t ForeColor = 0;   // 0x00BBGGRR
+  int DrawWidth = 1;        // pixels
+  int DrawStyle = 0;        // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+  int FillStyle = 1;        // 0 solid, 1 transparent
+  uint32_t FillColor = 0;
+
+  // Font.
+  std::string FontName = "宋体";
+  double FontSize = 9;      // points
+  bool FontBold = false;
+
+  // Twips per device pixel (15 on the screen).
+  virtual double TwipsPerPixelX() const = 0;
+  virtual double TwipsPerPixelY() const = 0;
+  virtual bool IsPrinter() const { return false; }
+
+  // Clears the surface to its background.
+  virtual void Cls() = 0;
+  // Prints text at CurrentX/CurrentY (top-left of the text cell) and moves
+  // CurrentX past it.
+  virtual void Print(const std::string& text) = 0;
+  virtual double TextWidth(const std::string& text) = 0;
+  virtual double TextHeight(const std::string& text) = 0;
+  // Line from (x1, y1) to (x2, y2); box draws a rectangle, fill fills it.
+  virtual void Line(double x1, double y1, double x2, double y2, uint32_t color, bool box = false,
+                    bool fill = false) = 0;
+  // Circle (or arc from start to end angle in radians, 0 = whole), aspect = height/width.
+  virtual void Circle(double x, double y, double radius, uint32_t color, double start = 0, double end = 0,
+                      double aspect = 1.0) = 0;
+  virtual void PSet(double x, double y, uint32_t color) = 0;
+  // Cubic Bezier through 3n + 1 points (twips).
+  virtual void PolyBezier(const double* xs, const double* ys, int count) = 0;
+  // Draws glyph `code` of a music font ("Tvfontw1".."Tvfontw3") at size
+  // points with its character cell's top-left at (x, y).
+  virtual void DrawMusicChar(const std::string& font, int code, double size, double x, double y) = 0;
+};
