@@ -1,0 +1,3 @@
+#include "mainwindow/control_state.h"
+
+MainControlState Controls;
