@@ -13,7 +13,12 @@ class QtPrompter : public Prompter {
   int Show(const std::string& prompt, int style, const std::string& title) override {
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Tonvale") : title));
-    box.setText(QString::fromStdString(prompt));
+    // A carriage return starts a new line of the message, as in the
+    // several-line questions of the message table.
+    QString text = QString::fromStdString(prompt);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
     int symbol = style & 0x70;
     box.setIcon(symbol == kCritical      ? QMessageBox::Critical
                 : symbol == kQuestion    ? QMessageBox::Question

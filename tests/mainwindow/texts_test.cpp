@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/message_texts.h"
+#include "scripted_prompter.h"
 
 namespace {
 
@@ -310,6 +314,42 @@ TEST(MessageTexts, MidiOutputQuestionHasAnEmptyLineAfterItsThirdLine) {
                                              " 需要继续启动本系统吗？",  "",
                                              " 注意：继续启动系统无声，", " 但可以用于多文件的对照。    "};
   EXPECT_EQ(SplitAtCR(MessageTexts(31)), expected);
+}
+
+// The message box of the program itself (not the scripted one): what it
+// shows for one prompt with no title, read from the open box and closed.
+struct OnScreenBox {
+  QString title, text;
+};
+OnScreenBox ShowOnScreen(const std::string& prompt) {
+  OnScreenBox seen;
+  InstallPrompter(nullptr);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen = {box->windowTitle(), box->text()};
+      box->done(0);
+    }
+  });
+  poll.start(10);
+  MsgBox(prompt, kYesNo);
+  poll.stop();
+  InstallScriptedPrompter();
+  return seen;
+}
+
+TEST(MessageTexts, SeveralLineQuestionsShowTheirLinesUnderTheProgramTitle) {
+  SetMessageTexts();
+  OnScreenBox seen = ShowOnScreen(MessageTexts(31));
+  EXPECT_EQ(seen.title, QString::fromStdString(AppTitle));
+  const QStringList lines = seen.text.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[0], QString::fromUtf8(" MIDI设备被占用或者不存在"));
+  EXPECT_EQ(lines[3], QString());
+  EXPECT_EQ(lines[5], QString::fromUtf8(" 但可以用于多文件的对照。    "));
+
+  seen = ShowOnScreen(MessageTexts(27));
+  EXPECT_EQ(seen.text.split(QLatin1Char('\n')).size(), 4);
 }
 
 TEST(MessageTexts, CaptionOfTheMainWindowMatchesTheRestoredCaption) {
