@@ -1,0 +1,7 @@
+// Interim undo entry points so that the cell routines link; the undo rings
+// replace this file.
+#include "editing/undo.h"
+
+void BeginUndoStep() {}
+
+void SaveCellForUndo(int, int, int) {}

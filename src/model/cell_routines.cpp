@@ -1,0 +1,118 @@
+#include "model/cell_routines.h"
+
+#include "editing/undo.h"
+#include "mainwindow/control_state.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kFirstPitchRow = -3;
+constexpr int kLastPitchRow = 44;
+
+// Digits of numbered notation (-1, 1, 2, 3) and staff notes (5).
+bool IsNoteLike(int code) { return code == -1 || code == 1 || code == 2 || code == 3 || code == 5; }
+
+}  // namespace
+
+int32_t GridGrowing = 0;
+
+int IsBarLineCode(int code) {
+  return (code == 4 || (code >= 241 && code <= 251) || code == 253) ? 1 : 0;
+}
+
+bool IsNoteCode(int code) { return code == 5; }
+
+int IsOctaveDotCode(int code) { return (code >= 58 && code <= 63) ? 1 : 0; }
+
+int IsDurationMarkCode(int code) { return (code >= 64 && code <= 69) ? 1 : 0; }
+
+bool ColumnHasNote(int column, int line) {
+  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r)
+    if (IsNoteLike(Cells(column, r, line).符号类别)) return true;
+  return false;
+}
+
+int CountMelodyNotes(int column, int line, int melody) {
+  int count = 0;
+  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
+    const ScoreCell& cell = Cells(column, r, line);
+    if (IsNoteLike(cell.符号类别) && cell.共旋律号 == melody) ++count;
+  }
+  return count;
+}
+
+void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int valueCode, int dots) {
+  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
+    if (!IsNoteLike(Cells(column, r, line).符号类别) || Cells(column, r, line).共旋律号 != melody)
+      continue;
+    SaveCellForUndo(column, r, line);
+    ScoreCell& cell = Cells(column, r, line);
+    cell.增减时线 = static_cast<uint8_t>(valueCode);
+    cell.附点音符 = static_cast<uint8_t>(dots);
+  }
+}
+
+void ClearCell(int column, int row, int line) {
+  ScoreCell& cell = Cells(column, row, line);
+  cell.yingl = 0;
+  cell.符号类别 = 0;
+  cell.音符头 = 0;
+  cell.升降记号 = 0;
+  cell.增减时线 = 0;
+  cell.高低音点 = 0;
+  cell.共组合标 = 0;
+  cell.共颠倒标 = 0;
+  cell.附点音符 = 0;
+  cell.共旋律号 = 0;
+  cell.文本串.clear();
+}
+
+void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,
+                int sourceLine) {
+  const ScoreCell& source = Cells(sourceColumn, sourceRow, sourceLine);
+  ScoreCell& target = Cells(targetColumn, targetRow, targetLine);
+  if (&source == &target) return;
+  target.符号类别 = source.符号类别;
+  target.增减时线 = source.增减时线;
+  target.附点音符 = source.附点音符;
+  target.升降记号 = source.升降记号;
+  target.高低音点 = source.高低音点;
+  target.音符头 = source.音符头;
+  target.文本串 = source.文本串;
+  target.共组合标 = source.共组合标;
+  target.共旋律号 = source.共旋律号;
+}
+
+Single NoteBeats(int column, int row, int line) {
+  switch (Cells(column, row, line).增减时线) {
+    case 3: return 4.0f;
+    case 4: return 3.0f;
+    case 6: return 2.0f;
+    case 12: return 1.0f;
+    case 24: return 0.5f;
+    case 48: return 0.25f;
+    case 96: return 0.125f;
+    case 192: return 0.0625f;
+    default: return 1.0f;
+  }
+}
+
+void CreateScoreGrid() { Cells.Create(0, 59, 33); }
+
+void RecreateScoreGrid() { Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 32); }
+
+bool GrowScoreLines(Single n) {
+  // The line tables end at 2000 and the line map reaches 18 lines past the
+  // last line in use, so no score may end after kMaxLastLine.
+  const int32_t last = vb::CLng(n);
+  if (last < 0 || last > kMaxLastLine) return false;
+  Sz(62) = n;
+  GridGrowing = 1;
+  Controls.ScrollMax = vb::CInt(static_cast<double>(Sz(62)) - 1);
+  if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax)
+    Controls.ScrollValue = Controls.ScrollMax;
+  Controls.Changed();
+  Cells.ResizeLines(vb::CLng(static_cast<double>(n) + 16));
+  GridGrowing = 0;
+  return true;
+}

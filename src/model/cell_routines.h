@@ -1,0 +1,49 @@
+// Small routines on the cells of the score grid: code tests, clearing and
+// copying cells, the note value of a chord column, beats of a note value, and
+// the creation and growth of the grid itself.
+#pragma once
+
+#include <cstdint>
+
+#include "model/score_grid.h"
+
+// 1 for the bar-line codes 4, 241..251 and 253 (not 252, the system-start bar).
+int IsBarLineCode(int code);
+// True for a staff note (code 5).
+bool IsNoteCode(int code);
+// 1 for the octave marks of a numbered chord (58..63).
+int IsOctaveDotCode(int code);
+// 1 for the duration marks of a numbered chord (64..69).
+int IsDurationMarkCode(int code);
+
+// True when a pitch row (-3..44) of the column holds a note-like code
+// (-1, 1, 2, 3 or 5).
+bool ColumnHasNote(int column, int line);
+// Note-like cells in rows -3..44 of the column with exactly this melody number.
+int CountMelodyNotes(int column, int line, int melody);
+// Gives every note of the melody in the column the note-value code and dots,
+// saving each changed cell for undo first. The row is not used.
+void SetColumnNoteValue(int column, int row, int line, int melody, int valueCode, int dots);
+
+// Empties the edited fields of a cell; compiled values and the column's
+// row-46 count stay as they are.
+void ClearCell(int column, int row, int line);
+// Copies the symbol fields of the source cell onto the target cell; the
+// target keeps its yingl, its stem flip and all other fields.
+void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,
+                int sourceLine);
+// Beats of the cell's note value (dots not counted).
+Single NoteBeats(int column, int row, int line);
+
+// 1 while GrowScoreLines changes the scroll bar's maximum; the scroll bar's
+// change handler does nothing while it is set.
+extern int32_t GridGrowing;
+
+// The grid as start-up creates it: columns 0..59, lines -15..33, empty.
+void CreateScoreGrid();
+// The grid as a new score recreates it: lines -15..32, empty.
+void RecreateScoreGrid();
+// Makes n the last line in use: Sz(62) := n, scroll maximum n - 1, grid lines
+// -15..n + 16 keeping every cell. A last line beyond kMaxLastLine (or below 0)
+// is refused and nothing changes; the result tells whether it was done.
+bool GrowScoreLines(Single n);

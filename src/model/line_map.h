@@ -1,0 +1,19 @@
+// The map from display position to grid line (leaving out lines that are not
+// shown), its reverse, and the heights of the shown lines.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/vb_array.h"
+
+// LineMap(p): the grid line shown at display position p; LineMap(-1) is -1.
+extern VbArray<int32_t, -1, 1999> LineMap;
+// LineMapInverse(line): the display position of a grid line; for a line not
+// shown, the position of the nearest shown line before it (0 when none).
+extern VbArray<int32_t, -1, 1999> LineMapInverse;
+
+// Rebuilds LineMap and LineMapInverse for the lines 0..Sz(62) + 18 and gives
+// each shown line its run's line count and its index within the run.
+void BuildLineMap();
+// Height of every shown line: its extra spacing + LineSpacing.
+void ComputeLineHeights();

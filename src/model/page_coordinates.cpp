@@ -1,0 +1,174 @@
+#include "model/page_coordinates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "dialogs/page_table.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kLineStartRow = 5;
+constexpr int kTopPitchRow = -3;
+constexpr int kBottomPitchRow = 44;
+
+int PartsPerSystem() { return vb::CInt(Sz(451)); }
+
+int SystemOf(int line) { return vb::IntDiv(line, PartsPerSystem()); }
+
+bool OnFirstSystem(int line) { return SystemOf(line) < 1; }
+
+int FirstShownPosition() { return vb::CLng(Sz(61)); }
+
+bool Printing() { return PrintFlag == 1; }
+
+// The first shown line takes half the base spacing above its middle line on
+// the window and on the first printed page; later printed pages use its own
+// height.
+bool FirstLineUsesBaseSpacing() { return !Printing() || LaterPageFlag == 0; }
+
+// Height of the grid line shown at display position p.
+double H(int p) { return LineStyleTable(LineMap(p)).Height; }
+
+double Round(double v) { return vb::RoundHalfEven(v); }
+
+// Absolute key signature of the line's start cell, 0 for a line outside the grid.
+int KeySymbols(int line) {
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
+  return std::abs(static_cast<int>(Cells(FirstColumn, kLineStartRow, line).升降记号));
+}
+
+double XFromRealColumn(double column, int line) {
+  const double base = ViewOffsetX + SpacingShiftX + LeftMargin + PageOriginX;
+  const bool first = OnFirstSystem(line);
+  const double indent = first ? static_cast<double>(ColumnsPerRow - FirstNoteColumn) * FirstLineIndent : 0.0;
+  if (column == FirstColumn) return base + indent;
+  double w = FixedSpacing == 1 ? static_cast<double>(FixedColumnWidth) : ColumnWidth(line);
+  if (first) w -= FirstLineIndent;
+  return base + indent + HeaderWidth(line) + (column - FirstColumn) * w;
+}
+
+// y of a row on display position p; while printing nothing lies below cap.
+double RowY(double row, int p, int printCap) {
+  const int first = FirstShownPosition();
+  double acc = TopMargin + PageOriginY;
+  for (int i = first; i <= p - 1; ++i) {
+    const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
+                                                                : Round(H(i) / 2.0);
+    acc = Round(H(i + 1) / 2.0 + e + acc);
+  }
+  double y = acc + RowSpacing * (row - TopRowAtOffset(p - first));
+  if (Printing()) y = std::min(y, static_cast<double>(PageHeight - printCap));
+  return y;
+}
+
+// Half the distance from position p's middle line up to its band's top edge,
+// as the pointer routines reckon it.
+double UpperHalf(int p) {
+  return p == FirstShownPosition() ? Round(BaseLineSpacing / 2.0) : Round(H(p) / 2.0);
+}
+
+}  // namespace
+
+int HeaderExtra() { return 120; }
+
+int HeaderSymbolCount(int line) {
+  const int system = SystemOf(line);
+  const int parts = PartsPerSystem();
+  const int first = system * parts;
+  const int last = (system + 1) * parts - 1;
+  const bool everyLine = Sz(1237) != 0;
+  int widest = 0;
+  for (int L = first; L <= last; ++L) {
+    if (!LineStyleTable.InRange(L)) continue;
+    if (!everyLine && LineStyleTable(L).LineKind != 0) continue;
+    widest = std::max(widest, KeySymbols(L));
+  }
+  return widest;
+}
+
+int HeaderWidth(int line) { return 90 * HeaderSymbolCount(line) + 345 + HeaderExtra(); }
+
+double ColumnWidth(int line) {
+  return static_cast<double>(ScoreWidth - HeaderWidth(line)) / (ColumnsPerRow - FirstColumn);
+}
+
+double ColumnWidthTop() { return ColumnWidth(0); }
+
+double XFromColumn(int column, int line) { return XFromRealColumn(column, line); }
+
+double XFromColumnPos(double column, int line) { return XFromRealColumn(column, line); }
+
+double XFromColumnPosDraw(double column, int line) { return XFromRealColumn(column, line); }
+
+int ColumnFromX(double x, int line) {
+  double w = ColumnWidth(line);
+  double d = x - ViewOffsetX - SpacingShiftX - PageOriginX - LeftMargin - HeaderWidth(line);
+  if (OnFirstSystem(line)) {
+    d -= static_cast<double>(ColumnsPerRow - FirstNoteColumn) * FirstLineIndent;
+    w -= FirstLineIndent;
+  }
+  int column = FirstColumn + static_cast<int>(std::trunc((d + w / 2) / w));
+  // A point in the header belongs to the line start.
+  const int k = KeySymbols(line);
+  if (column >= FirstColumn - k && column <= FirstColumn) column = FirstColumn;
+  return column;
+}
+
+double TopRowAtOffset(int k) {
+  const int q = FirstShownPosition() + k;
+  const double half = (k == 0 && FirstLineUsesBaseSpacing()) ? BaseLineSpacing / 2.0 : H(q) / 2.0;
+  return (23.0 * RowSpacing - half) / RowSpacing;
+}
+
+std::optional<double> TopRowAtPosition(int p) {
+  if (Printing()) return std::nullopt;
+  const int first = FirstShownPosition();
+  if (p < first) return std::nullopt;
+  const double half = p == first ? BaseLineSpacing / 2.0 : H(p) / 2.0;
+  return (23.0 * RowSpacing - half) / RowSpacing;
+}
+
+double YFromRowLine(double row, int p) { return RowY(row, p, 1400); }
+
+double LineOffsetY(double row, int k) { return RowY(row, FirstShownPosition() + k, 600); }
+
+std::optional<int> LineFromY(int first, double y) {
+  double top = TopMargin + PageOriginY;
+  double bottom = top;
+  const int lines = VisibleLineCount();
+  for (int p = first; p <= first + lines - 1; ++p) {
+    const double band = UpperHalf(p) + H(p + 1) / 2.0;
+    bottom += band;
+    if (top <= y && y < bottom) return p;
+    top += band;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> RowFromY(int first, double y) {
+  double d = y - TopMargin - PageOriginY;
+  std::optional<double> row;
+  const int lines = VisibleLineCount();
+  for (int p = first; p <= first + lines - 1; ++p) {
+    const double band = UpperHalf(p) + H(p + 1) / 2.0;
+    // The band of the score's first line reaches 600 twips above its edge.
+    if (d < band && (d > 0 || (p == 0 && d > -600))) {
+      const std::optional<double> top = TopRowAtPosition(p);
+      row = top ? std::optional<double>(*top + d / RowSpacing) : std::nullopt;
+    }
+    d -= band;
+  }
+  if (row) row = std::clamp(*row, static_cast<double>(kTopPitchRow), static_cast<double>(kBottomPitchRow));
+  return row;
+}
+
+int VisibleLineCount() {
+  if (Printing()) return PageTable(CurrentPage).LineCount;
+  return ScreenLineCount;
+}
