@@ -9,5 +9,3 @@ extern double CachedNoteSize;   // note size the offsets were measured for
 
 // Forgets the measured offsets so that the next group measures the head again.
 void ResetBeamSlopeState();
-// The same reset under the name the beam code uses.
-inline void ResetBeamHeadOffsets() { ResetBeamSlopeState(); }
