@@ -27,6 +27,7 @@ double DigitHalfWidth = 0, DigitHalfHeight = 0;
 float Zoom = 1.0f;
 int32_t NoteHeadDigit = 1;
 int32_t PlaySpeed = 4;
+int32_t PageMarginX = 0;
 int32_t PageMarginY = 105;
 int32_t PrintFlag = 0;
 int32_t PrintMode = 0;

@@ -34,6 +34,7 @@ extern double DigitHalfWidth, DigitHalfHeight;  // of the digit "1" in the note 
 extern float Zoom;                         // font scale, 1.0 (0.8 compact)
 extern int32_t NoteHeadDigit;              // 1
 extern int32_t PlaySpeed;                  // 4
+extern int32_t PageMarginX;                // 0 (A4), -200 (16K)
 extern int32_t PageMarginY;                // 105
 
 // Output state of the renderer.

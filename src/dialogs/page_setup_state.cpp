@@ -1,0 +1,148 @@
+#include "dialogs/page_setup_state.h"
+
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+namespace SeZiWindow {
+
+State Form;
+int32_t LoadSkip = 0;
+
+namespace {
+
+// Loads the window when a member first touches one of its controls.
+void EnsureLoaded() {
+  if (Form.Loaded) return;
+  Form = State{};
+  Form.Loaded = true;
+  Form_Load();
+}
+
+int Whole(Single v) { return vb::CLng(v); }
+
+}  // namespace
+
+void SetLineSpacingBar(int value) {
+  EnsureLoaded();
+  if (Form.LineSpacing == value) return;
+  Form.LineSpacing = value;
+  Sz(1200) = static_cast<Single>(value);
+  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing;
+  ComputeLineHeights();
+}
+
+void SetPageYBar(int value) {
+  EnsureLoaded();
+  if (Form.PageY == value) return;
+  Form.PageY = value;
+  PageOriginY += value - static_cast<int32_t>(Sz(1198));
+  Sz(1198) = static_cast<Single>(value);
+}
+
+void SetPageXBar(int value) {
+  EnsureLoaded();
+  if (Form.PageX == value) return;
+  Form.PageX = value;
+  PageOriginX += value - static_cast<int32_t>(Sz(1199));
+  Sz(1199) = static_cast<Single>(value);
+}
+
+void SetTitleYBar(int value) {
+  EnsureLoaded();
+  if (Form.TitleY == value) return;
+  Form.TitleY = value;
+  Sz(1196) = static_cast<Single>(value);
+}
+
+void SetTitleXBar(int value) {
+  EnsureLoaded();
+  if (Form.TitleX == value) return;
+  Form.TitleX = value;
+  Sz(1197) = static_cast<Single>(value);
+}
+
+void SetLyricYBar(int value) {
+  EnsureLoaded();
+  if (Form.LyricY == value) return;
+  Form.LyricY = value;
+  Sz(1194) = static_cast<Single>(value);
+}
+
+void SetLyricXBar(int value) {
+  EnsureLoaded();
+  if (Form.LyricX == value) return;
+  Form.LyricX = value;
+  Sz(1195) = static_cast<Single>(value);
+}
+
+void SetLyricSpacingBar(int value) {
+  EnsureLoaded();
+  if (Form.LyricSpacing == value) return;
+  Form.LyricSpacing = value;
+  Sz(1201) = static_cast<Single>(value);
+}
+
+void SetNoteSpacingBar(int value) {
+  EnsureLoaded();
+  if (Form.NoteSpacing == value) return;
+  Form.NoteSpacing = value;
+  Sz(1202) = static_cast<Single>(value);
+  ScoreWidth = (ColumnsPerRow - FirstColumn) * value + BaseScoreWidth;
+  SpacingShiftX = vb::CLng(-(static_cast<double>(ColumnsPerRow) * value) / 2);
+}
+
+void SetDashSpacingBar(int value) {
+  EnsureLoaded();
+  if (Form.DashSpacing == value) return;
+  Form.DashSpacing = value;
+  Sz(1203) = static_cast<Single>(value);
+}
+
+void SetFirstIndentBar(int value) {
+  EnsureLoaded();
+  if (Form.FirstIndent == value) return;
+  Form.FirstIndent = value;
+  FirstLineIndent = value;
+}
+
+void Form_Load() {
+  if (LoadSkip == 1) return;
+  if (!Form.Loaded) {
+    // First use: the window comes up with its design values and this same
+    // load step then fills it.
+    Form = State{};
+    Form.Loaded = true;
+  }
+  Sz(1221) = 1;
+  for (int k = 0; k <= 12; ++k) Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
+  if (Sz(1211) == 1) Form.Paper = 1;
+  // Each bar set to the setting it already shows: a handler that runs finds
+  // its setting equal to the value and moves nothing.
+  SetDashSpacingBar(Whole(Sz(1203)));
+  SetFirstIndentBar(FirstLineIndent);
+  SetPageXBar(Whole(Sz(1199)));
+  SetTitleXBar(Whole(Sz(1197)));
+  SetLyricXBar(Whole(Sz(1195)));
+  SetNoteSpacingBar(Whole(Sz(1202)));
+  SetPageYBar(Whole(Sz(1198)));
+  SetTitleYBar(Whole(Sz(1196)));
+  SetLyricYBar(Whole(Sz(1194)));
+  SetLineSpacingBar(Whole(Sz(1200)));
+  SetDashSpacingBar(Whole(Sz(1203)));
+  SetLyricSpacingBar(Whole(Sz(1201)));
+  Sz(1221) = 0;
+}
+
+void 清除老版面() {
+  EnsureLoaded();
+  SetLineSpacingBar(0);
+  SetPageYBar(0);
+  SetPageXBar(0);
+  SetTitleXBar(0);
+  SetLyricXBar(0);
+  SetNoteSpacingBar(0);
+}
+
+}  // namespace SeZiWindow

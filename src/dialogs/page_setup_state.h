@@ -1,0 +1,50 @@
+// The page set-up window "页面设置" as the score logic sees it: the values of
+// its check boxes, paper option and scroll bars, kept in step with Sz by the
+// bars' change handlers while the window is loaded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace SeZiWindow {
+
+struct State {
+  bool Loaded = false;
+  std::array<bool, 13> Checked{};  // check box k on while Sz(1180 + k) is 0
+  int Paper = 0;                   // 0 A4, 1 16K
+  int LineSpacing = 0;             // Sz(1200)
+  int PageY = 0;                   // Sz(1198)
+  int PageX = 0;                   // Sz(1199)
+  int TitleY = 0;                  // Sz(1196)
+  int TitleX = 0;                  // Sz(1197)
+  int LyricY = 0;                  // Sz(1194)
+  int LyricX = 0;                  // Sz(1195)
+  int LyricSpacing = 195;          // Sz(1201)
+  int NoteSpacing = 0;             // Sz(1202)
+  int DashSpacing = 0;             // Sz(1203)
+  int FirstIndent = 0;             // FirstLineIndent
+};
+extern State Form;
+extern int32_t LoadSkip;  // while 1 the load step does nothing
+
+// The load step: fills the controls from the settings (loads the window on
+// first use).
+void Form_Load();
+// Zeroes the line-spacing, whole-page y and x, title x, lyrics x and note
+// spacing bars, in this order; their change handlers reset the settings.
+void 清除老版面();
+
+// Giving a bar a value runs its change handler when the value differs.
+void SetLineSpacingBar(int value);
+void SetPageYBar(int value);
+void SetPageXBar(int value);
+void SetTitleYBar(int value);
+void SetTitleXBar(int value);
+void SetLyricYBar(int value);
+void SetLyricXBar(int value);
+void SetLyricSpacingBar(int value);
+void SetNoteSpacingBar(int value);
+void SetDashSpacingBar(int value);
+void SetFirstIndentBar(int value);
+
+}  // namespace SeZiWindow

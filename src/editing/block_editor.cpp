@@ -1,0 +1,3 @@
+#include "editing/block_editor.h"
+
+std::unique_ptr<EditCopy> BlockEditor;

@@ -1,0 +1,13 @@
+// The new, empty score: one staff per system, 16 lines, 4/4 at tempo 100.
+#pragma once
+
+// Turns whatever is loaded into an empty score.
+void NewScore();
+// Empties both undo rings and disables the undo and redo commands.
+void ResetUndoRing();
+// The default fonts of the eight text styles.
+void DefaultTextFonts();
+// The percussion key of every staff row for voices 0..16.
+void InitDrumMap();
+// Writes the score's initial settings into ChangeMarkTable entry 0.
+void BuildInitialChangeMark();

@@ -1,0 +1,3 @@
+#include "notation/arc_labels.h"
+
+int32_t ArcIdCounter = 0;
