@@ -53,6 +53,7 @@ std::unique_ptr<RtMidiIn> MakeInput() {
 
 // Takes "number,"name"" as the settings files write it.
 bool ParseMidiPortRecord(const std::string& text, int32_t& device, std::string& name) {
+  if (vb::Trim(text).empty()) return false;  // nothing to read
   const size_t comma = text.find(',');
   double number = 0;
   if (!vb::ParseNumber(vb::Trim(text.substr(0, comma)), number)) return false;
