@@ -35,14 +35,8 @@ void DeliverOnUiThread(uint32_t message) {
   if (MidiInEventHandler) MidiInEventHandler(message);
 }
 
-// Runs on RtMidi's thread: echo, then hand the message to the UI thread.
 void OnMidiMessage(double, std::vector<unsigned char>* bytes, void*) {
-  if (!bytes || bytes->empty() || bytes->size() > 3) return;
-  uint32_t message = 0;
-  for (size_t i = 0; i < bytes->size(); ++i) message |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
-  MidiOutShortMsg(message);
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [message] { DeliverOnUiThread(message); }, Qt::QueuedConnection);
+  if (bytes) MidiInReceived(bytes->data(), bytes->size());
 }
 
 std::unique_ptr<RtMidiIn> MakeInput() {
@@ -87,6 +81,15 @@ bool DefaultChooser(const std::vector<std::string>& ports, int preselect, int& c
 }  // namespace
 
 MidiDeviceChooserFn MidiDeviceChooser = DefaultChooser;
+
+void MidiInReceived(const unsigned char* bytes, size_t count) {
+  if (!bytes || count == 0 || count > 3) return;
+  uint32_t message = 0;
+  for (size_t i = 0; i < count; ++i) message |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  MidiOutShortMsg(message);
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [message] { DeliverOnUiThread(message); }, Qt::QueuedConnection);
+}
 
 void LoadMidiIni() {
   QFile file(QString::fromStdString(UserFile(kMidiPortFile)));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,10 @@ void ShowMidiDeviceDialog();
 using MidiDeviceChooserFn = std::function<bool(const std::vector<std::string>& ports, int preselect, int& chosen)>;
 extern MidiDeviceChooserFn MidiDeviceChooser;
 
+// What the input's callback does with each message it receives (1 to 3
+// bytes; longer messages are dropped): echoes it to the MIDI output and queues
+// it to the user-interface thread. Safe on any thread.
+void MidiInReceived(const unsigned char* bytes, size_t count);
 // Receives each message of the input on the user-interface thread (status in
 // the low byte, as the MIDI output takes it).
 extern std::function<void(uint32_t message)> MidiInEventHandler;

@@ -110,8 +110,8 @@ void BuildRowPitchTable(RowPitchTable& table, int clef, int key, double baseOcta
   KeyRowAdjustTable keyRowAdjust;
   SetKeyRowAdjustments(keyRowAdjust, clef, key);
   for (int i = RowPitchTable().PitchByRow.Lower; i <= RowPitchTable().PitchByRow.Upper; ++i) {
-    int32_t fill = i <= 60 ? fillLow : fillHigh;
-    table.PitchByRow(i) = fill;
+    const int32_t fill = i <= 60 ? fillLow : fillHigh;
+    table.PitchByRow(i) = i >= 0 && i <= 128 ? fill : 0;
     table.RowByPitch(i) = fill;
   }
   const int a = ClefStepOffset(clef);

@@ -62,7 +62,8 @@ constexpr int32_t PitchAboveRows = 128;
 constexpr int32_t PitchBelowRows = -128;
 
 // Fills both tables for the clef, key and base octave. Entries that no row
-// writes hold fillLow at indices up to 60 and fillHigh above 60.
+// writes hold fillLow at indices up to 60 and fillHigh above 60, except that
+// rows outside 0..128 give pitch 0.
 // A pitch beyond the table's bounds (a base octave far out of -3..3) is not
 // entered.
 void BuildRowPitchTable(RowPitchTable& table, int clef, int key, double baseOctave, int32_t fillLow,

@@ -39,30 +39,29 @@ void FluidSynthMidiOut::Release() {
 }
 
 int32_t FluidSynthMidiOut::Start() {
-  settings_ = new_fluid_settings();
-  if (!settings_) return kMidiOutNoDevice;
-  synth_ = new_fluid_synth(settings_);
   if (!synth_) {
-    Release();
-    return kMidiOutNoDevice;
+    settings_ = new_fluid_settings();
+    if (!settings_) return kMidiOutNoDevice;
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) {
+      Release();
+      return kMidiOutNoDevice;
+    }
+    const std::string font = FindGeneralMidiSoundFont();
+    if (font.empty() || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+      Release();
+      return kMidiOutNoSoundFont;
+    }
   }
-  const std::string font = FindGeneralMidiSoundFont();
-  if (font.empty() || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
-    Release();
-    return kMidiOutNoSoundFont;
-  }
+  // Without audio the loaded synthesizer is kept for the next attempt.
   driver_ = new_fluid_audio_driver(settings_, synth_);
-  if (!driver_) {
-    Release();
-    return kMidiOutNoAudio;
-  }
-  return kMidiOutOk;
+  return driver_ ? kMidiOutOk : kMidiOutNoAudio;
 }
 
 int32_t FluidSynthMidiOut::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!synth_) {
-    int32_t r = Start();
+  if (!driver_) {
+    const int32_t r = Start();
     if (r != kMidiOutOk) return r;
   } else {
     fluid_synth_system_reset(synth_);

@@ -6,10 +6,13 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QWidget>
+#include <thread>
 
 #include "midiin/midi_input.h"
 #include "model/shared_routines.h"
 #include "platform/gbk.h"
+#include "platform/midi_out.h"
+#include "playback/midi_output.h"
 #include "platform/user_paths.h"
 #include "scripted_prompter.h"
 
@@ -215,6 +218,38 @@ TEST_F(MidiInputRoutines, CommandOtherThanOpenClosesTheInput) {
   EXPECT_FALSE(MidiInIsOpen());
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(MidiInErrorFlag.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MidiInputEcho, MessagesAreEchoedAndHandedToTheUiThread) {
+  auto rec = UseRecordingMidiOut();
+  rec->SetClock([] { return 0u; });
+  ASSERT_EQ(OpenMidiOut(), 0);
+  std::vector<uint32_t> received;
+  std::vector<std::thread::id> threads;
+  MidiInEventHandler = [&](uint32_t m) {
+    received.push_back(m);
+    threads.push_back(std::this_thread::get_id());
+  };
+  std::thread driver([] {
+    const unsigned char on[] = {0x90, 60, 100};
+    const unsigned char sysex[] = {0xF0, 1, 2, 3, 0xF7};
+    MidiInReceived(on, sizeof on);
+    MidiInReceived(sysex, sizeof sysex);
+  });
+  driver.join();
+  // Echoed at once on the driver's thread; nothing handed over yet.
+  EXPECT_EQ(rec->messages, (std::vector<RecordingMidiOut::Entry>{{0, 0x00643C90u}}));
+  EXPECT_TRUE(received.empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, std::vector<uint32_t>{0x00643C90u});
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0], std::this_thread::get_id());
+  MidiInEventHandler = nullptr;
+  CloseMidiOut();
 }
 
 }  // namespace
