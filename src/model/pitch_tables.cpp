@@ -8,8 +8,8 @@
 
 namespace {
 
-// Steps of the k-th sharp and flat above the staff's bottom space (row 25 is
-// the reference row of the treble clef), k = 1..7.
+// Diatonic steps of the k-th sharp and flat (k = 1..7) above row 25, the
+// treble clef's G line; entry 0 is unused.
 constexpr std::array<int, 8> kSharpStep = {0, 6, 3, 7, 4, 1, 5, 2};
 constexpr std::array<int, 8> kFlatStep = {0, 2, 5, 1, 4, 0, 3, -1};
 
@@ -88,7 +88,7 @@ int ClefKeyShift(int clef) {
   }
 }
 
-int KeySignatureRow(int clef, int k, bool sharp) {
+int KeySignatureRows(int clef, int k, bool sharp) {
   if (k < 1) k = 1;
   if (k > 7) k = 7;
   return 25 - (sharp ? kSharpStep[static_cast<size_t>(k)] : kFlatStep[static_cast<size_t>(k)]) + ClefKeyShift(clef);
@@ -101,8 +101,8 @@ void SetKeyAdjust(KeyRowAdjustTable& keyRowAdjust, int row, int value) {
 
 void SetKeyRowAdjustments(KeyRowAdjustTable& keyRowAdjust, int clef, int key) {
   keyRowAdjust.Fill(0);
-  for (int k = 1; k <= 7 && k <= key; ++k) SetKeyAdjust(keyRowAdjust, KeySignatureRow(clef, k, true), 1);
-  for (int k = 1; k <= 7 && k <= -key; ++k) SetKeyAdjust(keyRowAdjust, KeySignatureRow(clef, k, false), -1);
+  for (int k = 1; k <= 7 && k <= key; ++k) SetKeyAdjust(keyRowAdjust, KeySignatureRows(clef, k, true), 1);
+  for (int k = 1; k <= 7 && k <= -key; ++k) SetKeyAdjust(keyRowAdjust, KeySignatureRows(clef, k, false), -1);
 }
 
 void BuildRowPitchTable(RowPitchTable& table, int clef, int key, double baseOctave, int32_t fillLow,

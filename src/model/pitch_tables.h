@@ -31,14 +31,14 @@ enum ClefCode : int {
   kClefPercussion2 = 6,
 };
 
-// Rows from the top of the scale position: a clef's offset of the pitch rule
-// (any code outside the table counts as a percussion clef, 9).
+// The clef's offset in diatonic steps that the pitch rule adds to a row (any
+// code outside the table counts as a percussion clef, 9).
 int ClefStepOffset(int clef);
 // Rows added to every key-signature position under a clef (0 for codes
 // outside the table).
 int ClefKeyShift(int clef);
 // Row of the k-th (1..7) sharp or flat of a key signature under a clef.
-int KeySignatureRow(int clef, int k, bool sharp);
+int KeySignatureRows(int clef, int k, bool sharp);
 
 // Semitones that a key signature adds to each grid row -3..46; only rows
 // 12..32 are ever written.

@@ -103,14 +103,14 @@ TEST_F(PitchTables, KeySignatureRows) {
   const int sharps[] = {19, 22, 18, 21, 24, 20, 23};
   const int flats[] = {23, 20, 24, 21, 25, 22, 26};
   for (int k = 1; k <= 7; ++k) {
-    EXPECT_EQ(KeySignatureRow(kClefTreble, k, true), sharps[k - 1]);
-    EXPECT_EQ(KeySignatureRow(kClefTreble, k, false), flats[k - 1]);
-    EXPECT_EQ(KeySignatureRow(kClefBass, k, true), sharps[k - 1] + 2);
+    EXPECT_EQ(KeySignatureRows(kClefTreble, k, true), sharps[k - 1]);
+    EXPECT_EQ(KeySignatureRows(kClefTreble, k, false), flats[k - 1]);
+    EXPECT_EQ(KeySignatureRows(kClefBass, k, true), sharps[k - 1] + 2);
   }
-  EXPECT_EQ(KeySignatureRow(kClefTenorLow, 1, true), 23);
-  EXPECT_EQ(KeySignatureRow(kClefTenorHigh, 1, true), 25);
-  EXPECT_EQ(KeySignatureRow(kClefPercussion, 1, true), 19);
-  EXPECT_EQ(KeySignatureRow(42, 1, false), 23);
+  EXPECT_EQ(KeySignatureRows(kClefTenorLow, 1, true), 23);
+  EXPECT_EQ(KeySignatureRows(kClefTenorHigh, 1, true), 25);
+  EXPECT_EQ(KeySignatureRows(kClefPercussion, 1, true), 19);
+  EXPECT_EQ(KeySignatureRows(42, 1, false), 23);
 }
 
 TEST_F(PitchTables, PitchToRowCases) {
