@@ -18,5 +18,5 @@ void 预定() {
   StrSz(34) = "";  // no keyboard-face picture
   const uint32_t value = static_cast<uint32_t>(Sz(1064));
   for (uint32_t channel = 0; channel <= 15; ++channel)
-    SendShortMessage(0xB0 + channel + 256 * 10 + 65536 * value);
+    MidiOutShortMsg(0xB0 + channel + 256 * 10 + 65536 * value);
 }

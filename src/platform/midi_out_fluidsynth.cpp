@@ -1,0 +1,107 @@
+#include "platform/midi_out_fluidsynth.h"
+
+#include <fluidsynth.h>
+
+#include <QFileInfo>
+#include <QString>
+
+std::string MidiOutSoundFont;
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+}  // namespace
+
+std::string FindGeneralMidiSoundFont() {
+  if (IsFile(MidiOutSoundFont)) return MidiOutSoundFont;
+  for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                           "/usr/share/soundfonts/default.sf2"})
+    if (IsFile(path)) return path;
+  return {};
+}
+
+FluidSynthMidiOut::~FluidSynthMidiOut() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Release();
+}
+
+void FluidSynthMidiOut::Release() {
+  if (driver_) delete_fluid_audio_driver(driver_);
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+  driver_ = nullptr;
+  synth_ = nullptr;
+  settings_ = nullptr;
+  open_ = false;
+}
+
+int32_t FluidSynthMidiOut::Start() {
+  if (!synth_) {
+    settings_ = new_fluid_settings();
+    if (!settings_) return kMidiOutNoDevice;
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) {
+      Release();
+      return kMidiOutNoDevice;
+    }
+    const std::string font = FindGeneralMidiSoundFont();
+    if (font.empty() || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+      Release();
+      return kMidiOutNoSoundFont;
+    }
+  }
+  // Without audio the loaded synthesizer is kept for the next attempt.
+  driver_ = new_fluid_audio_driver(settings_, synth_);
+  return driver_ ? kMidiOutOk : kMidiOutNoAudio;
+}
+
+int32_t FluidSynthMidiOut::Open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!driver_) {
+    const int32_t r = Start();
+    if (r != kMidiOutOk) return r;
+  } else {
+    fluid_synth_system_reset(synth_);
+  }
+  open_ = true;
+  return kMidiOutOk;
+}
+
+int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!open_ || !synth_) return kMidiOutNotOpen;
+  const int status = static_cast<int>(message & 0xFF);
+  const int channel = status & 0x0F;
+  const int data1 = static_cast<int>((message >> 8) & 0x7F);
+  const int data2 = static_cast<int>((message >> 16) & 0x7F);
+  if (status < 0x80) return kMidiOutBadMessage;
+  // The synthesizer's own answers (a note-off for a silent key, say) are not
+  // failures of the device.
+  switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
+    case 0x90:
+      if (data2 == 0)
+        fluid_synth_noteoff(synth_, channel, data1);
+      else
+        fluid_synth_noteon(synth_, channel, data1, data2);
+      break;
+    case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
+    default: break;  // system messages have no sound here
+  }
+  return kMidiOutOk;
+}
+
+int32_t FluidSynthMidiOut::Close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!open_) return kMidiOutNotOpen;
+  if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+  open_ = false;
+  return kMidiOutOk;
+}

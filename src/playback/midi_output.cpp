@@ -1,0 +1,25 @@
+#include "playback/midi_output.h"
+
+std::shared_ptr<MidiOut> MidiOutHandle;
+int32_t MidiOutOpenFlag = 0;
+
+std::mutex& MidiOutLock() {
+  static std::mutex m;
+  return m;
+}
+
+int32_t OpenMidiOut() {
+  std::shared_ptr<MidiOut> device = MidiOutBackend();
+  std::lock_guard<std::mutex> lock(MidiOutLock());
+  MidiOutHandle = device;
+  const int32_t result = MidiOutHandle->Open();
+  // A failed open leaves the output closed.
+  MidiOutOpenFlag = result == kMidiOutOk ? 1 : 0;
+  return result;
+}
+
+int32_t MidiOutShortMsg(uint32_t message) {
+  std::lock_guard<std::mutex> lock(MidiOutLock());
+  if (!MidiOutHandle) return kMidiOutNotOpen;
+  return MidiOutHandle->ShortMsg(message);
+}

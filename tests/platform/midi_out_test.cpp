@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/shared_routines.h"
+#include "platform/midi_out.h"
+#include "platform/midi_out_fluidsynth.h"
+#include "playback/midi_output.h"
+
+namespace {
+
+TEST(MidiOut, TestsGetTheRecordingBackend) {
+  InstallMidiOutBackend(nullptr);
+  EXPECT_NE(dynamic_cast<RecordingMidiOut*>(MidiOutBackend().get()), nullptr);
+}
+
+TEST(MidiOut, ShortMessagePacking) {
+  EXPECT_EQ(MidiShortMessage(0x90, 60, 64), 0x00403C90u);
+  EXPECT_EQ(MidiShortMessage(0xC9, 0, 0), 0x000000C9u);
+  EXPECT_EQ(MidiShortMessage(0xB0, 10, 127), 0x007F0AB0u);
+}
+
+TEST(MidiOut, RecordingBackendKeepsMessagesWithTimes) {
+  uint32_t now = 100;
+  RecordingMidiOut out([&now] { return now; });
+  EXPECT_EQ(out.ShortMsg(0x90), kMidiOutNotOpen);  // closed: refused, not kept
+  EXPECT_EQ(out.Open(), kMidiOutOk);
+  EXPECT_EQ(out.ShortMsg(MidiShortMessage(0x90, 60, 100)), kMidiOutOk);
+  now = 350;
+  EXPECT_EQ(out.ShortMsg(MidiShortMessage(0x80, 60, 0)), kMidiOutOk);
+  EXPECT_EQ(out.Close(), kMidiOutOk);
+  EXPECT_EQ(out.ShortMsg(MidiShortMessage(0x90, 62, 100)), kMidiOutNotOpen);
+  EXPECT_EQ(out.messages, (std::vector<RecordingMidiOut::Entry>{{100, 0x00643C90u}, {350, 0x00003C80u}}));
+  EXPECT_EQ(out.opens, 1);
+  EXPECT_EQ(out.closes, 1);
+}
+
+TEST(MidiOut, OpenSendCloseThroughTheProgramsOutput) {
+  auto rec = UseRecordingMidiOut();
+  uint32_t now = 5;
+  rec->SetClock([&now] { return now; });
+
+  EXPECT_EQ(OpenMidiOut(), 0);
+  EXPECT_EQ(MidiOutOpenFlag, 1);
+  EXPECT_EQ(MidiOutHandle, rec);
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0xC0, 19, 0)), kMidiOutOk);
+  now = 20;
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 67, 90)), kMidiOutOk);
+
+  CloseMidiOut();
+  EXPECT_EQ(MidiOutOpenFlag, 0);
+  EXPECT_EQ(rec->closes, 1);
+  EXPECT_EQ(MidiOutHandle, rec);  // the handle stays until the next open
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x80, 67, 0)), kMidiOutNotOpen);
+  EXPECT_EQ(rec->messages, (std::vector<RecordingMidiOut::Entry>{{5, 0x000013C0u}, {20, 0x005A4390u}}));
+
+  // Silencing is closing and opening again.
+  EXPECT_EQ(OpenMidiOut(), 0);
+  EXPECT_EQ(MidiOutOpenFlag, 1);
+  EXPECT_EQ(rec->opens, 2);
+  CloseMidiOut();
+}
+
+TEST(MidiOut, FailedOpenReportsItsErrorAndLeavesTheOutputClosed) {
+  auto rec = UseRecordingMidiOut();
+  rec->openResult = kMidiOutNoSoundFont;
+  EXPECT_EQ(OpenMidiOut(), kMidiOutNoSoundFont);
+  EXPECT_EQ(MidiOutOpenFlag, 0);
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 60, 64)), kMidiOutNotOpen);
+  EXPECT_TRUE(rec->messages.empty());
+  CloseMidiOut();
+  EXPECT_EQ(MidiOutOpenFlag, 0);
+}
+
+TEST(MidiOut, SoundFontSettingIsPreferredWhenTheFileExists) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string mine = (dir.path() + "/mine.sf2").toStdString();
+  {
+    QFile f(QString::fromStdString(mine));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF");
+  }
+  const std::string saved = MidiOutSoundFont;
+  MidiOutSoundFont = mine;
+  EXPECT_EQ(FindGeneralMidiSoundFont(), mine);
+  MidiOutSoundFont = (dir.path() + "/missing.sf2").toStdString();
+  const std::string fallback = FindGeneralMidiSoundFont();
+  EXPECT_NE(fallback, MidiOutSoundFont);
+  if (!fallback.empty()) {
+    EXPECT_NE(fallback.find("/usr/share/"), std::string::npos);
+  }
+  MidiOutSoundFont = saved;
+}
+
+TEST(MidiOut, SynthesizerRefusesMessagesBeforeItIsOpened) {
+  FluidSynthMidiOut synth;  // never opened: no audio is started
+  EXPECT_FALSE(synth.IsOpen());
+  EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x90, 60, 64)), kMidiOutNotOpen);
+  EXPECT_EQ(synth.Close(), kMidiOutNotOpen);
+}
+
+}  // namespace
