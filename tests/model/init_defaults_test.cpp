@@ -14,6 +14,8 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/tip_texts.h"
+#include "platform/midi_out.h"
+#include "playback/midi_output.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 
@@ -185,3 +187,16 @@ TEST(InitDefaults, NewScoreLeavesTheOneTimeTablesAlone) {
 }
 
 }  // namespace
+
+TEST(KeyboardDefaults, CentresThePanOfEveryChannel) {
+  auto out = UseRecordingMidiOut();
+  ASSERT_EQ(OpenMidiOut(), 0);
+  out->messages.clear();
+  预定();
+  ASSERT_EQ(out->messages.size(), 16u);
+  for (int channel = 0; channel < 16; ++channel)
+    EXPECT_EQ(out->messages[static_cast<size_t>(channel)].message, MidiShortMessage(0xB0 + channel, 10, 64))
+        << "channel " << channel;
+  EXPECT_EQ(Sz(1064), 64);
+  EXPECT_EQ(Sz(796), 72);
+}
