@@ -177,7 +177,8 @@ void Loadini() {
         continue;
       }
       double v = 0;
-      bool ok = !quoted && vb::ParseNumber(raw, v) && Passes(item.check, v);
+      // The writer leaves no number item empty, so an empty one is damage too.
+      bool ok = !quoted && !raw.empty() && vb::ParseNumber(raw, v) && Passes(item.check, v);
       if (!ok) v = item.fallback;
       switch (item.target) {
         case IniTarget::Sz: Sz(item.index) = static_cast<float>(v); break;

@@ -219,7 +219,9 @@ TEST_F(ScoreFileTest, LoadRestoresSettingsTablesAndTexts) {
   BuildRichScore();
   ASSERT_TRUE(SaveScoreFile(Path("a.mus")));
   NewScore();
+  Sz(61) = 5;
   ASSERT_TRUE(LoadScoreFile(Path("a.mus")));
+  EXPECT_EQ(Sz(61), 0);
   EXPECT_EQ(Sz(451), 4);
   EXPECT_EQ(Sz(299), 96);
   EXPECT_EQ(Sz(380), -1);
