@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mainwindow/control_state.h"
+#include "mainwindow/window_background.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -527,6 +528,18 @@ TEST_F(ScoreFileTest, BadFilesGiveAMessageAndLeaveTheScoreUntouched) {
     ASSERT_TRUE(SaveScoreFile(Path("after.mus")));
     EXPECT_EQ(ReadBytes(Path("after.mus")), before);
   }
+}
+
+TEST_F(ScoreFileTest, APictureThatIsGoneLeavesTheBackgroundQuietly) {
+  StrSz(26) = "/no/such/picture.bmp";
+  ASSERT_TRUE(SaveScoreFile(Path("a.mus")));
+  NewScore();
+  StrSz(26).clear();
+  SetWindowPicture("");
+  ASSERT_TRUE(LoadScoreFile(Path("a.mus")));
+  EXPECT_EQ(StrSz(26), "/no/such/picture.bmp");
+  EXPECT_EQ(WindowPicturePath, "");
+  EXPECT_TRUE(Boxes().shown.empty());
 }
 
 TEST_F(ScoreFileTest, TheValidFixtureReads) {
