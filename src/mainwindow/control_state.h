@@ -24,6 +24,8 @@ struct MainControlState {
   std::string Caption;                      // window title
   // Menu items by their control name: checked / enabled / visible.
   std::map<std::string, bool> MenuChecked, MenuEnabled, MenuVisible;
+  // Menu item captions that the logic sets (recent files "KSLQM(0)".."KSLQM(4)").
+  std::map<std::string, std::string> MenuCaption;
   int Revision = 0;                         // bumped on every change the window must mirror
 
   ToolbarButtonState& Button(const std::string& key) { return Buttons[key]; }

@@ -4,7 +4,6 @@
 
 #include "model/score_grid.h"
 
-int16_t BarNumberShow = 0;
 int32_t BackgroundColour = 16777215;
 
 SeZiClass& SeZiInstance() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "dialogs/bar_number_style.h"
+
 // Holder of the extended-line colour; one instance, created on first use.
 class SeZiClass {
  public:
@@ -12,7 +14,6 @@ class SeZiClass {
 };
 SeZiClass& SeZiInstance();
 
-extern int16_t BarNumberShow;      // 1 shows bar numbers
 extern int32_t BackgroundColour;   // RGB colour of the main window's background
 
 // Sets the option defaults (also the restore-defaults menu command).

@@ -1,0 +1,3 @@
+#include "dialogs/bar_number_style.h"
+
+int16_t BarNumberShow = 0;

@@ -1,0 +1,757 @@
+#include "model/score_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "dialogs/page_setup_restore.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/line_controls.h"
+#include "mainwindow/voice_menu.h"
+#include "mainwindow/window_background.h"
+#include "model/cell_routines.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/new_score.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/shared_routines.h"
+#include "notation/arc_labels.h"
+#include "platform/gbk.h"
+#include "platform/message_box.h"
+#include "platform/vb.h"
+
+VbArray<float, 1180, 1221> StoredPageSettings;
+
+namespace {
+
+constexpr const char* kTag51 = "raroriZod#5.1";
+constexpr const char* kTag50 = "raroriZod#5.0";
+constexpr const char* kSaveFailed =
+    "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
+constexpr const char* kNotAScore = "无法读入乐谱：这个文件不是本软件的乐谱文件。";
+constexpr const char* kDamaged = "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。";
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text form: writing
+
+void RecordWriter::Separate() {
+  if (!recordStart_) out_ += ',';
+  recordStart_ = false;
+}
+
+void RecordWriter::Single(float v) {
+  Separate();
+  out_ += vb::WriteSingle(v);
+}
+
+void RecordWriter::Integer(int64_t v) {
+  Separate();
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out_.append(buf, r.ptr);
+}
+
+void RecordWriter::Number(double v) {
+  Separate();
+  out_ += vb::WriteNumber(v);
+}
+
+void RecordWriter::Text(std::string_view utf8) {
+  Separate();
+  out_ += '"';
+  if (IsAscii(utf8)) {
+    for (char c : utf8) {
+      if (c == '"') out_ += '"';
+      out_ += c;
+    }
+  } else {
+    // GBK trail bytes never take the value of a double quote, so doubling
+    // after the conversion touches only real quotes.
+    for (char c : Utf8ToGbk(utf8)) {
+      if (c == '"') out_ += '"';
+      out_ += c;
+    }
+  }
+  out_ += '"';
+}
+
+void RecordWriter::Empty() { Separate(); }
+
+void RecordWriter::Byte(uint8_t v) {
+  // Each drum byte carries its own comma; the next item continues the line.
+  if (!recordStart_) out_ += ',';
+  out_ += std::to_string(v);
+  out_ += ',';
+  recordStart_ = true;
+}
+
+void RecordWriter::EndRecord() {
+  out_ += "\r\n";
+  recordStart_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Text form: reading
+
+void RecordReader::SkipDelimiter() {
+  while (pos_ < data_.size()) {
+    char c = data_[pos_];
+    if (c == ',') {
+      ++pos_;
+      return;
+    }
+    if (c == '\r') {
+      ++pos_;
+      if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+      return;
+    }
+    if (c == '\n') {
+      ++pos_;
+      return;
+    }
+    ++pos_;  // anything after a closing quote up to the delimiter is dropped
+  }
+}
+
+bool RecordReader::NextItem(std::string_view& raw, bool& quoted, bool& escaped) {
+  if (pos_ >= data_.size()) return false;
+  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+  quoted = escaped = false;
+  if (pos_ < data_.size() && data_[pos_] == '"') {
+    quoted = true;
+    size_t start = ++pos_;
+    for (;;) {
+      size_t q = data_.find('"', pos_);
+      if (q == std::string_view::npos) throw RecordError("unterminated string");
+      if (q + 1 < data_.size() && data_[q + 1] == '"') {
+        escaped = true;
+        pos_ = q + 2;
+        continue;
+      }
+      raw = data_.substr(start, q - start);
+      pos_ = q + 1;
+      break;
+    }
+    SkipDelimiter();
+  } else {
+    size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+    size_t end = pos_;
+    while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t')) --end;
+    raw = data_.substr(start, end - start);
+    SkipDelimiter();
+  }
+  ++items_;
+  return true;
+}
+
+std::string RecordReader::ReadText() {
+  std::string_view raw;
+  bool quoted, escaped;
+  if (!NextItem(raw, quoted, escaped)) throw RecordError("file ends early");
+  std::string bytes;
+  if (escaped) {
+    bytes.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+      bytes += raw[i];
+      if (raw[i] == '"') ++i;  // a doubled quote stands for one
+    }
+  } else {
+    bytes.assign(raw);
+  }
+  return IsAscii(bytes) ? bytes : GbkToUtf8(bytes);
+}
+
+double RecordReader::ReadNumber() {
+  std::string_view raw;
+  bool quoted, escaped;
+  if (!NextItem(raw, quoted, escaped)) throw RecordError("file ends early");
+  if (escaped) throw RecordError("text where a number belongs");
+  if (raw.empty()) return 0;
+  // Plain whole numbers, the bulk of every file, without a conversion call.
+  {
+    size_t i = 0;
+    bool neg = false;
+    if (raw[0] == '-') neg = true, i = 1;
+    if (i < raw.size() && raw.size() - i <= 15) {
+      int64_t v = 0;
+      size_t j = i;
+      for (; j < raw.size() && raw[j] >= '0' && raw[j] <= '9'; ++j) v = v * 10 + (raw[j] - '0');
+      if (j == raw.size()) return static_cast<double>(neg ? -v : v);
+    }
+  }
+  double v = 0;
+  auto r = std::from_chars(raw.data(), raw.data() + raw.size(), v);
+  if (r.ec == std::errc() && r.ptr == raw.data() + raw.size() && std::isfinite(v)) return v;
+  if (vb::ParseNumber(raw, v)) return v;
+  throw RecordError("not a number");
+}
+
+float RecordReader::ReadSingle() {
+  double v = ReadNumber();
+  if (std::fabs(v) > std::numeric_limits<float>::max()) throw RecordError("number too large");
+  return static_cast<float>(v);
+}
+
+int32_t RecordReader::ReadLong() {
+  double v = vb::RoundHalfEven(ReadNumber());
+  if (v < -2147483648.0 || v > 2147483647.0) throw RecordError("number outside 32-bit range");
+  return static_cast<int32_t>(v);
+}
+
+int16_t RecordReader::ReadInteger() {
+  double v = vb::RoundHalfEven(ReadNumber());
+  if (v < -32768.0 || v > 32767.0) throw RecordError("number outside 16-bit range");
+  return static_cast<int16_t>(v);
+}
+
+uint8_t RecordReader::ReadByte() {
+  double v = vb::RoundHalfEven(ReadNumber());
+  if (v < 0 || v > 255) throw RecordError("number outside byte range");
+  return static_cast<uint8_t>(v);
+}
+
+// ---------------------------------------------------------------------------
+// Writing the score
+
+namespace {
+
+std::string BuildScoreText() {
+  RecordWriter w;
+  std::string& out = w.Bytes();
+  const int parts = vb::CLng(Sz(451));
+  const int lastLine = vb::CLng(Sz(62));
+  out.reserve(static_cast<size_t>(lastLine + 1) * 4096 + 65536);
+
+  w.Text(kTag51);
+  w.EndRecord();
+  w.Text(MidiTitle);
+  w.Text(MidiNotice);
+  w.Text(MidiExtraText);
+  w.EndRecord();
+
+  for (int i : {451, 229, 299, 380, 412, 413, 62}) w.Single(Sz(i));
+  w.Text(MusicBy);
+  w.Text(WordsBy);
+  w.Text(ReservedText);
+  w.Text(ScoreTitle);
+  w.Single(Sz(1229));
+  for (int i = 0; i < 14; ++i) w.Integer(0);
+  w.Integer(ImportedFromMidi);
+  w.EndRecord();
+
+  for (int k = 0; k <= 39; ++k) {
+    w.Single(Sz(1180 + k));
+    w.EndRecord();
+    w.Text(PartNames(k));
+    w.EndRecord();
+  }
+  w.Integer(FirstLineIndent);
+  w.EndRecord();
+  w.Text(StrSz(26));
+  w.EndRecord();
+  for (int e = 1; e <= 8; ++e) {
+    const TextStyle& s = TextStyles.Entry[static_cast<size_t>(e)];
+    w.Text(s.Name);
+    w.EndRecord();
+    w.Integer(s.Size);
+    w.EndRecord();
+    w.Integer(s.Style);
+    w.EndRecord();
+  }
+  for (int p = 0; p <= parts; ++p) {
+    for (int base : {360, 940, 320, 740, 700, 1148}) {
+      w.Single(Sz(base + p));
+      w.EndRecord();
+    }
+  }
+
+  int marks = 0;
+  for (int i = 0; i <= 5000; ++i)
+    if (ChangeMarkTable(i).Used == 1) ++marks;
+  w.Integer(marks);
+  w.EndRecord();
+  for (int i = 0; i <= 5000; ++i) {
+    const ChangeMark& m = ChangeMarkTable(i);
+    if (m.Used != 1) continue;
+    w.Integer(i);
+    w.EndRecord();
+    for (int32_t v : {m.Used, m.MetreNum, m.MetreDen, m.Tempo, m.BaseOctave}) w.Integer(v);
+    w.EndRecord();
+    for (size_t k = 0; k <= 20; ++k) {
+      for (int32_t v : {m.BeatStrength[k], m.Instrument[k], m.PlayStyle[k], m.DrumFlag[k], m.Volume[k],
+                        m.GroupKind[k]}) {
+        w.Integer(v);
+        w.EndRecord();
+      }
+      if (m.DrumFlag[k] == 1)
+        for (size_t row = 0; row < 48; ++row) w.Byte(m.Drum[row][k]);
+    }
+  }
+
+  int lines = 0;
+  for (int L = 0; L <= lastLine; ++L)
+    if (LineStyleTable(L).HasSettings == 1) ++lines;
+  if (lines > 0) w.Integer(lines);
+  else w.Empty();
+  w.EndRecord();
+  for (int L = 0; L <= lastLine; ++L) {
+    const LineStyle& s = LineStyleTable(L);
+    if (s.HasSettings != 1) continue;
+    w.Integer(L);
+    w.EndRecord();
+    for (int32_t v : {s.SystemLineCount, s.SystemLineIndex, s.GroupKind, s.ForcedGroup, s.Height, s.RunEnd,
+                      s.ExtraSpacing, s.LineKind}) {
+      w.Integer(v);
+      w.EndRecord();
+    }
+  }
+
+  for (int v = 0; v <= 15; ++v) {
+    w.Single(Sz(1070 + v));
+    w.EndRecord();
+  }
+  for (int k = 0; k <= lastLine; ++k) {
+    w.Text(LineTexts(k));
+    w.EndRecord();
+  }
+
+  for (int l = 0; l <= lastLine; ++l) {
+    for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
+      for (int r = -3; r <= 45; ++r) {
+        const ScoreCell& x = Cells(c, r, l);
+        if (x.符号类别 == 0) continue;
+        w.Integer(c);
+        w.Integer(r);
+        w.Integer(x.yingl);
+        w.Integer(x.音符头);
+        w.Integer(x.符号类别);
+        w.Integer(l);
+        w.Text(x.文本串);
+        w.Integer(x.升降记号);
+        w.Integer(x.附点音符);
+        w.Integer(x.增减时线);
+        w.Integer(x.共组合标);
+        w.Integer(x.共旋律号);
+        w.Integer(x.高低音点);
+        w.Integer(x.共颠倒标);
+        w.Integer(x.BeamShift);
+        w.Integer(x.CrossLineMark);
+        w.Integer(x.CellSpare);
+        w.EndRecord();
+      }
+    }
+  }
+  return std::move(out);
+}
+
+}  // namespace
+
+bool SaveScoreFile(const std::string& path) {
+  if (ScoreTitle.empty() && TitleFromPath(path) != "temp") {
+    if (AskYesNoCancel("是否需要将文件名设置为曲名？", "取名同步") == kYes) ScoreTitle = TitleFromPath(path);
+  }
+  bool ok = false;
+  try {
+    std::string text = BuildScoreText();
+    QSaveFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly)) {
+      if (file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()))
+        ok = file.commit();
+      else
+        file.cancelWriting();
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) MsgBox(kSaveFailed, kOkOnly);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the score
+
+namespace {
+
+struct LoadedChangeMark {
+  int index = 0;
+  ChangeMark mark;          // the fields read; Spare and unread drum parts unused
+  uint32_t drumParts = 0;   // bit k: the drum bytes of part k were read
+};
+
+struct LoadedLine {
+  int line = 0;
+  int32_t fields[8] = {};  // count, index, group kind, forced group, height, run end, spacing, kind
+};
+
+struct LoadedCell {
+  int column = 0, row = 0, line = 0;
+  ScoreCell cell;
+};
+
+// Everything a score file holds, read and checked before any of it is used.
+struct LoadedScore {
+  bool old = false;  // "raroriZod#5.0": cell records of 14 items
+  std::string midiTitle, midiNotice, midiExtra;
+  float sz451 = 0, sz229 = 0, sz299 = 0, sz380 = 0, sz412 = 0, sz413 = 0, sz62 = 0, sz1229 = 0;
+  std::string musicBy, wordsBy, reserved, title;
+  int32_t importedFromMidi = 0;
+  std::array<float, 40> page{};
+  std::array<std::string, 40> partNames;
+  int32_t firstLineIndent = 0;
+  std::string picture;
+  std::array<TextStyle, 9> styles;
+  std::vector<std::array<float, 6>> perPart;  // instrument, volume, beat, style, drum flag, group
+  std::vector<LoadedChangeMark> marks;
+  std::vector<LoadedLine> lines;
+  std::array<float, 16> pan{};
+  std::vector<std::string> lyrics;
+  std::vector<LoadedCell> cells;
+};
+
+void Require(bool condition, const char* what) {
+  if (!condition) throw RecordError(what);
+}
+
+bool IsWhole(float v) { return std::isfinite(v) && std::floor(v) == v; }
+
+// Bounds of the page set-up's offset and spacing controls; a stored value
+// outside them cannot be taken over by the page set-up.
+bool PageValueInRange(int index, float v) {
+  struct Range { int index, lo, hi; };
+  static const Range kRanges[] = {{1194, -600, 600}, {1195, -195, 195},   {1196, -990, 990},
+                                  {1197, -1995, 1995}, {1198, -1000, 990}, {1199, -956, 956},
+                                  {1200, -810, 1590},  {1201, 0, 390},     {1202, -30, 30},
+                                  {1203, -10, 10}};
+  for (const Range& r : kRanges)
+    if (r.index == index) {
+      double w = vb::RoundHalfEven(v);
+      return w >= r.lo && w <= r.hi;
+    }
+  return std::isfinite(v);
+}
+
+void ParseScore(RecordReader& in, LoadedScore& s) {
+  s.midiTitle = in.ReadText();
+  s.midiNotice = in.ReadText();
+  s.midiExtra = in.ReadText();
+
+  s.sz451 = in.ReadSingle();
+  Require(IsWhole(s.sz451) && s.sz451 >= 1 && s.sz451 <= 16, "voices per system outside 1..16");
+  s.sz229 = in.ReadSingle();
+  s.sz299 = in.ReadSingle();
+  s.sz380 = in.ReadSingle();
+  s.sz412 = in.ReadSingle();
+  s.sz413 = in.ReadSingle();
+  s.sz62 = in.ReadSingle();
+  Require(IsWhole(s.sz62) && s.sz62 >= 0 && s.sz62 <= kMaxLastLine, "last line outside 0..1981");
+  s.musicBy = in.ReadText();
+  s.wordsBy = in.ReadText();
+  s.reserved = in.ReadText();
+  s.title = in.ReadText();
+  s.sz1229 = in.ReadSingle();
+  for (int i = 0; i < 14; ++i) in.ReadInteger();
+  s.importedFromMidi = in.ReadLong();
+
+  for (int k = 0; k <= 39; ++k) {
+    s.page[static_cast<size_t>(k)] = in.ReadSingle();
+    Require(PageValueInRange(1180 + k, s.page[static_cast<size_t>(k)]), "page value out of range");
+    s.partNames[static_cast<size_t>(k)] = in.ReadText();
+  }
+  s.firstLineIndent = in.ReadLong();
+  Require(s.firstLineIndent >= 0 && s.firstLineIndent <= 30, "first-line indent outside 0..30");
+  s.picture = in.ReadText();
+  for (int e = 1; e <= 8; ++e) {
+    TextStyle& t = s.styles[static_cast<size_t>(e)];
+    t.Name = in.ReadText();
+    t.Size = in.ReadLong();
+    t.Style = in.ReadLong();
+  }
+
+  const int parts = static_cast<int>(s.sz451);
+  for (int p = 0; p <= parts; ++p) {
+    std::array<float, 6> v{};
+    for (float& x : v) x = in.ReadSingle();
+    double instrument = vb::RoundHalfEven(v[0]);
+    Require(instrument >= 0 && instrument <= 127, "instrument outside 0..127");
+    s.perPart.push_back(v);
+  }
+
+  const int32_t markCount = in.ReadLong();
+  Require(markCount >= 0 && markCount <= 5001, "change-mark count out of range");
+  s.marks.reserve(static_cast<size_t>(markCount));
+  for (int n = 0; n < markCount; ++n) {
+    LoadedChangeMark lm;
+    lm.index = in.ReadLong();
+    Require(lm.index >= 0 && lm.index <= 5000, "change-mark index outside 0..5000");
+    ChangeMark& m = lm.mark;
+    m.Used = in.ReadLong();
+    m.MetreNum = in.ReadLong();
+    m.MetreDen = in.ReadLong();
+    m.Tempo = in.ReadLong();
+    m.BaseOctave = in.ReadLong();
+    for (size_t k = 0; k <= 20; ++k) {
+      m.BeatStrength[k] = in.ReadLong();
+      m.Instrument[k] = in.ReadLong();
+      m.PlayStyle[k] = in.ReadLong();
+      m.DrumFlag[k] = in.ReadLong();
+      m.Volume[k] = in.ReadLong();
+      m.GroupKind[k] = in.ReadLong();
+      if (k <= 16) Require(m.Instrument[k] >= 0 && m.Instrument[k] <= 127, "instrument outside 0..127");
+      if (m.DrumFlag[k] == 1) {
+        for (size_t row = 0; row < 48; ++row) m.Drum[row][k] = in.ReadByte();
+        lm.drumParts |= 1u << k;
+      }
+    }
+    s.marks.push_back(lm);
+  }
+
+  const double lineCount = vb::RoundHalfEven(in.ReadNumber());
+  Require(lineCount >= 0 && lineCount <= 2002, "line-settings count out of range");
+  for (int n = 0; n < static_cast<int>(lineCount); ++n) {
+    LoadedLine ll;
+    ll.line = in.ReadLong();
+    Require(ll.line >= -1 && ll.line <= 2000, "line-settings line outside -1..2000");
+    for (int32_t& f : ll.fields) f = in.ReadLong();
+    s.lines.push_back(ll);
+  }
+
+  for (float& v : s.pan) v = in.ReadSingle();
+  const int lastLine = static_cast<int>(s.sz62);
+  s.lyrics.reserve(static_cast<size_t>(lastLine + 1));
+  for (int k = 0; k <= lastLine; ++k) s.lyrics.push_back(in.ReadText());
+
+  // Cells up to the end of the file, checked against the grid as it will be
+  // after the resize, counting each column's cells for row 46.
+  const int colLo = Cells.ColumnLo(), colHi = Cells.ColumnHi();
+  const int lineHi = lastLine + 17;
+  Require(colHi >= colLo, "no grid to read into");
+  const size_t cols = static_cast<size_t>(colHi - colLo + 1);
+  std::vector<uint16_t> counts(cols * static_cast<size_t>(lineHi - kFirstLine + 1), 0);
+  while (!in.AtEnd()) {
+    LoadedCell lc;
+    ScoreCell& x = lc.cell;
+    lc.column = in.ReadLong();
+    lc.row = in.ReadLong();
+    x.yingl = static_cast<uint8_t>(in.ReadLong() & 0xFF);
+    x.音符头 = static_cast<uint8_t>(in.ReadLong() & 0xFF);
+    x.符号类别 = static_cast<int16_t>(static_cast<uint16_t>(in.ReadLong() & 0xFFFF));
+    lc.line = in.ReadLong();
+    x.文本串 = in.ReadText();
+    x.升降记号 = in.ReadInteger();
+    x.附点音符 = in.ReadByte();
+    x.增减时线 = in.ReadByte();
+    x.共组合标 = in.ReadByte();
+    x.共旋律号 = in.ReadByte();
+    x.高低音点 = in.ReadInteger();
+    x.共颠倒标 = in.ReadByte();
+    if (!s.old) {
+      x.BeamShift = in.ReadInteger();
+      x.CrossLineMark = in.ReadByte();
+      x.CellSpare = in.ReadByte();
+    }
+    Require(lc.column >= colLo && lc.column <= colHi, "cell column outside the grid");
+    Require(lc.row >= kFirstRow && lc.row <= kLastRow, "cell row outside the grid");
+    Require(lc.line >= kFirstLine && lc.line <= lineHi, "cell line outside the grid");
+    uint16_t& n = counts[static_cast<size_t>(lc.line - kFirstLine) * cols + static_cast<size_t>(lc.column - colLo)];
+    Require(n < 32767, "too many cells in one column");
+    ++n;
+    s.cells.push_back(std::move(lc));
+  }
+}
+
+// Puts a checked score into the grid and the tables, in the order the file
+// holds it, with the page set-up and the font check at their places.
+void CommitScore(LoadedScore& s) {
+  Sz(61) = 0;
+  MidiTitle = s.midiTitle;
+  MidiNotice = s.midiNotice;
+  MidiExtraText = s.midiExtra;
+  StrSz(31) = MidiTitle;
+  StrSz(30) = MidiNotice;
+  StrSz(32) = MidiExtraText;
+
+  Sz(451) = s.sz451;
+  Sz(229) = s.sz229;
+  Sz(299) = s.sz299;
+  Sz(380) = s.sz380;
+  Sz(412) = s.sz412;
+  Sz(413) = s.sz413;
+  Sz(62) = s.sz62;
+  MusicBy = s.musicBy;
+  WordsBy = s.wordsBy;
+  ReservedText = s.reserved;
+  ScoreTitle = s.title;
+  Sz(1229) = s.sz1229;
+  ImportedFromMidi = s.importedFromMidi;
+
+  for (int k = 0; k <= 39; ++k) {
+    float v = s.page[static_cast<size_t>(k)];
+    StoredPageSettings(1180 + k) = v;
+    // The whole-page offsets and the note spacing reach Sz through the page
+    // set-up, which moves the origin and the note area with them.
+    if (k != 18 && k != 19 && k != 22) Sz(1180 + k) = v;
+    PartNames(k) = std::move(s.partNames[static_cast<size_t>(k)]);
+  }
+  保留初始化();
+
+  FirstLineIndent = s.firstLineIndent;
+  StrSz(26) = s.picture;
+  for (int e = 1; e <= 8; ++e) TextStyles.Entry[static_cast<size_t>(e)] = s.styles[static_cast<size_t>(e)];
+  CheckFontsInstalled();
+  BuildGlyphAtlas(0);
+
+  Controls.ScrollValue = 0;
+  Controls.ScrollMax = vb::CLng(Sz(62) + 1);
+  Controls.Changed();
+  Cells.ResizeLines(Controls.ScrollMax + 16);
+
+  for (int p = 0; p < static_cast<int>(s.perPart.size()); ++p) {
+    const auto& v = s.perPart[static_cast<size_t>(p)];
+    Sz(360 + p) = v[0];
+    Sz(940 + p) = v[1];
+    Sz(320 + p) = v[2];
+    Sz(740 + p) = v[3];
+    Sz(700 + p) = v[4];
+    Sz(1148 + p) = v[5];
+    ChangeMarkTable(0).GroupKind[static_cast<size_t>(p)] = vb::CLng(Sz(1148 + p));
+  }
+
+  for (const LoadedChangeMark& lm : s.marks) {
+    ChangeMark& m = ChangeMarkTable(lm.index);
+    const ChangeMark& r = lm.mark;
+    m.Used = r.Used;
+    m.MetreNum = r.MetreNum;
+    m.MetreDen = r.MetreDen;
+    m.Tempo = r.Tempo;
+    m.BaseOctave = r.BaseOctave;
+    m.BeatStrength = r.BeatStrength;
+    m.Instrument = r.Instrument;
+    m.PlayStyle = r.PlayStyle;
+    m.DrumFlag = r.DrumFlag;
+    m.Volume = r.Volume;
+    m.GroupKind = r.GroupKind;
+    for (size_t k = 0; k <= 20; ++k)
+      if (lm.drumParts & (1u << k))
+        for (size_t row = 0; row < 48; ++row) m.Drum[row][k] = r.Drum[row][k];
+  }
+
+  for (const LoadedLine& ll : s.lines) {
+    LineStyle& st = LineStyleTable(ll.line);
+    st.HasSettings = 1;
+    st.SystemLineCount = ll.fields[0];
+    st.SystemLineIndex = ll.fields[1];
+    st.GroupKind = ll.fields[2];
+    st.ForcedGroup = ll.fields[3];
+    st.Height = ll.fields[4];
+    st.RunEnd = ll.fields[5];
+    st.ExtraSpacing = ll.fields[6];
+    st.LineKind = ll.fields[7];
+  }
+
+  for (int v = 0; v <= 15; ++v) Sz(1070 + v) = s.pan[static_cast<size_t>(v)];
+  for (int k = 0; k < static_cast<int>(s.lyrics.size()); ++k) LineTexts(k) = std::move(s.lyrics[static_cast<size_t>(k)]);
+
+  for (LoadedCell& lc : s.cells) {
+    ScoreCell& x = Cells(lc.column, lc.row, lc.line);
+    const ScoreCell& r = lc.cell;
+    x.yingl = r.yingl;
+    x.音符头 = r.音符头;
+    x.符号类别 = r.符号类别;
+    x.文本串 = std::move(lc.cell.文本串);
+    x.升降记号 = r.升降记号;
+    x.附点音符 = r.附点音符;
+    x.增减时线 = r.增减时线;
+    x.共组合标 = r.共组合标;
+    x.共旋律号 = r.共旋律号;
+    x.高低音点 = r.高低音点;
+    x.共颠倒标 = r.共颠倒标;
+    if (!s.old) {
+      x.BeamShift = r.BeamShift;
+      x.CrossLineMark = r.CrossLineMark;
+      x.CellSpare = r.CellSpare;
+    }
+    if (!x.文本串.empty()) {
+      int32_t a = GetArcId(lc.column, lc.row, lc.line);
+      if (a > ArcIdCounter) ArcIdCounter = a;
+    }
+    if (lc.row == 45 && !IsBarLineCode(x.符号类别)) {
+      Cells(lc.column, 44, lc.line).符号类别 = x.符号类别;
+      x.符号类别 = 0;
+    }
+    int16_t& count = Cells(lc.column, 46, lc.line).符号类别;
+    if (count < 32767) ++count;
+  }
+}
+
+// The refresh after every load that got past the tag: voice menu, line
+// heights, line controls and the window's background picture.
+void LoadTail() {
+  XXSZ_Click();
+  ComputeLineHeights();
+  PlaceLineControls();
+  SetWindowPicture(StrSz(26));
+}
+
+}  // namespace
+
+bool LoadScoreFile(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    LoadTail();
+    return false;
+  }
+  QByteArray bytes = file.readAll();
+  file.close();
+  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+
+  auto score = std::make_unique<LoadedScore>();
+  try {
+    std::string tag = in.AtEnd() ? std::string() : in.ReadText();
+    if (tag != kTag51 && tag != kTag50) {
+      MsgBox(kNotAScore, kOkOnly + kExclamation);
+      return false;
+    }
+    score->old = tag == kTag50;
+    ParseScore(in, *score);
+  } catch (const std::exception&) {
+    MsgBox(kDamaged, kOkOnly + kExclamation);
+    LoadTail();
+    return false;
+  }
+  CommitScore(*score);
+  LoadTail();
+  return true;
+}
+
+int16_t IsOldScoreFile(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  QByteArray head = file.read(4096);
+  file.close();
+  try {
+    RecordReader in(std::string_view(head.constData(), static_cast<size_t>(head.size())));
+    if (in.AtEnd()) return 0;
+    return in.ReadText() == "rez#2.5" ? 1 : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}

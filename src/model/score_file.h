@@ -1,0 +1,90 @@
+// The score file (".mus"): its text form, the writer, the reader and the
+// probe for the older staff format.
+//
+// The text form is shared with the settings files: each record is one line of
+// comma-separated items ending with CR LF, strings between double quotes
+// (a double quote inside a string is stored doubled), numbers as the number
+// helpers write them, an empty item as nothing at all. Text is GBK on disk.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/vb_array.h"
+
+// ---------------------------------------------------------------------------
+// Text form
+
+// Raised by RecordReader when an item is missing or cannot be converted.
+struct RecordError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Writes records of the text form into a GBK byte string.
+class RecordWriter {
+ public:
+  void Single(float v);        // single-precision value
+  void Integer(int64_t v);     // 32-bit, 16-bit or byte value
+  void Number(double v);       // a value of any kind holding a number
+  void Text(std::string_view utf8);  // string between double quotes
+  void Empty();                // an empty item
+  void Byte(uint8_t v);        // a byte followed by a comma, no line end
+  void EndRecord();            // CR LF
+  const std::string& Bytes() const { return out_; }
+  std::string& Bytes() { return out_; }
+
+ private:
+  void Separate();
+  std::string out_;
+  bool recordStart_ = true;
+};
+
+// Reads the items of the text form one after another; line ends only end
+// items. Every Read* throws RecordError when the data ends or the item does
+// not fit its type.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view bytes) : data_(bytes) {}
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  std::string ReadText();   // any item as text (UTF-8)
+  double ReadNumber();      // empty item gives 0
+  float ReadSingle();
+  int32_t ReadLong();       // rounded half to even, 32-bit range
+  int16_t ReadInteger();    // rounded half to even, 16-bit range
+  uint8_t ReadByte();       // rounded half to even, 0..255
+  // Reads one item; false at the end of the data.
+  bool NextItem(std::string_view& raw, bool& quoted, bool& escaped);
+  size_t ItemCount() const { return items_; }
+
+ private:
+  void SkipDelimiter();
+  std::string_view data_;
+  size_t pos_ = 0;
+  size_t items_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Score file
+
+// The page values 1180..1219 as last read from a score file; element 1221 is
+// 1 while the page set-up takes them over.
+extern VbArray<float, 1180, 1221> StoredPageSettings;
+
+// Writes the whole score to path (through a temporary file that replaces the
+// old one only when complete). Asks for the title first when the score has
+// none and the file is not the autosave file. On failure shows the save
+// message, leaves any old file as it was and returns false.
+bool SaveScoreFile(const std::string& path);
+
+// Reads a score written by SaveScoreFile (tag "raroriZod#5.1" or
+// "raroriZod#5.0") over the empty score made just before. The whole file is
+// read and checked first; only a file that read cleanly changes the score.
+// A file of another kind or a damaged file leaves the score as it was, shows
+// a message and returns false; a file that cannot be opened returns false.
+bool LoadScoreFile(const std::string& path);
+
+// 1 when the first item of the file is "rez#2.5" (the older staff format),
+// else 0; a file that cannot be read gives 0.
+int16_t IsOldScoreFile(const std::string& path);

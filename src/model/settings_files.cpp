@@ -1,0 +1,228 @@
+#include "model/settings_files.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dialogs/bar_number_style.h"
+#include "mainwindow/control_state.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/gbk.h"
+#include "platform/user_paths.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr const char* kIniFile = "musj.ini";
+constexpr const char* kRecentFile = "savefilew.ini";
+
+// Replaces the file at name in the per-user folder with bytes; a failure
+// leaves the old file and is not reported (the settings files never show
+// errors).
+void WriteUserFile(const char* name, const std::string& bytes) {
+  QSaveFile file(QString::fromStdString(UserFile(name)));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()))
+    file.commit();
+  else
+    file.cancelWriting();
+}
+
+bool ReadUserFile(const char* name, QByteArray& bytes) {
+  QFile file(QString::fromStdString(UserFile(name)));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return true;
+}
+
+// What one item of "musj.ini" holds and which values it may take.
+enum class IniTarget { Sz, BackColour, Scratch, Picture, LineColour, Running, BarNumbers };
+enum class IniCheck { None, Flag, NonNegative, Colour, InsertAmount, Marquee, BarsPerLine };
+
+struct IniItem {
+  IniTarget target;
+  int index;       // Sz index for IniTarget::Sz
+  IniCheck check;
+  double fallback;  // the default taken by a value that fails its check
+};
+
+constexpr IniItem kIniItems[39] = {
+    {IniTarget::Sz, 928, IniCheck::Flag, 0},
+    {IniTarget::Sz, 930, IniCheck::InsertAmount, 1},
+    {IniTarget::Sz, 400, IniCheck::NonNegative, 1},
+    {IniTarget::Sz, 925, IniCheck::NonNegative, 3},
+    {IniTarget::Sz, 926, IniCheck::NonNegative, 0.375},
+    {IniTarget::Sz, 351, IniCheck::Flag, 0},
+    {IniTarget::Sz, 923, IniCheck::NonNegative, 7},
+    {IniTarget::Sz, 924, IniCheck::NonNegative, 0.875},
+    {IniTarget::BackColour, 0, IniCheck::Colour, 16777215},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Picture, 0, IniCheck::None, 0},
+    {IniTarget::Sz, 1019, IniCheck::Flag, 1},
+    {IniTarget::Sz, 1020, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1021, IniCheck::Flag, 0},
+    {IniTarget::Sz, 782, IniCheck::NonNegative, 1.1},
+    {IniTarget::Sz, 783, IniCheck::NonNegative, 1.5},
+    {IniTarget::Sz, 1023, IniCheck::Flag, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Sz, 1006, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1007, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1028, IniCheck::Marquee, 500},
+    {IniTarget::Sz, 1030, IniCheck::Flag, 1},
+    {IniTarget::LineColour, 0, IniCheck::Colour, 12632256},
+    {IniTarget::Running, 1127, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1129, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1130, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1136, IniCheck::BarsPerLine, 1},
+    {IniTarget::BarNumbers, 0, IniCheck::Flag, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Sz, 1182, IniCheck::Flag, 1},
+    {IniTarget::Sz, 1229, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1130, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1174, IniCheck::Flag, 0},
+    {IniTarget::Sz, 1136, IniCheck::BarsPerLine, 1},
+    {IniTarget::BarNumbers, 0, IniCheck::Flag, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+    {IniTarget::Scratch, 0, IniCheck::None, 0},
+};
+
+bool Passes(IniCheck check, double v) {
+  const bool whole = std::floor(v) == v;
+  switch (check) {
+    case IniCheck::None: return true;
+    case IniCheck::Flag: return v == 0 || v == 1;
+    case IniCheck::NonNegative: return v >= 0 && v <= 3.4e38;
+    case IniCheck::Colour: return whole && v >= 0 && v <= 16777215;
+    case IniCheck::InsertAmount: return whole && ((v >= 1 && v <= 10) || v == ColumnsPerRow - FirstColumn);
+    case IniCheck::Marquee: return v == 0 || v == 200 || v == 500;
+    case IniCheck::BarsPerLine: return whole && v >= -1 && v <= 2;
+  }
+  return false;
+}
+
+void WriteIni(int running) {
+  RecordWriter w;
+  const double lineColour = SeZiInstance().Value;
+  for (int i = 0; i < 39; ++i) {
+    const IniItem& item = kIniItems[i];
+    switch (item.target) {
+      case IniTarget::Sz: w.Single(Sz(item.index)); break;
+      case IniTarget::BackColour: w.Number(BackgroundColour); break;
+      case IniTarget::Scratch:
+        // Items 10 and 18 are empty; the others are written as 0.
+        if (i == 9 || i == 17) w.Empty();
+        else w.Integer(0);
+        break;
+      case IniTarget::Picture: w.Text(StrSz(26)); break;
+      case IniTarget::LineColour: w.Number(lineColour); break;
+      case IniTarget::Running: w.Integer(running); break;
+      case IniTarget::BarNumbers: w.Integer(BarNumberShow); break;
+    }
+  }
+  w.EndRecord();
+  WriteUserFile(kIniFile, w.Bytes());
+}
+
+void SetRecentCaptions() {
+  for (int k = 0; k <= 4; ++k) Controls.MenuCaption["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
+  Controls.Changed();
+}
+
+}  // namespace
+
+void Saveini() { WriteIni(0); }
+void Saveini1() { WriteIni(1); }
+
+void Loadini() {
+  QByteArray bytes;
+  if (!ReadUserFile(kIniFile, bytes)) return;
+  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  double lineColour = 0;
+  int read = 0;
+  try {
+    for (; read < 39; ++read) {
+      const IniItem& item = kIniItems[read];
+      std::string_view raw;
+      bool quoted = false, escaped = false;
+      if (!in.NextItem(raw, quoted, escaped)) break;
+      if (item.target == IniTarget::Scratch) continue;
+      if (item.target == IniTarget::Picture) {
+        std::string text;
+        if (escaped) {
+          for (size_t i = 0; i < raw.size(); ++i) {
+            text += raw[i];
+            if (raw[i] == '"') ++i;  // a doubled quote stands for one
+          }
+        } else {
+          text.assign(raw);
+        }
+        StrSz(26) = GbkToUtf8(text);
+        continue;
+      }
+      double v = 0;
+      // The writer leaves no number item empty, so an empty one is damage too.
+      bool ok = !quoted && !raw.empty() && vb::ParseNumber(raw, v) && Passes(item.check, v);
+      if (!ok) v = item.fallback;
+      switch (item.target) {
+        case IniTarget::Sz: Sz(item.index) = static_cast<float>(v); break;
+        case IniTarget::BackColour: BackgroundColour = v; break;
+        case IniTarget::LineColour: lineColour = v; break;
+        case IniTarget::Running: Sz(1127) = static_cast<float>(v); break;
+        case IniTarget::BarNumbers: BarNumberShow = static_cast<int16_t>(v); break;
+        default: break;
+      }
+    }
+  } catch (const std::exception&) {
+    // A string without its closing quote ends the record; what was read stays.
+  }
+  if (read == 39) SeZiInstance().Value = lineColour;
+}
+
+void Savefilelist() {
+  QByteArray bytes;
+  if (!ReadUserFile(kRecentFile, bytes)) return;
+  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  try {
+    int k = 0;
+    while (!in.AtEnd()) {
+      ++k;
+      if (!RecentFiles.InRange(k)) return;  // more records than the list holds
+      RecentFiles(k) = in.ReadText();
+    }
+  } catch (const std::exception&) {
+    return;
+  }
+  SetRecentCaptions();
+}
+
+void Savefilechange(const std::string& path) {
+  // Every entry equal to the path leaves the list (the spare entry 6 moves up
+  // behind them); then the path goes on top.
+  std::vector<std::string> kept;
+  for (int i = 1; i <= 6; ++i)
+    if (RecentFiles(i) != path) kept.push_back(RecentFiles(i));
+  const std::string spare = RecentFiles(6);
+  RecentFiles(1) = path;
+  for (int i = 2; i <= 5; ++i) {
+    size_t from = static_cast<size_t>(i - 2);
+    RecentFiles(i) = from < kept.size() ? kept[from] : "空 白";
+  }
+  RecentFiles(6) = spare;
+
+  RecordWriter w;
+  for (int i = 1; i <= 5; ++i) {
+    w.Text(RecentFiles(i));
+    w.EndRecord();
+  }
+  WriteUserFile(kRecentFile, w.Bytes());
+  SetRecentCaptions();
+}

@@ -1,0 +1,23 @@
+// The settings file "musj.ini" (one record of 39 option values) and the
+// recent-file list "savefilew.ini", both in the per-user folder.
+#pragma once
+
+#include <string>
+
+#include "mainwindow/option_defaults.h"
+
+
+// Writes "musj.ini" with the running flag 0 (at a normal exit).
+void Saveini();
+// Writes "musj.ini" with the running flag 1 (at start).
+void Saveini1();
+// Reads "musj.ini" over the current values. Items the file lacks keep their
+// values; an item that is not a number of its allowed values takes its
+// default.
+void Loadini();
+
+// Reads "savefilew.ini" into RecentFiles and the recent-file menu.
+void Savefilelist();
+// Puts path at the top of the recent files, rewrites "savefilew.ini" and the
+// menu.
+void Savefilechange(const std::string& path);
