@@ -1,5 +1,5 @@
-// Least main-window surface until the real picture surface is in place: it
-// keeps the pen position and measures nothing.
+// Interim surfaces until the picture surfaces are in place: they keep the
+// pen position and measure nothing.
 #include "engraving/surfaces.h"
 
 namespace {
@@ -19,15 +19,9 @@ class BlankSurface : public Surface {
   void DrawMusicChar(const std::string&, int, double, double, double) override {}
 };
 
-BlankSurface g_blank;
-Surface* g_main = &g_blank;
+BlankSurface g_blankMain, g_blankOutput;
 
 }  // namespace
 
-Surface& MainSurface() { return *g_main; }
-
-Surface* SetMainSurface(Surface* s) {
-  Surface* old = g_main;
-  g_main = s ? s : &g_blank;
-  return old;
-}
+Surface* MainSurface = &g_blankMain;
+Surface* OutputTarget = &g_blankOutput;

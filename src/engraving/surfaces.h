@@ -1,11 +1,10 @@
-// The surfaces the renderer draws on: the main window's picture and the
-// output target of printing and preview.
+// The surfaces the page is drawn on: the main window's picture and the
+// output surface of printing and preview.
 #pragma once
 
 #include "platform/surface.h"
 
-// The main window's picture surface.
-Surface& MainSurface();
-// Puts s in place of the main window's picture surface (nullptr restores the
-// default one) and returns the one it replaces.
-Surface* SetMainSurface(Surface* s);
+// The main window's backing picture.
+extern Surface* MainSurface;
+// The printer or the preview picture while a page is printed or previewed.
+extern Surface* OutputTarget;

@@ -29,3 +29,4 @@ void CheckFontsInstalled() {
 }
 
 void BuildGlyphAtlas(int32_t) {}
+double PrinterScale() { return 1.0; }

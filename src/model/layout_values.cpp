@@ -2,6 +2,7 @@
 
 int32_t PageOriginX = 0, PageOriginY = 0;
 int32_t RowSpacing = 60;
+int32_t StaffStyle = 0;
 int32_t BaseLineSpacing = 1440;
 int32_t LineSpacing = 1440;
 int32_t FirstLineIndent = 0;

@@ -9,6 +9,7 @@
 
 extern int32_t PageOriginX, PageOriginY;   // page origin (page set-up offsets, print run)
 extern int32_t RowSpacing;                 // 60 between adjacent rows (45 compact)
+extern int32_t StaffStyle;                 // page style: 0 normal, 1 compact (RowSpacing 45)
 extern int32_t BaseLineSpacing;            // 1440 between staff lines before adjustment
 extern int32_t LineSpacing;                // 1440 after the user's adjustment
 extern int32_t FirstLineIndent;            // first system's indent, 0..30

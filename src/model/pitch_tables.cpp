@@ -186,7 +186,7 @@ uint8_t MidiKeyToText(int keySignature, int line) {
   ScoreCell& start = Cells(FirstColumn, 5, line);
   if (keySignature >= -7 && keySignature <= 7) {
     const KeyEntry& k = kKeys[static_cast<size_t>(keySignature + 7)];
-    MainSurface().Print(k.label);
+    if (MainSurface != nullptr) MainSurface->Print(k.label);
     start.音符头 = static_cast<uint8_t>(k.keyCode);
   }
   start.符号类别 = 19;

@@ -179,7 +179,8 @@ TEST_F(PitchTables, KeyTable) {
       {5, 1, "1=B", -1, "B"},    {6, 8, "1=#F", 6, "#F"},  {7, 3, "1=#C", 1, "#C"},
   };
   PrintLog log;
-  Surface* old = SetMainSurface(&log);
+  Surface* old = MainSurface;
+  MainSurface = &log;
   for (const auto& k : keys) {
     EXPECT_EQ(KeySigToTonic(k.sig), k.tonic) << k.sig;
     EXPECT_EQ(KeyNameToSemitone(k.name), k.tonic) << k.name;
@@ -188,7 +189,7 @@ TEST_F(PitchTables, KeyTable) {
     EXPECT_EQ(MidiKeyToText(k.sig, 0), k.code) << k.sig;
     EXPECT_EQ(log.printed, std::vector<std::string>{k.label});
   }
-  SetMainSurface(old);
+  MainSurface = old;
   EXPECT_EQ(KeySigToTonic(8), std::nullopt);
   EXPECT_EQ(KeySigToTonic(-8), std::nullopt);
 }
@@ -217,7 +218,8 @@ TEST_F(PitchTables, KeyNamesCompareExactly) {
 
 TEST_F(PitchTables, MidiKeyToTextMarksTheLineStart) {
   PrintLog log;
-  Surface* old = SetMainSurface(&log);
+  Surface* old = MainSurface;
+  MainSurface = &log;
   Cells(FirstColumn, 5, 3).音符头 = 7;
   Cells(FirstColumn, 46, 3).符号类别 = 2;
 
@@ -235,7 +237,7 @@ TEST_F(PitchTables, MidiKeyToTextMarksTheLineStart) {
   EXPECT_EQ(Cells(FirstColumn, 46, 4).符号类别, 1);
   EXPECT_EQ(MidiKeyToText(9, 4), 5);
   EXPECT_EQ(Cells(FirstColumn, 46, 4).符号类别, 2);
-  SetMainSurface(old);
+  MainSurface = old;
 }
 
 TEST_F(PitchTables, FindLineClef) {

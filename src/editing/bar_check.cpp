@@ -1,0 +1,230 @@
+#include "editing/bar_check.h"
+
+#include "editing/undo.h"
+#include "mainwindow/control_state.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/message_box.h"
+#include "platform/system_beep.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kTopPitchRow = -3;
+constexpr int kBottomPitchRow = 44;
+constexpr int kBarRow = 45;
+constexpr int kCountRow = 46;
+constexpr int kStaffNote = 5;
+constexpr int kRestHead = 2;
+constexpr int kStartMark = 253;
+
+bool ColumnOccupied(int column, int line) { return Cells(column, kCountRow, line).符号类别 != 0; }
+
+// Bar lines and repeat signs of row 45 that bound a bar.
+bool BoundsBar(int code) { return code == 4 || (code >= 241 && code <= 252); }
+
+// Bar lines that NumberBars counts (the system-start bar 252 is not one).
+bool CountsAsBarLine(int code) { return code == 4 || (code >= 241 && code <= 251); }
+
+// Value of a note-value code in quarter notes.
+float QuarterValue(int code) {
+  switch (code) {
+    case 3: return 4.0f;
+    case 4: return 3.0f;
+    case 6: return 2.0f;
+    case 12: return 1.0f;
+    case 24: return 0.5f;
+    case 48: return 0.25f;
+    case 96: return 0.125f;
+    case 192: return 0.0625f;
+    default: return 1.0f;
+  }
+}
+
+int SpanValue(int index) { return vb::CLng(Sz(index)); }
+
+}  // namespace
+
+float NoteWholeValue(int32_t column, int32_t row, int32_t line) {
+  const ScoreCell& cell = Cells(column, row, line);
+  float v = QuarterValue(cell.增减时线);
+  if (cell.附点音符 == 1) v *= 1.5f;
+  if (cell.附点音符 == 2) v *= 1.75f;
+  return v / 4.0f;
+}
+
+int32_t BarStart(int32_t column, int32_t /*row*/, int32_t line) {
+  int32_t result = column;
+  for (int k = column; k >= column - 35; --k) {
+    if (k > ColumnsPerRow || k < FirstColumn) {
+      if (k < FirstColumn) result = FirstNoteColumn;
+      break;
+    }
+    if (k == FirstColumn || ColumnOccupied(k, line)) {
+      if (k == FirstColumn) return FirstColumn;
+      for (int r = kTopPitchRow; r <= kBarRow; ++r) {
+        if (BoundsBar(Cells(k, r, line).符号类别)) return k;
+      }
+    }
+  }
+  return result;
+}
+
+int32_t BarEnd(int32_t column, int32_t /*row*/, int32_t line) {
+  int32_t result = column;
+  for (int k = column; k <= column + 35; ++k) {
+    if (k > ColumnsPerRow || k < FirstColumn) {
+      if (k > ColumnsPerRow) result = ColumnsPerRow;
+      break;
+    }
+    if (k == FirstColumn || ColumnOccupied(k, line)) {
+      if (k == ColumnsPerRow) return ColumnsPerRow;
+      for (int r = kTopPitchRow; r <= kBarRow; ++r) {
+        if (BoundsBar(Cells(k, r, line).符号类别)) return k;
+      }
+    }
+  }
+  return result;
+}
+
+void ClearGroupMarks(int32_t column, int32_t /*row*/, int32_t line) {
+  const int first = BarStart(column, 0, line);
+  const int last = BarEnd(column, 0, line);
+  for (int c = first; c <= last; ++c) {
+    if (!ColumnOccupied(c, line)) continue;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
+      ScoreCell& cell = Cells(c, r, line);
+      if (cell.符号类别 == kStaffNote) cell.共组合标 = 0;
+    }
+  }
+}
+
+void AutoGroupDirection(int32_t melody, bool quietOnRest) {
+  if (Sz(1015) != Sz(1018)) return;
+  const int line = SpanValue(1015);
+  const int first = SpanValue(1013);
+  const int last = SpanValue(1016);
+
+  auto inSpan = [&](const ScoreCell& cell) {
+    return cell.符号类别 == kStaffNote && cell.共旋律号 == melody;
+  };
+
+  int n = 0, above = 0, below = 0;
+  for (int c = first; c <= last; ++c) {
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
+      if (!inSpan(Cells(c, r, line))) continue;
+      ++n;
+      if (r <= 23) above += 23 - r;
+      else below += r - 23;
+    }
+  }
+  if (n < 2) return;
+
+  int i = 0;
+  for (int c = first; c <= last; ++c) {
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
+      if (!inSpan(Cells(c, r, line))) continue;
+      ++i;
+      if (Cells(c, r, line).音符头 == kRestHead) {
+        if (!quietOnRest) MsgBox(kManualGroupFailed, kOkOnly);
+        return;
+      }
+      if (Cells(c, r, line).增减时线 < 24) return;
+      SaveCellForUndo(c, r, line);
+      ScoreCell& cell = Cells(c, r, line);
+      cell.共组合标 = (i == 1) ? 1 : (i == n ? 3 : 2);
+      cell.共颠倒标 = (melody == 3 || below >= above) ? 0 : 1;
+      if (melody != 0) cell.共颠倒标 = 0;
+    }
+  }
+}
+
+void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
+  ChooseStemDirection(column, line, Cells(column, row, line).共旋律号);
+  ClearGroupMarks(column, row, line);
+
+  const int first = BarStart(column, row, line);
+  const int last = BarEnd(column, row, line);
+  const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
+
+  float barSum0 = 0;
+  for (int m = 0; m <= 5; ++m) {
+    float a = 0, s = 0;
+    int rests = 0;
+    bool carry = false;
+    for (int c = first; c <= last; ++c) {
+      if (!ColumnOccupied(c, line)) continue;
+      int r = kTopPitchRow;
+      for (; r <= kBottomPitchRow; ++r) {
+        const ScoreCell& cell = Cells(c, r, line);
+        if (cell.符号类别 == kStaffNote && cell.共旋律号 == m) break;
+      }
+      if (r > kBottomPitchRow) continue;
+
+      if (Cells(c, r, line).音符头 == kRestHead) ++rests;
+      if (a == 0) {
+        Sz(1013) = static_cast<Single>(c);
+        Sz(1014) = static_cast<Single>(r);
+        Sz(1015) = static_cast<Single>(line);
+      }
+      const float v = NoteWholeValue(c, r, line);
+      a += v;
+      s += v;
+      if (a == beat) {
+        Sz(1016) = static_cast<Single>(c);
+        Sz(1017) = static_cast<Single>(r);
+        Sz(1018) = static_cast<Single>(line);
+        // A rest below the counted (highest) note of a chord ends the
+        // automatic grouping quietly; the failure box belongs to the manual
+        // grouping command.
+        if (rests == 0 && !carry) AutoGroupDirection(m, true);
+      }
+      if (a >= beat) {
+        a -= beat;
+        carry = (a != 0);
+        rests = 0;
+      }
+    }
+    if (m == 0) barSum0 = s;
+  }
+
+  if (Sz(1600) != 0) return;
+  const float barLength = Sz(412) / Sz(413);
+  if (barLength > barSum0) {
+    Controls.StatusPanels[1] = kBarTooShort;
+  } else if (barLength == barSum0) {
+    SystemBeep();
+    Controls.StatusPanels[1] = kBarExact;
+  } else {
+    SystemBeep();
+    Controls.StatusPanels[1] = kBarTooLong;
+  }
+  Controls.Changed();
+}
+
+void NumberBars() {
+  ScoreCell& start = Cells(FirstColumn, kBarRow, 0);
+  if (start.符号类别 == 0) Cells(FirstColumn, kCountRow, 0).符号类别 += 1;
+  start.符号类别 = kStartMark;
+  start.Duration = 0;
+
+  // ChangeMarkTable(n).Spare is the entry whose settings are in force at bar n.
+  int32_t inForce = 0;
+  const int staves = vb::CLng(Sz(451)) >= 1 ? vb::CLng(Sz(451)) : 1;
+  const int lastLine = vb::CLng(Sz(62));
+  for (int line = 0; line <= lastLine && line <= Cells.LineHi(); ++line) {
+    if (line % staves != staves - 1) continue;
+    for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
+      if (!ColumnOccupied(c, line)) continue;
+      if (!CountsAsBarLine(Cells(c, kBarRow, line).符号类别)) continue;
+      Sz(1137) = Sz(1137) + 1;
+      const int32_t n = vb::CLng(Sz(1137));
+      for (int l = line - (staves - 1); l <= line; ++l) Cells(c, kBarRow, l).Duration = static_cast<float>(n);
+      // Bars beyond the last entry of the table keep their number but have no
+      // entry of their own to link.
+      if (!decltype(ChangeMarkTable)::InRange(n)) continue;
+      if (ChangeMarkTable(n).Used == 1) inForce = n;
+      else ChangeMarkTable(n).Spare = inForce;
+    }
+  }
+}

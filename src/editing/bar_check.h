@@ -1,0 +1,38 @@
+// Bar check and automatic grouping: after a note is entered the bar that holds
+// it is regrouped beat by beat into beamed groups, and the summed note values
+// of melody 0 are compared with the metre. Also the numbering of the bar lines
+// that links every bar to its entry in ChangeMarkTable.
+#pragma once
+
+#include <cstdint>
+
+// Stem direction of the entered column, regrouping of its bar, bar verdict in
+// status panel 1.
+void AutoCheckBar(int32_t column, int32_t row, int32_t line);
+// Sets the beam-group mark of every staff note of the bar around the column to 0.
+void ClearGroupMarks(int32_t column, int32_t row, int32_t line);
+// Marks the notes of the melody number inside the group span Sz(1013..1018)
+// as one beamed group and sets their stems. A rest inside the span ends the
+// marking with the failure box; while quietOnRest is set (the automatic check)
+// it ends silently instead.
+void AutoGroupDirection(int32_t melody, bool quietOnRest = false);
+// First and last column of the bar around the column (the row is not used).
+int32_t BarStart(int32_t column, int32_t row, int32_t line);
+int32_t BarEnd(int32_t column, int32_t row, int32_t line);
+// Writes the start mark and the bar numbers (row 45 Duration) and links each
+// bar without a change mark of its own to the entry in force.
+void NumberBars();
+
+// Value of the cell's note in whole notes (value code and dots).
+float NoteWholeValue(int32_t column, int32_t row, int32_t line);
+
+// The texts of the bar verdict.
+inline constexpr const char* kBarTooShort = "本小节时值还不够标准";
+inline constexpr const char* kBarExact = "本小节时值已经标准";
+inline constexpr const char* kBarTooLong = "本小节的时值可能超标,UNDO消除";
+inline constexpr const char* kManualGroupFailed = "手动组合失败，按UNDO回复原状";
+
+// Of the chord-column engraver: sets the stems of the column's ungrouped notes
+// of the voice by the balance of rows above and below the middle line and
+// returns the number of the voice's notes and rests.
+int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice);
