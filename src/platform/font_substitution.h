@@ -1,0 +1,18 @@
+// Text fonts: the face names that scores and settings store ("宋体", "黑体",
+// or any installed family) and the installed family that draws them. Stored
+// names are never changed; only drawing goes through the substitution.
+#pragma once
+
+#include <QFont>
+#include <string>
+
+// The installed family that stands for a stored face name: "宋体" draws with
+// Noto Serif CJK SC, "黑体" with Noto Sans CJK SC; other names are kept.
+std::string SubstituteFontFamily(const std::string& faceName);
+
+// A font for drawing text in a stored face name at a size in points.
+QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic);
+
+// True when the face name can be drawn: an installed family, a substituted
+// name whose substitute is installed, or one of the music fonts.
+bool IsFontInstalled(const std::string& faceName);
