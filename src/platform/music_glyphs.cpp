@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -186,12 +187,12 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(StemDown(129, "flags.d3", 3.5));
     t.push_back(StemDown(130, "flags.d4", 3.5));
     t.push_back(StemDown(131, "flags.d5", 4.0));
-    t.push_back(StemDown(132, "flags.d6", 4.5));
+    t.push_back(StemDown(132, "flags.d6", 4.75));
     t.push_back(StemUp(134, nullptr, 3.5));
     t.push_back(StemUp(135, "flags.u3", 3.5));
-    t.push_back(StemUp(136, "flags.u4", 3.5));
-    t.push_back(StemUp(137, "flags.u5", 4.0));
-    t.push_back(StemUp(138, "flags.u6", 4.5));
+    t.push_back(StemUp(136, "flags.u4", 3.75));
+    t.push_back(StemUp(137, "flags.u5", 4.5));
+    t.push_back(StemUp(138, "flags.u6", 4.95));
     // Note heads: half, black, whole; the cell is exactly as wide as the head,
     // so that the stems meet its edges.
     t.push_back(Glyph(140, "noteheads.s1", kCentreX, 0, 0));
@@ -379,6 +380,32 @@ struct Shape {
   double advance = 0; // cell width in staff spaces
 };
 
+double SignedArea(const QPolygonF& p) {
+  double a = 0;
+  for (int i = 0; i < p.size(); ++i) {
+    const QPointF& u = p[i];
+    const QPointF& v = p[(i + 1) % p.size()];
+    a += u.x() * v.y() - v.x() * u.y();
+  }
+  return a / 2;
+}
+
+// The turning sense (+1 or -1) of the font's outer contours once turned
+// y-down. Our own strokes are drawn in the same sense, so that where they
+// overlap a font contour the winding fill adds up instead of cancelling.
+int FontContourSense() {
+  static const int sense = [] {
+    QPainterPath g;
+    FT_Face face = Fonts().music.get();
+    if (!LoadOutline(face, NameIndex(face, "noteheads.s2"), g)) return 1;
+    double best = 0;
+    for (const QPolygonF& poly : QTransform(1, 0, 0, -1, 0, 0).map(g).toSubpathPolygons())
+      if (std::abs(SignedArea(poly)) > std::abs(best)) best = SignedArea(poly);
+    return best < 0 ? -1 : 1;
+  }();
+  return sense;
+}
+
 Shape Build(const Entry& e) {
   Shape s;
   QPainterPath path;
@@ -403,9 +430,11 @@ Shape Build(const Entry& e) {
     }
   }
   for (const Quad& q : e.strokes) {
+    QPolygonF corners;
+    for (int i = 0; i < 4; ++i) corners << QPointF(q.x[i], q.y[i]);
+    if ((SignedArea(corners) < 0 ? -1 : 1) != FontContourSense()) std::reverse(corners.begin(), corners.end());
     QPainterPath quad;
-    quad.moveTo(q.x[0], q.y[0]);
-    for (int i = 1; i < 4; ++i) quad.lineTo(q.x[i], q.y[i]);
+    quad.addPolygon(corners);
     quad.closeSubpath();
     path.addPath(quad);
   }
