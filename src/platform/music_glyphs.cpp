@@ -60,8 +60,9 @@ struct Entry {
   Special special = kNone;
 };
 
-Entry Glyph(int code, const char* name, Align align = kCentreX, double dy = 0, double bearing = 0.1) {
-  return Entry{code, align, {Piece{name, 0, dy, 1.0}}, {}, nullptr, bearing, 0, kNone};
+Entry Glyph(int code, const char* name, Align align = kCentreX, double dy = 0, double bearing = 0.1,
+            double scale = 1.0) {
+  return Entry{code, align, {Piece{name, 0, dy, scale}}, {}, nullptr, bearing, 0, kNone};
 }
 
 Entry StemUp(int code, const char* flag, double length) {
@@ -101,12 +102,16 @@ Entry Strokes(int code, Align align, std::vector<Quad> strokes, double bearing =
 const std::vector<Entry>& FirstFontTable() {
   static const std::vector<Entry> table = [] {
     std::vector<Entry> t;
-    // Accidentals, centred on their row (the flat's bowl on it).
-    t.push_back(Glyph(51, "accidentals.sharp"));
-    t.push_back(Glyph(52, "accidentals.natural"));
-    t.push_back(Glyph(53, "accidentals.flat"));
-    t.push_back(Glyph(54, "accidentals.flatflat"));
-    t.push_back(Glyph(55, "accidentals.doublesharp"));
+    // Accidentals, centred on their row (the flat's bowl on it). They are
+    // drawn a little narrower than the font's, so that a sign centred 120
+    // twips before a note head clears it and key-signature sharps 90 twips
+    // apart do not touch.
+    constexpr double kAccidental = 0.78;
+    t.push_back(Glyph(51, "accidentals.sharp", kCentreX, 0, 0.1, kAccidental));
+    t.push_back(Glyph(52, "accidentals.natural", kCentreX, 0, 0.1, kAccidental));
+    t.push_back(Glyph(53, "accidentals.flat", kCentreX, 0, 0.1, kAccidental));
+    t.push_back(Glyph(54, "accidentals.flatflat", kCentreX, 0, 0.1, kAccidental));
+    t.push_back(Glyph(55, "accidentals.doublesharp", kCentreX, 0, 0.1, kAccidental));
     // Fermata (the "延长记号" tool and symbol code 141).
     t.push_back(Glyph(56, "scripts.ufermata", kCentreXY));
     // 57..66: the ten glyphs of the first palette's buttons 101..110 carry no
