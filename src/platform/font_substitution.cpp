@@ -11,6 +11,12 @@ std::string SubstituteFontFamily(const std::string& faceName) {
   return faceName;
 }
 
+bool SubstitutedTextCell(const std::string& faceName, TextCell& cell) {
+  if (SubstituteFontFamily(faceName) == faceName) return false;
+  cell = TextCell{};
+  return true;
+}
+
 QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic) {
   QFont font(QString::fromStdString(SubstituteFontFamily(faceName)));
   if (sizePoints > 0) font.setPointSizeF(sizePoints);

@@ -58,6 +58,8 @@ double MeasureTextWidth(const Surface& s, const std::string& text, double dpi) {
 double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) {
   (void)text;  // one height for every text of a font
   if (int f = MusicFontNumber(s.FontName)) return MusicFontHeight(f, s.FontSize) * 20.0;
+  TextCell cell;
+  if (SubstitutedTextCell(s.FontName, cell)) return cell.heightEm * s.FontSize * 20.0;
   return Metrics(s, dpi).height() * 1440.0 / dpi;
 }
 
@@ -114,7 +116,9 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
   const QString s = QString::fromStdString(text);
-  p.drawText(QPointF(px, py + m.ascent()), s);
+  TextCell cell;
+  const double ascent = SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
+  p.drawText(QPointF(px, py + ascent), s);
   return m.horizontalAdvance(s);
 }
 

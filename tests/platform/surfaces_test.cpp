@@ -220,3 +220,25 @@ TEST(Surfaces, OutputTargetIsNeverNull) {
   EXPECT_FALSE(OutputTarget->IsPrinter());
   EXPECT_EQ(MainSurface.TwipsPerPixelX(), 15.0);
 }
+
+// The substituted faces keep the one-em character cell of the faces they
+// stand for, with the text inside it.
+TEST(ImageSurface, SubstitutedFacesKeepAnEmHighCell) {
+  ImageSurface s(300, 100);
+  s.FontName = "黑体";
+  s.FontSize = 15;
+  EXPECT_DOUBLE_EQ(s.TextHeight("1"), 300);  // 15 points
+  s.FontName = "宋体";
+  EXPECT_DOUBLE_EQ(s.TextHeight("音"), 300);
+  s.CurrentX = 150;
+  s.CurrentY = 300;
+  s.Print("音");
+  // The ideograph fills the 20-pixel cell from pixel row 20 down.
+  const int inside = DarkCount(s.Image(), QRect(10, 20, 20, 20));
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(10, 0, 40, 19)), 0);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(10, 41, 40, 59)), 0);
+  // Faces drawn with their own metrics are measured by them.
+  s.FontName = "DejaVu Sans";
+  EXPECT_GT(s.TextHeight("1"), 300);
+}
