@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -499,18 +500,27 @@ int MusicFontNumber(const std::string& faceName) {
 }
 
 MusicGlyph LookupMusicGlyph(int font, int code, double size) {
+  // Glyphs are kept per font, code and size, so that drawing the same glyph
+  // again costs a look-up only (the outline is shared, not copied).
+  static std::map<std::tuple<int, int, long long>, MusicGlyph> sized;
+  const auto key = std::make_tuple(font, code, std::llround(size * 1000));
+  auto hit = sized.find(key);
+  if (hit != sized.end()) return hit->second;
   MusicGlyph g;
   if (font < 1 || font > 3) return g;
   g.height = MusicFontHeight(font, size);
   g.staffSpace = kSpacePerSize * size;
   const Shape& s = CachedShape(font, code);
-  if (!s.ok) return g;
-  g.found = true;
-  g.width = s.advance * g.staffSpace;
-  g.anchor = QPointF(g.width / 2, g.height / 2);
-  QTransform t(g.staffSpace, 0, 0, g.staffSpace, g.anchor.x(), g.anchor.y());
-  g.outline = t.map(s.path);
-  g.outline.setFillRule(Qt::WindingFill);
+  if (s.ok) {
+    g.found = true;
+    g.width = s.advance * g.staffSpace;
+    g.anchor = QPointF(g.width / 2, g.height / 2);
+    QTransform t(g.staffSpace, 0, 0, g.staffSpace, g.anchor.x(), g.anchor.y());
+    g.outline = t.map(s.path);
+    g.outline.setFillRule(Qt::WindingFill);
+  }
+  if (sized.size() > 8192) sized.clear();  // sizes that follow a stretch (braces) vary freely
+  sized.emplace(key, g);
   return g;
 }
 
