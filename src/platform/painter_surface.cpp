@@ -69,17 +69,6 @@ double MeasureCharWidthPixels(const Surface& s, int code, double dpi) {
 }
 
 
-#define WITH_PAINTER(name)                                                                   \
-  QPainter name##_local;                                                                     \
-  QPainter* name = OpenPainter(name##_local);                                                \
-  struct name##_end {                                                                        \
-    QPainter& l;                                                                             \
-    ~name##_end() {                                                                          \
-      if (l.isActive()) l.end();                                                             \
-    }                                                                                        \
-  } name##_ender{name##_local};                                                              \
-  if (!name || !name->isActive()) return
-
 QPen PainterSurface::MakePen(uint32_t color) const {
   QPen pen(ColorFromBgr(color));
   pen.setWidthF(std::max(1, DrawWidth));
@@ -124,8 +113,7 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
 
 void PainterSurface::Print(const std::string& text) {
   const double w = TextWidth(text);
-  {
-    WITH_PAINTER(p);
+  if (Paint p{*this}) {
     DrawTextAt(*p, FontName, FontSize, FontBold, FontItalic, text, CurrentX / TwipsPerPixelX(),
                CurrentY / TwipsPerPixelY());
   }
@@ -137,7 +125,8 @@ double PainterSurface::TextWidth(const std::string& text) { return MeasureTextWi
 double PainterSurface::TextHeight(const std::string& text) { return MeasureTextHeight(*this, text, Dpi()); }
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t color, bool box, bool fill) {
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   const QPointF a(x1 / tx, y1 / ty), b(x2 / tx, y2 / ty);
   if (box && fill) {
@@ -156,7 +145,8 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
 
 void PainterSurface::Circle(double x, double y, double radius, uint32_t color, double start, double end,
                             double aspect) {
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   double rx = radius, ry = radius;
   if (aspect < 1.0)
     ry = radius * aspect;
@@ -183,7 +173,8 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
 }
 
 void PainterSurface::PSet(double x, double y, uint32_t color) {
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   p->setPen(MakePen(color));
   p->drawPoint(QPointF(x / TwipsPerPixelX(), y / TwipsPerPixelY()));
   CurrentX = x;
@@ -192,7 +183,8 @@ void PainterSurface::PSet(double x, double y, uint32_t color) {
 
 void PainterSurface::PolyBezier(const double* xs, const double* ys, int count) {
   if (count < 4) return;
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   QPainterPath path(QPointF(xs[0] / tx, ys[0] / ty));
   for (int i = 1; i + 2 < count; i += 3)
@@ -205,13 +197,15 @@ void PainterSurface::PolyBezier(const double* xs, const double* ys, int count) {
 }
 
 void PainterSurface::DrawMusicChar(const std::string& font, int code, double size, double x, double y) {
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   DrawTextAt(*p, font, size, false, false, std::string(1, static_cast<char>(code)), x / TwipsPerPixelX(),
              y / TwipsPerPixelY());
 }
 
 void PainterSurface::TextOutPixels(int px, int py, const std::string& text) {
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   DrawTextAt(*p, FontName, FontSize, FontBold, FontItalic, text, px, py);
 }
 
@@ -220,7 +214,8 @@ double PainterSurface::CharWidthPixels(int code) { return MeasureCharWidthPixels
 void PainterSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
                              int dstY) {
   if (width <= 0 || height <= 0) return;
-  WITH_PAINTER(p);
+  Paint p{*this};
+  if (!p) return;
   if (SupportsRasterOps()) p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
   p->drawImage(QPoint(dstX, dstY), source.Image(), QRect(srcX, srcY, width, height));
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);

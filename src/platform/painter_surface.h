@@ -47,6 +47,24 @@ class PainterSurface : public Surface {
   virtual bool SupportsRasterOps() const { return true; }
 
  private:
+  // A painter for one operation, ended with it when it was begun for it.
+  class Paint {
+   public:
+    explicit Paint(PainterSurface& s) : p_(s.OpenPainter(local_)) {}
+    ~Paint() {
+      if (local_.isActive()) local_.end();
+    }
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+    explicit operator bool() const { return p_ && p_->isActive(); }
+    QPainter* operator->() const { return p_; }
+    QPainter& operator*() const { return *p_; }
+
+   private:
+    QPainter local_;
+    QPainter* p_;
+  };
+
   // Draws text in the given font with its cell's top-left at device pixel
   // (px, py) and returns its width in device pixels.
   double DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
