@@ -65,6 +65,13 @@ double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) 
 
 double MeasureCharWidthPixels(const Surface& s, int code, double dpi) {
   if (int f = MusicFontNumber(s.FontName)) return MusicGlyphWidth(f, code, s.FontSize) * dpi / 72.0;
+  if (code >= 0 && code < 32) {
+    // A control code has no glyph; it measures as the font's default
+    // character: the half-width cell of the substituted faces, else a space.
+    TextCell cell;
+    if (SubstitutedTextCell(s.FontName, cell)) return 0.5 * s.FontSize * dpi / 72.0;
+    return Metrics(s, dpi).horizontalAdvance(QChar(u' '));
+  }
   return Metrics(s, dpi).horizontalAdvance(QChar(static_cast<char16_t>(code & 0xFFFF)));
 }
 

@@ -238,6 +238,9 @@ TEST(ImageSurface, SubstitutedFacesKeepAnEmHighCell) {
   EXPECT_GT(inside, 20);
   EXPECT_EQ(DarkCount(s.Image(), QRect(10, 0, 40, 19)), 0);
   EXPECT_EQ(DarkCount(s.Image(), QRect(10, 41, 40, 59)), 0);
+  // A control code measures as the half-width default character (lyrics step
+  // back by the width of character 1).
+  EXPECT_DOUBLE_EQ(s.CharWidthPixels(1), 10.0);  // half of 15 points at 96 dpi
   // Faces drawn with their own metrics are measured by them.
   s.FontName = "DejaVu Sans";
   EXPECT_GT(s.TextHeight("1"), 300);
