@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFile>
 #include <QPicture>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include "engraving/surfaces.h"
 #include "platform/font_substitution.h"
@@ -244,4 +247,33 @@ TEST(ImageSurface, SubstitutedFacesKeepAnEmHighCell) {
   // Faces drawn with their own metrics are measured by them.
   s.FontName = "DejaVu Sans";
   EXPECT_GT(s.TextHeight("1"), 300);
+}
+
+// On a real printer (here one printing to a PDF file) the surface reports the
+// printer and its resolution as the print quality, and pages go through one
+// painter until the document ends.
+TEST(PrinterSurface, PrintsPagesOnThePrinter) {
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/page.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  PrinterSurface s(&printer);
+  EXPECT_TRUE(s.IsPrinter());
+  EXPECT_EQ(s.PrintQuality(), printer.resolution());
+  EXPECT_DOUBLE_EQ(s.TwipsPerPixelX(), 1440.0 / printer.resolution());
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  s.CurrentX = 1440;
+  s.CurrentY = 1440;
+  s.Print(Code(164));
+  s.NewPage();
+  s.FontName = "宋体";
+  s.Print("第二页");
+  s.EndDoc();
+  QFile pdf(file);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray data = pdf.readAll();
+  EXPECT_TRUE(data.startsWith("%PDF"));
+  EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page "), 2);
 }
