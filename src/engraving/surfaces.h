@@ -1,10 +1,19 @@
-// The surfaces the page is drawn on: the main window's picture and the
-// output surface of printing and preview.
+// The drawing surfaces the renderer draws on: the main window's backing
+// picture, and the surface of printing and preview.
 #pragma once
 
+#include "platform/image_surface.h"
 #include "platform/surface.h"
 
-// The main window's backing picture.
+// The main window's picture: the window keeps it between redraws and paints
+// it when it is exposed (15 twips per pixel). The main window sizes it.
+extern ImageSurface MainPicture;
+
+// Where every drawing of the page on the window goes: MainPicture (tests put
+// a recording surface in its place).
 extern Surface* MainSurface;
-// The printer or the preview picture while a page is printed or previewed.
+
+// The surface of printing and preview: the printer or the preview picture.
+// Print set-up and the preview point it at their surface; until then it is a
+// blank picture of its own, so it is never null.
 extern Surface* OutputTarget;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class ImageSurface;
+
 struct QRgbColor {
   uint8_t r = 0, g = 0, b = 0;
 };
@@ -33,11 +35,20 @@ class Surface {
   std::string FontName = "宋体";
   double FontSize = 9;      // points
   bool FontBold = false;
+  bool FontItalic = false;
+  // Text of a music font ("Tvfontw1".."Tvfontw3") is a run of character
+  // codes, one byte each (std::string(1, char(code))); text of any other font
+  // is UTF-8.
+
+  // Background of Cls (white).
+  uint32_t BackColor = 0xFFFFFF;
 
   // Twips per device pixel (15 on the screen).
   virtual double TwipsPerPixelX() const = 0;
   virtual double TwipsPerPixelY() const = 0;
   virtual bool IsPrinter() const { return false; }
+  // The printer's print quality in dots per inch (0 on other surfaces).
+  virtual int PrintQuality() const { return 0; }
 
   // Clears the surface to its background.
   virtual void Cls() = 0;
@@ -58,4 +69,17 @@ class Surface {
   // Draws glyph `code` of a music font ("Tvfontw1".."Tvfontw3") at size
   // points with its character cell's top-left at (x, y).
   virtual void DrawMusicChar(const std::string& font, int code, double size, double x, double y) = 0;
+
+  // Device-pixel operations of the device context.
+  // Prints text in the current font with its cell's top-left at device pixel
+  // (px, py); CurrentX and CurrentY stay.
+  virtual void TextOutPixels(int px, int py, const std::string& text) = 0;
+  // The A + B + C width in device pixels of character `code` in the current
+  // font (unrounded).
+  virtual double CharWidthPixels(int code) = 0;
+  // Block copy of a rectangle of a picture (in its pixels) to device pixel
+  // (dstX, dstY), combined with what lies below by AND: white in the source
+  // leaves the destination as it was.
+  virtual void AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
+                       int dstY) = 0;
 };

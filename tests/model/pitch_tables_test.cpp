@@ -6,6 +6,7 @@
 
 #include "engraving/surfaces.h"
 #include "model/pitch_tables.h"
+#include "platform/image_surface.h"
 #include "model/score_grid.h"
 
 namespace {
@@ -25,6 +26,9 @@ class PrintLog : public Surface {
   void PSet(double, double, uint32_t) override {}
   void PolyBezier(const double*, const double*, int) override {}
   void DrawMusicChar(const std::string&, int, double, double, double) override {}
+  void TextOutPixels(int, int, const std::string&) override {}
+  double CharWidthPixels(int) override { return 0; }
+  void AndCopy(const ImageSurface&, int, int, int, int, int, int) override {}
 };
 
 class PitchTables : public ::testing::Test {

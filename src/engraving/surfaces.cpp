@@ -1,0 +1,9 @@
+#include "engraving/surfaces.h"
+
+namespace {
+ImageSurface UnsetOutputPicture;
+}  // namespace
+
+ImageSurface MainPicture;
+Surface* MainSurface = &MainPicture;
+Surface* OutputTarget = &UnsetOutputPicture;

@@ -1,0 +1,171 @@
+#include "model/glyph_atlas.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "engraving/surfaces.h"
+#include "mainwindow/message_texts.h"
+#include "model/layout_values.h"
+#include "model/score_tables.h"
+#include "platform/font_substitution.h"
+#include "platform/message_box.h"
+#include "platform/vb.h"
+
+ImageSurface GlyphAtlas;
+VbArray<GlyphRect, 0, 300> GlyphRects;
+
+namespace {
+
+constexpr int kCell = 80;  // atlas cell, pixels
+
+std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
+
+// The cell of glyph g from 42 on: 20 cells to a row, starting at atlas row 1.
+int CellLeft(int g) { return ((g - 42) % 20) * kCell; }
+int CellTop(int g) { return ((g - 42) / 20 + 1) * kCell; }
+
+void Record(int g, double x, double y, double w, double h) {
+  GlyphRects(g) = GlyphRect{vb::CLng(x), vb::CLng(y), vb::CLng(w), vb::CLng(h)};
+}
+
+// Prints text with its cell's top-left at atlas pixel (x, y).
+void PrintAt(double x, double y, const std::string& text) {
+  GlyphAtlas.CurrentX = x * 15.0;
+  GlyphAtlas.CurrentY = y * 15.0;
+  GlyphAtlas.Print(text);
+}
+
+}  // namespace
+
+void BuildGlyphAtlas(int) {
+  const TextStyle& notes = TextStyles.Entry[3];
+
+  // 1. Digit metrics on the main window.
+  MainSurface->FontName = notes.Name;
+  MainSurface->FontSize = Zoom * notes.Size;
+  DigitHalfWidth = vb::RoundHalfEven(MainSurface->TextWidth("1") / 2);
+  DigitHalfHeight = vb::RoundHalfEven(MainSurface->TextHeight("1") / 2);
+
+  // 2. The picture: 24000 x 19200 twips, white.
+  GlyphAtlas.ResizeTwips(24000, 19200);
+  GlyphAtlas.ForeColor = 0;
+  GlyphAtlas.Cls();
+  for (int g = GlyphRects.Lower; g <= GlyphRects.Upper; ++g) GlyphRects(g) = GlyphRect{};
+
+  // 3. The digits "0".."7" in the notes style, cells 0..7 of atlas row 0.
+  GlyphAtlas.FontName = notes.Name;
+  GlyphAtlas.FontSize = Zoom * notes.Size;
+  GlyphAtlas.FontBold = notes.Style != 0;
+  for (int g = 34; g <= 41; ++g) {
+    const std::string c = Char(g + 14);
+    const double w = GlyphAtlas.TextWidth(c) / 15.0;
+    const double h = GlyphAtlas.TextHeight(c) / 15.0;
+    const double x = (g - 34) * kCell + 40 - w / 2;
+    const double y = 40 - h / 2;
+    Record(g, x, y, w, h);
+    PrintAt(x, y, c);
+  }
+
+  // 4. The first music font, 42..50 at 20 points and 51..69 at 19.
+  GlyphAtlas.FontName = "Tvfontw1";
+  GlyphAtlas.FontBold = false;
+  for (int g = 42; g <= 69; ++g) {
+    GlyphAtlas.FontSize = (g <= 50 ? 20 : 19) * Zoom;
+    const std::string c = Char(g);
+    const double w = GlyphAtlas.TextWidth(c) / 15.0;
+    const double h = GlyphAtlas.TextHeight(c) / 15.0;
+    const double x = CellLeft(g) + 40 - w / 2;
+    const double y = CellTop(g) + 40 - h / 2;
+    Record(g, x, y, w, h);
+    PrintAt(x, y, c);
+  }
+
+  // 5. 70..234 at 20 points, each drawn as one character.
+  GlyphAtlas.FontSize = 20 * Zoom;
+  for (int g = 70; g <= 234; ++g) {
+    const double w = GlyphWidthPixels(GlyphAtlas, g);
+    const double h = GlyphAtlas.TextHeight(Char(g)) / 15.0;
+    const double x = CellLeft(g) + 40 - w / 2;
+    const double y = CellTop(g) + 40 - h / 2;
+    Record(g, x, y, w, h);
+    DrawGlyph(GlyphAtlas, x * 15.0, y * 15.0, g);
+  }
+
+  // 6. The small digits "0".."7" of the text font, 7 points.
+  GlyphAtlas.FontName = TextFont;
+  GlyphAtlas.FontSize = 7 * Zoom;
+  for (int g = 235; g <= 242; ++g) {
+    const std::string c = Char(g - 187);
+    const double w = GlyphWidthPixels(GlyphAtlas, g - 187);
+    const double h = GlyphAtlas.TextHeight(c) / 15.0;
+    const double x = CellLeft(g) + 40 - w / 2;
+    const double y = CellTop(g) + 40 - h / 2;
+    Record(g, x, y, w, h);
+    PrintAt(x, y, c);
+  }
+}
+
+void DrawGlyph(Surface& target, double x, double y, int code) {
+  double tx = 15.0, ty = 15.0;
+  if (IsPrinterTarget(&target)) {
+    tx = OutputTarget->TwipsPerPixelX();
+    ty = OutputTarget->TwipsPerPixelY();
+  }
+  target.TextOutPixels(vb::CLng(x / tx), vb::CLng(y / ty), Char(code));
+}
+
+bool IsPrinterTarget(const Surface* surface) { return surface != nullptr && surface->IsPrinter(); }
+
+int32_t GlyphWidthPixels(Surface& dc, int code) { return vb::CLng(dc.CharWidthPixels(code)); }
+
+double GlyphHeight(const std::string& fontName, double size, int code) {
+  OutputTarget->FontName = fontName;
+  OutputTarget->FontSize = size;
+  return OutputTarget->TextHeight(Char(code));
+}
+
+double GlyphWidthTwips(const std::string&, double, int code) {
+  const double perPixel = IsPrinterTarget(OutputTarget) ? OutputTarget->TwipsPerPixelX() : 15.0;
+  return GlyphWidthPixels(*OutputTarget, code) * perPixel;
+}
+
+double GlyphWidthScaled(const std::string& fontName, double size, int code, double factor) {
+  return factor * GlyphWidthTwips(fontName, size, code) / OutputTarget->TwipsPerPixelX();
+}
+
+double PrinterScale() {
+  if (PrintFlag == 1 && IsPrinterTarget(OutputTarget)) {
+    const double q = OutputTarget->PrintQuality() / 300.0;
+    return q >= 1 ? q : 1.0;
+  }
+  return 1.0;
+}
+
+int FileExists(const std::string& path) {
+  if (path.empty()) return 0;
+  const QString p = QString::fromStdString(path);
+  if (!QFileInfo(p).isFile()) return 0;
+  QFile f(p);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  f.close();
+  return 1;
+}
+
+void CheckFontsInstalled() {
+  for (int k = 1; k <= 3; ++k) {
+    TextStyle& style = TextStyles.Entry[k];
+    if (IsFontInstalled(style.Name)) continue;
+    MsgBox(MessageTexts(14), kOkOnly);
+    style.Name = k == 3 ? DefaultNoteFont : TextFont;
+    style.Style = 0;
+  }
+  TextStyles.Entry[5] = TextStyle{"Tvfontw1", 20, 0};
+  for (int k = 6; k <= 8; ++k) TextStyles.Entry[k] = TextStyle{TextFont, 15, 0};
+}
+
+void CopyPageToClipboard(const ImageSurface& picture) {
+  if (picture.Image().isNull()) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture.Image());
+}

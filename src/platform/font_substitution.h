@@ -1,0 +1,29 @@
+// Text fonts: the face names that scores and settings store ("宋体", "黑体",
+// or any installed family) and the installed family that draws them. Stored
+// names are never changed; only drawing goes through the substitution.
+#pragma once
+
+#include <QFont>
+#include <string>
+
+// The installed family that stands for a stored face name: "宋体" draws with
+// Noto Serif CJK SC, "黑体" with Noto Sans CJK SC; other names are kept.
+std::string SubstituteFontFamily(const std::string& faceName);
+
+// The character cell of a substituted face, in ems of the font size: the
+// faces that scores name ("宋体", "黑体") have a one-em cell with the baseline
+// 0.88 em below its top, and the layout is built on that; the substitutes'
+// own line height is half as large again. Answers false for faces drawn with
+// their own metrics.
+struct TextCell {
+  double heightEm = 1.0;
+  double ascentEm = 0.88;
+};
+bool SubstitutedTextCell(const std::string& faceName, TextCell& cell);
+
+// A font for drawing text in a stored face name at a size in points.
+QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic);
+
+// True when the face name can be drawn: an installed family, a substituted
+// name whose substitute is installed, or one of the music fonts.
+bool IsFontInstalled(const std::string& faceName);

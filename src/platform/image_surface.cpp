@@ -1,0 +1,41 @@
+#include "platform/image_surface.h"
+
+#include <cmath>
+
+namespace {
+QImage NewImage(int w, int h, uint32_t back) {
+  QImage image(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);  // 96 dots per inch: 15 twips per pixel
+  image.setDotsPerMeterY(3780);
+  image.fill(ColorFromBgr(back));
+  return image;
+}
+}  // namespace
+
+ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixels, heightPixels); }
+
+void ImageSurface::Cls() {
+  if (!image_.isNull()) image_.fill(ColorFromBgr(BackColor));
+  CurrentX = 0;
+  CurrentY = 0;
+}
+
+void ImageSurface::Resize(int widthPixels, int heightPixels) {
+  if (widthPixels == image_.width() && heightPixels == image_.height()) return;
+  QImage next = NewImage(widthPixels, heightPixels, BackColor);
+  if (!image_.isNull() && !next.isNull()) {
+    QPainter p(&next);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = next;
+}
+
+void ImageSurface::ResizeTwips(double widthTwips, double heightTwips) {
+  Resize(static_cast<int>(std::lround(widthTwips / 15.0)), static_cast<int>(std::lround(heightTwips / 15.0)));
+}
+
+QPainter* ImageSurface::OpenPainter(QPainter& local) {
+  if (image_.isNull()) return nullptr;
+  local.begin(&image_);
+  return &local;
+}

@@ -1,0 +1,73 @@
+// The drawing of the Surface operations with a QPainter, shared by the
+// picture surface (QImage) and the printer surface (QPrinter, or a QImage or
+// QPicture laid out like the printer page), and the text measurements that
+// the recording surface uses as well.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <string>
+
+#include "platform/surface.h"
+
+// 0x00BBGGRR as a QColor.
+QColor ColorFromBgr(uint32_t bgr);
+
+// Text metrics of a surface's font in twips, for a device of `dpi` dots per
+// inch. Music fonts are measured from the glyph table, text fonts through Qt.
+double MeasureTextWidth(const Surface& s, const std::string& text, double dpi);
+double MeasureTextHeight(const Surface& s, const std::string& text, double dpi);
+// Width of one character in device pixels at `dpi`.
+double MeasureCharWidthPixels(const Surface& s, int code, double dpi);
+
+class PainterSurface : public Surface {
+ public:
+  void Print(const std::string& text) override;
+  double TextWidth(const std::string& text) override;
+  double TextHeight(const std::string& text) override;
+  void Line(double x1, double y1, double x2, double y2, uint32_t color, bool box = false,
+            bool fill = false) override;
+  void Circle(double x, double y, double radius, uint32_t color, double start = 0, double end = 0,
+              double aspect = 1.0) override;
+  void PSet(double x, double y, uint32_t color) override;
+  void PolyBezier(const double* xs, const double* ys, int count) override;
+  void DrawMusicChar(const std::string& font, int code, double size, double x, double y) override;
+  void TextOutPixels(int px, int py, const std::string& text) override;
+  double CharWidthPixels(int code) override;
+  void AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
+               int dstY) override;
+
+ protected:
+  // Dots per inch of the device (1440 / twips per pixel).
+  double Dpi() const { return 1440.0 / TwipsPerPixelX(); }
+  // A painter on the device: a persistent one, or `local` begun for one call.
+  virtual QPainter* OpenPainter(QPainter& local) = 0;
+  // True where raster operations work (pictures in memory).
+  virtual bool SupportsRasterOps() const { return true; }
+
+ private:
+  // A painter for one operation, ended with it when it was begun for it.
+  class Paint {
+   public:
+    explicit Paint(PainterSurface& s) : p_(s.OpenPainter(local_)) {}
+    ~Paint() {
+      if (local_.isActive()) local_.end();
+    }
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+    explicit operator bool() const { return p_ && p_->isActive(); }
+    QPainter* operator->() const { return p_; }
+    QPainter& operator*() const { return *p_; }
+
+   private:
+    QPainter local_;
+    QPainter* p_;
+  };
+
+  // Draws text in the given font with its cell's top-left at device pixel
+  // (px, py) and returns its width in device pixels.
+  double DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
+                    const std::string& text, double px, double py);
+  QPen MakePen(uint32_t color) const;
+};

@@ -1,0 +1,50 @@
+#include "platform/printer_surface.h"
+
+#include <QImage>
+#include <QPrinter>
+
+PrinterSurface::PrinterSurface(QPrinter* printer)
+    : printer_(printer), device_(printer), dpi_(printer && printer->resolution() > 0 ? printer->resolution() : 600) {}
+
+PrinterSurface::PrinterSurface(QPaintDevice* device, int dpi) : device_(device), dpi_(dpi > 0 ? dpi : 96) {}
+
+PrinterSurface::~PrinterSurface() { EndDoc(); }
+
+void PrinterSurface::Cls() {
+  CurrentX = 0;
+  CurrentY = 0;
+  if (printer_ || !device_) return;
+  if (device_->devType() == QInternal::Image) {
+    static_cast<QImage*>(device_)->fill(Qt::white);
+    return;
+  }
+  QPainter local;
+  if (QPainter* p = OpenPainter(local)) p->fillRect(QRect(0, 0, device_->width(), device_->height()), Qt::white);
+  if (local.isActive()) local.end();
+}
+
+void PrinterSurface::NewPage() {
+  if (printer_) {
+    if (!painter_.isActive()) painter_.begin(printer_);
+    printer_->newPage();
+  }
+}
+
+void PrinterSurface::EndDoc() {
+  if (painter_.isActive()) painter_.end();
+}
+
+QPainter* PrinterSurface::OpenPainter(QPainter& local) {
+  if (!device_) return nullptr;
+  if (printer_) {
+    // One painter for the whole document: the printer pages go through it.
+    if (!painter_.isActive()) painter_.begin(printer_);
+    return &painter_;
+  }
+  local.begin(device_);
+  return &local;
+}
+
+bool PrinterSurface::SupportsRasterOps() const {
+  return !printer_ && device_ && device_->devType() == QInternal::Image;
+}

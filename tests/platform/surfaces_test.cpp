@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QFile>
+#include <QPicture>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "engraving/surfaces.h"
+#include "platform/font_substitution.h"
+#include "platform/image_surface.h"
+#include "platform/music_glyphs.h"
+#include "platform/printer_surface.h"
+#include "platform/recording_surface.h"
+
+namespace {
+
+bool Dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+
+int DarkCount(const QImage& img, QRect r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Dark(img, x, y)) ++n;
+  return n;
+}
+
+std::string Code(int c) { return std::string(1, static_cast<char>(c)); }
+
+}  // namespace
+
+TEST(FontSubstitution, ChineseFacesDrawWithNotoCjk) {
+  EXPECT_EQ(SubstituteFontFamily("宋体"), "Noto Serif CJK SC");
+  EXPECT_EQ(SubstituteFontFamily("黑体"), "Noto Sans CJK SC");
+  EXPECT_EQ(SubstituteFontFamily("DejaVu Sans"), "DejaVu Sans");
+  EXPECT_EQ(MakeTextFont("黑体", 12, true, false).family().toStdString(), "Noto Sans CJK SC");
+  EXPECT_TRUE(IsFontInstalled("宋体"));
+  EXPECT_TRUE(IsFontInstalled("黑体"));
+  EXPECT_TRUE(IsFontInstalled("Tvfontw1"));
+  EXPECT_FALSE(IsFontInstalled("No Such Font Xyz"));
+  EXPECT_FALSE(IsFontInstalled(""));
+}
+
+// Positions are twips: 15 to a pixel on a picture.
+TEST(ImageSurface, TwipsToPixels) {
+  ImageSurface s(200, 100);
+  EXPECT_EQ(s.TwipsPerPixelX(), 15.0);
+  EXPECT_FALSE(s.IsPrinter());
+  s.Line(150, 300, 1500, 300, RGB(0, 0, 0));
+  const QImage& img = s.Image();
+  EXPECT_TRUE(Dark(img, 10, 20));
+  EXPECT_TRUE(Dark(img, 99, 20));
+  EXPECT_FALSE(Dark(img, 10, 22));
+  EXPECT_FALSE(Dark(img, 5, 20));
+  EXPECT_EQ(s.CurrentX, 1500);
+  // A filled box in its colour; Cls clears to white.
+  s.Line(1500, 600, 1800, 900, RGB(255, 0, 0), true, true);
+  EXPECT_EQ(QColor(img.pixel(110, 50)), QColor(255, 0, 0));
+  s.Cls();
+  EXPECT_EQ(DarkCount(s.Image(), QRect(0, 0, 200, 100)), 0);
+  EXPECT_EQ(s.CurrentX, 0);
+}
+
+// Resizing keeps what was drawn where the new size covers it.
+TEST(ImageSurface, ResizeKeepsThePicture) {
+  ImageSurface s(50, 50);
+  s.Line(150, 150, 300, 300, 0, true, true);
+  s.ResizeTwips(1500, 1200);
+  EXPECT_EQ(s.WidthPixels(), 100);
+  EXPECT_EQ(s.HeightPixels(), 80);
+  EXPECT_TRUE(Dark(s.Image(), 15, 15));
+  EXPECT_FALSE(Dark(s.Image(), 70, 70));
+}
+
+// Music text: each byte is a character code; widths add up; one height.
+TEST(ImageSurface, MusicFontTextMetrics) {
+  ImageSurface s(10, 10);
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  const double head = MusicGlyphWidth(1, 141, 20) * 20;  // points to twips
+  EXPECT_NEAR(s.TextWidth(Code(141)), head, 1e-9);
+  EXPECT_NEAR(s.TextWidth(Code(141) + Code(51)), head + MusicGlyphWidth(1, 51, 20) * 20, 1e-9);
+  EXPECT_DOUBLE_EQ(s.TextHeight(Code(141)), 1200);
+  EXPECT_DOUBLE_EQ(s.TextHeight("51"), 1200);
+  EXPECT_NEAR(s.CharWidthPixels(141), head / 15, 1e-9);
+  EXPECT_DOUBLE_EQ(s.TextWidth(Code(42)), 0);  // no glyph
+}
+
+// Print puts the text cell's top-left at CurrentX/CurrentY and moves CurrentX
+// past it; text fonts are drawn through the substituted family.
+TEST(ImageSurface, PrintTextAndMusic) {
+  ImageSurface s(300, 200);
+  s.FontName = "宋体";
+  s.FontSize = 12;
+  s.CurrentX = 300;
+  s.CurrentY = 150;
+  const double w = s.TextWidth("音乐");
+  const double h = s.TextHeight("音乐");
+  EXPECT_GT(w, 200);
+  EXPECT_GT(h, 200);
+  s.Print("音乐");
+  EXPECT_NEAR(s.CurrentX, 300 + w, 1e-9);
+  EXPECT_GT(DarkCount(s.Image(), QRect(20, 10, int(w / 15), int(h / 15))), 20);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(0, 0, 19, 200)), 0);
+
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  s.CurrentX = 1500;
+  s.CurrentY = 0;
+  s.Print(Code(141));
+  // The head's cell is 80 pixels high; the head sits in its middle.
+  EXPECT_GT(DarkCount(s.Image(), QRect(100, 36, 12, 8)), 20);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(100, 0, 20, 30)), 0);
+}
+
+// The AND copy leaves the destination under the source's white and darkens
+// it under the source's ink.
+TEST(ImageSurface, AndCopyOfAPictureRectangle) {
+  ImageSurface source(40, 40);
+  source.Line(150, 150, 300, 300, 0, true, true);  // black 10..20
+  ImageSurface dest(100, 100);
+  dest.Line(0, 0, 1500, 1500, RGB(255, 0, 0), true, true);  // red 0..100
+  dest.AndCopy(source, 0, 0, 40, 40, 50, 50);
+  EXPECT_EQ(QColor(dest.Image().pixel(55, 55)), QColor(255, 0, 0));  // white over red
+  EXPECT_EQ(QColor(dest.Image().pixel(65, 65)), QColor(0, 0, 0));    // black over red
+  EXPECT_EQ(QColor(dest.Image().pixel(95, 95)), QColor(255, 0, 0));  // outside the copy
+}
+
+TEST(ImageSurface, TextOutAtDevicePixels) {
+  ImageSurface s(200, 200);
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  s.CurrentX = 33;
+  s.TextOutPixels(10, 20, Code(141));
+  EXPECT_EQ(s.CurrentX, 33);
+  const double w = s.CharWidthPixels(141);
+  EXPECT_GT(DarkCount(s.Image(), QRect(10, 20 + 36, int(w), 8)), 10);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(0, 0, 9, 200)), 0);
+}
+
+// The printer surface: 1440 / dpi twips per device pixel, also on a picture.
+TEST(PrinterSurface, TwipsPerDevicePixelFollowTheResolution) {
+  QImage page(1000, 1000, QImage::Format_RGB32);
+  PrinterSurface s(&page, 600);
+  EXPECT_DOUBLE_EQ(s.TwipsPerPixelX(), 2.4);
+  EXPECT_FALSE(s.IsPrinter());
+  EXPECT_EQ(s.PrintQuality(), 0);
+  s.Cls();
+  s.Line(1440, 240, 1440, 1440, 0);
+  EXPECT_TRUE(Dark(page, 600, 300));
+  EXPECT_FALSE(Dark(page, 605, 300));
+  // Fonts keep their point size: 20 points of music font are 1200 twips high
+  // whatever the resolution.
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  EXPECT_DOUBLE_EQ(s.TextHeight(Code(141)), 1200);
+  s.FontName = "宋体";
+  s.FontSize = 12;
+  ImageSurface screen(10, 10);
+  screen.FontName = "宋体";
+  screen.FontSize = 12;
+  EXPECT_NEAR(s.TextHeight("1"), screen.TextHeight("1"), 30);
+
+  QPicture picture;
+  PrinterSurface onPicture(&picture, 300);
+  onPicture.Line(0, 0, 1440, 1440, 0);
+  EXPECT_DOUBLE_EQ(onPicture.TwipsPerPixelX(), 4.8);
+}
+
+// The recording surface keeps every operation with its positions in twips.
+TEST(RecordingSurface, RecordsOperationsInTwips) {
+  RecordingSurface s;
+  s.FontName = "宋体";
+  s.FontSize = 9;
+  s.ForeColor = RGB(0, 0, 255);
+  s.CurrentX = 100;
+  s.CurrentY = 200;
+  s.Print("ab");
+  EXPECT_NEAR(s.CurrentX, 100 + s.TextWidth("ab"), 1e-9);
+  s.DrawWidth = 2;
+  s.DrawStyle = 2;
+  s.Line(10, 20, 30, 40, RGB(1, 2, 3));
+  s.Line(0, 0, 5, 5, 0, true);
+  s.Circle(60, 70, 30, 0, 0, 1.5, 0.5);
+  const double xs[] = {0, 10, 20, 30}, ys[] = {0, 5, 5, 0};
+  s.PolyBezier(xs, ys, 4);
+  s.DrawMusicChar("Tvfontw1", 164, 20, 75, -600);
+  s.TextOutPixels(10, 20, Code(51));
+  ASSERT_EQ(s.ops.size(), 7u);
+  EXPECT_EQ(s.ops[0].kind, "Print");
+  EXPECT_EQ(s.ops[0].x, 100);
+  EXPECT_EQ(s.ops[0].y, 200);
+  EXPECT_EQ(s.ops[0].text, "ab");
+  EXPECT_EQ(s.ops[0].font, "宋体");
+  EXPECT_EQ(s.ops[0].color, RGB(0, 0, 255));
+  EXPECT_EQ(s.ops[1].kind, "Line");
+  EXPECT_EQ(s.ops[1].x2, 30);
+  EXPECT_EQ(s.ops[1].drawWidth, 2);
+  EXPECT_EQ(s.ops[1].drawStyle, 2);
+  EXPECT_EQ(s.ops[1].color, RGB(1, 2, 3));
+  EXPECT_EQ(s.ops[2].kind, "Box");
+  EXPECT_EQ(s.ops[3].kind, "Circle");
+  EXPECT_EQ(s.ops[3].end, 1.5);
+  EXPECT_EQ(s.ops[3].aspect, 0.5);
+  EXPECT_EQ(s.ops[4].xs.size(), 4u);
+  EXPECT_EQ(s.ops[5].kind, "MusicChar");
+  EXPECT_EQ(s.ops[5].code, 164);
+  EXPECT_EQ(s.ops[6].kind, "TextOut");
+  EXPECT_EQ(s.ops[6].px, 10);
+  EXPECT_EQ(s.ops[6].x, 150);
+  EXPECT_EQ(s.ops[6].code, 51);
+  EXPECT_EQ(s.OpsOfKind("Line").size(), 1u);
+  // Its measures are those of a picture of the same resolution.
+  ImageSurface picture(10, 10);
+  picture.FontName = s.FontName = "黑体";
+  picture.FontSize = s.FontSize = 15;
+  EXPECT_DOUBLE_EQ(s.TextWidth("1"), picture.TextWidth("1"));
+  EXPECT_DOUBLE_EQ(s.TextHeight("1"), picture.TextHeight("1"));
+}
+
+TEST(Surfaces, OutputTargetIsNeverNull) {
+  ASSERT_NE(OutputTarget, nullptr);
+  EXPECT_FALSE(OutputTarget->IsPrinter());
+  EXPECT_EQ(MainPicture.TwipsPerPixelX(), 15.0);
+}
+
+// The substituted faces keep the one-em character cell of the faces they
+// stand for, with the text inside it.
+TEST(ImageSurface, SubstitutedFacesKeepAnEmHighCell) {
+  ImageSurface s(300, 100);
+  s.FontName = "黑体";
+  s.FontSize = 15;
+  EXPECT_DOUBLE_EQ(s.TextHeight("1"), 300);  // 15 points
+  s.FontName = "宋体";
+  EXPECT_DOUBLE_EQ(s.TextHeight("音"), 300);
+  s.CurrentX = 150;
+  s.CurrentY = 300;
+  s.Print("音");
+  // The ideograph fills the 20-pixel cell from pixel row 20 down.
+  const int inside = DarkCount(s.Image(), QRect(10, 20, 20, 20));
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(10, 0, 40, 19)), 0);
+  EXPECT_EQ(DarkCount(s.Image(), QRect(10, 41, 40, 59)), 0);
+  // A control code measures as the half-width default character (lyrics step
+  // back by the width of character 1).
+  EXPECT_DOUBLE_EQ(s.CharWidthPixels(1), 10.0);  // half of 15 points at 96 dpi
+  // Faces drawn with their own metrics are measured by them.
+  s.FontName = "DejaVu Sans";
+  EXPECT_GT(s.TextHeight("1"), 300);
+}
+
+// On a real printer (here one printing to a PDF file) the surface reports the
+// printer and its resolution as the print quality, and pages go through one
+// painter until the document ends.
+TEST(PrinterSurface, PrintsPagesOnThePrinter) {
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/page.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  PrinterSurface s(&printer);
+  EXPECT_TRUE(s.IsPrinter());
+  EXPECT_EQ(s.PrintQuality(), printer.resolution());
+  EXPECT_DOUBLE_EQ(s.TwipsPerPixelX(), 1440.0 / printer.resolution());
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20;
+  s.CurrentX = 1440;
+  s.CurrentY = 1440;
+  s.Print(Code(164));
+  s.NewPage();
+  s.FontName = "宋体";
+  s.Print("第二页");
+  s.EndDoc();
+  QFile pdf(file);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray data = pdf.readAll();
+  EXPECT_TRUE(data.startsWith("%PDF"));
+  EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page "), 2);
+}
