@@ -1,0 +1,4 @@
+// Numbering of the bar lines before layout.
+#pragma once
+
+void NumberBars();
