@@ -144,6 +144,8 @@ void DrawCurrentGlyphOnPaper(Surface& out) {
   }
 }
 
+}  // namespace
+
 // --- per-cell preparation -----------------------------------------------
 
 void PrepareCell(const ScoreCell& cell) {
@@ -182,6 +184,8 @@ void PrepareCell(const ScoreCell& cell) {
     PreparePaletteSymbol();
   }
 }
+
+namespace {
 
 // --- lyrics ---------------------------------------------------------------
 

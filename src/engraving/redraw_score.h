@@ -40,6 +40,12 @@ extern RedrawCellState Pass;
 // The two angles and two radii the pass hands to the curves it draws.
 extern float PassArcA1, PassArcR1, PassArcA2, PassArcR2;
 
+// The preparation of the current cell before its drawing: the digit glyph
+// and the cursor sprite's offsets of digits and code 20, and the palette
+// symbols.
+struct ScoreCell;
+void PrepareCell(const ScoreCell& cell);
+
 // Draws CurrentGlyph at the current cell's point (Pass.X, Pass.Y), honouring
 // the shifts, then sets both shifts to 0.
 void DrawCurrentGlyph();
