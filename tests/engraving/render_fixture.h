@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/page_table.h"
 #include "engraving/redraw_score.h"
 #include "engraving/surfaces.h"
 #include "mainwindow/control_state.h"
@@ -50,6 +51,8 @@ inline void ResetScoreForDrawing(int parts, int lastLine) {
   FixedSpacing = 0;
   ScoreWidth = BaseScoreWidth = 10375;
   ScreenLineCount = 6;
+  CurrentPage = 0;
+  PageTable(0).LineCount = ScreenLineCount;  // the printed page shows what the window shows
   Zoom = 1.0f;
   PrintFlag = 0;
   PrintMode = 0;
@@ -58,6 +61,7 @@ inline void ResetScoreForDrawing(int parts, int lastLine) {
   DigitHalfWidth = 60;
   BarNumberShow = 0;
   SkeletonFlag = 0;
+  ResetBarLineTables();
   JoinedRunState = BarRunState{};
   SeparateRunState = BarRunState{};
   CurrentGlyph = 120;
