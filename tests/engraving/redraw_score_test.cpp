@@ -344,3 +344,37 @@ TEST_F(RedrawScoreTest, LineStartClefLeftOutForFilteredLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using RedrawScoreMoreTest = DrawingTest;
+
+TEST_F(RedrawScoreMoreTest, WholeVerseAtTheLyricBoxWhenColumnsAreFixedWidth) {
+  ScoreWidth = 465 + 55 * 180;  // every column exactly 180 twips wide
+  Sz(1195) = 40;
+  LineTexts(0) = "a b";
+  RedrawScore(0, 0, 0, 0);
+  auto verse = win.Prints("a b");
+  ASSERT_EQ(verse.size(), 1u);
+  EXPECT_DOUBLE_EQ(verse[0].x1, Controls.LyricBoxLeft + 40);
+  EXPECT_TRUE(win.Prints("b").empty());
+}
+
+TEST_F(RedrawScoreMoreTest, ErrorHandlerFallsBackToTheDefaultNoteFont) {
+  PrintFlag = 1;
+  win.FontName = "楷体";
+  out.FontName = "楷体";
+  HandleRedrawError(FontUnavailable("missing"));
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("楷体"), std::string::npos);
+  EXPECT_EQ(win.FontName, DefaultNoteFont);
+  EXPECT_EQ(out.FontName, DefaultNoteFont);
+  // Any other fault changes nothing and asks nothing.
+  win.FontName = "楷体";
+  HandleRedrawError(std::out_of_range("index"));
+  EXPECT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(win.FontName, "楷体");
+  PrintFlag = 0;
+}
+
+}  // namespace

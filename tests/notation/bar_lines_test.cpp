@@ -2,6 +2,7 @@
 
 #include "../engraving/render_fixture.h"
 #include "dialogs/page_table.h"
+#include "dialogs/settings_lists.h"
 
 namespace {
 
@@ -284,6 +285,46 @@ TEST_F(BarLinesTest, LineGroupKindFollowsLineOverride) {
   SkeletonFlag = 1;
   EXPECT_EQ(LineGroupKind(3), 2);
   SkeletonFlag = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using BarChangeMarkTest = DrawingTest;
+
+TEST_F(BarChangeMarkTest, SystemStartAppliesChangeMarkOnlyInFirstSystem) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = Sz(1149) = 1;
+  InstrumentList = {"0-大钢琴"};
+  ChangeMarkTable(5).Used = 1;
+  ChangeMarkTable(5).MetreNum = 7;
+  ChangeMarkTable(5).MetreDen = 8;
+  Cells(FirstColumn - 1, 45, 2).Duration = 5;  // a system start of the second system
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_EQ(Sz(412), 4);
+
+  ChangeMarkTable(6).Used = 1;
+  ChangeMarkTable(6).MetreNum = 5;
+  ChangeMarkTable(6).MetreDen = 4;
+  Cells(FirstColumn - 1, 45, 1).Duration = 6;
+  win.ops.clear();
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_EQ(Sz(412), 5);
+  // The label marks the new instrument at the system start's column.
+  bool labelled = false;
+  for (const auto& p : win.Prints("大钢琴")) labelled = labelled || p.x1 == (FirstColumn - 1 + 1) * 180 + 30;
+  EXPECT_TRUE(labelled);
+  InstrumentList.clear();
+}
+
+TEST_F(BarChangeMarkTest, DrumFlagInForceAtTheBar) {
+  ChangeMarkTable(2).DrumFlag[0] = 1;
+  ChangeMarkTable(3).Used = 0;
+  ChangeMarkTable(3).Spare = 2;  // bar 3 takes its settings from bar 2's entry
+  Put(20, 45, 0, 4).Duration = 3;
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(Sz(700), 1);
 }
 
 }  // namespace
