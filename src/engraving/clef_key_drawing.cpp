@@ -63,45 +63,34 @@ void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t
   int32_t L = LineMap(line);
   int32_t v = L >= 0 ? L % n : 0;
 
-  if (clef != 3 && Sz(700 + v) == 0) {
+  const bool drumVoice = Sz(700 + v) != 0;
+  int32_t glyph = -1;  // no clef glyph chosen
+  if (clef != 3 && !drumVoice) {
     switch (clef) {
-      case 0:
-        CurrentGlyph = kTrebleClefGlyph;
-        DrawKeySignature(clef, key, x + 345, y);
-        break;
-      case 1:
-        CurrentGlyph = kCClefGlyph;
-        DrawKeySignature(clef, key, x + 345, y);
-        break;
-      case 4:
-        CurrentGlyph = kCClefGlyph;
-        DrawKeySignature(clef, key, x + 345, y);
-        y += 2 * RowSpacing;
-        break;
-      case 5:
-        CurrentGlyph = kCClefGlyph;
-        DrawKeySignature(clef, key, x + 345, y);
-        y -= 2 * RowSpacing;
-        break;
-      case 2:
-        CurrentGlyph = kBassClefGlyph;
-        DrawKeySignature(clef, key, x + 345, y);
-        break;
-      default:
-        break;
+      case 0: glyph = kTrebleClefGlyph; break;
+      case 1: case 4: case 5: glyph = kCClefGlyph; break;
+      case 2: glyph = kBassClefGlyph; break;
+      case 6: glyph = kDrumClef2Glyph; break;  // the second percussion clef shows as such
+      default: break;
     }
-  } else if (clef == 3) {
-    CurrentGlyph = kDrumClefGlyph;
+    if (clef >= 0 && clef <= 5 && clef != 3) DrawKeySignature(clef, key, x + 345, y);
+    if (clef == 4) y += 2 * RowSpacing;  // the glyph two rows lower
+    if (clef == 5) y -= 2 * RowSpacing;  // two rows higher
   } else if (clef == 6) {
-    CurrentGlyph = kDrumClef2Glyph;
+    glyph = kDrumClef2Glyph;
+  } else if (clef == 3 || (drumVoice && clef >= 0 && clef <= 5)) {
+    // A drum voice shows the percussion clef whatever its staff clef.
+    glyph = kDrumClefGlyph;
   }
 
-  // The window always gets the clef from the atlas, also while printing.
-  if (VbArray<GlyphRect, 0, 300>::InRange(CurrentGlyph)) {
+  // The window always gets the clef from the atlas, also while printing. A
+  // code that names no clef draws none.
+  if (glyph >= 0) {
+    CurrentGlyph = glyph;
     const GlyphRect& r = GlyphRects(CurrentGlyph);
     BitBltGlyph(*win, vb::CLng(x / 15.0 + 5), vb::CLng(y / 15.0 - r.height / 2.0), CurrentGlyph);
   }
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
+  if (glyph >= 0 && PrintFlag == 1 && OutputTarget != nullptr) {
     win->FontName = OutputTarget->FontName = "Tvfontw1";
     win->FontSize = OutputTarget->FontSize = 20 * Zoom;
     double h = win->TextHeight("1");

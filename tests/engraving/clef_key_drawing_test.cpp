@@ -111,6 +111,21 @@ TEST_F(ClefKeyTest, DrumVoiceGetsPercussionClefAndNoKey) {
   EXPECT_TRUE(win.Chars(51).empty());
 }
 
+TEST_F(ClefKeyTest, CodesWithoutAClefDrawNoStrayGlyph) {
+  struct Case { int drum, clef, glyph; } cases[] = {{0, 9, -1}, {0, 6, 168}, {1, 0, 167}, {1, 6, 168}, {1, 9, -1}};
+  for (auto c : cases) {
+    win.ops.clear();
+    Sz(700) = static_cast<Single>(c.drum);
+    CurrentGlyph = 120;
+    int32_t y = vb::CLng(Y(25, 2));
+    DrawLineStartClef(c.clef, 2, 1000, y, 2);
+    EXPECT_TRUE(win.Chars(120).empty()) << c.clef;
+    EXPECT_TRUE(win.Chars(51).empty()) << c.clef;
+    if (c.glyph >= 0) EXPECT_EQ(win.Chars(c.glyph).size(), 1u) << c.clef;
+    else EXPECT_TRUE(win.Of(DrawOp::kChar).empty()) << c.clef;
+  }
+}
+
 TEST_F(ClefKeyTest, MetreOnlyOnFirstSystem) {
   ResetScoreForDrawing(2, 5);
   Sz(412) = 3;
