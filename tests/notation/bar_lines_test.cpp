@@ -201,6 +201,20 @@ struct PrintedBarsTest : DrawingTest {
   }
 };
 
+TEST_F(PrintedBarsTest, DoubleBarPutsItsSecondLineLeftOnPaper) {
+  Put(20, 45, 0, 243);
+  Put(30, 45, 0, 248);
+  StartPrinting(out, 1);
+  RedrawScore(0, 0, 0, 0);
+  for (int col : {20, 30}) {
+    const double X = vb::CLng(XFromColumn(col, 0));
+    auto second = out.VerticalLinesAt(X - 50);
+    ASSERT_EQ(second.size(), 1u) << col;
+    EXPECT_EQ(second[0].width, 3);
+    EXPECT_EQ(win.VerticalLinesAt(X + 30).size(), 1u) << col;
+  }
+}
+
 TEST_F(PrintedBarsTest, RepeatEndOnPrinterAndPreview) {
   Put(20, 45, 0, 242);
   const double X = vb::CLng(XFromColumn(20, 0));

@@ -53,6 +53,20 @@ TEST_F(SystemStartTest, BraceSplitByThePageEnd) {
   EXPECT_DOUBLE_EQ(lower[0].size, 24);
 }
 
+TEST_F(SystemStartTest, OneStaffBraceAtPageTopDrawsOnlyTheStartLine) {
+  ResetScoreForDrawing(2, 7);
+  Sz(1149) = 3;  // only the second staff of each system has the brace kind
+  Sz(61) = 1;
+  ScreenLineCount = 2;  // lines 1 and 2 on the page
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_TRUE(win.Chars(115).empty());
+  EXPECT_TRUE(win.Chars(116).empty());
+  auto starts = win.VerticalLinesAt(XFromColumn(FirstColumn, 1) + 25);
+  ASSERT_FALSE(starts.empty());
+  EXPECT_DOUBLE_EQ(starts[0].y1, vb::CLng(Y(19, 1)) + 15);
+  EXPECT_DOUBLE_EQ(starts[0].y2, vb::CLng(Y(27, 1)));
+}
+
 TEST_F(SystemStartTest, BracketOfThreeStaves) {
   ResetScoreForDrawing(3, 5);
   Sz(1148) = Sz(1149) = Sz(1150) = 2;
