@@ -196,19 +196,21 @@ size_t CharBytes(std::string_view s, size_t i) {
   return i + n <= s.size() ? n : s.size() - i;
 }
 
-void SplitVerses(const std::string& text) {
+// Splits a lyric text at its line breaks (a carriage return and the
+// character after it) into LyricVerses; the verses keep their storage from
+// one line to the next.
+void SplitVerses(std::string_view s) {
   for (auto& v : LyricVerses) v.clear();
-  std::string s = text;
   for (int k = 0; k <= 10; ++k) {
     size_t cr = s.find('\r');
-    if (cr == std::string::npos) {
-      LyricVerses[k] = s;
+    if (cr == std::string_view::npos) {
+      LyricVerses[k].assign(s);
       return;
     }
-    LyricVerses[k] = s.substr(0, cr);
-    s = cr + 2 <= s.size() ? s.substr(cr + 2) : std::string();
-    if (s.find('\r') == std::string::npos) {
-      LyricVerses[k + 1] = s;
+    LyricVerses[k].assign(s.substr(0, cr));
+    s = cr + 2 <= s.size() ? s.substr(cr + 2) : std::string_view();
+    if (s.find('\r') == std::string_view::npos) {
+      LyricVerses[k + 1].assign(s);
       return;
     }
   }

@@ -1,5 +1,6 @@
 #include "notation/bar_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,7 +92,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     int32_t b = vb::CLng(Cells(column, row, line).Duration);
     if (VbArray<ChangeMark, 0, 5000>::InRange(b) && ChangeMarkTable(b).Used == 0) {
       int32_t r = ChangeMarkTable(b).Spare;
-      if (VbArray<ChangeMark, 0, 5000>::InRange(r))
+      if (VbArray<ChangeMark, 0, 5000>::InRange(r) && static_cast<size_t>(v) < ChangeMarkTable(r).DrumFlag.size())
         Sz(700 + v) = static_cast<Single>(ChangeMarkTable(r).DrumFlag[static_cast<size_t>(v)]);
     }
   }
