@@ -378,3 +378,24 @@ TEST_F(RedrawScoreMoreTest, ErrorHandlerFallsBackToTheDefaultNoteFont) {
 }
 
 }  // namespace
+
+namespace {
+
+using BadCellTest = DrawingTest;
+
+TEST_F(BadCellTest, BadCellBytesDrawLessAndRaiseNoBox) {
+  ScoreCell& start = Put(FirstColumn, 5, 0, 19);
+  start.音符头 = 200;  // no such clef: neither clef nor key
+  start.升降记号 = 5;
+  Put(FirstColumn, 5, 1, 19).升降记号 = 100;  // far beyond seven sharps
+  Put(10, 23, 0, 1).音符头 = 3;          // no such degree bit
+  Put(11, 45, 0, 247).Duration = -7;   // bar number outside the change marks
+  Put(12, 20, 0, 30000);               // a symbol code nobody draws
+  Sz(451) = 0;                          // no staves per system
+  EXPECT_NO_THROW(RedrawScore(0, 0, 0, 0));
+  EXPECT_TRUE(Boxes().shown.empty());
+  EXPECT_EQ(win.Chars(51).size(), 7u);
+  EXPECT_EQ(win.Chars(164).size(), static_cast<size_t>(ScreenLineCount - 1));
+}
+
+}  // namespace
