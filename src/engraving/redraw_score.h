@@ -27,7 +27,7 @@ struct CursorSpriteRecord {
 extern CursorSpriteRecord CursorSprite;
 
 // The lyric verses of the line being drawn (a text splits into at most
-// twelve pieces; the first ten are drawn).
+// twelve verses; the first ten are drawn).
 extern VbArray<std::string, 0, 11> LyricVerses;
 
 // The cell the pass is at: column, row, grid line, display position, part
