@@ -22,6 +22,7 @@ struct MainControlState {
   int ScrollValue = 0, ScrollMax = 0;       // vertical scroll bar
   int SpeedValue = 0;                       // speed slider
   std::string Caption;                      // window title
+  int LyricBoxLeft = 0;                     // left edge of the first lyric text box, twips
   // Menu items by their control name: checked / enabled / visible.
   std::map<std::string, bool> MenuChecked, MenuEnabled, MenuVisible;
   // Menu item captions that the logic sets (recent files "KSLQM(0)".."KSLQM(4)").

@@ -6,3 +6,5 @@ void SetLineSlotOffsets();
 // Places everything beside the shown lines: the line slots, and (once the
 // window has them) the lyric boxes, line buttons and cursor lines.
 void PlaceLineControls();
+// Places the lyric text boxes beside the shown lines.
+void PlaceLineTextBoxes();

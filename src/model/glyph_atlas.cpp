@@ -116,6 +116,13 @@ void DrawGlyph(Surface& target, double x, double y, int code) {
   target.TextOutPixels(vb::CLng(x / tx), vb::CLng(y / ty), Char(code));
 }
 
+void BitBltGlyph(Surface& dest, int32_t px, int32_t py, int32_t g) {
+  if (!GlyphRects.InRange(g)) return;
+  const GlyphRect& r = GlyphRects(g);
+  if (r.width <= 0 || r.height <= 0) return;
+  dest.AndCopy(GlyphAtlas, r.x, r.y, r.width, r.height, px, py);
+}
+
 bool IsPrinterTarget(const Surface* surface) { return surface != nullptr && surface->IsPrinter(); }
 
 int32_t GlyphWidthPixels(Surface& dc, int code) { return vb::CLng(dc.CharWidthPixels(code)); }

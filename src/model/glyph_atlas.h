@@ -29,6 +29,10 @@ void BuildGlyphAtlas(int unused = 0);
 // cell's top-left at (x, y) twips.
 void DrawGlyph(Surface& target, double x, double y, int code);
 
+// Copies glyph g of the atlas to dest with its top-left at device pixel
+// (px, py), combined by AND; a glyph with no rectangle copies nothing.
+void BitBltGlyph(Surface& dest, int32_t px, int32_t py, int32_t g);
+
 // True when the surface is the printer.
 bool IsPrinterTarget(const Surface* surface);
 

@@ -22,13 +22,27 @@ Fields Of(const ScoreCell& c) {
           c.共组合标, c.共颠倒标, c.附点音符, c.共旋律号, c.文本串};
 }
 
-// The edited fields of every cell of lines 0..3.
+// The edited fields of every cell of the note columns of lines 0..3 (the page
+// pass itself writes the line-start and system-start cells before them).
 std::vector<Fields> Snapshot() {
   std::vector<Fields> all;
   for (int l = 0; l <= 3; ++l)
     for (int r = kFirstRow; r <= kLastRow; ++r)
-      for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) all.push_back(Of(Cells(c, r, l)));
+      for (int c = FirstNoteColumn; c <= Cells.ColumnHi(); ++c) all.push_back(Of(Cells(c, r, l)));
   return all;
+}
+
+// Where two snapshots differ first, as "(column, row, line)"; empty when equal.
+std::string Difference(const std::vector<Fields>& a, const std::vector<Fields>& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (i == a.size()) return {};
+  const size_t cols = static_cast<size_t>(Cells.ColumnHi() - FirstNoteColumn + 1);
+  const size_t rows = static_cast<size_t>(kLastRow - kFirstRow + 1);
+  return "(" + std::to_string(FirstNoteColumn + static_cast<int>(i % cols)) + ", " +
+         std::to_string(kFirstRow + static_cast<int>(i / cols % rows)) + ", " +
+         std::to_string(static_cast<int>(i / cols / rows)) + ")";
 }
 
 // One user action: a note written into a cell and its column count raised.
@@ -61,7 +75,7 @@ TEST_F(Undo, NothingToTakeBackAfterANewScore) {
   const Single index = Sz(kUndoIndex), redo = Sz(kRedoIndex);
   UndoStep();
   RedoStep();
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Difference(Snapshot(), before), "");
   EXPECT_EQ(Sz(kUndoIndex), index);
   EXPECT_EQ(Sz(kRedoIndex), redo);
   EXPECT_FALSE(UndoEnabled());
@@ -76,12 +90,12 @@ TEST_F(Undo, OneEditUndoneAndRedoneMovesTheButtons) {
   const auto edited = Snapshot();
 
   UndoStep();
-  EXPECT_EQ(Snapshot(), empty);
+  EXPECT_EQ(Difference(Snapshot(), empty), "");
   EXPECT_FALSE(UndoEnabled());
   EXPECT_TRUE(RedoEnabled());
 
   RedoStep();
-  EXPECT_EQ(Snapshot(), edited);
+  EXPECT_EQ(Difference(Snapshot(), edited), "");
   EXPECT_TRUE(UndoEnabled());
   EXPECT_FALSE(RedoEnabled());
 }
@@ -98,15 +112,15 @@ TEST_F(Undo, ThirtyOneEditsLeaveThirtyToUndo) {
 
   for (int k = 1; k <= 30; ++k) {
     UndoStep();
-    ASSERT_EQ(Snapshot(), states[static_cast<size_t>(31 - k)]) << "undo " << k;
+    ASSERT_EQ(Difference(Snapshot(), states[static_cast<size_t>(31 - k)]), "") << "undo " << k;
   }
   EXPECT_FALSE(UndoEnabled());
   UndoStep();  // the first edit sits on the floor slot
-  EXPECT_EQ(Snapshot(), states[1]);
+  EXPECT_EQ(Difference(Snapshot(), states[1]), "");
   EXPECT_EQ(Sz(kUndoIndex), Sz(kUndoOldest));
 
   for (int k = 1; k <= 30; ++k) RedoStep();
-  EXPECT_EQ(Snapshot(), states[31]);
+  EXPECT_EQ(Difference(Snapshot(), states[31]), "");
   EXPECT_FALSE(RedoEnabled());
 }
 
@@ -120,13 +134,13 @@ TEST_F(Undo, UndoUndoRedoRedoReturnsToTheLastEdit) {
   UndoStep();
   RedoStep();
   RedoStep();
-  EXPECT_EQ(Snapshot(), last);
+  EXPECT_EQ(Difference(Snapshot(), last), "");
   EXPECT_FALSE(RedoEnabled());
   EXPECT_TRUE(UndoEnabled());
 
   const Single index = Sz(kUndoIndex);
   RedoStep();  // nothing more to redo
-  EXPECT_EQ(Snapshot(), last);
+  EXPECT_EQ(Difference(Snapshot(), last), "");
   EXPECT_EQ(Sz(kUndoIndex), index);
 }
 
@@ -142,7 +156,7 @@ TEST_F(Undo, ANewEditAfterUndoEndsEveryRedo) {
   EXPECT_EQ(Sz(kUndoNewest), Sz(kUndoIndex));
 
   RedoStep();
-  EXPECT_EQ(Snapshot(), after);
+  EXPECT_EQ(Difference(Snapshot(), after), "");
 
   // The new edit undoes on its own, then the first edit, which stayed.
   UndoStep();
@@ -165,9 +179,9 @@ TEST_F(Undo, ACellSavedTwiceInOneStepUndoesToItsFirstState) {
   const auto after = Snapshot();
 
   UndoStep();
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Difference(Snapshot(), before), "");
   RedoStep();
-  EXPECT_EQ(Snapshot(), after);
+  EXPECT_EQ(Difference(Snapshot(), after), "");
 }
 
 TEST_F(Undo, CompiledFieldsKeepTheirPresentValues) {

@@ -1,0 +1,135 @@
+#include "engraving/cell_dispatch.h"
+
+#include "engraving/clef_key_drawing.h"
+#include "engraving/redraw_score.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "notation/arcs.h"
+#include "notation/bar_lines.h"
+#include "notation/beam_groups.h"
+#include "notation/page_furniture.h"
+#include "platform/vb.h"
+
+VbArray<OldSpanRecord, 0, 2> OldSpanTable34;
+
+void DispatchCell(int32_t code) {
+  switch (code) {
+    case -1: case 1: case 2: case 3: DrawDigitCell(); return;
+    case 4: DrawBarLineCell(); return;
+    case 5: DrawStaffNoteCell(); return;
+    case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15: DrawFreeSignCell(); return;
+    case 16: case 17: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
+      DrawOldSpanMarkCell();
+      return;
+    case 19: DrawLineStartCell(); return;
+    case 20: DrawCode20Cell(); return;
+    case 30: case 31: DrawArcMarkCell(); return;
+    case -3: case -2: case 90: case 91: case 92: case 93: case 96: case 100: case 103: case 105: case 123:
+    case 127: case 129: case 135: case 137:
+      DrawTextMarkCell();
+      return;
+    case 141: case 1016: case 1017: DrawPaletteCell(); return;
+    default: break;
+  }
+  if (code >= 58 && code <= 63) DrawStackedOctaveDots();
+  else if (code >= 64 && code <= 69) DrawStackedDurationMarks();
+  else if (code >= 241 && code <= 252) DrawBarKindCell();
+}
+
+namespace {
+
+int32_t PartsPerSystem() {
+  int32_t n = vb::CLng(Sz(451));
+  return n < 1 ? 1 : n;
+}
+
+// Copies a non-zero bar-check value into the same cell of every line of the
+// system, so that a joined bar is coloured through all its staves.
+void SpreadBarCheck(uint8_t v) {
+  if (v == 0) return;
+  int32_t n = PartsPerSystem();
+  int32_t first = (Pass.Line / n) * n;
+  for (int32_t l = first; l < first + n; ++l)
+    if (Cells.Contains(Pass.Column, Pass.Row, l)) Cells(Pass.Column, Pass.Row, l).Velocity = v;
+}
+
+// Velocity of the system-start cell: 2 marks a line left off paper.
+bool LineLeftOffPaper(int32_t line) {
+  return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
+         Cells(FirstColumn - 1, 45, line).Velocity == 2;
+}
+
+}  // namespace
+
+void DrawBarLineCell() {
+  uint8_t v = Cells(Pass.Column, Pass.Row, Pass.Line).Velocity;
+  SpreadBarCheck(v);
+  if (PrintFlag == 1 && Sz(1190) != 1 && v == 2) return;
+  int32_t work = Pass.Column;
+  DrawBarLine(0, PageOriginX, PageOriginY, Pass.Column, Pass.Row, Pass.X, work, Pass.Y, Pass.Line, Pass.Shown, 4, v);
+}
+
+void DrawBarKindCell() {
+  int32_t kind = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
+  uint8_t v = Cells(Pass.Column, Pass.Row, Pass.Line).Velocity;
+  if (kind != 252) SpreadBarCheck(v);
+  if ((kind == 250 || kind == 252) && PrintFlag == 1 && LineLeftOffPaper(Pass.Line)) return;
+  int32_t work = Pass.Column;
+  DrawBarLine(0, PageOriginX, PageOriginY, Pass.Column, Pass.Row, Pass.X, work, Pass.Y, Pass.Line, Pass.Shown, kind,
+              v);
+}
+
+void DrawLineStartCell() {
+  int32_t x = vb::CLng(XFromColumn(Pass.Column, Pass.Line));
+  int32_t y = vb::CLng(YFromRowLine(25, Pass.Shown));
+  if (LineLeftOffPaper(Pass.Line)) return;
+  const ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
+  DrawLineStartClef(cell.音符头, cell.升降记号, x, y, Pass.Shown);
+}
+
+// The note, digit, text, palette and old-mark engravers add their glyphs to
+// these drawings; what the cells hand on to the chord-column, beam, arc,
+// time-line, linked-group, grace-note and octave-line drawings is here.
+void DrawDigitCell() {
+  if ((Pass.Row - 23) % 6 != 0) return;
+  if (Cells(Pass.Column, Pass.Row, Pass.Line).符号类别 != 2) return;
+  Sz(34) = static_cast<Single>(Pass.Column);
+  Sz(35) = static_cast<Single>(Pass.Row);
+  Sz(36) = static_cast<Single>(Pass.Line);
+  DrawDigitTimeLines(Pass.Line, Pass.Column, Pass.Row, Pass.Shown);
+}
+
+void DrawStaffNoteCell() {
+  ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
+  DrawCellOnce(Pass.Shown, Pass.Column, Pass.Row, Pass.Line);
+  if (!cell.文本串.empty()) LayoutCellArcs(Pass.Column, Pass.Row, Pass.Line);
+  if (cell.共组合标 == 3) DrawBeamGroup(Pass.Shown, Pass.Column, Pass.Row, Pass.Line, cell.共旋律号, cell.共旋律号 == 3 ? 0.65 : 1.0);
+}
+
+void DrawArcMarkCell() { LayoutCellArcs(Pass.Column, Pass.Row, Pass.Line); }
+
+void DrawTextMarkCell() {
+  int32_t code = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
+  if (code == -2) {
+    Sz(34) = static_cast<Single>(Pass.Column);
+    Sz(35) = static_cast<Single>(Pass.Row);
+    Sz(36) = static_cast<Single>(Pass.Line);
+    DrawSlopedLinks(Pass.Line);
+  } else if (code == 92 || code == 93) {
+    DrawGraceNotes(Pass.Column, Pass.Row, Pass.Line);
+  } else if ((code == 127 && Pass.Row != 16) || (code == 129 && Pass.Row == 16)) {
+    DrawOctaveLine(Pass.Column, Pass.Row, Pass.Line);
+  }
+}
+
+void DrawStackedOctaveDots() {}
+void DrawStackedDurationMarks() {}
+void DrawFreeSignCell() {}
+void DrawCode20Cell() {}
+void DrawOldSpanMarkCell() {}
+void PreparePaletteSymbol() {}
+void DrawPaletteCell() {}
+void DrawCellOnce(int32_t, int32_t, int32_t, int32_t) {}
+void DrawDigitTimeLines(int32_t, int32_t, int32_t, int32_t) {}
+void DrawSlopedLinks(int32_t) {}

@@ -1,0 +1,42 @@
+// The symbol dispatch of the page pass: every occupied cell, once prepared,
+// goes to the drawing of its symbol code. The drawings read the current cell
+// from Pass (redraw_score.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/vb_array.h"
+
+// Hands the current cell to the drawing of its code.
+void DispatchCell(int32_t code);
+
+// Handovers of the pass to the bar-line and clef drawings.
+void DrawBarLineCell();    // code 4
+void DrawLineStartCell();  // code 19, the line's clef and key
+void DrawBarKindCell();    // codes 241..252 of row 45
+
+// Cell drawings that the note, text, palette and old-mark engravers provide.
+void DrawDigitCell();             // -1, 1, 2, 3
+void DrawStackedOctaveDots();     // 58..63
+void DrawStackedDurationMarks();  // 64..69
+void DrawStaffNoteCell();         // 5
+void DrawFreeSignCell();          // 7..10, 12..15
+void DrawCode20Cell();            // 20
+void DrawArcMarkCell();           // 30, 31
+void DrawOldSpanMarkCell();       // 16, 17, 32..39
+void DrawTextMarkCell();          // -3, -2, 90..93, 96, 100, 103, 105, 123, 127, 129, 135, 137
+void PreparePaletteSymbol();      // 70..80, 1000 and above, before the dispatch
+void DrawPaletteCell();           // 141, 1016, 1017
+
+// The chord column of a staff note, the time lines of a digit group and the
+// linked groups.
+void DrawCellOnce(int32_t shown, int32_t column, int32_t row, int32_t line);
+void DrawDigitTimeLines(int32_t line, int32_t column, int32_t row, int32_t shown);
+void DrawSlopedLinks(int32_t line);
+
+// Open start and end of the old code-34/35 span: record 1 the start, record
+// 2 the end (column 0 = no open start).
+struct OldSpanRecord {
+  int32_t Column = 0, Row = 0, Line = 0, Flag = 0, Spare1 = 0, Spare2 = 0, Spare3 = 0;
+};
+extern VbArray<OldSpanRecord, 0, 2> OldSpanTable34;

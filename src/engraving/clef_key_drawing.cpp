@@ -1,0 +1,106 @@
+#include "engraving/clef_key_drawing.h"
+
+#include <string>
+
+#include "engraving/redraw_score.h"
+#include "engraving/surfaces.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/pitch_tables.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Rows above row 25 of the k-th sharp and flat of a key signature (the same
+// rows whose pitch the key raises or lowers).
+constexpr int32_t kSharpSteps[7] = {6, 3, 7, 4, 1, 5, 2};
+constexpr int32_t kFlatSteps[7] = {2, 5, 1, 4, 0, 3, -1};
+
+constexpr int32_t kTrebleClefGlyph = 164, kBassClefGlyph = 165, kCClefGlyph = 166;
+constexpr int32_t kDrumClefGlyph = 167, kDrumClef2Glyph = 168;
+constexpr int32_t kSharpChar = 51, kFlatChar = 53;
+
+void PrintMetre(Surface& s, int32_t h, int32_t y) {
+  s.FontName = "宋体";
+  s.FontSize = 13 * Zoom;
+  double above = s.TextHeight("43");
+  s.CurrentX = h;
+  s.CurrentY = y - above;
+  s.Print(vb::Str(Sz(412)) + " ");
+  s.CurrentX = h;
+  s.CurrentY = y;
+  s.Print(vb::Str(Sz(413)) + " ");
+}
+
+}  // namespace
+
+void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
+  double shift = ClefKeyShift(clef) * double(RowSpacing);
+  Surface* s = PrintFlag != 0 ? OutputTarget : MainSurface;
+  if (s == nullptr || key == 0) return;
+  const int32_t* steps = key > 0 ? kSharpSteps : kFlatSteps;
+  int32_t ch = key > 0 ? kSharpChar : kFlatChar;
+  int32_t count = key > 0 ? key : -key;
+  if (count > 7) count = 7;
+  s->FontName = "Tvfontw1";
+  s->FontSize = 16 * Zoom;
+  for (int32_t k = 1; k <= count; ++k) {
+    double w = GlyphWidthTwips(s->FontName, s->FontSize, ch);
+    s->CurrentX = x + 90.0 * (k - 1) + w / 2;
+    s->CurrentY = y - steps[k - 1] * double(RowSpacing) + shift - s->TextHeight("51") / 2;
+    PrintMusicChar(*s, ch);
+  }
+}
+
+void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t line) {
+  Surface* win = MainSurface;
+  if (win == nullptr || !VbArray<int32_t, -1, 1999>::InRange(line)) return;
+  int32_t n = vb::CLng(Sz(451));
+  if (n < 1) n = 1;
+  int32_t L = LineMap(line);
+  int32_t v = L >= 0 ? L % n : 0;
+
+  const bool drumVoice = Sz(700 + v) != 0;
+  int32_t glyph = -1;  // no clef glyph chosen
+  if (clef != 3 && !drumVoice) {
+    switch (clef) {
+      case 0: glyph = kTrebleClefGlyph; break;
+      case 1: case 4: case 5: glyph = kCClefGlyph; break;
+      case 2: glyph = kBassClefGlyph; break;
+      case 6: glyph = kDrumClef2Glyph; break;  // the second percussion clef shows as such
+      default: break;
+    }
+    if (clef >= 0 && clef <= 5 && clef != 3) DrawKeySignature(clef, key, x + 345, y);
+    if (clef == 4) y += 2 * RowSpacing;  // the glyph two rows lower
+    if (clef == 5) y -= 2 * RowSpacing;  // two rows higher
+  } else if (clef == 6) {
+    glyph = kDrumClef2Glyph;
+  } else if (clef == 3 || (drumVoice && clef >= 0 && clef <= 5)) {
+    // A drum voice shows the percussion clef whatever its staff clef.
+    glyph = kDrumClefGlyph;
+  }
+
+  // The window always gets the clef from the atlas, also while printing. A
+  // code that names no clef draws none.
+  if (glyph >= 0) {
+    CurrentGlyph = glyph;
+    const GlyphRect& r = GlyphRects(CurrentGlyph);
+    BitBltGlyph(*win, vb::CLng(x / 15.0 + 5), vb::CLng(y / 15.0 - r.height / 2.0), CurrentGlyph);
+  }
+  if (glyph >= 0 && PrintFlag == 1 && OutputTarget != nullptr) {
+    win->FontName = OutputTarget->FontName = "Tvfontw1";
+    win->FontSize = OutputTarget->FontSize = 20 * Zoom;
+    double h = win->TextHeight("1");
+    DrawGlyph(*OutputTarget, vb::CLng(x + 75.0), vb::CLng(y - h / 2), CurrentGlyph);
+  }
+
+  if (L < n) {
+    y = vb::CLng(YFromRowLine(23, line));
+    int32_t h = vb::CLng(x + HeaderWidth(L) - HeaderExtra());
+    PrintMetre(*win, h, y);
+    if (PrintFlag == 1 && OutputTarget != nullptr) PrintMetre(*OutputTarget, h, y);
+  }
+}

@@ -1,0 +1,448 @@
+#include "engraving/redraw_score.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "editing/bar_check.h"
+#include "engraving/cell_dispatch.h"
+#include "engraving/status_panels.h"
+#include "engraving/surfaces.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/line_controls.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "notation/arcs.h"
+#include "notation/bar_lines.h"
+#include "notation/page_furniture.h"
+#include "notation/staff_skeleton.h"
+#include "platform/message_box.h"
+#include "platform/vb.h"
+#include "playback/change_marks.h"
+
+int32_t CurrentGlyph = 0;
+double GlyphShiftX = 0, GlyphShiftY = 0;
+CursorSpriteRecord CursorSprite;
+VbArray<std::string, 0, 11> LyricVerses;
+RedrawCellState Pass;
+float PassArcA1 = 0, PassArcR1 = 0, PassArcA2 = 0, PassArcR2 = 0;
+
+namespace {
+
+constexpr uint32_t kBlack = 0;
+
+int32_t PartsPerSystem() {
+  int32_t n = vb::CLng(Sz(451));
+  return n < 1 ? 1 : n;
+}
+
+const TextStyle& LyricFont() { return TextStyles.Entry[2]; }
+const TextStyle& NoteFont() { return TextStyles.Entry[3]; }
+
+// Text of one character of a music font, for measuring on a surface.
+std::string CharText(int32_t code) { return std::string(1, static_cast<char>(code & 0x7f)); }
+
+// Runs one drawing step; a fault of the step goes to the error handler and
+// the pass carries on with the next step.
+template <class F>
+void Guarded(F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    HandleRedrawError(e);
+  }
+}
+
+bool LineInGrid(int32_t line) { return Cells.Contains(FirstColumn, 5, line); }
+
+// --- glyph output -------------------------------------------------------
+
+void DrawCurrentGlyphOnScreen(Surface& win) {
+  const int32_t g = CurrentGlyph;
+  const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
+  if (g == 81) {
+    double y = Y + SY * RowSpacing;
+    win.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, win.ForeColor);
+  } else if (g == 30) {
+    win.FontName = NoteFont().Name;
+    win.FontSize = Zoom * NoteFont().Size;
+    win.CurrentX = X - win.TextWidth("X") / 2;
+    win.CurrentY = Y - win.TextHeight("X") / 2;
+    win.Print("X");
+  } else if (g >= 1021) {
+    bool second = g <= 1511;
+    int32_t k = second ? g - 987 : g - 1499;
+    win.FontName = second ? "Tvfontw2" : "Tvfontw3";
+    win.FontSize = Zoom * TextStyles.Entry[5].Size;
+    win.CurrentX = X - 15 * GlyphWidthPixels(win, k) / 2;
+    win.CurrentY = Y - win.TextHeight(CharText(k)) / 2;
+    DrawGlyph(win, vb::CLng(win.CurrentX), vb::CLng(win.CurrentY), k);
+  } else if (VbArray<GlyphRect, 0, 300>::InRange(g)) {
+    const GlyphRect& r = GlyphRects(g);
+    if (g >= 34 && g <= 43)  // digits ignore the shifts
+      BitBltGlyph(win, vb::CLng(X / 15 - r.width / 2.0), vb::CLng(Y / 15 - r.height / 2.0), g);
+    else
+      BitBltGlyph(win, vb::CLng(X / 15 - r.width / 2.0 - SX), vb::CLng(Y / 15 - r.height / 2.0 - SY), g);
+  }
+}
+
+void DrawCurrentGlyphOnPaper(Surface& out) {
+  const int32_t g = CurrentGlyph;
+  const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
+  if (g >= 34 && g <= 43) {
+    // Digits print as the note font's characters "0".."9".
+    out.FontName = NoteFont().Name;
+    out.FontBold = NoteFont().Style != 0;
+    out.FontSize = 15 * Zoom;
+    double w = VbArray<GlyphRect, 0, 300>::InRange(g) ? GlyphRects(g).width : 0;
+    out.CurrentX = X - 15 * w / 2;
+    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, g + 14) / 2;
+    out.Print(std::string(1, static_cast<char>(g + 14)));
+    out.FontBold = false;
+  } else if (g >= 235 && g <= 242) {
+    // The small digits "0".."7".
+    out.FontSize = 7 * Zoom;
+    int32_t ch = g - 187;
+    out.CurrentX = X - 15 * SX - GlyphWidthTwips(out.FontName, out.FontSize, ch) / 2;
+    out.CurrentY = Y - 15 * SY - GlyphHeight(out.FontName, out.FontSize, ch) / 2;
+    out.FontName = TextFont;
+    out.Print(std::string(1, static_cast<char>(ch)));
+  } else if (g >= 50 && g <= 69) {
+    out.FontName = "Tvfontw1";
+    out.FontSize = 17 * Zoom;
+    out.CurrentX = X - 15 * SX - GlyphWidthTwips(out.FontName, out.FontSize, g) / 2;
+    out.CurrentY = Y - 15 * SY - GlyphHeight(out.FontName, out.FontSize, g) / 2;
+    PrintMusicChar(out, g);
+  } else if (g == 81) {
+    if (IsPrinterTarget(&out)) out.DrawWidth = 2 * static_cast<int>(std::floor(PrinterScale()));
+    double y = Y + SY * RowSpacing;
+    out.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, out.ForeColor);
+  } else if (g == 30) {
+    out.FontName = NoteFont().Name;
+    out.FontSize = Zoom * NoteFont().Size;
+    out.CurrentX = X - out.TextWidth("X") / 2;
+    out.CurrentY = Y - out.TextHeight("X") / 2;
+    out.Print("X");
+  } else if (g >= 1021) {
+    bool second = g <= 1511;
+    int32_t k = second ? g - 987 : g - 1499;
+    out.FontName = second ? "Tvfontw2" : "Tvfontw3";
+    out.FontSize = Zoom * TextStyles.Entry[5].Size;
+    out.CurrentX = X - GlyphWidthTwips(out.FontName, out.FontSize, k) / 2;
+    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, k) / 2;
+    DrawGlyph(out, out.CurrentX, out.CurrentY, k);
+  } else if (g >= 0 && g <= 255) {
+    out.FontName = "Tvfontw1";
+    out.FontSize = 20 * Zoom;
+    out.CurrentX = X - GlyphWidthTwips(out.FontName, out.FontSize, g) / 2 - 15 * SX;
+    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, g) / 2 - 15 * SY;
+    PrintMusicChar(out, g);
+  }
+}
+
+}  // namespace
+
+// --- per-cell preparation -----------------------------------------------
+
+void PrepareCell(const ScoreCell& cell) {
+  const int32_t code = cell.符号类别;
+  const int32_t head = cell.音符头;
+  if ((code == -1 || code == 1 || code == 2 || code == 3) && (Pass.Row - 23) % 6 == 0) {
+    int32_t glyph = -1;
+    switch (head) {
+      case 1: glyph = 35; break;
+      case 2: glyph = 36; break;
+      case 4: glyph = 37; break;
+      case 8: glyph = 38; break;
+      case 16: glyph = 39; break;
+      case 32: glyph = 40; break;
+      case 64: glyph = 41; break;
+      case 128: glyph = 34; break;
+      default: break;
+    }
+    if (glyph >= 0) {
+      CurrentGlyph = glyph;
+      CursorSprite.OffsetX = head == 1 ? 4 : 5;
+      CursorSprite.OffsetY = 17;
+    }
+    if (Sz(700 + Pass.Part) == 1 && Sz(740 + Pass.Part) == 0 && head != 128) CurrentGlyph = 30;
+  } else if (code == 20) {
+    switch (head) {
+      case 4: CursorSprite.OffsetX = 3; CursorSprite.OffsetY = 7; break;
+      case 1: CursorSprite.OffsetX = 7; CursorSprite.OffsetY = 1; break;
+      case 16: CursorSprite.OffsetX = 5; CursorSprite.OffsetY = 6; break;
+      case 32: CursorSprite.OffsetX = 6; CursorSprite.OffsetY = 7; break;
+      case 2: CursorSprite.OffsetX = 7; CursorSprite.OffsetY = 3; break;
+      case 8: CursorSprite.OffsetX = 3; CursorSprite.OffsetY = 4; break;
+      default: break;
+    }
+  } else if ((code >= 70 && code <= 80) || code >= 1000) {
+    PreparePaletteSymbol();
+  }
+}
+
+namespace {
+
+// --- lyrics ---------------------------------------------------------------
+
+// Byte length of the UTF-8 character that starts at s[i].
+size_t CharBytes(std::string_view s, size_t i) {
+  unsigned char b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  return i + n <= s.size() ? n : s.size() - i;
+}
+
+// Splits a lyric text at its line breaks (a carriage return and the
+// character after it) into LyricVerses; the verses keep their storage from
+// one line to the next.
+void SplitVerses(std::string_view s) {
+  for (auto& v : LyricVerses) v.clear();
+  for (int k = 0; k <= 10; ++k) {
+    size_t cr = s.find('\r');
+    if (cr == std::string_view::npos) {
+      LyricVerses[k].assign(s);
+      return;
+    }
+    LyricVerses[k].assign(s.substr(0, cr));
+    s = cr + 2 <= s.size() ? s.substr(cr + 2) : std::string_view();
+    if (s.find('\r') == std::string_view::npos) {
+      LyricVerses[k + 1].assign(s);
+      return;
+    }
+  }
+}
+
+// Prints a verse character by character from the first note column: a
+// single-byte character advances half a column, a double-byte one a whole.
+void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, double w, bool capToPage) {
+  double x = FirstNoteColumn;
+  for (size_t i = 0; i < verse.size();) {
+    size_t n = CharBytes(verse, i);
+    std::string_view ch(verse.data() + i, n);
+    if (capToPage) {
+      s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
+      s.CurrentX = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
+      if (ch != " ") s.Print(std::string(ch));
+    } else if (ch != " ") {
+      s.CurrentX = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
+      s.CurrentY = y;
+      s.Print(std::string(ch));
+    }
+    x += n > 1 ? 1.0 : 0.5;
+    i += n;
+  }
+}
+
+void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
+  win.FontSize = 9 * Zoom;
+  win.FontName = TextFont;
+  SplitVerses(LineTexts(line));
+  PlaceLineTextBoxes();
+  if (win.FontName == TextFont && LyricFont().Size == 10) {
+    win.FontSize = 9 * Zoom;
+  } else {
+    win.FontSize = Zoom * LyricFont().Size;
+    win.FontName = LyricFont().Name;
+  }
+  win.FontBold = LyricFont().Style != 0;
+  const double w = 15 * GlyphWidthPixels(win, 1);
+  const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
+  if (printing) {
+    OutputTarget->FontSize = Zoom * LyricFont().Size;
+    OutputTarget->FontName = LyricFont().Name;
+    OutputTarget->FontBold = LyricFont().Style != 0;
+  }
+  for (int v = 0; v <= 9; ++v) {
+    const std::string& verse = LyricVerses[v];
+    if (verse.empty()) continue;
+    double y = YFromRowLine(StaffBottomRow, shown) + Sz(1201) * v + Sz(1194);
+    if (printing) {
+      PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
+    } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
+               (FirstLineIndent == 0 || line >= Sz(451))) {
+      win.CurrentX = Controls.LyricBoxLeft + Sz(1195);
+      win.CurrentY = y;
+      win.Print(verse);
+    } else {
+      PrintVerseByCharacter(win, verse, y, w, false);
+    }
+  }
+  win.FontBold = false;
+  if (printing) OutputTarget->FontBold = false;
+}
+
+// --- the pass ---------------------------------------------------------------
+
+void InstrumentLabels() {
+  const double parts = PartsPerSystem();
+  if (!(Sz(1141) == 0 || (Sz(1141) == 1 && Sz(61) / parts > 1))) return;
+  const int32_t first = vb::CLng(Sz(61));
+  if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMark(FirstColumn, 45, 0, 1); });
+  const int32_t last = vb::CLng(Sz(61) + VisibleLineCount() - 1);
+  for (int32_t k = first; k <= last && k <= 1999; ++k) {
+    int32_t line = LineMap(k);
+    if (line / parts < 1 && LineInGrid(line))
+      Guarded([&] { DrawInstrumentLabel(FirstColumn, 45, 0, PageOriginX, PageOriginY, k, line); });
+  }
+}
+
+void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
+  win.ForeColor = RGB(0, 0, 255);
+  for (int32_t i = first; i < first + count && i <= 1999; ++i) {
+    int32_t line = LineMap(i);
+    if (!LineInGrid(line)) continue;
+    for (int32_t c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
+      if (Cells(c, 47, line).符号类别 != 1) continue;
+      double x = XFromColumn(c, i);
+      win.Line(x, YFromRowLine(11, i), x + NominalColumnWidth, YFromRowLine(44, i), win.ForeColor, true);
+    }
+  }
+  win.ForeColor = kBlack;
+}
+
+void DrawColumn(int32_t c) {
+  const int32_t line = Pass.Line, shown = Pass.Shown;
+  Pass.Column = c;
+  if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells(FirstColumn - 1, 45, line).Velocity == 2))
+    Guarded([&] { DrawTempoMark(shown, line); });
+  if (Cells(c, 46, line).符号类别 != 0) {
+    for (int32_t r = -3; r <= 45; ++r) {
+      const ScoreCell& cell = Cells(c, r, line);
+      if (cell.符号类别 == 0) continue;
+      Pass.Column = c;
+      Pass.Row = r;
+      Pass.Line = line;
+      Pass.Shown = shown;
+      Guarded([&] {
+        Pass.X = vb::CLng(XFromColumn(c, shown));
+        Pass.Y = vb::CLng(YFromRowLine(r, shown));
+        PrepareCell(cell);
+        DispatchCell(cell.符号类别);
+      });
+    }
+  }
+  Pass.Line = line;
+  Pass.Shown = shown;
+  Guarded([&] { DrawOpenArcs(c, 46, line, 0, shown); });
+
+  // The old code-34/35 span: an end without a start on this line is drawn
+  // from the line start, and an open start is drawn to the line end.
+  OldSpanRecord& start = OldSpanTable34(1);
+  if (c == FirstColumn) {
+    start.Column = FirstColumn;
+    start.Row = -3;
+  }
+  if (c == ColumnsPerRow - 1 && start.Column != FirstColumn && start.Column != 0) {
+    OldSpanRecord& end = OldSpanTable34(2);
+    end.Column = c;
+    end.Row = start.Row;
+    Guarded([&] {
+      int32_t d = 0;
+      DrawArc(start.Column, start.Row, c, start.Row, shown, 4, d, PassArcA1, PassArcR1, PassArcA2, PassArcR2);
+    });
+    start.Column = start.Row = start.Line = start.Flag = 0;
+  }
+}
+
+void DrawShownLine(Surface& win, int32_t c0, int32_t shown) {
+  const int32_t line = LineMap(shown);
+  if (!LineInGrid(line)) return;
+  Pass.Line = line;
+  Pass.Shown = shown;
+  Pass.Part = line % PartsPerSystem();
+
+  ScoreCell& start = Cells(FirstColumn, 5, line);
+  if (start.符号类别 == 0) {
+    start.符号类别 = 19;
+    start.音符头 = 0;
+    start.升降记号 = 0;
+    Cells(FirstColumn, 46, line).符号类别 += 1;
+  }
+  if (Sz(1119) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
+  Guarded([&] { DrawPartName(line, shown); });
+
+  int32_t from = c0 == 0 ? FirstColumn - 2 : c0 - 1;
+  int32_t to = c0 == 0 ? ColumnsPerRow - 1 : c0 + 1;
+  if (from < Cells.ColumnLo()) from = Cells.ColumnLo();
+  if (to > Cells.ColumnHi()) to = Cells.ColumnHi();
+
+  ScoreCell& sys = Cells(FirstColumn - 1, 45, line);
+  if (sys.符号类别 == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
+  sys.符号类别 = 252;
+
+  for (int32_t c = from; c <= to; ++c) {
+    Pass.Line = line;
+    Pass.Shown = shown;
+    DrawColumn(c);
+  }
+}
+
+}  // namespace
+
+void PrintMusicChar(Surface& s, int32_t code) {
+  s.DrawMusicChar(s.FontName, code, s.FontSize, s.CurrentX, s.CurrentY);
+  s.CurrentX += GlyphWidthPixels(s, code) * s.TwipsPerPixelX();
+}
+
+void DrawCurrentGlyph() {
+  if (PrintFlag == 1) {
+    if (OutputTarget != nullptr) DrawCurrentGlyphOnPaper(*OutputTarget);
+  } else if (MainSurface != nullptr) {
+    DrawCurrentGlyphOnScreen(*MainSurface);
+  }
+  GlyphShiftX = 0;
+  GlyphShiftY = 0;
+}
+
+void HandleRedrawError(const std::exception& e) {
+  GlyphShiftX = 0;
+  GlyphShiftY = 0;
+  if (dynamic_cast<const FontUnavailable*>(&e) == nullptr) return;
+  std::string font = MainSurface != nullptr ? MainSurface->FontName : std::string();
+  MsgBox("无法找到相关字体，" + font + "打印的时候可能会出错，建议您安装相应字体，或者删除文本后重新输入。", kOkOnly);
+  if (PrintFlag == 1 && OutputTarget != nullptr) OutputTarget->FontName = DefaultNoteFont;
+  if (MainSurface != nullptr) MainSurface->FontName = DefaultNoteFont;
+}
+
+void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
+  if (MainSurface == nullptr) return;
+  Surface& win = *MainSurface;
+  const int32_t c0 = column;
+
+  Guarded([] {
+    ResetBarLineTables();
+    ClearOpenArcs();
+    BuildLineMap();
+    if (Sz(1223) == 1 || Sz(1237) == 1) PlaceLineTextBoxes();
+    Sz(1137) = 0;
+    NumberBars();
+  });
+  Sz(25) = 1;
+  const int32_t savedGlyph = CurrentGlyph;
+  GlyphShiftX = GlyphShiftY = 0;
+  PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;
+
+  if (PrintFlag == 1 && OutputTarget != nullptr) OutputTarget->FontBold = false;
+  win.FontBold = false;
+  if (c0 == 0) {
+    win.Cls();
+    win.ForeColor = kBlack;
+  }
+
+  const int32_t first = vb::CLng(Sz(61));
+  const int32_t count = VisibleLineCount();
+  if (VbArray<int32_t, -1, 1999>::InRange(first)) {
+    InstrumentLabels();
+    if (Sz(1121) == 0) Guarded([] { DrawScoreHeading(); });
+    if (Sz(1004) == 1) Guarded([&] { MarkCopiedBlock(win, first, count); });
+    if (c0 == 0) Guarded([] { DrawStaffSkeleton(); });
+    for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, c0, i);
+  }
+
+  CurrentGlyph = savedGlyph;
+  Guarded([] { UpdateStatusPanels(); });
+}

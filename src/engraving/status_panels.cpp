@@ -1,0 +1,59 @@
+#include "engraving/status_panels.h"
+
+#include <string>
+
+#include "dialogs/settings_lists.h"
+#include "editing/metre_fraction.h"
+#include "engraving/surfaces.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/message_texts.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+void UpdateStatusPanels() {
+  Controls.StatusPanels[2] = MessageTexts[32] + vb::Str(Sz(299));
+  Controls.StatusPanels[3] = MessageTexts[33] + vb::Str(Sz(412)) + "/" + vb::Str(Sz(413));
+  Controls.StatusPanels[4] = MessageTexts[34] + vb::Str(Sz(451)) + MessageTexts[35];
+  Controls.StatusPanels[5] = MessageTexts[36] + vb::Str(Sz(61) + 1) + MessageTexts[37];
+  Controls.StatusPanels[6] = MessageTexts[34] + vb::Str(Controls.ScrollMax) + MessageTexts[37];
+  Controls.Changed();
+}
+
+namespace {
+
+// The entry's text after its first "-" ("0-大钢琴" gives "大钢琴"); an index
+// outside the list gives no label.
+std::string ListLabel(const std::vector<std::string>& list, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
+  const std::string& entry = list[static_cast<size_t>(index)];
+  size_t dash = entry.find('-');
+  return dash == std::string::npos ? entry : entry.substr(dash + 1);
+}
+
+}  // namespace
+
+void DrawInstrumentLabel(int32_t column, int32_t row, int32_t, int32_t originX, int32_t, int32_t shown,
+                         int32_t line) {
+  DrawMetreFraction(column, row, 0, originX, 0, shown, 0);
+  if (Sz(1182) == 1 || MainSurface == nullptr) return;
+  Surface& win = *MainSurface;
+  win.FontSize = 9 * Zoom;
+
+  int32_t n = vb::CLng(Sz(451));
+  if (n < 1) n = 1;
+  int32_t p = line >= 0 ? line % n : 0;
+  std::string label = Sz(700 + p) != 0 ? ListLabel(PercussionList, vb::CLng(Sz(360 + p)) - 35)
+                                       : ListLabel(InstrumentList, vb::CLng(Sz(360 + p)));
+
+  double x = (column + 1) * double(NominalColumnWidth) + originX + 30;
+  double y = YFromRowLine(11, shown) + 90 + Sz(1201);
+  Surface* s = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : &win;
+  s->FontSize = 9 * Zoom;
+  s->CurrentX = x;
+  s->CurrentY = y;
+  s->FontName = TextFont;
+  s->Print(label);
+  win.FontName = "Tvfontw1";
+}

@@ -1,0 +1,64 @@
+// Bar lines, repeat signs and system starts. The renderer hands every
+// row-45 bar cell to DrawBarLine in display order; a bar of staves joined
+// by a bracket or brace is drawn once, at the last staff of its run, from
+// the top recorded at the run's first staff.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Per-slot tables, indexed (table column 0..86, page slot 0..36); y in
+// twips, 0 = nothing set.
+constexpr int32_t kBarTableColumns = 87;
+constexpr int32_t kBarTableSlots = 37;
+using BarSlotTable = std::array<std::array<int32_t, kBarTableSlots>, kBarTableColumns>;
+extern BarSlotTable BarTopY, StaffTopY, BarBottomY, StaffBottomY;
+
+// The last grid line counted (-1 for line 0) and the run counters of the
+// group kinds 0..3.
+struct BarRunState {
+  int32_t LastBarLine = 0;
+  std::array<int32_t, 4> GroupRunCounts{};
+};
+// Used by system starts, and by every bar while joined bars are on.
+extern BarRunState JoinedRunState;
+// Used by the other bars while each staff draws its own bar.
+extern BarRunState SeparateRunState;
+
+// The platform code the bar drawing compares with 1 (a platform whose thick
+// lines start 15 twips lower); ours is 2.
+extern int16_t SysInfoValue;
+
+void ResetBarLineTables();
+int32_t LineGroupKind(int32_t shown);
+
+// mode 0 from the renderer, 3 from the staff skeleton (start line only); x,
+// table column and y are work positions; kind 4, 241..251 or 252; barCheck
+// is the cell's bar-check flag.
+void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column, int32_t row, int32_t& x,
+                 int32_t& tableColumn, int32_t& y, int32_t line, int32_t shown, int32_t kind, double barCheck);
+
+// What one call of DrawBarLine knows about the bar it draws; the bracket and
+// kind drawings read it.
+struct BarContext {
+  int32_t TableColumn = 0, Slot = 0, FirstSlot = 0;
+  int32_t KindHere = 0, KindAbove = 0, KindBelow = 0;
+  int32_t StepAbove = 0, StepBelow = 0;
+  int32_t KindZeroCount = 0;
+  int32_t Shown = 0;      // display position of the slot
+  int32_t GridLine = 0;   // grid line shown in the slot
+  int32_t Visible = 0;    // lines on the page
+  int32_t Top = 0, Bottom = 0, X = 0;
+  bool GoesOnBelow = false;  // the run goes on below the page
+  double Y(double row) const;
+  double YAbove(double row) const;
+};
+
+// The kind drawings: the main line, then the second lines, dots and texts,
+// and the segno after the bar.
+void DrawBarMainLine(const BarContext& b, int32_t kind);
+void DrawBarSecondLines(const BarContext& b, int32_t kind);
+void DrawSegno(const BarContext& b);
+
+// Pen widths on the output surface: thin, thick and dots.
+int OutputPen(int n);

@@ -1,0 +1,15 @@
+// Page furniture drawn from within the renderer's pass: part names, the score
+// heading, the tempo mark, grace notes, octave lines and measure numbers.
+#pragma once
+
+#include <cstdint>
+
+void DrawPartName(int32_t line, int32_t shown);
+void DrawScoreHeading();
+void DrawTempoMark(int32_t shown, int32_t line);
+void DrawGraceNotes(int32_t column, int32_t row, int32_t line);
+void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
+void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
+
+// 1 shows the measure numbers.
+#include "dialogs/bar_number_style.h"

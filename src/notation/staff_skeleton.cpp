@@ -1,0 +1,144 @@
+#include "notation/staff_skeleton.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engraving/surfaces.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "notation/bar_lines.h"
+#include "platform/vb.h"
+#include "playback/play_cursor.h"
+
+int32_t SkeletonFlag = 0;
+
+namespace {
+
+constexpr int32_t kFirstGroupKind = 1148, kLastGroupKind = 1164;
+
+int32_t Parts() {
+  int32_t n = vb::CLng(Sz(451));
+  return n < 1 ? 1 : n;
+}
+
+int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown) ? LineMap(shown) : -1; }
+
+// The print mark of a line: 2 on its system-start cell leaves it off paper.
+bool LeftOffPaper(int32_t line) {
+  return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
+         Cells(FirstColumn - 1, 45, line).Velocity == 2;
+}
+
+void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
+  for (int32_t i = 1; i <= count; ++i) {
+    win.CurrentX = PageOriginX;
+    win.CurrentY = YFromRowLine(23, first + i - 1);
+    if (Sz(451) > 1) {
+      int32_t line = MapAt(first + i - 1);
+      win.Print(vb::Str(line % Parts() + 1) + vb::Str(line + 1));
+    } else {
+      int32_t n = first + i;
+      if (n < 10) {
+        win.Print(vb::Str(n));
+      } else if (n <= 999) {
+        std::string digits = std::to_string(n);
+        for (char d : digits) {
+          win.CurrentX = PageOriginX;
+          std::string t(1, d);
+          win.Print(t);
+          win.CurrentY += win.TextHeight(t);
+        }
+      }
+    }
+  }
+}
+
+void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
+  Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
+  const bool boldPrinter = out != nullptr && Sz(1192) == 0 && IsPrinterTarget(out);
+  if (boldPrinter) out->DrawWidth = vb::CLng(2 * PrinterScale());
+  for (int32_t k = -2; k <= 2; ++k) {
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t line = MapAt(first + i);
+      if (!Cells.Contains(FirstColumn, 5, line)) continue;
+      double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
+      double x1 = XFromColumn(FirstColumn, line) + 30, x2 = XFromColumn(ColumnsPerRow, line) - 150;
+      win.Line(x1, y, x2, y, win.ForeColor);
+      if (out != nullptr && !LeftOffPaper(line)) out->Line(x1, y, x2, y, out->ForeColor);
+    }
+  }
+  if (boldPrinter) out->DrawWidth = vb::CLng(PrinterScale());
+  win.ForeColor = 0;
+  win.DrawStyle = 0;
+}
+
+// Every voice counts as group kind 1 while the system starts are drawn, so
+// that each run is a whole system; the score's kinds come back afterwards.
+struct GroupKindsAsOne {
+  Single saved[kLastGroupKind - kFirstGroupKind + 1];
+  GroupKindsAsOne() {
+    for (int32_t k = kFirstGroupKind; k <= kLastGroupKind; ++k) {
+      saved[k - kFirstGroupKind] = Sz(k);
+      Sz(k) = 1;
+    }
+    SkeletonFlag = 1;
+  }
+  ~GroupKindsAsOne() {
+    for (int32_t k = kFirstGroupKind; k <= kLastGroupKind; ++k) Sz(k) = saved[k - kFirstGroupKind];
+    SkeletonFlag = 0;
+  }
+};
+
+void DrawSystemStarts(int32_t first, int32_t count) {
+  GroupKindsAsOne asOne;
+  const int32_t n = Parts();
+  for (int32_t i = first; i < first + count; ++i) {
+    int32_t line = MapAt(i);
+    if (!VbArray<LineStyle, -1, 2000>::InRange(line) || line < 0) continue;
+    if (LineStyleTable(line).SystemLineCount <= 1) continue;
+    int32_t total = 0;
+    int32_t sysFirst = line - line % n;
+    for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable(l).LineKind - 1);
+    if (PrintFlag == 1 && (LeftOffPaper(line) || line > Sz(62))) continue;
+    if ((total > 1 && Sz(1237) == 0) || Sz(1237) == 1) {
+      int32_t x = 1, tc = 1, y = 1;
+      DrawBarLine(3, PageOriginX, PageOriginY, 1, 35, x, tc, y, line, i, 252, 2);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawStaffSkeleton() {
+  if (MainSurface == nullptr) return;
+  Surface& win = *MainSurface;
+  win.FontName = "宋体";
+  win.FontSize = 9 * Zoom;
+  const int32_t first = vb::CLng(Sz(61));
+  const int32_t count = VisibleLineCount();
+
+  if (Sz(1005) == 0) {
+    if (Sz(354) == 1 && Sz(1121) == 0) {
+      double x = double(NominalColumnWidth) * FirstNoteColumn + PageOriginX - 60;
+      win.Line(x, PageOriginY + LineSlotOffsets(0), x, PageOriginY + LineSlotOffsets(3) + 480, win.ForeColor);
+    }
+    if (Sz(1181) == 0) DrawLineLabels(win, first, count);
+    DrawStaffLines(win, first, count);
+  }
+
+  DrawSystemStarts(first, count);
+
+  // The playback cursor stays where the player is.
+  if (Sz(978) == 1 && Sz(977) == 1) {
+    if (Sz(8) != 1) Sz(975) = std::fabs(Sz(975) - 1);
+    RestorePlayMark();
+    if (Sz(8) != 1) Sz(975) = std::fabs(Sz(975) - 1);
+  } else if (Sz(978) == 1) {
+    MoveCursorLines();
+  }
+}

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include "../engraving/render_fixture.h"
+#include "dialogs/page_table.h"
+#include "dialogs/settings_lists.h"
+
+namespace {
+
+using BarLinesTest = DrawingTest;
+
+struct Stroke {
+  double dx;       // from the bar's x
+  double top;      // from T
+  double bottom;   // from B
+  int width;
+};
+
+struct KindCase {
+  int kind;
+  std::vector<Stroke> strokes;
+  std::vector<double> dots;  // dot centres from the bar's x
+};
+
+TEST_F(BarLinesTest, WindowGeometryOfEveryKind) {
+  const KindCase cases[] = {
+      {4, {{0, 15, 0, 1}}, {}},
+      {241, {{0, 15, -15, 2}, {30, 15, 0, 1}}, {89}},
+      {242, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {-34}},
+      {243, {{0, 15, 0, 1}, {30, 15, 0, 1}}, {}},
+      {244, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+      {245, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+      {246, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+      {247, {{0, 15, 0, 1}}, {}},
+      {248, {{0, 15, 0, 1}, {30, 15, 0, 1}}, {}},
+      {249, {{0, 15, 0, 1}, {55, 15, -15, 2}, {75, 15, 0, 1}}, {134, -74}},
+      {250, {{0, 15, -15, 2}, {30, 15, 0, 1}}, {}},
+      {251, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+  };
+  for (const auto& c : cases) {
+    ResetScoreForDrawing(1, 5);
+    win.ops.clear();
+    const int col = 20;
+    Put(col, 45, 0, c.kind);
+    RedrawScore(0, 0, 0, 0);
+    const double X = vb::CLng(XFromColumn(col, 0));
+    const double T = vb::CLng(Y(19, 0)), B = vb::CLng(Y(27, 0));
+    for (const auto& s : c.strokes) {
+      auto lines = win.VerticalLinesAt(X + s.dx);
+      ASSERT_EQ(lines.size(), 1u) << c.kind << " at " << s.dx;
+      EXPECT_DOUBLE_EQ(lines[0].y1, T + s.top) << c.kind;
+      EXPECT_DOUBLE_EQ(lines[0].y2, B + s.bottom) << c.kind;
+      EXPECT_EQ(lines[0].width, s.width) << c.kind << " at " << s.dx;
+    }
+    auto circles = win.Of(DrawOp::kCircle);
+    ASSERT_EQ(circles.size(), 2 * c.dots.size()) << c.kind;
+    for (const auto& dot : circles) {
+      EXPECT_DOUBLE_EQ(dot.x2, 22);
+      EXPECT_EQ(dot.fillStyle, 0);
+      EXPECT_TRUE(dot.y1 == Y(21.5, 0) || dot.y1 == Y(24.5, 0));
+      bool known = false;
+      for (double d : c.dots) known = known || dot.x1 == X + d;
+      EXPECT_TRUE(known) << c.kind << " dot at " << dot.x1 - X;
+    }
+  }
+}
+
+TEST_F(BarLinesTest, TextsHangFromTheBarBottom) {
+  struct Case { int kind; const char* text; double dx; } cases[] = {
+      {244, "FINE", -140}, {245, "D.S.", -135}, {246, "D.C.", -135}};
+  for (auto c : cases) {
+    ResetScoreForDrawing(1, 5);
+    win.ops.clear();
+    Put(20, 45, 0, c.kind);
+    RedrawScore(0, 0, 0, 0);
+    auto t = win.Prints(c.text);
+    ASSERT_EQ(t.size(), 1u) << c.text;
+    EXPECT_DOUBLE_EQ(t[0].x1, vb::CLng(XFromColumn(20, 0)) + c.dx);
+    EXPECT_DOUBLE_EQ(t[0].y1, vb::CLng(Y(27, 0)));
+    EXPECT_DOUBLE_EQ(t[0].size, 10);
+  }
+}
+
+TEST_F(BarLinesTest, SegnoStandsAboveTheBar) {
+  Put(20, 45, 0, 247);
+  RedrawScore(0, 0, 0, 0);
+  auto s = win.Chars(79);
+  ASSERT_EQ(s.size(), 1u);
+  const double X = vb::CLng(XFromColumn(20, 0)), T = vb::CLng(Y(19, 0));
+  EXPECT_DOUBLE_EQ(s[0].x1, vb::CLng(X / 15 - 5) * 15.0);
+  EXPECT_DOUBLE_EQ(s[0].y1, vb::CLng((T - 130) / 15 - 10) * 15.0);
+}
+
+TEST_F(BarLinesTest, JoinedBarsRunThroughGroupedStaves) {
+  for (int joined : {1, 0}) {
+    ResetScoreForDrawing(4, 7);
+    Sz(1148) = Sz(1149) = Sz(1150) = 2;
+    Sz(1229) = static_cast<Single>(joined);
+    ScreenLineCount = 4;  // one system on the page
+    win.ops.clear();
+    for (int line = 0; line < 4; ++line) Put(20, 45, line, 4);
+    RedrawScore(0, 0, 0, 0);
+    const double X = vb::CLng(XFromColumn(20, 0));
+    auto lines = win.VerticalLinesAt(X);
+    if (joined) {
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_DOUBLE_EQ(lines[0].y1, vb::CLng(Y(19, 0)) + 15);
+      EXPECT_DOUBLE_EQ(lines[0].y2, vb::CLng(Y(27, 2)));
+      EXPECT_DOUBLE_EQ(lines[1].y1, vb::CLng(Y(19, 3)) + 15);
+      EXPECT_DOUBLE_EQ(lines[1].y2, vb::CLng(Y(27, 3)));
+    } else {
+      ASSERT_EQ(lines.size(), 4u);
+      for (int line = 0; line < 4; ++line) {
+        EXPECT_DOUBLE_EQ(lines[line].y1, vb::CLng(Y(19, line)) + 15);
+        EXPECT_DOUBLE_EQ(lines[line].y2, vb::CLng(Y(27, line)));
+      }
+    }
+    // The system start still brackets the first three staves.
+    auto tops = win.Chars(117), bottoms = win.Chars(118);
+    ASSERT_EQ(tops.size(), 1u);
+    ASSERT_EQ(bottoms.size(), 1u);
+    double th = 18 * 20;
+    EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 0)) - th / 2);
+    EXPECT_DOUBLE_EQ(bottoms[0].y1, vb::CLng(Y(27, 2)) - th / 2);
+    // The voices' group kinds are the score's again afterwards.
+    EXPECT_EQ(Sz(1148), 2);
+    EXPECT_EQ(Sz(1151), 0);
+  }
+}
+
+TEST_F(BarLinesTest, EqualLookingKindsFormSeparateRuns) {
+  ResetScoreForDrawing(4, 7);
+  Sz(1148) = Sz(1149) = 1;
+  Sz(1150) = Sz(1151) = 2;
+  Sz(1229) = 1;
+  ScreenLineCount = 4;
+  for (int line = 0; line < 4; ++line) Put(20, 45, line, 4);
+  RedrawScore(0, 0, 0, 0);
+  auto lines = win.VerticalLinesAt(vb::CLng(XFromColumn(20, 0)));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].y2, vb::CLng(Y(27, 1)));
+  EXPECT_DOUBLE_EQ(lines[1].y1, vb::CLng(Y(19, 2)) + 15);
+  EXPECT_EQ(win.Chars(117).size(), 2u);
+  EXPECT_EQ(win.Chars(118).size(), 2u);
+}
+
+TEST_F(BarLinesTest, RunCutByThePageBottomGoesOnOnTheNextPage) {
+  ResetScoreForDrawing(2, 7);
+  Sz(1148) = Sz(1149) = 2;
+  Sz(1229) = 1;
+  ScreenLineCount = 3;
+  for (int line = 0; line < 4; ++line) Put(20, 45, line, 4);
+  const double X = vb::CLng(XFromColumn(20, 0));
+
+  RedrawScore(0, 0, 0, 0);
+  auto lines = win.VerticalLinesAt(X);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[1].y1, vb::CLng(Y(19, 2)) + 15);
+  EXPECT_DOUBLE_EQ(lines[1].y2, vb::CLng(Y(27, 2) + 720));
+  EXPECT_EQ(win.Chars(117).size(), 2u);  // both systems start on this page
+  EXPECT_EQ(win.Chars(118).size(), 1u);  // the second goes on below
+
+  win.ops.clear();
+  Sz(61) = 3;
+  RedrawScore(0, 0, 0, 0);
+  lines = win.VerticalLinesAt(X);
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].y1, vb::CLng(Y(14, 3) - 720) + 15);
+  EXPECT_DOUBLE_EQ(lines[0].y2, vb::CLng(Y(27, 3)));
+  // The bracket comes from the page above: no top hook on its first staff.
+  auto tops = win.Chars(117);
+  ASSERT_EQ(tops.size(), 1u);  // only the next system's
+  EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 4)) - 180);
+  EXPECT_EQ(win.Chars(118).size(), 2u);
+}
+
+TEST_F(BarLinesTest, FailedBarCheckIsRedOnTheWindowOnly) {
+  Sz(1126) = 1;
+  Put(20, 45, 0, 4).Velocity = 1;
+  Put(30, 45, 0, 4);
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(win.VerticalLinesAt(vb::CLng(XFromColumn(20, 0)))[0].color, RGB(255, 0, 0));
+  EXPECT_EQ(win.VerticalLinesAt(vb::CLng(XFromColumn(30, 0)))[0].color, 0u);
+  Sz(1126) = 0;
+  win.ops.clear();
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(win.VerticalLinesAt(vb::CLng(XFromColumn(20, 0)))[0].color, 0u);
+}
+
+struct PrintedBarsTest : DrawingTest {
+  void StartPrinting(TestRecordingSurface& target, int mode) {
+    OutputTarget = &target;
+    PrintFlag = 1;
+    PrintMode = mode;
+    Sz(1121) = 1;
+    CurrentPage = 0;
+    PageTable(0).LineCount = ScreenLineCount;
+  }
+  void TearDown() override {
+    PrintFlag = 0;
+    DrawingTest::TearDown();
+  }
+};
+
+TEST_F(PrintedBarsTest, DoubleBarPutsItsSecondLineLeftOnPaper) {
+  Put(20, 45, 0, 243);
+  Put(30, 45, 0, 248);
+  StartPrinting(out, 1);
+  RedrawScore(0, 0, 0, 0);
+  for (int col : {20, 30}) {
+    const double X = vb::CLng(XFromColumn(col, 0));
+    auto second = out.VerticalLinesAt(X - 50);
+    ASSERT_EQ(second.size(), 1u) << col;
+    EXPECT_EQ(second[0].width, 3);
+    EXPECT_EQ(win.VerticalLinesAt(X + 30).size(), 1u) << col;
+  }
+}
+
+TEST_F(PrintedBarsTest, RepeatEndOnPrinterAndPreview) {
+  Put(20, 45, 0, 242);
+  const double X = vb::CLng(XFromColumn(20, 0));
+  StartPrinting(out, 1);
+  RedrawScore(0, 0, 0, 0);
+  const double T = vb::CLng(Y(19, 0)), B = vb::CLng(Y(27, 0));
+  auto main = out.VerticalLinesAt(X);
+  ASSERT_EQ(main.size(), 1u);
+  EXPECT_DOUBLE_EQ(main[0].y1, T + 15);
+  auto thick = out.VerticalLinesAt(X + 55);
+  ASSERT_EQ(thick.size(), 1u);
+  EXPECT_DOUBLE_EQ(thick[0].y1, T + 23);
+  EXPECT_DOUBLE_EQ(thick[0].y2, B - 8);
+  EXPECT_EQ(thick[0].width, 8);
+  auto dots = out.Chars(121);
+  ASSERT_EQ(dots.size(), 2u);
+  EXPECT_DOUBLE_EQ(dots[0].x1, X - 65);
+  // The window copy shows the paper offsets as well.
+  EXPECT_EQ(win.VerticalLinesAt(X + 115).size(), 1u);
+
+  TestRecordingSurface preview;
+  ResetScoreForDrawing(1, 5);
+  Put(20, 45, 0, 242);
+  StartPrinting(preview, 4);
+  RedrawScore(0, 0, 0, 0);
+  auto pthick = preview.VerticalLinesAt(X + 45);
+  ASSERT_EQ(pthick.size(), 1u);
+  EXPECT_DOUBLE_EQ(pthick[0].y1, T + 15);
+  EXPECT_DOUBLE_EQ(pthick[0].y2, B - 15);
+  // A failed bar check never colours paper.
+  EXPECT_EQ(preview.VerticalLinesAt(X)[0].color, 0u);
+}
+
+TEST_F(PrintedBarsTest, FineAtPageEndOfContinuingRunHasNoPaperText) {
+  ResetScoreForDrawing(2, 7);
+  Sz(1148) = Sz(1149) = 1;
+  Sz(1229) = 1;
+  ScreenLineCount = 3;
+  Put(20, 45, 2, 244);
+  Put(20, 45, 3, 244);
+  StartPrinting(out, 1);
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_TRUE(out.Prints("FINE").empty());
+  EXPECT_EQ(win.Prints("FINE").size(), 1u);
+}
+
+TEST_F(PrintedBarsTest, FilteredLineLosesSystemStartOnPaper) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = Sz(1149) = 1;
+  Sz(1190) = 0;
+  for (int line = 0; line <= 5; ++line) Cells(FirstColumn - 1, 45, line).Velocity = 2;
+  StartPrinting(out, 1);
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_TRUE(out.Chars(117).empty());
+  EXPECT_TRUE(out.Of(DrawOp::kLine).empty());
+  Sz(1190) = 1;
+  out.ops.clear();
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(out.Chars(117).size(), 3u);
+}
+
+TEST_F(BarLinesTest, GroupKindsComeBackWhenDrawingFails) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = 2;
+  Sz(1229) = 0;
+  win.before = [](const DrawOp& op) {
+    if (op.kind == DrawOp::kLine) throw std::runtime_error("surface failed");
+  };
+  int32_t x = 0, tc = 20, y = 0;
+  EXPECT_THROW(DrawBarLine(0, 0, 0, 20, 45, x, tc, y, 0, 0, 4, 0), std::runtime_error);
+  EXPECT_EQ(Sz(1148), 2);
+}
+
+TEST_F(BarLinesTest, LineGroupKindFollowsLineOverride) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1149) = 2;
+  LineStyleTable(3).GroupKind = 3;
+  LineStyleTable(3).ForcedGroup = 1;
+  EXPECT_EQ(LineGroupKind(-1), 0);
+  EXPECT_EQ(LineGroupKind(1), 2);
+  EXPECT_EQ(LineGroupKind(3), 3);
+  SkeletonFlag = 1;
+  EXPECT_EQ(LineGroupKind(3), 2);
+  SkeletonFlag = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using BarChangeMarkTest = DrawingTest;
+
+TEST_F(BarChangeMarkTest, SystemStartAppliesChangeMarkOnlyInFirstSystem) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = Sz(1149) = 1;
+  InstrumentList = {"0-大钢琴"};
+  ChangeMarkTable(5).Used = 1;
+  ChangeMarkTable(5).MetreNum = 7;
+  ChangeMarkTable(5).MetreDen = 8;
+  Cells(FirstColumn - 1, 45, 2).Duration = 5;  // a system start of the second system
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_EQ(Sz(412), 4);
+
+  ChangeMarkTable(6).Used = 1;
+  ChangeMarkTable(6).MetreNum = 5;
+  ChangeMarkTable(6).MetreDen = 4;
+  Cells(FirstColumn - 1, 45, 1).Duration = 6;
+  win.ops.clear();
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_EQ(Sz(412), 5);
+  // The label marks the new instrument at the system start's column.
+  bool labelled = false;
+  for (const auto& p : win.Prints("大钢琴")) labelled = labelled || p.x1 == (FirstColumn - 1 + 1) * 180 + 30;
+  EXPECT_TRUE(labelled);
+  InstrumentList.clear();
+}
+
+TEST_F(BarChangeMarkTest, DrumFlagInForceAtTheBar) {
+  // Bars 1, 2 and 3 of one staff; bar 2 makes voice 0 a drum voice, bar 3 has
+  // no entry of its own and takes its settings from bar 2's entry.
+  ChangeMarkTable(2).Used = 1;
+  ChangeMarkTable(2).DrumFlag[0] = 1;
+  ChangeMarkTable(3).Used = 0;
+  Put(10, 45, 0, 4);
+  Put(20, 45, 0, 4);
+  Put(30, 45, 0, 4);
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(Cells(30, 45, 0).Duration, 3);
+  EXPECT_EQ(ChangeMarkTable(3).Spare, 2);
+  EXPECT_EQ(Sz(700), 1);
+}
+
+}  // namespace

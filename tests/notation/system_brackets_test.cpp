@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "../engraving/render_fixture.h"
+
+namespace {
+
+using SystemStartTest = DrawingTest;
+
+TEST_F(SystemStartTest, PianoBraceSpansTwoStaves) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = Sz(1149) = 3;
+  RedrawScore(0, 0, 0, 0);
+  const double x0 = XFromColumn(FirstColumn, 1);
+  auto upper = win.Chars(115), lower = win.Chars(116);
+  ASSERT_EQ(upper.size(), 3u);
+  ASSERT_EQ(lower.size(), 3u);
+  // 24 points cover the 1920 twips from the first staff's row 19 to the
+  // second staff's row 27.
+  const double top = Y(19, 0), span = Y(27, 1) - top, th = 24 * 20;
+  EXPECT_DOUBLE_EQ(span, 1920);
+  EXPECT_DOUBLE_EQ(upper[0].size, 24);
+  EXPECT_DOUBLE_EQ(upper[0].x1, x0 - 155);
+  EXPECT_DOUBLE_EQ(upper[0].y1, top + span / 4 - th / 2);
+  EXPECT_DOUBLE_EQ(lower[0].y1, top + 3 * span / 4 - th / 2);
+  // The start line from the first staff's top line to the second's bottom.
+  auto starts = win.VerticalLinesAt(x0 + 25);
+  ASSERT_FALSE(starts.empty());
+  for (const auto& s : starts) {
+    EXPECT_DOUBLE_EQ(s.y1, vb::CLng(Y(19, 0)) + 15);
+    EXPECT_DOUBLE_EQ(s.y2, vb::CLng(Y(27, 1)));
+    break;
+  }
+}
+
+TEST_F(SystemStartTest, BraceSplitByThePageEnd) {
+  ResetScoreForDrawing(2, 7);
+  Sz(1148) = Sz(1149) = 3;
+  ScreenLineCount = 3;
+  RedrawScore(0, 0, 0, 0);
+  // Line 2 is the last slot: only the upper half, 465 above its middle line.
+  auto upper = win.Chars(115);
+  ASSERT_EQ(upper.size(), 2u);
+  EXPECT_DOUBLE_EQ(upper[1].y1, Y(23, 2) - 465);
+  EXPECT_EQ(win.Chars(116).size(), 1u);
+
+  win.ops.clear();
+  Sz(61) = 3;
+  RedrawScore(0, 0, 0, 0);
+  // Line 3 opens the next page: only the lower half at 24 points.
+  auto lower = win.Chars(116);
+  ASSERT_GE(lower.size(), 1u);
+  EXPECT_DOUBLE_EQ(lower[0].y1, Y(23, 3) - 965);
+  EXPECT_DOUBLE_EQ(lower[0].size, 24);
+}
+
+TEST_F(SystemStartTest, OneStaffBraceAtPageTopDrawsOnlyTheStartLine) {
+  ResetScoreForDrawing(2, 7);
+  Sz(1149) = 3;  // only the second staff of each system has the brace kind
+  Sz(61) = 1;
+  ScreenLineCount = 2;  // lines 1 and 2 on the page
+  RedrawScore(0, 0, 0, FirstColumn);
+  EXPECT_TRUE(win.Chars(115).empty());
+  EXPECT_TRUE(win.Chars(116).empty());
+  auto starts = win.VerticalLinesAt(XFromColumn(FirstColumn, 1) + 25);
+  ASSERT_FALSE(starts.empty());
+  EXPECT_DOUBLE_EQ(starts[0].y1, vb::CLng(Y(19, 1)) + 15);
+  EXPECT_DOUBLE_EQ(starts[0].y2, vb::CLng(Y(27, 1)));
+}
+
+TEST_F(SystemStartTest, BracketOfThreeStaves) {
+  ResetScoreForDrawing(3, 5);
+  Sz(1148) = Sz(1149) = Sz(1150) = 2;
+  RedrawScore(0, 0, 0, 0);
+  const double x0 = XFromColumn(FirstColumn, 0);
+  const double top = vb::CLng(Y(19, 0)), bottom = vb::CLng(Y(27, 2));
+  const double th = 18 * 20, w117 = 18 * 10;
+  auto hooks = win.Chars(117);
+  ASSERT_EQ(hooks.size(), 2u);  // both systems on the page have their top hook
+  EXPECT_DOUBLE_EQ(hooks[0].x1, x0 - w117 / 2);
+  EXPECT_DOUBLE_EQ(hooks[0].y1, top - th / 2);
+  EXPECT_DOUBLE_EQ(hooks[0].size, 18);
+  auto bottoms = win.Chars(118);
+  ASSERT_EQ(bottoms.size(), 2u);
+  EXPECT_DOUBLE_EQ(bottoms[0].y1, bottom - th / 2);
+  auto stroke = win.VerticalLinesAt(x0 - 0.3 * w117);
+  ASSERT_EQ(stroke.size(), 2u);
+  EXPECT_DOUBLE_EQ(stroke[0].y1, top + 30);
+  EXPECT_DOUBLE_EQ(stroke[0].y2, bottom - 30);
+  EXPECT_EQ(stroke[0].width, 4);
+}
+
+TEST_F(SystemStartTest, UngroupedStaffHasNoSystemStart) {
+  ResetScoreForDrawing(2, 5);
+  RedrawScore(0, 0, 0, FirstColumn);  // a partial pass: no skeleton
+  const double x0 = XFromColumn(FirstColumn, 0);
+  EXPECT_TRUE(win.VerticalLinesAt(x0 + 25).empty());
+  EXPECT_TRUE(win.Chars(117).empty());
+}
+
+TEST_F(SystemStartTest, PrintedBracketOnPaper) {
+  ResetScoreForDrawing(2, 5);
+  Sz(1148) = Sz(1149) = 1;
+  PrintFlag = 1;
+  PrintMode = 1;
+  RedrawScore(0, 0, 0, FirstColumn);
+  const double x0 = XFromColumn(FirstColumn, 0);
+  auto hooks = out.Chars(117);
+  ASSERT_EQ(hooks.size(), 3u);
+  EXPECT_DOUBLE_EQ(hooks[0].x1, x0 - 55);
+  EXPECT_DOUBLE_EQ(hooks[0].y1, vb::CLng(Y(19, 0)) - 18 * 20 / 2.0);
+  EXPECT_EQ(out.VerticalLinesAt(x0 - 30).size(), 3u);
+  EXPECT_EQ(out.VerticalLinesAt(x0 + 25).size(), 3u);
+  PrintFlag = 0;
+}
+
+}  // namespace
