@@ -1,0 +1,5 @@
+// Interim: the surfaces land with the glyph layer.
+#include "engraving/surfaces.h"
+
+Surface* MainSurface = nullptr;
+Surface* OutputTarget = nullptr;
