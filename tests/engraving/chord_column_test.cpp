@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engraving/chord_column.h"
 #include "engraving_test_state.h"
@@ -53,6 +54,38 @@ TEST_F(ChordColumn, FlagGlyphsFollowStemAndVoice) {
     FlagGlyph(kCol, 23, 0, c.value);
     EXPECT_EQ(CurrentGlyph, c.glyph) << c.value << " " << c.stemDown << " " << c.voice;
   }
+}
+
+TEST_F(ChordColumn, DrawnHeadsRestsAndFlags) {
+  struct Case {
+    int head, value, stemDown, voice;
+    std::vector<int> glyphs;
+  } cases[] = {{1, 3, 0, 0, {142}},        {1, 6, 0, 0, {140}},        {1, 12, 0, 0, {141}},
+               {2, 3, 0, 0, {155}},        {2, 6, 0, 0, {156}},        {2, 12, 0, 0, {157}},
+               {2, 24, 0, 0, {158}},       {2, 48, 0, 0, {159}},       {2, 96, 0, 0, {160}},
+               {2, 192, 0, 0, {161}},      {1, 24, 0, 0, {141, 135}},  {1, 48, 0, 0, {141, 136}},
+               {1, 96, 0, 0, {141, 137}},  {1, 192, 0, 0, {141, 138}}, {1, 24, 1, 0, {141, 129}},
+               {1, 48, 1, 0, {141, 130}},  {1, 96, 1, 0, {141, 131}},  {1, 192, 1, 0, {141, 132}},
+               {1, 24, 0, 1, {141, 129}},  {1, 24, 1, 2, {141, 135}}};
+  for (const auto& c : cases) {
+    ResetGridForTest();
+    screen.Clear();
+    LastDrawnCell = DrawnCell{-1, -1, -1};
+    Note(kCol, 23, 0, c.value, c.voice, c.stemDown).音符头 = static_cast<uint8_t>(c.head);
+    Draw(23);
+    std::vector<int> drawn;
+    for (const auto& g : screen.glyphs) drawn.push_back(g.code);
+    EXPECT_EQ(drawn, c.glyphs) << "head " << c.head << " value " << c.value << " voice " << c.voice;
+  }
+}
+
+TEST_F(ChordColumn, VoiceTwoIsStemUpEvenLowOnTheStaff) {
+  Note(kCol, 30, 0, 12, 2, 1);
+  Draw(30);
+  auto stems = Stems(screen);
+  ASSERT_EQ(stems.size(), 1u);
+  EXPECT_DOUBLE_EQ(stems[0].x1, ColumnX() + kW / 2);
+  EXPECT_DOUBLE_EQ(stems[0].y1 - stems[0].y2, 360);
 }
 
 TEST_F(ChordColumn, HalvingCount) {

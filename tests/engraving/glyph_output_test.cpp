@@ -64,6 +64,15 @@ TEST_F(GlyphOutput, CrossLineNoteGetsItsLedgerLinesOnTheLineBelow) {
   EXPECT_DOUBLE_EQ(screen.lines[0].y1, YFromRowLine(17, 1));
 }
 
+TEST_F(GlyphOutput, UnknownCrossLineMarkKeepsTheLedgerLinesAtHome) {
+  Cells(kCol, 31, 0).符号类别 = 5;
+  Cells(kCol, 31, 0).CrossLineMark = 7;
+  DrawLedgerLines(kCol, 31, 0, 0, 0, 1.0);
+  ASSERT_EQ(screen.lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(screen.lines[0].y1, YFromRowLine(29, 0));
+  EXPECT_DOUBLE_EQ(screen.lines[1].y1, YFromRowLine(31, 0));
+}
+
 TEST_F(GlyphOutput, LedgerLinesWhilePrintingGoToTheOutputTarget) {
   PrintFlag = 1;
   DrawLedgerLines(kCol, 31, 0, 0, 0, 1.0);
