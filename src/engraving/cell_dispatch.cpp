@@ -1,6 +1,7 @@
 #include "engraving/cell_dispatch.h"
 
 #include "engraving/clef_key_drawing.h"
+#include "engraving/staff_digit_cells.h"
 #include "engraving/redraw_score.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
@@ -12,19 +13,30 @@
 #include "platform/vb.h"
 
 VbArray<OldSpanRecord, 0, 2> OldSpanTable34;
+int32_t OldMarkArcId = 0;
 
 void DispatchCell(int32_t code) {
   switch (code) {
-    case -1: case 1: case 2: case 3: DrawDigitCell(); return;
+    case -1: case 1: case 2: case 3: case 5: case 7: case 8: case 9: case 10: case 12: case 13: case 14:
+    case 15: case 20: case 30: case 31: case 58: case 59: case 60: case 61: case 62: case 63: case 64:
+    case 65: case 66: case 67: case 68: case 69: {
+      CellContext cell;
+      cell.column = Pass.Column;
+      cell.row = Pass.Row;
+      cell.line = Pass.Line;
+      cell.position = Pass.Shown;
+      cell.x = Pass.X;
+      cell.y = Pass.Y;
+      cell.part = Pass.Part;
+      cell.workPosition = Pass.Column;
+      DrawStaffOrDigitCell(cell);
+      return;
+    }
     case 4: DrawBarLineCell(); return;
-    case 5: DrawStaffNoteCell(); return;
-    case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15: DrawFreeSignCell(); return;
     case 16: case 17: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
       DrawOldSpanMarkCell();
       return;
     case 19: DrawLineStartCell(); return;
-    case 20: DrawCode20Cell(); return;
-    case 30: case 31: DrawArcMarkCell(); return;
     case -3: case -2: case 90: case 91: case 92: case 93: case 96: case 100: case 103: case 105: case 123:
     case 127: case 129: case 135: case 137:
       DrawTextMarkCell();
@@ -32,9 +44,7 @@ void DispatchCell(int32_t code) {
     case 141: case 1016: case 1017: DrawPaletteCell(); return;
     default: break;
   }
-  if (code >= 58 && code <= 63) DrawStackedOctaveDots();
-  else if (code >= 64 && code <= 69) DrawStackedDurationMarks();
-  else if (code >= 241 && code <= 252) DrawBarKindCell();
+  if (code >= 241 && code <= 252) DrawBarKindCell();
 }
 
 namespace {
@@ -91,23 +101,8 @@ void DrawLineStartCell() {
 // The note, digit, text, palette and old-mark engravers add their glyphs to
 // these drawings; what the cells hand on to the chord-column, beam, arc,
 // time-line, linked-group, grace-note and octave-line drawings is here.
-void DrawDigitCell() {
-  if ((Pass.Row - 23) % 6 != 0) return;
-  if (Cells(Pass.Column, Pass.Row, Pass.Line).符号类别 != 2) return;
-  Sz(34) = static_cast<Single>(Pass.Column);
-  Sz(35) = static_cast<Single>(Pass.Row);
-  Sz(36) = static_cast<Single>(Pass.Line);
-  DrawDigitTimeLines(Pass.Line, Pass.Column, Pass.Row, Pass.Shown);
-}
 
-void DrawStaffNoteCell() {
-  ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
-  DrawCellOnce(Pass.Shown, Pass.Column, Pass.Row, Pass.Line);
-  if (!cell.文本串.empty()) LayoutCellArcs(Pass.Column, Pass.Row, Pass.Line);
-  if (cell.共组合标 == 3) DrawBeamGroup(Pass.Shown, Pass.Column, Pass.Row, Pass.Line, cell.共旋律号, cell.共旋律号 == 3 ? 0.65 : 1.0);
-}
 
-void DrawArcMarkCell() { LayoutCellArcs(Pass.Column, Pass.Row, Pass.Line); }
 
 void DrawTextMarkCell() {
   int32_t code = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
@@ -123,13 +118,7 @@ void DrawTextMarkCell() {
   }
 }
 
-void DrawStackedOctaveDots() {}
-void DrawStackedDurationMarks() {}
-void DrawFreeSignCell() {}
-void DrawCode20Cell() {}
 void DrawOldSpanMarkCell() {}
 void PreparePaletteSymbol() {}
 void DrawPaletteCell() {}
-void DrawCellOnce(int32_t, int32_t, int32_t, int32_t) {}
-void DrawDigitTimeLines(int32_t, int32_t, int32_t, int32_t) {}
 void DrawSlopedLinks(int32_t) {}

@@ -15,23 +15,15 @@ void DrawBarLineCell();    // code 4
 void DrawLineStartCell();  // code 19, the line's clef and key
 void DrawBarKindCell();    // codes 241..252 of row 45
 
-// Cell drawings that the note, text, palette and old-mark engravers provide.
-void DrawDigitCell();             // -1, 1, 2, 3
-void DrawStackedOctaveDots();     // 58..63
-void DrawStackedDurationMarks();  // 64..69
-void DrawStaffNoteCell();         // 5
-void DrawFreeSignCell();          // 7..10, 12..15
-void DrawCode20Cell();            // 20
-void DrawArcMarkCell();           // 30, 31
+// Cell drawings that the text, palette and old-mark engravers provide (the
+// digits, staff notes, signs, code 20 and arc marks go to the staff and
+// digit cell drawing).
 void DrawOldSpanMarkCell();       // 16, 17, 32..39
 void DrawTextMarkCell();          // -3, -2, 90..93, 96, 100, 103, 105, 123, 127, 129, 135, 137
 void PreparePaletteSymbol();      // 70..80, 1000 and above, before the dispatch
 void DrawPaletteCell();           // 141, 1016, 1017
 
-// The chord column of a staff note, the time lines of a digit group and the
-// linked groups.
-void DrawCellOnce(int32_t shown, int32_t column, int32_t row, int32_t line);
-void DrawDigitTimeLines(int32_t line, int32_t column, int32_t row, int32_t shown);
+// The linked groups.
 void DrawSlopedLinks(int32_t line);
 
 // Open start and end of the old code-34/35 span: record 1 the start, record
@@ -40,3 +32,7 @@ struct OldSpanRecord {
   int32_t Column = 0, Row = 0, Line = 0, Flag = 0, Spare1 = 0, Spare2 = 0, Spare3 = 0;
 };
 extern VbArray<OldSpanRecord, 0, 2> OldSpanTable34;
+
+// The arc ID that the old slur-text marks pass on to the arc drawing; the arc
+// marks (codes 30, 31) set it to 0 before they lay out their arcs.
+extern int32_t OldMarkArcId;

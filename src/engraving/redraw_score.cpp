@@ -388,6 +388,12 @@ void PrintMusicChar(Surface& s, int32_t code) {
   s.CurrentX += GlyphWidthPixels(s, code) * s.TwipsPerPixelX();
 }
 
+void DrawGlyphAt(int32_t x, int32_t y) {
+  Pass.X = x;
+  Pass.Y = y;
+  DrawCurrentGlyph();
+}
+
 void DrawCurrentGlyph() {
   if (PrintFlag == 1) {
     if (OutputTarget != nullptr) DrawCurrentGlyphOnPaper(*OutputTarget);

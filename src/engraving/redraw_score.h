@@ -49,6 +49,8 @@ void PrepareCell(const ScoreCell& cell);
 // Draws CurrentGlyph at the current cell's point (Pass.X, Pass.Y), honouring
 // the shifts, then sets both shifts to 0.
 void DrawCurrentGlyph();
+// Draws CurrentGlyph at the point (x, y) in twips: the cell engravers' way in.
+void DrawGlyphAt(int32_t x, int32_t y);
 
 // Prints one character of a music font on s at its current position in its
 // current font and size, and moves the position past it.

@@ -1,0 +1,301 @@
+#include "engraving/chord_column.h"
+
+#include <string>
+
+#include "engraving/cross_line.h"
+#include "engraving/redraw_score.h"
+#include "engraving/glyph_output.h"
+#include "engraving/surfaces.h"
+#include "model/cell_routines.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+ColumnNoteRangeType ColumnNoteRange;
+DrawnCell LastDrawnCell;
+
+namespace {
+
+bool CountsForVoice(const ScoreCell& cell, int32_t voice) {
+  return cell.符号类别 == 5 && (cell.共旋律号 == voice || cell.共旋律号 == 5);
+}
+
+// Scans rows -3..44 into ColumnNoteRange; a row found first is the top even
+// when it is row 0. Returns the number of notes and rests.
+int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
+  ColumnNoteRange = ColumnNoteRangeType{};
+  bool anyRow = false, anyHead = false;
+  int32_t count = 0;
+  for (int r = -3; r <= 44; ++r) {
+    const ScoreCell& cell = Cells(column, r, line);
+    if (!CountsForVoice(cell, voice)) continue;
+    if (!anyRow) ColumnNoteRange.TopRow = r;
+    anyRow = true;
+    ColumnNoteRange.BottomRow = r;
+    ++count;
+    if (cell.音符头 != 2) {
+      if (!anyHead) ColumnNoteRange.TopHeadRow = r;
+      anyHead = true;
+      ColumnNoteRange.BottomHeadRow = r;
+    }
+  }
+  return count;
+}
+
+void ForceVoiceStem(ScoreCell& cell, int32_t voice) {
+  if (voice == 1) cell.共颠倒标 = 1;
+  if (voice == 2 || voice == 3) cell.共颠倒标 = 0;
+}
+
+// The offset from a note's own place to where a cross-line mark shows it.
+double CrossLineOffset(int32_t column, int32_t r, int32_t line, int32_t position, double y) {
+  const int b = Cells(column, r, line).CrossLineMark;
+  if (b == 0) return 0;
+  auto shown = CrossLineObject().计算显示行(column, r, line, b);
+  if (!shown) return 0;
+  return YFromRowLine(*shown, position + b - 100) - y;
+}
+
+// Prints the glyph as a character of the surface's current font centred on (x, y).
+void PrintCentred(Surface* s, int glyph, double x, double y) {
+  if (s == nullptr) return;
+  const std::string ch(1, static_cast<char>(glyph));
+  const double w = 15 * GlyphWidthPixels(*s, glyph);
+  const double h = s->TextHeight(ch);
+  DrawGlyph(*s, x - w / 2, y - h / 2, glyph);
+}
+
+}  // namespace
+
+int32_t HalvingCount(double x, double d) {
+  for (int i = 1; i <= 10; ++i) {
+    x = x / d;
+    if (x < 1) return i;
+  }
+  return 0;
+}
+
+void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
+  const int head = Cells(column, row, line).音符头;
+  if (head == 1) {
+    if (value == 3) CurrentGlyph = 142;
+    else if (value == 6) CurrentGlyph = 140;
+    else if (value >= 12) CurrentGlyph = 141;
+  } else if (head == 2) {
+    CurrentGlyph = 154 + HalvingCount(value / 3.0, 2);
+  } else {
+    CurrentGlyph = 141 + head;
+  }
+}
+
+void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
+  const ScoreCell& cell = Cells(column, row, line);
+  int glyph;
+  switch (value) {
+    case 6:
+    case 12: glyph = 134; break;
+    case 24: glyph = 135; break;
+    case 48: glyph = 136; break;
+    case 96: glyph = 137; break;
+    case 192: glyph = 138; break;
+    default: return;
+  }
+  if ((cell.共颠倒标 == 1 && cell.共旋律号 != 2) || cell.共旋律号 == 1) glyph -= 6;
+  CurrentGlyph = glyph;
+}
+
+int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
+  const int32_t count = ScanColumn(column, line, voice);
+  for (int r = -3; r <= 44; ++r) {
+    ScoreCell& cell = Cells(column, r, line);
+    if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
+  }
+  return count;
+}
+
+int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice) {
+  const int32_t count = ScanColumn(column, line, voice);
+  int32_t above = 0, below = 0;
+  for (int r = -3; r <= 44; ++r) {
+    const ScoreCell& cell = Cells(column, r, line);
+    if (!CountsForVoice(cell, voice) || cell.音符头 == 2) continue;
+    if (r <= 23) above += 23 - r;
+    else below += r - 23;
+  }
+  for (int r = -3; r <= 44; ++r) {
+    ScoreCell& cell = Cells(column, r, line);
+    if (!CountsForVoice(cell, voice) || cell.共组合标 != 0) continue;
+    cell.共颠倒标 = below < above ? 1 : 0;
+    ForceVoiceStem(cell, voice);
+  }
+  return count;
+}
+
+void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line) {
+  if (column == LastDrawnCell.column && line == LastDrawnCell.line && LastDrawnCell.row == 0) return;
+  const int32_t voice = Cells(column, row, line).共旋律号;
+  const int32_t n = CollectColumnNotes(column, line, voice);
+  if (n != 0) {
+    const double size = voice == 3 ? 0.65 : 1.0;
+    if (PrintFlag == 1) DrawNoteColumnPrint(position, column, row, line, voice, size);
+    else DrawNoteColumn(position, column, row, line, voice, size);
+  }
+  LastDrawnCell = DrawnCell{column, row, line};
+}
+
+void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size) {
+  Surface* s = MainSurface;
+  if (s == nullptr) return;
+  const ColumnNoteRangeType range = ColumnNoteRange;
+  const ScoreCell& start = Cells(column, row, line);
+  const double columnX = XFromColumn(column, position);
+  double dTop = 0, dBottom = 0;
+
+  for (int r = range.TopRow; r <= range.BottomRow; ++r) {
+    const ScoreCell& cell = Cells(column, r, line);
+    if (cell.符号类别 != 5) continue;
+    const int32_t value = cell.增减时线;
+
+    NoteHeadGlyph(column, r, line, value);
+    double x = columnX;
+    const double y = YFromRowLine(r, position);
+
+    const double d = CrossLineOffset(column, r, line, position, y);
+    if (cell.CrossLineMark != 0) {
+      if (r == range.TopHeadRow) dTop = d;
+      if (r == range.BottomHeadRow) dBottom = d;
+    }
+
+    double w;
+    if (voice == 3) {
+      s->FontName = "Tvfontw1";
+      s->FontSize = 20 * Zoom * size;
+      w = 15 * GlyphWidthPixels(*s, 141);
+    } else {
+      w = 15.0 * GlyphRects(141).width;
+    }
+
+    if (voice == 3) {
+      PrintCentred(s, CurrentGlyph, x, y + d);
+    } else {
+      const ScoreCell& up = Cells(column, r - 1, line);
+      const ScoreCell& down = Cells(column, r + 1, line);
+      if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
+      if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
+      CurrentNoteX = vb::CLng(x);
+      DrawNoteGlyph(vb::CLng(y + d), s, size);
+    }
+
+    if (Sz(922) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
+
+    DrawLedgerLines(column, r, line, position, voice, size);
+
+    if (cell.音符头 == 2) continue;
+
+    if (value > 12 && cell.共组合标 == 0) {
+      const bool down = start.共颠倒标 == 1 || start.共旋律号 == 1;
+      const double stemX = down ? columnX - size * w / 2 : columnX + size * w / 2;
+      if ((cell.共颠倒标 == 1 && r == range.BottomHeadRow) || (cell.共颠倒标 == 0 && r == range.TopHeadRow)) {
+        FlagGlyph(column, r, line, value);
+        CurrentNoteX = vb::CLng(stemX);
+        if (voice == 3) PrintCentred(s, CurrentGlyph, stemX, y + d);
+        else DrawNoteGlyph(vb::CLng(y + d), s, size);
+      }
+    }
+
+    if (voice == 3 && cell.共组合标 == 0) PrintCentred(s, 154, CurrentNoteX, y + d);
+
+    const int32_t n = CountMelodyNotes(column, line, cell.共旋律号);
+    if (!(n > 1 || value < 24)) continue;
+    if (range.TopHeadRow == range.BottomHeadRow && value > 12) continue;
+    if (r != range.BottomHeadRow || cell.共组合标 != 0 || value < 6) continue;
+    const double stemBase = columnX;
+    if (cell.共颠倒标 == 1 || cell.共旋律号 == 1 || cell.共旋律号 == 5) {
+      s->Line(stemBase - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
+              stemBase - w / 2, YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
+    }
+    if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
+      s->Line(stemBase + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, stemBase + w / 2,
+              YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
+    }
+  }
+}
+
+void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice,
+                         double size) {
+  Surface* s = OutputTarget;
+  if (s == nullptr) return;
+  const ColumnNoteRangeType range = ColumnNoteRange;
+  const ScoreCell& start = Cells(column, row, line);
+  const double columnX = XFromColumn(column, position);
+  const bool printer = IsPrinterTarget(s);
+  double dTop = 0, dBottom = 0;
+
+  for (int r = range.TopRow; r <= range.BottomRow; ++r) {
+    const ScoreCell& cell = Cells(column, r, line);
+    if (cell.符号类别 != 5) continue;
+    const int32_t value = cell.增减时线;
+
+    NoteHeadGlyph(column, r, line, value);
+    double x = columnX;
+    const double y = YFromRowLine(r, position);
+
+    const double d = CrossLineOffset(column, r, line, position, y);
+    if (cell.CrossLineMark != 0) {
+      if (r == range.TopHeadRow) dTop = d;
+      if (r == range.BottomHeadRow) dBottom = d;
+    }
+
+    s->FontName = "Tvfontw1";
+    s->FontSize = 20 * Zoom * size;
+    const double w = GlyphWidthTwips("Tvfontw1", 20 * Zoom * size, CurrentGlyph);
+
+    if (voice != 3) {
+      const ScoreCell& up = Cells(column, r - 1, line);
+      const ScoreCell& down = Cells(column, r + 1, line);
+      if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
+      if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
+    }
+    CurrentNoteX = vb::CLng(x);
+    DrawNoteGlyph(vb::CLng(y + d), s, size);
+
+    DrawLedgerLines(column, r, line, position, voice, size);
+
+    if (cell.音符头 == 2) continue;
+
+    if (value > 12 && cell.共组合标 == 0) {
+      const bool down = start.共颠倒标 == 1 || start.共旋律号 == 1;
+      const double stemX = down ? columnX - size * w / 2 : columnX + size * w / 2;
+      if ((cell.共颠倒标 == 1 && r == range.BottomHeadRow) || (cell.共颠倒标 == 0 && r == range.TopHeadRow)) {
+        FlagGlyph(column, r, line, value);
+        CurrentNoteX = vb::CLng(stemX);
+        DrawNoteGlyph(vb::CLng(y + d), s, size);
+      }
+    }
+
+    if (voice == 3 && cell.共组合标 == 0) {
+      CurrentGlyph = 154;
+      DrawNoteGlyph(vb::CLng(y + d), s, size);
+    }
+
+    // Printed stems of unbeamed notes are drawn twice as wide while the page
+    // setting asks for bold staff lines.
+    const bool bold = Sz(1192) == 0 && printer;
+    if (bold) s->DrawWidth = vb::CLng(2 * PrinterScale());
+    const int32_t n = CountMelodyNotes(column, line, cell.共旋律号);
+    if ((n > 1 || value < 24) && r == range.BottomHeadRow && cell.共组合标 == 0 && value >= 6) {
+      const ScoreCell& top = Cells(column, range.TopHeadRow, line);
+      if (top.共颠倒标 == 1 || top.共旋律号 == 1 || top.共旋律号 == 5) {
+        s->Line(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
+                columnX - w / 2, YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
+      }
+      if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
+        s->Line(columnX + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, columnX + w / 2,
+                YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
+      }
+    }
+    if (bold) s->DrawWidth = vb::CLng(PrinterScale());
+  }
+}

@@ -1,0 +1,39 @@
+// The chord-column engraver: one voice's staff notes in one column, drawn as
+// one chord with heads or rests, seconds moved aside, ledger lines, stems,
+// the flags of unbeamed notes and the slash of small notes.
+#pragma once
+
+#include <cstdint>
+
+// Rows of the voice's notes and rests in the column (rows grow downward);
+// the *Head* rows count the notes only. 0 when none was found.
+struct ColumnNoteRangeType {
+  int32_t TopRow = 0, BottomRow = 0, TopHeadRow = 0, BottomHeadRow = 0;
+};
+extern ColumnNoteRangeType ColumnNoteRange;
+
+struct DrawnCell {
+  int32_t column = 0, row = 0, line = 0;
+};
+// Column, row and line of the last call of DrawCellOnce.
+extern DrawnCell LastDrawnCell;
+
+// Draws the chord of the cell's voice in its column (called for every staff
+// note the renderer visits).
+void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line);
+// Fills ColumnNoteRange for the voice, forces the stems of voices 1, 2 and 3
+// and returns the number of the voice's notes and rests in the column.
+int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice);
+// As CollectColumnNotes, and sets the stems of the voice's unbeamed notes by
+// the balance of their distances above and below the middle line.
+int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice);
+// CurrentGlyph := the head or rest glyph of the cell.
+void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
+// How many divisions of x by d (1..10) bring it below 1; 0 when 10 do not.
+int32_t HalvingCount(double x, double d);
+// CurrentGlyph := the stem-and-flag glyph of the cell.
+void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
+// The chord on the main window, and on OutputTarget while printing.
+void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size);
+void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice,
+                         double size);

@@ -1,0 +1,23 @@
+#include "engraving/cross_line.h"
+
+#include <memory>
+
+#include "model/pitch_tables.h"
+#include "model/score_grid.h"
+
+std::optional<int32_t> 跨行类::计算显示行(int32_t, int32_t row, int32_t line, int32_t mode) {
+  if (mode != 99 && mode != 101) return std::nullopt;
+  const int32_t other = line + mode - 100;
+  if (!Cells.Contains(FirstColumn, 5, line) || !Cells.Contains(FirstColumn, 5, other)) return std::nullopt;
+  const ScoreCell& own = Cells(FirstColumn, 5, line);
+  const ScoreCell& there = Cells(FirstColumn, 5, other);
+  const int32_t pitch = RowToPitch(own.音符头, own.升降记号, row, 0);
+  int32_t accidental = 0;
+  return PitchToRow(there.音符头, there.升降记号, pitch, accidental);
+}
+
+跨行类& CrossLineObject() {
+  static std::unique_ptr<跨行类> object;
+  if (!object) object = std::make_unique<跨行类>();
+  return *object;
+}

@@ -1,0 +1,67 @@
+#include "engraving/glyph_output.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engraving/cross_line.h"
+#include "engraving/redraw_score.h"
+#include "engraving/surfaces.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+int32_t CurrentNoteX = 0;
+
+void DrawNoteGlyph(int32_t y, Surface* dc, double size) {
+  const int g = CurrentGlyph;
+  if (PrintFlag != 1) {
+    if (dc == nullptr || g < 0 || g > 300) return;
+    const GlyphRect& r = GlyphRects(g);
+    // The atlas copy lands on whole pixels.
+    const double px = vb::RoundHalfEven(CurrentNoteX / 15.0 - r.width / 2.0);
+    const double py = vb::RoundHalfEven(y / 15.0 - r.height / 2.0);
+    dc->DrawMusicChar("Tvfontw1", g, 20 * Zoom, px * 15, py * 15);
+    return;
+  }
+  if (OutputTarget == nullptr) return;
+  const double x = CurrentNoteX - GlyphWidthTwips("Tvfontw1", 20 * Zoom * size, g) / 2;
+  const double top = y - GlyphHeight("Tvfontw1", 20 * Zoom * size, g) / 2;
+  DrawGlyph(*OutputTarget, vb::RoundHalfEven(x), vb::RoundHalfEven(top), g);
+}
+
+void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t, double) {
+  if (column < FirstNoteColumn || column > ColumnsPerRow) return;
+  const int32_t x = vb::CLng(XFromColumn(column, position));
+  CurrentNoteX = x;
+
+  int32_t displayRow = row;
+  int32_t displayPosition = position;
+  const int b = Cells(column, row, line).CrossLineMark;
+  if (b != 0) {
+    // A mark the engravers cannot place keeps the note on its own line.
+    if (auto shown = CrossLineObject().计算显示行(column, row, line, b)) {
+      displayRow = *shown;
+      displayPosition = position + b - 100;
+    }
+  }
+  const double yN = YFromRowLine(displayRow, displayPosition);
+
+  int first = 0, last = -1;
+  if (displayRow >= -2 && displayRow <= 17) {
+    first = 2 * std::abs(static_cast<int>(std::floor(-(displayRow + 1) / 2.0))) - 1;
+    last = 17;
+  } else if (displayRow >= 29 && displayRow <= 44) {
+    first = 29;
+    last = 2 * static_cast<int>(std::floor((displayRow + 1) / 2.0));
+  }
+  if (first > last) return;
+  Surface* s = PrintFlag == 1 ? OutputTarget : MainSurface;
+  if (s == nullptr) return;
+  const double half = FixedColumnWidth / 2.0;
+  for (int k = first; k <= last; k += 2) {
+    const double ly = yN + (k - displayRow) * static_cast<double>(RowSpacing);
+    s->Line(x - half, ly, x + half, ly, s->ForeColor);
+  }
+}

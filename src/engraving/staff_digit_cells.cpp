@@ -1,0 +1,205 @@
+#include "engraving/staff_digit_cells.h"
+
+#include <algorithm>
+
+#include "engraving/cell_dispatch.h"
+#include "engraving/chord_column.h"
+#include "engraving/clef_key_drawing.h"
+#include "engraving/redraw_score.h"
+#include "engraving/old_span_marks.h"
+#include "notation/arcs.h"
+#include "engraving/time_lines.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "notation/bar_lines.h"
+#include "notation/beam_groups.h"
+#include "platform/vb.h"
+
+namespace {
+
+ScoreCell& CellOf(const CellContext& c) { return Cells(c.column, c.row, c.line); }
+
+void Glyph(const CellContext& c, int glyph, double shiftX = 0, double shiftY = 0) {
+  CurrentGlyph = glyph;
+  GlyphShiftX = shiftX;
+  GlyphShiftY = shiftY;
+  DrawGlyphAt(c.x, c.y);
+}
+
+bool IsDigitRow(int row) { return (row - 23) % 6 == 0; }
+
+// The bar-line and line-start drawings read the cell from the pass state.
+void HandToPass(const CellContext& c) {
+  Pass.Column = c.column;
+  Pass.Row = c.row;
+  Pass.Line = c.line;
+  Pass.Shown = c.position;
+  Pass.Part = c.part;
+  Pass.X = c.x;
+  Pass.Y = c.y;
+}
+
+// Distances (in DigitHalfHeight) of the octave dots of codes 58..63.
+struct DotSet {
+  int count;
+  double k[3];
+  bool above;
+};
+
+DotSet OctaveDots(int code) {
+  switch (code) {
+    case 58: return {3, {0.9, 1.2, 1.5}, true};
+    case 59: return {2, {0.9, 1.2, 0}, true};
+    case 60: return {1, {0.9, 0, 0}, true};
+    case 61: return {1, {1.1, 0, 0}, false};
+    case 62: return {2, {1.1, 1.35, 0}, false};
+    default: return {3, {1.1, 1.35, 1.7}, false};
+  }
+}
+
+}  // namespace
+
+void DrawCellAccidental(CellContext& c) {
+  int glyph;
+  switch (CellOf(c).升降记号) {
+    case 1: glyph = 51; break;
+    case 2: glyph = 55; break;
+    case 3: glyph = 52; break;
+    case -1: glyph = 53; break;
+    case -2: glyph = 54; break;
+    default: return;
+  }
+  Glyph(c, glyph, NominalColumnWidth / 1.5 / 15);
+}
+
+void DrawDigitCell(CellContext& c) {
+  if (!IsDigitRow(c.row)) return;
+  ScoreCell& cell = CellOf(c);
+  DrawGlyphAt(c.x, c.y);
+
+  if (cell.符号类别 == 2) {
+    Sz(34) = static_cast<Single>(c.column);
+    Sz(35) = static_cast<Single>(c.row);
+    Sz(36) = static_cast<Single>(c.line);
+    int32_t line = c.line, column = c.column, row = c.row, position = c.position;
+    DrawDigitTimeLines(line, column, row, position);
+  }
+
+  OldDigitTieChain(c);
+  const std::string& text = cell.文本串;
+  if (text == "357头") OldTupletStart(c);
+  else if (text == "357尾") OldTupletEnd(c);
+  else if (text == "圆滑头") OldSlurTextStart(c);
+  else if (text == "圆滑尾") OldSlurTextEnd(c);
+  else if (text == "延音头") OldTieStart(c);
+  else if (text == "延音尾") OldTieEnd(c);
+
+  DrawCellAccidental(c);
+
+  const double up = c.row % 2 != 0 ? RowSpacing / 15.0 : 0;
+  if (cell.附点音符 == 1 || cell.附点音符 == 2) Glyph(c, 96, -8, up);
+  if (cell.附点音符 == 2) Glyph(c, 96, -15, up);
+}
+
+void DrawStackedOctaveDots(CellContext& c) {
+  if (c.row != 22 && c.row != 16 && c.row != 10 && c.row != 4 && c.row != -2) return;
+  const int code = CellOf(c).符号类别;
+  if (code < 58 || code > 63) return;
+  DotSet dots = OctaveDots(code);
+  if (c.row == 22 && !dots.above) {
+    const int under = Cells(c.column, 24, c.line).符号类别;
+    const double start = under == 64 ? 1.35 : under == 65 ? 1.65 : under == 66 ? 1.95 : 0;
+    if (start != 0) {
+      for (int n = 0; n < dots.count; ++n) dots.k[n] = start + 0.35 * n;
+    }
+  }
+  const double h = DigitHalfHeight;
+  for (int n = 0; n < dots.count; ++n) {
+    const double k = dots.k[n];
+    const double shiftY = dots.above ? (k * h - RowSpacing) / 15.0 : -(RowSpacing + k * h) / 15.0;
+    Glyph(c, 93, 0, shiftY);
+  }
+}
+
+void DrawStackedDurationMarks(CellContext& c) {
+  if (c.row != 24) return;
+  const int code = CellOf(c).符号类别;
+  if (code >= 64 && code <= 66) {
+    static const double kLevels[3] = {0.9, 1.1, 1.3};
+    for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + kLevels[n] * DigitHalfHeight / RowSpacing);
+  } else if (code >= 67 && code <= 69) {
+    for (int n = 1; n <= code - 66; ++n) Glyph(c, 81, n * (Sz(1203) + 2) * NominalColumnWidth, -1);
+  }
+}
+
+void DrawStaffNoteCell(CellContext& c) {
+  DrawCellOnce(c.position, c.column, c.row, c.line);
+  ScoreCell& cell = CellOf(c);
+  if (!cell.文本串.empty()) {
+    int32_t column = c.column, row = c.row, line = c.line;
+    LayoutCellArcs(column, row, line);
+  }
+  DrawCellAccidental(c);
+
+  if (cell.附点音符 == 1 || cell.附点音符 == 2) {
+    const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
+    double shiftY = 0;
+    if (c.row % 2 != 0) {
+      if (cell.共颠倒标 == 0) shiftY = RowSpacing / 15.0;
+      else if (cell.共颠倒标 == 1) shiftY = -RowSpacing / 15.0;
+    }
+    Glyph(c, 96, flagged ? -14 : -9, shiftY);
+    if (cell.附点音符 == 2) Glyph(c, 96, flagged ? -21 : -16, shiftY);
+  }
+
+  if (cell.共组合标 == 3) {
+    int32_t position = c.position, column = c.column, row = c.row, line = c.line;
+    DrawBeamGroup(position, column, row, line, cell.共旋律号, cell.共旋律号 == 3 ? 0.65 : 1.0);
+  }
+}
+
+void DrawFreeSign(CellContext& c) {
+  const int code = CellOf(c).符号类别;
+  switch (code) {
+    case 7: Glyph(c, 96); break;
+    case 8: CursorSprite = {4, 7, 87, 3}; Glyph(c, 51); break;
+    case 9: CursorSprite = {3, 9, 87, 29}; Glyph(c, 53); break;
+    case 10: CursorSprite = {5, 9, 87, 81}; Glyph(c, 54); break;
+    case 12: CursorSprite = {3, 7, 87, 55}; Glyph(c, 52); break;
+    case 13: CursorSprite = {6, 4, 87, 107}; Glyph(c, 55); break;
+    case 14:
+    case 15:
+      if (Sz(700 + c.part) != 0) return;
+      ClefOffsets(c.line) = code == 14 ? 9 : 21;
+      CursorSprite.OffsetX = 1;
+      CursorSprite.OffsetY = code == 14 ? 12 : 4;
+      Glyph(c, 82);
+      break;
+    default: break;
+  }
+}
+
+void DrawCode20Cell(CellContext& c) { DrawGlyphAt(c.x, c.y); }
+
+void DrawArcMarkCell(CellContext& c) {
+  OldMarkArcId = 0;
+  int32_t column = c.column, row = c.row, line = c.line;
+  LayoutCellArcs(column, row, line);
+}
+
+bool DrawStaffOrDigitCell(CellContext& c) {
+  const int code = CellOf(c).符号类别;
+  switch (code) {
+    case -1: case 1: case 2: case 3: DrawDigitCell(c); return true;
+    case 58: case 59: case 60: case 61: case 62: case 63: DrawStackedOctaveDots(c); return true;
+    case 64: case 65: case 66: case 67: case 68: case 69: DrawStackedDurationMarks(c); return true;
+    case 5: DrawStaffNoteCell(c); return true;
+    case 4: HandToPass(c); DrawBarLineCell(); return true;
+    case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15: DrawFreeSign(c); return true;
+    case 19: HandToPass(c); DrawLineStartCell(); return true;
+    case 20: DrawCode20Cell(c); return true;
+    case 30: case 31: DrawArcMarkCell(c); return true;
+    default: return false;
+  }
+}

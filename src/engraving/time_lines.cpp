@@ -1,0 +1,124 @@
+#include "engraving/time_lines.h"
+
+#include "engraving/surfaces.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kMaxBack = 25;  // columns looked at before the last digit
+
+struct TimeLineGroup {
+  int first = 0;                   // index of the first digit (negative)
+  float columns[kMaxBack + 1] = {};  // by index + kMaxBack
+};
+
+int MarkUnder(int column, int line) { return Cells(column, 24, line).符号类别; }
+
+void Segment(double x1, double x2, double y, bool printing) {
+  if (MainSurface != nullptr) MainSurface->Line(x1, y, x2, y, MainSurface->ForeColor);
+  if (printing && OutputTarget != nullptr) OutputTarget->Line(x1, y, x2, y, OutputTarget->ForeColor);
+}
+
+}  // namespace
+
+void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& displayPosition) {
+  const float level[4] = {0, static_cast<float>(0.9 * DigitHalfHeight), static_cast<float>(1.1 * DigitHalfHeight),
+                          static_cast<float>(1.3 * DigitHalfHeight)};
+  const int32_t L = LineMap(displayPosition);
+  const int32_t k = vb::CLng(displayPosition - Sz(61));
+
+  int endOffset = 15;
+  if (column < ColumnsPerRow && Cells(column + 1, row, line).符号类别 == 7) endOffset = 150;
+  const int stub = Sz(1030) == 0 ? 60 : 30;
+
+  const bool printing = PrintFlag == 1;
+  const bool printer = printing && IsPrinterTarget(OutputTarget);
+  if (MainSurface != nullptr) MainSurface->DrawWidth = 1;
+  if (printer) OutputTarget->DrawWidth = 2 * static_cast<int>(vb::Fix(PrinterScale()));
+
+  // Collect the group on row 23, from the last digit back to its first.
+  TimeLineGroup g;
+  int index = 0;
+  bool found = false;
+  const int code0 = Cells(column, 23, L).符号类别;
+  if (code0 == 1 || code0 == 2 || code0 == 3) {
+    g.columns[kMaxBack] = static_cast<float>(column);
+    index = -1;
+  }
+  bool stopped = false;
+  for (int j = column - 1; j >= column - kMaxBack && !stopped; --j) {
+    if (j > ColumnsPerRow || j < FirstColumn) break;
+    if (Cells(j, 46, L).符号类别 == 0 && j != FirstColumn) continue;
+    const int code = Cells(j, 23, L).符号类别;
+    if (code == 2 || code == -2 || code == -1) {
+      stopped = true;
+    } else if (code == 3 || code == 1) {
+      g.columns[index + kMaxBack] = static_cast<float>(j);
+      if (code == 1) {
+        g.first = index;
+        found = true;
+        stopped = true;
+      }
+      --index;
+    }
+  }
+
+  if (found && g.first != 0) {
+    if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
+    const double y23 = LineOffsetY(23, k);
+    auto x = [&](int i) { return XFromColumnPosDraw(g.columns[i + kMaxBack], L); };
+    auto mark = [&](int i) { return MarkUnder(static_cast<int>(g.columns[i + kMaxBack]), L); };
+    auto forward = [&](int i, int lv) { Segment(x(i) + 30, x(i + 1) + endOffset, y23 + level[lv], printing); };
+    auto back = [&](int i, double a) { Segment(x(i) + a, x(i - 1) + endOffset, y23 + level[2], printing); };
+    auto stubAt = [&](int i, int lv, double a) { Segment(x(i) + a, x(i) - stub, y23 + level[lv], printing); };
+
+    for (int i = g.first; i <= 0; ++i) {
+      const int m = mark(i);
+      if (m == 0 || m > 66) break;
+      const bool isFirst = i == g.first, isLast = i == 0;
+      if (!isLast) forward(i, 1);
+      const int p = isFirst ? 0 : mark(i - 1);
+      const int n = isLast ? 0 : mark(i + 1);
+      if (m == 65) {
+        if (isFirst) {
+          if (n == 65) forward(i, 2);
+        } else if (!isLast) {
+          if (p == 66) back(i, 0);
+          if (n == 65 || n == 66) forward(i, 2);
+        } else {
+          if (p == 64) Segment(x(i) - NominalColumnWidth / 2.0, x(i), y23 + level[2], printing);
+          if (p == 66) back(i, 0);
+        }
+      } else if (m == 66) {
+        if (isFirst) {
+          if (n == 66) {
+            forward(i, 2);
+            forward(i, 3);
+          }
+        } else if (!isLast) {
+          if (p == 65) back(i, 0);
+          if (p == 65 && n != 66) {
+            stubAt(i, 2, -10);
+            stubAt(i, 3, -10);
+          }
+          if (n == 66) {
+            forward(i, 2);
+            forward(i, 3);
+          }
+          if (n == 65) forward(i, 2);
+        } else {
+          if (p != 66) {
+            stubAt(i, 2, 10);
+            stubAt(i, 3, 10);
+          }
+          if (p == 65) back(i, -10);
+        }
+      }
+    }
+  }
+}
