@@ -9,3 +9,9 @@ Surface& MainSurface();
 // Puts s in place of the main window's picture surface (nullptr restores the
 // default one) and returns the one it replaces.
 Surface* SetMainSurface(Surface* s);
+
+// The surface of printing and preview: the printer or the preview picture.
+Surface& OutputTarget();
+// Points OutputTarget at s (nullptr restores the default one) and returns
+// the one it replaces.
+Surface* SetOutputTarget(Surface* s);
