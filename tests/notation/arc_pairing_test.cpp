@@ -188,4 +188,19 @@ TEST_F(ArcPairingTest, LabelsInCellsThatCannotCarryThemAreNotArcs) {
   EXPECT_TRUE(TableEmpty());
 }
 
+
+TEST_F(ArcPairingTest, TupletFromThePreviousLineCountsOnlyColumnsOfTheGrid) {
+  // A start on row -3 of the clef zone is mirrored left of the grid's first
+  // column; the count covers the grid columns only.
+  Put(2, -3, 0, 30, WriteArcLabel(kTupletStartMark, 8));
+  for (int c : {3, 4, 5}) Put(c, 23, 0, 5);
+  Put(6, 23, 0, 31, WriteArcLabel(kTupletEndMark, 8));
+  Pass(0, 0);
+  ASSERT_EQ(window.circles.size(), 1u);
+  EXPECT_DOUBLE_EQ(window.circles[0].end, 1.57075);  // the arc comes in from the left
+  ASSERT_EQ(window.prints.size(), 1u);
+  EXPECT_EQ(vb::Trim(window.prints[0].text), "3");
+  EXPECT_EQ(Cells(2, -3, 0).yingl, 3);
+}
+
 }  // namespace
