@@ -6,13 +6,12 @@
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
-#include "notation/arcs.h"
+#include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
 #include "platform/vb.h"
 
-VbArray<OldSpanRecord, 0, 2> OldSpanTable34;
 int32_t OldMarkArcId = 0;
 
 void DispatchCell(int32_t code) {

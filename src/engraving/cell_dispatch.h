@@ -26,12 +26,6 @@ void DrawPaletteCell();           // 141, 1016, 1017
 // The linked groups.
 void DrawSlopedLinks(int32_t line);
 
-// Open start and end of the old code-34/35 span: record 1 the start, record
-// 2 the end (column 0 = no open start).
-struct OldSpanRecord {
-  int32_t Column = 0, Row = 0, Line = 0, Flag = 0, Spare1 = 0, Spare2 = 0, Spare3 = 0;
-};
-extern VbArray<OldSpanRecord, 0, 2> OldSpanTable34;
 
 // The arc ID that the old slur-text marks pass on to the arc drawing; the arc
 // marks (codes 30, 31) set it to 0 before they lay out their arcs.

@@ -16,7 +16,9 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arcs.h"
+#include "engraving/old_span_marks.h"
+#include "notation/arc_drawing.h"
+#include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/page_furniture.h"
 #include "notation/staff_skeleton.h"
@@ -327,25 +329,11 @@ void DrawColumn(int32_t c) {
   }
   Pass.Line = line;
   Pass.Shown = shown;
-  Guarded([&] { DrawOpenArcs(c, 46, line, 0, shown); });
+  Guarded([&] { DrawOpenArcs(c, 46, shown); });
 
   // The old code-34/35 span: an end without a start on this line is drawn
   // from the line start, and an open start is drawn to the line end.
-  OldSpanRecord& start = OldSpanTable34(1);
-  if (c == FirstColumn) {
-    start.Column = FirstColumn;
-    start.Row = -3;
-  }
-  if (c == ColumnsPerRow - 1 && start.Column != FirstColumn && start.Column != 0) {
-    OldSpanRecord& end = OldSpanTable34(2);
-    end.Column = c;
-    end.Row = start.Row;
-    Guarded([&] {
-      int32_t d = 0;
-      DrawArc(start.Column, start.Row, c, start.Row, shown, 4, d, PassArcA1, PassArcR1, PassArcA2, PassArcR2);
-    });
-    start.Column = start.Row = start.Line = start.Flag = 0;
-  }
+  Guarded([&] { OldSpanAfterColumn(c, shown); });
 }
 
 void DrawShownLine(Surface& win, int32_t c0, int32_t shown) {

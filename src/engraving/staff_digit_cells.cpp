@@ -7,7 +7,7 @@
 #include "engraving/clef_key_drawing.h"
 #include "engraving/redraw_score.h"
 #include "engraving/old_span_marks.h"
-#include "notation/arcs.h"
+#include "notation/arc_pairing.h"
 #include "engraving/time_lines.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
@@ -86,14 +86,14 @@ void DrawDigitCell(CellContext& c) {
     DrawDigitTimeLines(line, column, row, position);
   }
 
-  OldDigitTieChain(c);
+  OldDigitTieChain(c.column, c.row, c.line, c.position, c.x, c.y);
   const std::string& text = cell.文本串;
-  if (text == "357头") OldTupletStart(c);
-  else if (text == "357尾") OldTupletEnd(c);
-  else if (text == "圆滑头") OldSlurTextStart(c);
-  else if (text == "圆滑尾") OldSlurTextEnd(c);
-  else if (text == "延音头") OldTieStart(c);
-  else if (text == "延音尾") OldTieEnd(c);
+  if (text == "357头") OldTupletStart(c.column, c.row, c.line, c.position, c.x, c.y);
+  else if (text == "357尾") OldTupletEnd(c.column, c.row, c.line, c.position, c.x, c.y);
+  else if (text == "圆滑头") OldSlurTextStart(c.column, c.row, c.line, c.position);
+  else if (text == "圆滑尾") OldSlurTextEnd(c.column, c.row, c.line, c.position);
+  else if (text == "延音头") OldTieStart(c.column, c.row, c.line, c.position, c.x, c.y);
+  else if (text == "延音尾") OldTieEnd(c.column, c.row, c.line, c.position, c.x, c.y);
 
   DrawCellAccidental(c);
 

@@ -690,8 +690,8 @@ void CommitScore(LoadedScore& s) {
       x.CellSpare = r.CellSpare;
     }
     if (!x.文本串.empty()) {
-      int32_t a = GetArcId(lc.column, lc.row, lc.line);
-      if (a > ArcIdCounter) ArcIdCounter = a;
+      const auto a = GetArcId(lc.column, lc.row, lc.line);
+      if (a && *a > ArcIdCounter) ArcIdCounter = *a;
     }
     if (lc.row == 45 && !IsBarLineCode(x.符号类别)) {
       Cells(lc.column, 44, lc.line).符号类别 = x.符号类别;

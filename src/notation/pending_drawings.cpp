@@ -1,16 +1,8 @@
 // Drawings of the page pass that the beam, arc and page-furniture code will
 // fill in; until then they draw nothing.
-#include "notation/arcs.h"
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
 
-void ClearOpenArcs() {}
-void DrawOpenArcs(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-float DrawArc(double, double, double, double, int32_t, int32_t, int32_t& d, float&, float&, float&, float&) {
-  d = 0;
-  return 0;
-}
-void LayoutCellArcs(int32_t, int32_t, int32_t) {}
 void DrawPartName(int32_t, int32_t) {}
 void DrawScoreHeading() {}
 void DrawTempoMark(int32_t, int32_t) {}

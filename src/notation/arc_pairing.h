@@ -1,0 +1,49 @@
+// Pairing of arc labels while a redraw walks a shown line column by column:
+// a start label is remembered in a small table of open arcs, its end draws
+// the slur, the tie segments or the tuplet bracket, an end without its start
+// on the line is drawn in from the line start, and at the last column every
+// arc still open is drawn out to the right edge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+struct OpenArcRecord {
+  int32_t Column = 0;
+  int32_t Row = 0;
+  int32_t Line = 0;
+  int32_t Open = 0;  // 1 while waiting for its end on this line
+  int32_t Id = 0;    // 0 in an empty record
+};
+
+// Index 0 holds the most recent start.
+extern std::array<OpenArcRecord, 8> OpenArcTable;
+
+// Empties the table; run at the start of every redraw pass.
+void ClearOpenArcs();
+// Pushes a new open start at index 0; the record at index 7 is lost.
+void PushOpenArc(int column, int row, int line, int id);
+// Takes record `index` out (nothing for -1), closing the gap.
+void RemoveOpenArc(int index);
+// The highest index whose record has the ID, or -1 (ID 0 matches empty records).
+int FindOpenArc(int id);
+
+// Remembers the starts and draws the ends of the arc labels of one cell.
+void LayoutCellArcs(int column, int row, int line);
+// Registers a start (with its ID mark on the window while control symbols
+// are shown).
+void RememberArcStart(int column, int row, int line, int id, int displayPosition);
+// Closes an arc at its end cell and draws it.
+void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, std::string_view mark,
+                  std::string_view direction, float a1, float r1, float a2, float r2);
+// Run after each drawn column; at row 46 of the column before ColumnsPerRow
+// it draws every arc still open to the right edge.
+void DrawOpenArcs(int column, int row, int displayPosition);
+// Draws every open arc of the table out to the line end and closes it.
+void DrawRemainingArcs(int displayPosition);
+
+// True for the note codes a tie runs over: 5 and -1.
+bool IsArcNoteCode(int code);
+// Columns from start to end (both included) holding at least one note.
+int CountTupletNotes(int startColumn, int endColumn, int line);
