@@ -1,0 +1,4 @@
+// Interim: the table lands with the one-time defaults.
+#include "model/tip_texts.h"
+
+VbArray<std::string, 0, 40> TipTexts;

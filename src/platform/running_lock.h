@@ -1,0 +1,11 @@
+// The lock that marks a running instance of the program. It belongs to the
+// process: when the process ends in any way, the lock goes with it, so a
+// second instance can tell a living first instance from one that crashed.
+#pragma once
+
+// Takes the per-user running lock; false when another living instance holds it.
+bool AcquireRunningLock();
+// True while this process holds the lock.
+bool HoldsRunningLock();
+// Gives the lock back (at the normal exit).
+void ReleaseRunningLock();
