@@ -24,7 +24,20 @@
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
+namespace {
+// Every test process gets a home folder of its own, so that test programs run
+// side by side never share settings files or the running lock.
+void UseOwnHomeFolder() {
+  static QTemporaryDir home;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qputenv("HOME", home.path().toUtf8());
+}
+}  // namespace
+
 void ResetAppState(bool typeRegistered) {
+  UseOwnHomeFolder();
   ReleaseRunningLock();
   for (const char* name : {"musj.ini", "savefilew.ini", "temp.mus", "running.lock", "Tvmark.mus"})
     QFile::remove(QString::fromStdString(UserFile(name)));
