@@ -29,10 +29,6 @@
 
 namespace {
 
-void ProcessEventsOnce() {
-  if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
-}
-
 void RedrawWholePage() {
   int32_t zero = 0;
   RedrawScore(zero, zero, zero, zero);
@@ -78,7 +74,7 @@ void OpenFirstScore(const std::string& commandLine) {
     return;
   }
   // A running flag left by an instance that is still running is not a crash.
-  const bool crashed = Sz(1127) == 1 && HoldsRunningLock();
+  const bool crashed = Sz(1127) == 1 && !AnotherInstanceRunning();
   if (crashed && Sz(1129) == 0) {
     try {
       NewScore();
@@ -150,7 +146,7 @@ int Main(const std::string& commandLine) {
   CursorSprite.OffsetX = 7;
   CursorSprite.OffsetY = 17;
   AddMusicFonts();
-  ProcessEventsOnce();
+  LetPendingEventsRun();
 
   InitDefaults();
   LoadTipTexts();

@@ -184,7 +184,7 @@ bool CXWJ_Click() {
   // The score takes the new name only once it was written there.
   const std::string previous = CurrentPath;
   CurrentPath = *chosen;
-  if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
+  LetPendingEventsRun();
   if (QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
       MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes) {
     CurrentPath = previous;

@@ -45,6 +45,11 @@ bool TipSwitchOn(const std::string& tip) { return QString::fromStdString(tip).mi
 
 }  // namespace
 
+void LetPendingEventsRun() {
+  if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
+  else if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
 void EndProgram(int code) {
   ProgramEnding = true;
   ProgramExitCode = code;
@@ -70,7 +75,7 @@ void MainWindowLoad() {
     for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
 
   MainTimerEnabled = false;
-  if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
+  LetPendingEventsRun();
 
   // The entry tool: a quarter staff note.
   CurrentTool = 5;
@@ -124,8 +129,9 @@ void MainWindowUnload(int16_t& /*cancel*/) {
     Sz(351) = keep;
   }
   // While another instance runs, the running flag in the file is its own.
-  if (HoldsRunningLock()) Saveini();
-  else Saveini1();
+  AcquireRunningLock();
+  if (AnotherInstanceRunning()) Saveini1();
+  else Saveini();
   ReleaseRunningLock();
   Sz(1022) = 1;
   MainWindowLoaded = false;

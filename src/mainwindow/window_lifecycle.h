@@ -16,7 +16,7 @@ struct MainWindowHostHooks {
   std::function<void()> Close;          // closes it: MainWindowQueryUnload, then MainWindowUnload
   std::function<void()> ShowSplash;     // the splash window, modeless
   std::function<void()> CloseSplash;
-  std::function<void()> ProcessEvents;  // lets pending window events run once
+  std::function<void()> ProcessEvents;  // lets pending window events run once (default: Qt's)
   std::function<void(int)> Quit;        // ends the message loop with an exit code
 };
 extern MainWindowHostHooks WindowHost;
@@ -39,6 +39,8 @@ extern int16_t SysInfoValue;           // platform kind the bar-line drawing com
 extern bool ProgramEnding;
 extern int ProgramExitCode;
 void EndProgram(int code);
+// Lets pending window events run once.
+void LetPendingEventsRun();
 
 void MainWindowLoad();
 void MainWindowResize();

@@ -3,9 +3,11 @@
 // second instance can tell a living first instance from one that crashed.
 #pragma once
 
-// Takes the per-user running lock; false when another living instance holds it.
+// Tries to take the per-user running lock; true when this process holds it.
 bool AcquireRunningLock();
 // True while this process holds the lock.
 bool HoldsRunningLock();
+// True when the last attempt found the lock held by another living instance.
+bool AnotherInstanceRunning();
 // Gives the lock back (at the normal exit).
 void ReleaseRunningLock();

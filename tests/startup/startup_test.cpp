@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <memory>
 
 #include "app/startup.h"
 #include "app_test_state.h"
@@ -98,6 +99,16 @@ TEST_F(StartupTest, SecondInstanceIsNotTakenForACrash) {
   EXPECT_TRUE(ProgramEnding);
   EXPECT_EQ(IniItem(24), "1");
   other.unlock();
+}
+
+TEST_F(StartupTest, SecondInstanceOutlivingTheFirstClearsTheFlagAtItsExit) {
+  auto other = std::make_unique<QLockFile>(QString::fromStdString(UserFile("running.lock")));
+  ASSERT_TRUE(other->tryLock(0));
+  Main("");
+  other->unlock();  // the first instance ends
+  m16_Click();
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "0");
 }
 
 TEST_F(StartupTest, CommandLinePathIsTakenAsGiven) {
