@@ -6,6 +6,11 @@
 
 #include <string>
 
+// The program's main() creates the QApplication, lets the Qt window fill
+// WindowHost (window_lifecycle.h), then:
+//   Main(CommandLineFromArgs(argc, argv));
+//   return ProgramEnding ? ProgramExitCode : app.exec();
+//
 // Runs start-up with the command line (everything after the program's name).
 // Afterwards the message loop runs the main window, unless ProgramEnding
 // (window_lifecycle.h) says the program ends. Returns ProgramExitCode.
