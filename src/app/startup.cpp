@@ -1,8 +1,5 @@
 #include "app/startup.h"
 
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
@@ -32,19 +29,6 @@ namespace {
 void RedrawWholePage() {
   int32_t zero = 0;
   RedrawScore(zero, zero, zero, zero);
-}
-
-// The three music fonts: each one the system lacks is added from the program
-// folder when its file is there.
-void AddMusicFonts() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  const QStringList families = QFontDatabase::families();
-  for (int k = 1; k <= 3; ++k) {
-    const QString name = QString("Tvfontw%1").arg(k);
-    if (families.contains(name)) continue;
-    const QString file = QString::fromStdString(ProgramDir()) + name + ".ttf";
-    if (QFileInfo::exists(file)) QFontDatabase::addApplicationFont(file);
-  }
 }
 
 // The layout constants of the page and the grid.
@@ -145,7 +129,8 @@ int Main(const std::string& commandLine) {
   Sz(231) = 0;
   CursorSprite.OffsetX = 7;
   CursorSprite.OffsetY = 17;
-  AddMusicFonts();
+  // The music glyphs come from the glyph layer's own font table: no font
+  // files are added to the system here.
   LetPendingEventsRun();
 
   InitDefaults();
