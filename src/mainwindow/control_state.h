@@ -25,8 +25,6 @@ struct MainControlState {
   int LyricBoxLeft = 0;                     // left edge of the first lyric text box, twips
   // Menu items by their control name: checked / enabled / visible.
   std::map<std::string, bool> MenuChecked, MenuEnabled, MenuVisible;
-  // Menu item captions that the logic sets (recent files "KSLQM(0)".."KSLQM(4)").
-  std::map<std::string, std::string> MenuCaption;
   int Revision = 0;                         // bumped on every change the window must mirror
 
   ToolbarButtonState& Button(const std::string& key) { return Buttons[key]; }

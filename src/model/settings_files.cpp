@@ -11,6 +11,7 @@
 
 #include "dialogs/bar_number_style.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -133,7 +134,8 @@ void WriteIni(int running) {
 }
 
 void SetRecentCaptions() {
-  for (int k = 0; k <= 4; ++k) Controls.MenuCaption["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
+  for (int k = 0; k <= 4; ++k) MainWindowTexts.MenuCaptions["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
+  Controls.Changed();
   Controls.Changed();
 }
 

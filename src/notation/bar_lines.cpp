@@ -21,7 +21,6 @@
 
 BarSlotTable BarTopY{}, StaffTopY{}, BarBottomY{}, StaffBottomY{};
 BarRunState JoinedRunState, SeparateRunState;
-int16_t SysInfoValue = 2;
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "dialogs/bar_number_style.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
 #include "mainwindow/option_defaults.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -59,7 +60,7 @@ class SettingsFilesTest : public ::testing::Test {
     Sz(1129) = 0;
     Boxes().shown.clear();
     for (int k = 1; k <= 6; ++k) RecentFiles(k) = "空 白";
-    Controls.MenuCaption.clear();
+    MainWindowTexts.MenuCaptions.clear();
   }
 };
 
@@ -186,8 +187,8 @@ TEST_F(SettingsFilesTest, DamagedFilesNeverStopTheReader) {
 TEST_F(SettingsFilesTest, RecentListKeepsFivePathsNewestFirstWithoutDuplicates) {
   for (const char* p : {"/a.mus", "/b.mus", "/c.mus", "/d.mus", "/e.mus", "/f.mus"}) Savefilechange(p);
   EXPECT_EQ(ReadUser("savefilew.ini"), "\"/f.mus\"\r\n\"/e.mus\"\r\n\"/d.mus\"\r\n\"/c.mus\"\r\n\"/b.mus\"\r\n");
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(0)"], "/f.mus");
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(4)"], "/b.mus");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(0)"], "/f.mus");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(4)"], "/b.mus");
 
   // Entry 3 moves to the top; entries 1 and 2 move down, 4 and 5 stay.
   Savefilechange("/d.mus");
@@ -206,28 +207,28 @@ TEST_F(SettingsFilesTest, RecentListReadsBackWithItsCaptions) {
   Savefilechange("/乐谱/春天.mus");
   Savefilechange("/tmp/say \"hi\".mus");
   for (int k = 1; k <= 6; ++k) RecentFiles(k) = "空 白";
-  Controls.MenuCaption.clear();
+  MainWindowTexts.MenuCaptions.clear();
   Savefilelist();
   EXPECT_EQ(RecentFiles(1), "/tmp/say \"hi\".mus");
   EXPECT_EQ(RecentFiles(2), "/乐谱/春天.mus");
   EXPECT_EQ(RecentFiles(3), "空 白");
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(1)"], "/乐谱/春天.mus");
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(2)"], "空 白");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(1)"], "/乐谱/春天.mus");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(2)"], "空 白");
 }
 
 TEST_F(SettingsFilesTest, SevenRecordsFillSixEntriesAndKeepTheOldCaptions) {
   WriteUser("savefilew.ini", "\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n\"5\"\r\n\"6\"\r\n\"7\"\r\n");
-  Controls.MenuCaption["KSLQM(0)"] = "空白";
+  MainWindowTexts.MenuCaptions["KSLQM(0)"] = "空白";
   Savefilelist();
   EXPECT_EQ(RecentFiles(1), "1");
   EXPECT_EQ(RecentFiles(6), "6");
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(0)"], "空白");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(0)"], "空白");
 }
 
 TEST_F(SettingsFilesTest, MissingRecentFileKeepsTheMenu) {
-  Controls.MenuCaption["KSLQM(0)"] = "空白";
+  MainWindowTexts.MenuCaptions["KSLQM(0)"] = "空白";
   Savefilelist();
-  EXPECT_EQ(Controls.MenuCaption["KSLQM(0)"], "空白");
+  EXPECT_EQ(MainWindowTexts.MenuCaptions["KSLQM(0)"], "空白");
   EXPECT_EQ(RecentFiles(1), "空 白");
 }
 

@@ -1,0 +1,169 @@
+#include "app/startup.h"
+
+
+#include "editing/auto_bar_lines.h"
+#include "engraving/redraw_score.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/tip_texts.h"
+#include "mainwindow/tool_state.h"
+#include "mainwindow/tools_menu.h"
+#include "mainwindow/window_lifecycle.h"
+#include "model/cell_routines.h"
+#include "model/init_defaults.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/new_score.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/settings_files.h"
+#include "model/shared_routines.h"
+#include "platform/message_box.h"
+#include "platform/running_lock.h"
+#include "platform/user_paths.h"
+#include "playback/midi_output.h"
+
+namespace {
+
+void RedrawWholePage() {
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+}
+
+// The layout constants of the page and the grid.
+void SetLayoutConstants() {
+  RowSpacing = 60;
+  ColumnsPerRow = 57;
+  FirstColumn = 2;
+  FirstNoteColumn = 3;
+  FirstNoteColumnReal = 3.0;
+  BarInterval = 18;
+  LineSlotTop = 2580;
+  InputSpanY = 3060;
+  RowZeroOffsetY = 1020;
+  TopMargin = 2160;
+  BaseLineSpacing = 1440;
+  LineSpacing = 1440;
+}
+
+// The first score: the command line's, the autosaved one after an abnormal
+// end, or a new one.
+void OpenFirstScore(const std::string& commandLine) {
+  if (!commandLine.empty()) {
+    NewScore();
+    CurrentPath = CommandLinePath(commandLine);
+    // A file that could not be read must not become the target of a later save.
+    if (!LoadScoreFile(CurrentPath)) CurrentPath.clear();
+    return;
+  }
+  // A running flag left by an instance that is still running is not a crash.
+  const bool crashed = Sz(1127) == 1 && !AnotherInstanceRunning();
+  if (crashed && Sz(1129) == 0) {
+    try {
+      NewScore();
+      std::string temp = AutosavePath();
+      if (LoadScoreFile(temp)) {
+        // Recovered work is not on disk under any name yet.
+        Sz(793) = 1;
+        MsgBox(MessageTexts(19), kOkOnly);
+      }
+      RedrawWholePage();
+    } catch (...) {
+    }
+    return;
+  }
+  // The new-score wizard would be shown here; the empty score stands in for it.
+  NewScore();
+}
+
+}  // namespace
+
+std::string CommandLineFromArgs(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+std::string CommandLinePath(const std::string& commandLine) {
+  if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
+    return commandLine.substr(1, commandLine.size() - 2);
+  return commandLine;
+}
+
+bool IsDriveRoot(const std::string& folder) {
+  if (folder == "/") return true;
+  return folder.size() == 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
+}
+
+std::string AutosavePath() { return UserFile("temp.mus"); }
+
+int Main(const std::string& commandLine) {
+  ProgramEnding = false;
+  ProgramExitCode = 0;
+
+  SetMessageTexts();
+  TextFont = "宋体";
+  DefaultNoteFont = "黑体";
+  if (IsDriveRoot(ProgramDir())) MsgBox(MessageTexts(11), kOkOnly);
+  ProbePrinter();
+
+  if (WindowHost.ShowSplash) WindowHost.ShowSplash();
+  if (OpenMidiOut() != 0) {
+    if (MsgBox(MessageTexts(31), kYesNo + kExclamation + kDefaultButton2, "系统检测信息") != kYes) {
+      CloseMidiOut();
+      if (WindowHost.CloseSplash) WindowHost.CloseSplash();
+      EndProgram(0);
+      return ProgramExitCode;
+    }
+  }
+
+  PrintMode = 1;
+  PageOriginX = 0;
+  PageOriginY = 0;
+  SetLayoutConstants();
+  CreateScoreGrid();
+  Sz(231) = 0;
+  CursorSprite.OffsetX = 7;
+  CursorSprite.OffsetY = 17;
+  // The music glyphs come from the glyph layer's own font table: no font
+  // files are added to the system here.
+  LetPendingEventsRun();
+
+  InitDefaults();
+  LoadTipTexts();
+  // The running flag read next is a crash only while no other instance holds
+  // the lock.
+  AcquireRunningLock();
+  Loadini();
+
+  // The main window is created here; its load runs completely (and may end
+  // the program after registering the file type) before the voice-setup menu
+  // is refreshed.
+  if (!MainWindowLoaded) {
+    if (WindowHost.Create) WindowHost.Create();
+    else MainWindowLoad();
+  }
+  if (ProgramEnding) {
+    if (WindowHost.CloseSplash) WindowHost.CloseSplash();
+    ReleaseRunningLock();
+    return ProgramExitCode;
+  }
+  XXSZ_Click();
+
+  Saveini1();
+  NewScore();
+  jxjx_Click();
+  AutoBarLines();
+  ComputeLineHeights();
+
+  if (WindowHost.Show) WindowHost.Show();
+  if (WindowHost.CloseSplash) WindowHost.CloseSplash();
+  MainTimerEnabled = true;
+
+  OpenFirstScore(commandLine);
+  return ProgramExitCode;
+}

@@ -1,0 +1,247 @@
+#include "mainwindow/file_commands.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+
+#include "engraving/redraw_score.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/tools_menu.h"
+#include "mainwindow/window_lifecycle.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/new_score.h"
+#include "model/old_score_file.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/settings_files.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
+constexpr const char* kEmptySlot = "空 白";
+
+void RedrawWholePage() {
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+}
+
+void NoteRecentPath() {
+  if (RecentItemCaption(0) != CurrentPath) Savefilechange(CurrentPath);
+}
+
+// Everything a load replaces, kept so that a load that fails can give the
+// user back the score that was open before it.
+struct ScoreSnapshot {
+  ScoreGrid cells;
+  VbArray<Single, 0, 1700> sz;
+  VbArray<std::string, 0, 44> strSz;
+  VbArray<ChangeMark, 0, 5000> changeMarks;
+  VbArray<LineStyle, -1, 2000> lineStyles;
+  PartStateTableType partState;
+  TextStylesRecord textStyles;
+  DrumMapTable drumMap;
+  VbArray<std::string, -1, 2000> partNames, lineTexts;
+  std::string title, musicBy, wordsBy, reserved, midiNotice, midiTitle, midiExtra, path;
+  int32_t importedFromMidi = 0;
+  VbArray<int32_t, -1, 1200> clefOffsets;
+  VbArray<int32_t, 0, 3> lineSlotOffsets;
+  int32_t pageOriginX = 0, pageOriginY = 0, rowSpacing = 0, baseLineSpacing = 0, lineSpacing = 0,
+          firstLineIndent = 0, scoreWidth = 0, baseScoreWidth = 0, fixedColumnWidth = 0,
+          nominalColumnWidth = 0, pageHeight = 0;
+  float zoom = 1;
+  MainControlState controls;
+
+  void Take() {
+    cells = Cells;
+    sz = Sz;
+    strSz = StrSz;
+    changeMarks = ChangeMarkTable;
+    lineStyles = LineStyleTable;
+    partState = PartStateTable;
+    textStyles = TextStyles;
+    drumMap = DrumMap;
+    partNames = PartNames;
+    lineTexts = LineTexts;
+    title = ScoreTitle, musicBy = MusicBy, wordsBy = WordsBy, reserved = ReservedText;
+    midiNotice = MidiNotice, midiTitle = MidiTitle, midiExtra = MidiExtraText;
+    path = CurrentPath;
+    importedFromMidi = ImportedFromMidi;
+    clefOffsets = ClefOffsets;
+    lineSlotOffsets = LineSlotOffsets;
+    pageOriginX = PageOriginX, pageOriginY = PageOriginY, rowSpacing = RowSpacing;
+    baseLineSpacing = BaseLineSpacing, lineSpacing = LineSpacing, firstLineIndent = FirstLineIndent;
+    scoreWidth = ScoreWidth, baseScoreWidth = BaseScoreWidth, fixedColumnWidth = FixedColumnWidth;
+    nominalColumnWidth = NominalColumnWidth, pageHeight = PageHeight, zoom = Zoom;
+    controls = Controls;
+  }
+
+  void Restore() const {
+    Cells = cells;
+    Sz = sz;
+    StrSz = strSz;
+    ChangeMarkTable = changeMarks;
+    LineStyleTable = lineStyles;
+    PartStateTable = partState;
+    TextStyles = textStyles;
+    DrumMap = drumMap;
+    PartNames = partNames;
+    LineTexts = lineTexts;
+    ScoreTitle = title, MusicBy = musicBy, WordsBy = wordsBy, ReservedText = reserved;
+    MidiNotice = midiNotice, MidiTitle = midiTitle, MidiExtraText = midiExtra;
+    CurrentPath = path;
+    ImportedFromMidi = importedFromMidi;
+    ClefOffsets = clefOffsets;
+    LineSlotOffsets = lineSlotOffsets;
+    PageOriginX = pageOriginX, PageOriginY = pageOriginY, RowSpacing = rowSpacing;
+    BaseLineSpacing = baseLineSpacing, LineSpacing = lineSpacing, FirstLineIndent = firstLineIndent;
+    ScoreWidth = scoreWidth, BaseScoreWidth = baseScoreWidth, FixedColumnWidth = fixedColumnWidth;
+    NominalColumnWidth = nominalColumnWidth, PageHeight = pageHeight, Zoom = zoom;
+    Controls = controls;
+    Controls.Changed();
+    BuildLineMap();
+    ComputeLineHeights();
+  }
+};
+
+// Makes a new score and reads path into it (the older reader for a
+// "rez#2.5" file, which may change path to the converted file's name). When
+// nothing could be read the score that was open before comes back, with its
+// path and modified flag, and the answer is false.
+bool LoadKeepingOldScore(std::string& path) {
+  auto before = std::make_unique<ScoreSnapshot>();
+  before->Take();
+  bool loaded = false;
+  try {
+    NewScore();
+    if (IsOldScoreFile(path) == 1) loaded = LoadOldScoreFile(path);
+    else loaded = LoadScoreFile(path);
+  } catch (...) {
+    loaded = false;
+  }
+  if (!loaded) before->Restore();
+  return loaded;
+}
+
+std::optional<std::string> AskOpenPath() {
+  FileDialogRequest r;
+  r.Save = false;
+  r.Title = MessageTexts(39);
+  r.FileName = "*.mus";
+  r.Filter = kScoreFilter;
+  return ShowFileDialog(r);
+}
+
+}  // namespace
+
+bool IsUntitledPath(const std::string& path) { return path.empty() || path == ".mus"; }
+
+std::string RecentItemCaption(int index) {
+  auto it = MainWindowTexts.MenuCaptions.find("KSLQM(" + std::to_string(index) + ")");
+  return it == MainWindowTexts.MenuCaptions.end() ? std::string() : it->second;
+}
+
+int YesNoCancel() {
+  if (Sz(793) != 1) return 0;
+  return MsgBox(MessageTexts(29), kYesNoCancel + kExclamation + kDefaultButton3, MessageTexts(30));
+}
+
+bool MayDiscardScore() {
+  switch (YesNoCancel()) {
+    case kYes:
+      return m14_Click();
+    case kCancel:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool m14_Click() {
+  if (IsUntitledPath(CurrentPath)) return CXWJ_Click();
+  if (!SaveScoreFile(CurrentPath)) return false;
+  Sz(793) = 0;
+  return true;
+}
+
+bool CXWJ_Click() {
+  FileDialogRequest r;
+  r.Save = true;
+  r.Title = MessageTexts(42);
+  r.Filter = kScoreFilter;
+  if (!IsUntitledPath(CurrentPath)) r.FileName = CurrentPath;
+  else if (!ScoreTitle.empty()) r.FileName = ScoreTitle;
+  else r.FileName = "曲名没有设置.mus";
+  std::optional<std::string> chosen = ShowFileDialog(r);
+  if (!chosen) return false;
+
+  // The score takes the new name only once it was written there.
+  const std::string previous = CurrentPath;
+  CurrentPath = *chosen;
+  LetPendingEventsRun();
+  if (QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
+      MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes) {
+    CurrentPath = previous;
+    return false;
+  }
+  if (!SaveScoreFile(CurrentPath)) {
+    CurrentPath = previous;
+    return false;
+  }
+  NoteRecentPath();
+  Sz(793) = 0;
+  RedrawWholePage();
+  return true;
+}
+
+void m12_Click() {
+  if (!MayDiscardScore()) return;
+  std::optional<std::string> chosen = AskOpenPath();
+  if (!chosen) return;
+  std::string path = *chosen;
+  if (!LoadKeepingOldScore(path)) {
+    RedrawWholePage();
+    return;
+  }
+  CurrentPath = path;
+  RedrawWholePage();
+  NoteRecentPath();
+  Sz(793) = 0;
+}
+
+void KSLQM_Click(int index) {
+  if (!MayDiscardScore()) return;
+  const std::string caption = RecentItemCaption(index);
+  if (caption == kEmptySlot) return;
+  std::string path = caption;
+  bool loaded = LoadKeepingOldScore(path);
+  if (loaded) {
+    CurrentPath = caption;
+    NoteRecentPath();
+  }
+  Sz(25) = 1;
+  RedrawWholePage();
+  if (loaded) Sz(793) = 0;
+}
+
+void opennew_Click() {
+  if (!MayDiscardScore()) return;
+  CurrentPath.clear();
+  // The new-score wizard would be shown here; the empty score stands in for it.
+  NewScore();
+  jxjx_Click();
+  Sz(793) = 0;
+  XXSZ_Click();
+  RedrawWholePage();
+}
+
+void m16_Click() {
+  Sz(1022) = 1;
+  UnloadMainWindow();
+}

@@ -1,0 +1,32 @@
+// The file menu "开心创作": new score, open, the five recent files, save,
+// save as, exit, and the save-changes question that every command asks
+// before it discards the score.
+#pragma once
+
+#include <string>
+
+// When the score is modified asks "文件已经修改，是否需要存盘?" with Yes, No
+// and Cancel (Cancel the default) and returns 6, 7 or 2; otherwise 0.
+int YesNoCancel();
+// Asks YesNoCancel and acts on it: Yes saves. True when the command may go on
+// and discard the score: the score was saved, not modified, or let go; false
+// after Cancel and after a save that was cancelled or failed.
+bool MayDiscardScore();
+
+// True for the paths that count as no path yet: "" and ".mus".
+bool IsUntitledPath(const std::string& path);
+// The caption of recent-file menu item KSLQM(index), index 0..4.
+std::string RecentItemCaption(int index);
+
+// "开始新曲".
+void opennew_Click();
+// "调入旧曲".
+void m12_Click();
+// A recent-file item, index 0..4.
+void KSLQM_Click(int index);
+// "保存文件"; true when the score was written.
+bool m14_Click();
+// "另存为"; true when the score was written.
+bool CXWJ_Click();
+// "退出系统".
+void m16_Click();

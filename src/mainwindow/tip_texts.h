@@ -1,0 +1,7 @@
+// The tips that the caption marquee of the main window scrolls.
+#pragma once
+
+#include "model/tip_texts.h"  // TipTexts
+
+// Fills TipTexts with the built-in tips and sets the marquee's text length.
+void LoadTipTexts();

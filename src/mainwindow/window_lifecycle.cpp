@@ -1,0 +1,164 @@
+#include "mainwindow/window_lifecycle.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QString>
+
+#include "engraving/redraw_score.h"
+#include "engraving/status_panels.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/init_form.h"
+#include "mainwindow/main_window_texts.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/tool_state.h"
+#include "mainwindow/window_layout.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/score_grid.h"
+#include "model/settings_files.h"
+#include "model/shared_routines.h"
+#include "model/tip_texts.h"
+#include "platform/file_type_registration.h"
+#include "platform/message_box.h"
+#include "platform/running_lock.h"
+#include "platform/user_paths.h"
+
+MainWindowHostHooks WindowHost;
+MainWindowGeometryState WindowGeometry;
+bool MainWindowLoaded = false;
+bool MainTimerEnabled = false;
+std::string MainWindowIconPath;
+int16_t SysInfoValue = 0;
+bool ProgramEnding = false;
+int ProgramExitCode = 0;
+
+namespace {
+
+void RedrawWholePage() {
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+}
+
+// True when the third character of a tip text is "y".
+bool TipSwitchOn(const std::string& tip) { return QString::fromStdString(tip).mid(2, 1) == "y"; }
+
+}  // namespace
+
+void LetPendingEventsRun() {
+  if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
+  else if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void EndProgram(int code) {
+  ProgramEnding = true;
+  ProgramExitCode = code;
+  if (WindowHost.Quit) WindowHost.Quit(code);
+}
+
+void MainWindowLoad() {
+  MainWindowLoaded = true;
+  ScreenLineCount = WindowGeometry.Width < 15000 ? 4 : 6;
+  MainWindowResize();
+  SetMainWindowTexts();
+  // Not a 16-bit Windows 9x system: the bar lines keep their normal pen.
+  SysInfoValue = 2;
+  int32_t unused = 0;
+  BuildGlyphAtlas(unused);
+  if (WindowGeometry.TwipsPerPixelX != 15) MsgBox(MessageTexts(5), kOkOnly);
+
+  // Menus that the fetched tips switch on.
+  if (TipSwitchOn(TipTexts(36))) Controls.MenuVisible["xzxb"] = true;
+  if (TipSwitchOn(TipTexts(37)))
+    for (const char* item : {"fwzy", "yyjlt", "yyjlts", "cxzlt"}) Controls.MenuVisible[item] = true;
+  if (TipSwitchOn(TipTexts(38)))
+    for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
+
+  MainTimerEnabled = false;
+  LetPendingEventsRun();
+
+  // The entry tool: a quarter staff note.
+  CurrentTool = 5;
+  DegreeBit = 4;
+  Controls.Button("a-3").Pressed = true;
+  CursorSprite = {5, 17, 3, 55};
+  CurrentGlyph = 120;
+  LastTool.Key = "a-3";
+  Sz(1031) = 0;
+  NoteValueCode = 12;
+  LastTool.Tool = 5;
+  LastTool.Glyph = 120;
+  LastTool.MelodyFlag1 = 0;
+  LastTool.MelodyFlag2 = 0;
+  Controls.Changed();
+
+  UpdateStatusPanels();
+  Savefilelist();
+  Initform();
+  MainTimerEnabled = true;
+  CheckScoreFileType();
+  if (ProgramEnding) return;
+  MainWindowIconPath = StrSz(25) + "little.ico";
+}
+
+void MainWindowResize() {
+  try {
+    LayoutMainWindow();
+    RedrawWholePage();
+  } catch (...) {
+  }
+}
+
+void MainWindowActivate() { RedrawWholePage(); }
+
+void MainWindowQueryUnload(int16_t& cancel, int16_t /*reason*/) {
+  if (Sz(913) == 1 || Sz(1002) == 2 || Sz(1170) == 1 || Sz(1173) == 1) {
+    cancel = 1;
+    MsgBox(MessageTexts(7), kOkOnly);
+    return;
+  }
+  // The score is discarded only when it was saved or the user let it go.
+  if (!MayDiscardScore()) cancel = 1;
+}
+
+void MainWindowUnload(int16_t& /*cancel*/) {
+  CloseMidiOut();
+  if (Sz(351) != 0) {
+    Single keep = Sz(351);
+    Loadini();
+    Sz(351) = keep;
+  }
+  // While another instance runs, the running flag in the file is its own.
+  AcquireRunningLock();
+  if (AnotherInstanceRunning()) Saveini1();
+  else Saveini();
+  ReleaseRunningLock();
+  Sz(1022) = 1;
+  MainWindowLoaded = false;
+  MainTimerEnabled = false;
+  EndProgram(0);
+}
+
+void UnloadMainWindow() {
+  if (WindowHost.Close) {
+    WindowHost.Close();
+    return;
+  }
+  int16_t cancel = 0;
+  MainWindowQueryUnload(cancel, 0);
+  if (cancel == 0) MainWindowUnload(cancel);
+}
+
+void CheckScoreFileType() {
+  if (!QFileInfo::exists(QString::fromStdString(ScoreFileTypeMarkerPath()))) RegisterScoreFileType();
+}
+
+void RegisterScoreFileType() {
+  std::string exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toStdString()
+                                                 : ProgramDir() + "tonvale";
+  // When nothing could be written the program goes on: ending it would only
+  // bring the same attempt at every start.
+  if (!WriteScoreFileType(exe, ProgramDir() + "little.ico")) return;
+  MsgBox(MessageTexts(20), kOkOnly);
+  EndProgram(0);
+}

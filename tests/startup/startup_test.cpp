@@ -1,0 +1,250 @@
+// Start-up and exit: the running flag, recovery of the autosaved score, the
+// command line, the close query, the first-start file-type registration.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <memory>
+
+#include "app/startup.h"
+#include "app_test_state.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/window_lifecycle.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/settings_files.h"
+#include "platform/file_type_registration.h"
+#include "platform/message_box.h"
+#include "platform/user_paths.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+constexpr const char* kWelcomeBack = "很高兴又见到您，上次您没有正常退出，这是我为您保留的文件。";
+
+bool Shown(const std::string& text) {
+  for (const ShownBox& b : Boxes().shown)
+    if (b.prompt == text) return true;
+  return false;
+}
+
+// Leaves a "musj.ini" as a run that did not end (running flag 1) would.
+void LeaveCrashedRun(int autosaveOff) {
+  Sz(1129) = static_cast<Single>(autosaveOff);
+  Saveini1();
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetAppState(); }
+  void TearDown() override { ResetAppState(); }
+};
+
+TEST_F(StartupTest, RunningFlagIsOneWhileRunningAndZeroAfterANormalExit) {
+  ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("musj.ini"))));
+  Main("");
+  EXPECT_FALSE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "1");
+  EXPECT_FALSE(Shown(kWelcomeBack));  // nothing recovered
+  m16_Click();
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "0");
+  EXPECT_EQ(Sz(1022), 1);
+}
+
+TEST_F(StartupTest, AbnormalEndRecoversTheAutosavedScoreAsModified) {
+  LeaveCrashedRun(0);
+  WriteTestScore(AutosavePath(), "Unsaved work");
+  Main("");
+  EXPECT_EQ(ScoreTitle, "Unsaved work");
+  EXPECT_TRUE(Shown(kWelcomeBack));
+  EXPECT_EQ(CurrentPath, "");
+  EXPECT_EQ(Sz(793), 1);
+  // Exit asks to save the recovered score; No lets the program end.
+  Boxes().shown.clear();
+  Boxes().answers = {kNo};
+  m16_Click();
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "文件已经修改，是否需要存盘?");
+  EXPECT_TRUE(ProgramEnding);
+}
+
+TEST_F(StartupTest, NoWelcomeBackWhenTheAutosavedScoreCannotBeRead) {
+  LeaveCrashedRun(0);
+  Main("");
+  EXPECT_FALSE(Shown(kWelcomeBack));
+  EXPECT_EQ(Sz(793), 0);
+}
+
+TEST_F(StartupTest, AutosaveOffRecoversNothing) {
+  LeaveCrashedRun(1);
+  WriteTestScore(AutosavePath(), "Unsaved work");
+  Main("");
+  EXPECT_FALSE(Shown(kWelcomeBack));
+  EXPECT_EQ(ScoreTitle, "");
+}
+
+// A running flag of 1 left by an instance that still runs is no crash, and
+// that instance's flag stays when the second one exits.
+TEST_F(StartupTest, SecondInstanceIsNotTakenForACrash) {
+  QLockFile other(QString::fromStdString(UserFile("running.lock")));
+  ASSERT_TRUE(other.tryLock(0));
+  LeaveCrashedRun(0);
+  WriteTestScore(AutosavePath(), "The other's work");
+  Main("");
+  EXPECT_FALSE(Shown(kWelcomeBack));
+  EXPECT_EQ(ScoreTitle, "");
+  m16_Click();
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "1");
+  other.unlock();
+}
+
+TEST_F(StartupTest, SecondInstanceOutlivingTheFirstClearsTheFlagAtItsExit) {
+  auto other = std::make_unique<QLockFile>(QString::fromStdString(UserFile("running.lock")));
+  ASSERT_TRUE(other->tryLock(0));
+  Main("");
+  other->unlock();  // the first instance ends
+  m16_Click();
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "0");
+}
+
+TEST_F(StartupTest, CommandLinePathIsTakenAsGiven) {
+  struct Case {
+    std::string line, path;
+  } cases[] = {
+      {"song.mus", "song.mus"},
+      {"\"C:\\Scores\\a b.mus\"", "C:\\Scores\\a b.mus"},
+      {"C:\\Scores\\a b.mus", "C:\\Scores\\a b.mus"},
+      {"\"/home/u/a b.mus\"", "/home/u/a b.mus"},
+      {"\"", "\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLinePath(c.line), c.path) << c.line;
+}
+
+TEST_F(StartupTest, CommandLineScoreIsLoadedQuotedOrNotAndNeverRecovers) {
+  const std::string path = TestFolder() + "a b.mus";
+  WriteTestScore(path, "From the command line");
+  for (const std::string& line : {path, "\"" + path + "\""}) {
+    ResetAppState();
+    LeaveCrashedRun(0);
+    WriteTestScore(AutosavePath(), "Unsaved work");
+    Main(line);
+    EXPECT_EQ(ScoreTitle, "From the command line");
+    EXPECT_EQ(CurrentPath, path);
+    EXPECT_FALSE(Shown(kWelcomeBack));
+    EXPECT_EQ(RecentItemCaption(0), "空白");  // the recent list is not changed
+  }
+}
+
+TEST_F(StartupTest, UnreadableCommandLineScoreLeavesAnUntitledEmptyScore) {
+  Main(TestFolder() + "missing.mus");
+  EXPECT_EQ(CurrentPath, "");
+  EXPECT_EQ(ScoreTitle, "");
+}
+
+TEST_F(StartupTest, ClosingWhileBusyIsRefused) {
+  struct Case {
+    int index;
+    Single value;
+    bool refused;
+  } cases[] = {{1002, 2, true}, {1002, 1, false}, {913, 1, true}, {1170, 1, true}, {1173, 1, true}};
+  for (const Case& c : cases) {
+    ResetAppState();
+    Main("");
+    Sz(c.index) = c.value;
+    Boxes().shown.clear();
+    m16_Click();
+    EXPECT_EQ(ProgramEnding, !c.refused) << c.index;
+    EXPECT_EQ(Shown("现在不能关闭程序"), c.refused) << c.index;
+    EXPECT_EQ(IniItem(24), c.refused ? "1" : "0") << c.index;
+  }
+}
+
+TEST_F(StartupTest, CancelInTheSaveQuestionKeepsTheProgramRunning) {
+  Main("");
+  Boxes().shown.clear();  // start-up's own boxes (the printer probe) are not this test's
+  ScoreTitle = "Mine";
+  Sz(793) = 1;
+  Boxes().answers = {kCancel};
+  m16_Click();
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "文件已经修改，是否需要存盘?");
+  EXPECT_EQ(Boxes().shown[0].title, "保存文件信息");
+  EXPECT_EQ(Boxes().shown[0].style, kYesNoCancel + kExclamation + kDefaultButton3);
+  EXPECT_FALSE(ProgramEnding);
+  EXPECT_EQ(ScoreTitle, "Mine");
+  EXPECT_EQ(Sz(793), 1);
+  EXPECT_EQ(IniItem(24), "1");
+}
+
+TEST_F(StartupTest, CancelledSaveAtExitKeepsTheProgramRunning) {
+  Main("");
+  Sz(793) = 1;
+  Boxes().answers = {kYes};  // the untitled score goes to save as, whose dialog is cancelled
+  m16_Click();
+  EXPECT_FALSE(ProgramEnding);
+  EXPECT_EQ(Sz(793), 1);
+}
+
+TEST_F(StartupTest, SaveStateOffDropsTheRunsOptionChangesButKeepsItself) {
+  Main("");
+  Sz(1028) = 200;  // marquee "快速" chosen during the run
+  Sz(351) = 1;     // "保存状态" switched off
+  m16_Click();
+  EXPECT_EQ(IniItem(21), "500");
+  EXPECT_EQ(IniItem(6), "1");
+}
+
+TEST_F(StartupTest, FirstStartRegistersTheFileTypeAndEnds) {
+  ResetAppState(false);
+  Main("");
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_TRUE(Shown("初始设置完成，请重新启动本程序。"));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("musj.ini"))));  // never got that far
+  QFile mime(QString::fromStdString(ScoreMimePackagePath()));
+  ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(mime.readAll());
+  EXPECT_TRUE(xml.contains("<glob pattern=\"*.mus\"/>"));
+  EXPECT_TRUE(xml.contains(kScoreMimeType));
+  QFile entry(QString::fromStdString(ScoreDesktopEntryPath()));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QString desktop = QString::fromUtf8(entry.readAll());
+  EXPECT_TRUE(desktop.contains(QString("MimeType=") + kScoreMimeType + ";"));
+  EXPECT_TRUE(desktop.contains(" %f\n"));
+  // Both live under the user's own data folder.
+  EXPECT_NE(ScoreDesktopEntryPath().find("/applications/"), std::string::npos);
+  EXPECT_NE(ScoreMimePackagePath().find("/mime/packages/"), std::string::npos);
+  EXPECT_NE(ScoreDesktopEntryPath().rfind("/usr/", 0), 0u);
+
+  // The next start runs normally.
+  Boxes().shown.clear();
+  ProgramEnding = false;
+  MainWindowLoaded = false;
+  Main("");
+  EXPECT_FALSE(ProgramEnding);
+  EXPECT_FALSE(Shown("初始设置完成，请重新启动本程序。"));
+}
+
+TEST_F(StartupTest, DesktopExecArgumentsAreQuotedAndEscaped) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"/opt/tonvale/tonvale", "/opt/tonvale/tonvale"},
+      {"/home/u/my apps/tonvale", "\"/home/u/my apps/tonvale\""},
+      {"/home/u/$x/tonvale", "\"/home/u/\\\\$x/tonvale\""},
+      {"/home/u/100%/tonvale", "/home/u/100%%/tonvale"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesktopExecArgument(c.in), c.out) << c.in;
+}
+
+TEST_F(StartupTest, DriveRootWarning) {
+  EXPECT_TRUE(IsDriveRoot("D:\\"));
+  EXPECT_TRUE(IsDriveRoot("/"));
+  EXPECT_FALSE(IsDriveRoot("D:\\Tonvale\\"));
+  EXPECT_FALSE(IsDriveRoot("/opt/tonvale/"));
+}
+
+}  // namespace

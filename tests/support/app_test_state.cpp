@@ -1,0 +1,92 @@
+#include "app_test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/window_lifecycle.h"
+#include "model/cell_routines.h"
+#include "model/init_defaults.h"
+#include "model/new_score.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/layout_values.h"
+#include "platform/file_type_registration.h"
+#include "platform/running_lock.h"
+#include "platform/user_paths.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+// Every test process gets a home folder of its own, so that test programs run
+// side by side never share settings files or the running lock.
+void UseOwnHomeFolder() {
+  static QTemporaryDir home;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qputenv("HOME", home.path().toUtf8());
+}
+}  // namespace
+
+void ResetAppState(bool typeRegistered) {
+  UseOwnHomeFolder();
+  ReleaseRunningLock();
+  for (const char* name : {"musj.ini", "savefilew.ini", "temp.mus", "running.lock", "Tvmark.mus"})
+    QFile::remove(QString::fromStdString(UserFile(name)));
+  QFile::remove(QString::fromStdString(ScoreDesktopEntryPath()));
+  QFile::remove(QString::fromStdString(ScoreMimePackagePath()));
+  if (typeRegistered) {
+    QFile marker(QString::fromStdString(ScoreFileTypeMarkerPath()));
+    marker.open(QIODevice::WriteOnly);
+  }
+  WindowHost = {};
+  WindowGeometry = {};
+  MainWindowLoaded = false;
+  MainTimerEnabled = false;
+  ProgramEnding = false;
+  ProgramExitCode = 0;
+  Controls = MainControlState{};
+  MainWindowTexts = MainWindowTextTable{};
+  SetMessageTexts();
+  SetMainWindowTexts();
+  FirstColumn = 2;
+  ColumnsPerRow = 57;
+  FirstNoteColumn = 3;
+  CreateScoreGrid();
+  InitDefaults();
+  NewScore();
+  CurrentPath.clear();
+  Sz(793) = 0;
+  InstallScriptedPrompter();
+  InstallScriptedFileDialogs();
+}
+
+void WriteTestScore(const std::string& path, const std::string& title) {
+  const std::string keepTitle = ScoreTitle;
+  ScoreTitle = title;
+  std::string p = path;
+  SaveScoreFile(p);
+  ScoreTitle = keepTitle;
+}
+
+std::string IniItem(int item) {
+  QFile f(QString::fromStdString(UserFile("musj.ini")));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList items = QString::fromUtf8(f.readAll()).trimmed().split(',');
+  if (item < 1 || item > items.size()) return {};
+  return items[item - 1].toStdString();
+}
+
+std::string TestFolder() {
+  static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+  dirs.push_back(std::make_unique<QTemporaryDir>());
+  return dirs.back()->path().toStdString() + "/";
+}
