@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include <QAction>
@@ -17,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
@@ -74,8 +77,14 @@ QImage& MainWindowPicture() {
 class PageArea : public QWidget {
  public:
   explicit PageArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+  std::function<void()> Resized;
 
  protected:
+  // The form's client area changes also when a toolbar shows or hides.
+  void resizeEvent(QResizeEvent*) override {
+    if (Resized) Resized();
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), FromBgr(BackgroundColour));
@@ -85,7 +94,7 @@ class PageArea : public QWidget {
     p.setPen(QPen(QColor(0, 0, 255), 2));
     for (const CursorLineState& line : Form1.Line1)
       if (line.Visible)
-        p.drawLine(Px(line.X1 + ViewOffsetX), Px(line.Y1), Px(line.X2 + ViewOffsetX), Px(line.Y2));
+        p.drawLine(Px(line.X1), Px(line.Y1), Px(line.X2), Px(line.Y2));
   }
 };
 
@@ -161,6 +170,17 @@ void MainWindow::BuildMenus() {
       RunMenuCommand(name, index);
       AfterEvent();
     });
+    // A hidden item keeps its shortcut while it is enabled.
+    if (item.Hidden && !item.Shortcut.empty()) {
+      auto* shortcut = new QShortcut(QKeySequence(Q(item.Shortcut)), this);
+      const std::string itemName = item.Name;
+      connect(shortcut, &QShortcut::activated, this, [this, itemName, name, index] {
+        auto enabled = Controls.MenuEnabled.find(itemName);
+        if (enabled != Controls.MenuEnabled.end() && !enabled->second) return;
+        RunMenuCommand(name, index);
+        AfterEvent();
+      });
+    }
   }
 }
 
@@ -261,6 +281,7 @@ void MainWindow::BuildToolbars() {
       AfterEvent();
     });
   }
+  addToolBarBreak(Qt::LeftToolBarArea);
   addToolBar(Qt::LeftToolBarArea, toolbar4_);
   toolbar3_ = new QToolBar(this);
   toolbar3_->setObjectName("Toolbar3");
@@ -283,6 +304,7 @@ void MainWindow::BuildForm() {
   page_ = new PageArea(this);
   page_->setObjectName("PageArea");
   page_->setMinimumSize(200, 200);
+  page_->Resized = [this] { LayoutForm(); };
   setCentralWidget(page_);
 
   vscroll_ = new QScrollBar(Qt::Vertical, page_);
@@ -363,7 +385,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::LayoutForm() {
-  if (!page_) return;
+  if (!page_ || !frame2_ || !timer1_ || laying_) return;
+  laying_ = true;
   Form1.ScaleWidth = page_->width() * kTwips;
   Form1.ScaleHeight = page_->height() * kTwips;
   Form1.Height = height() * kTwips;
@@ -384,10 +407,16 @@ void MainWindow::LayoutForm() {
     const int left = Px(ViewOffsetX + PageOriginX);
     p.fillRect(QRect(left + 3, 3, 12090 / kTwips, page.height()), QColor(0, 0, 0, 40));
     p.fillRect(QRect(left, 0, 12090 / kTwips, page.height()), Qt::white);
+    p.setPen(QColor(200, 200, 200));
+    p.drawRect(QRect(left, -1, 12090 / kTwips - 1, page.height() + 1));
     p.end();
     picture = page;
   }
+  // Every resize ends with a whole-page redraw.
+  int32_t a = 0, b = 0, d = 0, column = 0;
+  RedrawScore(a, b, d, column);
   Refresh(true);
+  laying_ = false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -495,7 +524,7 @@ void MainWindow::Refresh(bool force) {
     const LineTextBox& box = Form1.Text1[i];
     QPlainTextEdit* edit = lyricBoxes_[i];
     if (edit->toPlainText() != Q(box.Text)) edit->setPlainText(Q(box.Text));
-    edit->setGeometry(Px(box.Left + ViewOffsetX), Px(box.Top), Px(box.Width), Px(box.Height) + 6);
+    edit->setGeometry(Px(box.Left), Px(box.Top), Px(box.Width), Px(box.Height) + 6);
     edit->setVisible(box.Visible);
     edit->setEnabled(box.Enabled);
     QPushButton* button = lineButtons_[i];

@@ -106,4 +106,5 @@ class MainWindow : public QMainWindow {
   QTimer* poll_ = nullptr;
   int seenControls_ = -1, seenForm_ = -1;
   bool refreshing_ = false;
+  bool laying_ = false;
 };

@@ -31,6 +31,14 @@ std::string MenuCaption(const std::string& name);
 // into Controls.
 void InitMenuState();
 
+// Routing of commands. Besides the menu items (by control name), the window
+// raises these commands, which the routines that own them take up:
+//   "ToolbarCommand"      key, Toolbar1 member    a button of Toolbar1
+//   "光标控制"             key                     a button of Toolbar2
+//   "SelectNoteHead"      key                     a button of Toolbar4
+//   "行设置Dialog.Show"    -, line in page 0..6    a line-settings button
+//   "SeZiWindow.Unload", "SeZiWindow.ShowModal"   the tab strip's page set-up
+// and the top menus' opening by their names when they have no handler here.
 // Routing of commands. A handler takes the key or text argument of the event
 // and the index (array member, toolbar member; -1 for none). Events whose
 // command is not built yet land here and do nothing until a handler is set.
