@@ -5,6 +5,10 @@
 // goes to the handlers of window_controls.h and menu_state.h. The page area
 // shows the window's background picture and the main picture that the
 // renderer draws on.
+//
+// The window's load, in this order: InitMainWindowControls, InitMenuState,
+// SetMainWindowTexts, Initform, then the window is built; its timer runs
+// once Form1.Timer1Enabled is set at the end of start-up.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "mainwindow/window_controls.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -58,6 +59,9 @@ void RedrawWholePage() {
   RedrawScore(a, b, d, column);
 }
 
+// The grid line shown at a display position; -1 past the line map.
+int ShownLine(int position) { return LineMap.InRange(position) ? LineMap(position) : -1; }
+
 double TextNumber(const std::string& text) {
   double value = 0;
   vb::ParseNumber(text, value);
@@ -90,7 +94,7 @@ void InitMainWindowControls() {
 void Timer1_Timer() {
   // 1. While an input mode is on only the entry-cursor marker moves.
   if (JianpuInputMode == 1 || Sz(1170) == 1 || Sz(1173) == 1) {
-    Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, LineMap(CursorLine)));
+    Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
     Form1.Label1.Top = vb::CLng(YFromRowLine(14, CursorLine));
     Form1.Changed();
     return;
@@ -169,7 +173,10 @@ void VScroll1_Change() {
 
   // 2. In lyrics mode the boxes are stored first.
   if (Sz(1223) == 1) {
-    for (int i = 0; i <= 6; ++i) LineTexts(LineMap(vb::CLng(Sz(61)) + i)) = Form1.Text1[i].Text;
+    for (int i = 0; i <= 6; ++i) {
+      const int line = ShownLine(vb::CLng(Sz(61)) + i);
+      if (LineTexts.InRange(line)) LineTexts(line) = Form1.Text1[i].Text;
+    }
   }
 
   // 3. The new first shown line.
@@ -181,8 +188,10 @@ void VScroll1_Change() {
   PlaceCursorLines();
   RedrawWholePage();
 
-  // 5. Growth at the end of the grid: 16 lines more, with bar lines.
-  if (LineMap(vb::CLng(Sz(61))) > Controls.ScrollMax - VisibleLineCount()) {
+  // 5. Growth at the end of the grid: 16 lines more, with bar lines. The
+  // line tables end at 2000, so the score stops growing at their end.
+  if (ShownLine(vb::CLng(Sz(61))) > Controls.ScrollMax - VisibleLineCount() && Sz(62) + 16 <= kMaxLastLine &&
+      Controls.ScrollMax + 16 <= kMaxLastLine) {
     Controls.ScrollMax += 16;
     Sz(62) += 16;
     BuildLineMap();
@@ -192,7 +201,10 @@ void VScroll1_Change() {
   }
 
   // 6. The lyric boxes follow the first shown line in every mode.
-  for (int i = 0; i <= 6; ++i) Form1.Text1[i].Text = LineTexts(LineMap(vb::CLng(Sz(61)) + i));
+  for (int i = 0; i <= 6; ++i) {
+    const int line = ShownLine(vb::CLng(Sz(61)) + i);
+    Form1.Text1[i].Text = LineTexts.InRange(line) ? LineTexts(line) : std::string();
+  }
   Form1.Changed();
 
   // 7.
@@ -215,7 +227,8 @@ void StatusBar1_PanelClick(const std::string& key) {
   if (MsgBox("是否需要减少乐曲行数？", kYesNo + kExclamation + kDefaultButton2, "减少行数") != kYes) return;
   // 2. The dropped lines' cells are lost.
   if (Controls.ScrollMax > 16) {
-    if (Controls.ScrollValue > Controls.ScrollMax - 20) SetVScroll1Value(Controls.ScrollMax - 20);
+    // A scroll bar takes no value below 0.
+    if (Controls.ScrollValue > Controls.ScrollMax - 20) SetVScroll1Value(std::max(0, Controls.ScrollMax - 20));
     Controls.ScrollMax -= 16;
     Cells.ResizeLines(Controls.ScrollMax + 16);
     Controls.Changed();

@@ -242,6 +242,29 @@ TEST_F(WindowControlsTest, ShrinkingAtSixteenLinesOrLessChangesOnlyTheLines) {
   EXPECT_EQ(Sz(62), 15);
 }
 
+TEST_F(WindowControlsTest, ShrinkingAnOddLengthKeepsTheScrollBarAtZeroOrMore) {
+  Controls.ScrollMax = 17;
+  Controls.ScrollValue = 5;
+  Boxes().answers.push_back(kYes);
+  StatusBar1_PanelClick("TOTALPAGE");
+  EXPECT_EQ(Controls.ScrollValue, 0);
+  EXPECT_EQ(Controls.ScrollMax, 1);
+  EXPECT_EQ(Cells.LineHi(), 17);
+}
+
+TEST_F(WindowControlsTest, GrowthStopsAtTheEndOfTheLineTables) {
+  Controls.ScrollMax = 1968;
+  Sz(62) = 1967;
+  Cells.ResizeLines(1984);
+  SetVScroll1Value(1965);
+  EXPECT_EQ(Controls.ScrollMax, 1968);
+  EXPECT_EQ(Sz(62), 1967);
+  EXPECT_EQ(Form1.Text1[6].Text, "");
+  SetVScroll1Value(1995);  // past the line map: no lyric line to show
+  EXPECT_EQ(Sz(61), 1995);
+  EXPECT_EQ(Form1.Text1[6].Text, "");
+}
+
 TEST_F(WindowControlsTest, ShrinkingNeedsYesAndTheTotalPanel) {
   Controls.ScrollMax = 32;
   Boxes().answers.push_back(kNo);
