@@ -94,26 +94,25 @@ void NoteValue(QPainter& p, int value) {
   }
 }
 
-// A numbered-notation digit with octave dots (positive above, negative below).
+// A numbered-notation digit with octave dots (positive above, negative
+// below); the dots stand side by side so that they can be counted.
 void DigitWithDots(QPainter& p, const QString& digit, int dots, const QColor& dotColour = kRed) {
   const int n = std::abs(dots);
-  const double digitTop = dots > 0 ? 5 : (dots < 0 ? -1 : 2);
-  Text(p, digit, QRectF(0, digitTop, 16, 12), 11, true);
-  for (int i = 0; i < n; ++i) {
-    const double y = dots > 0 ? 4 - i * 2 : 13 + i * 2 - 1.5 + (n == 3 ? -1 : 0);
-    Dot(p, 8, dots > 0 ? y : y + 1, 0.9, dotColour);
-  }
+  Text(p, digit, QRectF(0, dots > 0 ? 4 : -3, 16, 14), 11, true);
+  const double y = dots > 0 ? 2 : 14;
+  for (int i = 0; i < n; ++i) Dot(p, 8 + (i - (n - 1) / 2.0) * 4, y, 1.3, dotColour);
 }
 
 // A digit with n underlines (shorter values) or n dashes after it (longer).
 void DigitWithLines(QPainter& p, int underlines, int dashes) {
   if (dashes > 0) {
-    Text(p, "1", QRectF(-4, 0, 12, 16), 10, true);
-    for (int i = 0; i < dashes; ++i) Line(p, 7 + i * 3, 8.5, 8.8 + i * 3, 8.5, kBlue, 1.4);
+    Text(p, "1", QRectF(-5, 0, 12, 16), 10, true);
+    const double length = (9.0 - (dashes - 1)) / dashes;
+    for (int i = 0; i < dashes; ++i) Line(p, 7 + i * (length + 1), 8.5, 7 + i * (length + 1) + length, 8.5, kBlue, 1.6);
     return;
   }
-  Text(p, "1", QRectF(0, -2, 16, 14), 10, true);
-  for (int i = 0; i < underlines; ++i) Line(p, 4, 11 + i * 2, 12, 11 + i * 2, kBlue, 1.1);
+  Text(p, "1", QRectF(0, underlines == 3 ? -4 : -3, 16, 14), 10, true);
+  for (int i = 0; i < underlines; ++i) Line(p, 3, 15.5 - i * 2.5, 13, 15.5 - i * 2.5, kBlue, 1);
 }
 
 // Bar lines: a pattern of 't' thin, 'T' thick and ':' dots, left to right.
