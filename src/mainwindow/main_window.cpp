@@ -424,7 +424,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     for (auto& [k, bar] : toolbars_)
       if (bar == watched) {
         Toolbar1_MouseMove(k);
-        AfterEvent();
+        Refresh();
         break;
       }
   }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QCoreApplication>
+
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
@@ -412,6 +414,7 @@ void m32_Click() {
   Form1.Picture = QImage();
   Form1.Changed();
   Sz(25) = 1;
+  QCoreApplication::processEvents();
   if (LoadWindowPicture(path)) StrSz(26) = path;
   RedrawWholePage();
   Sz(25) = 1;
@@ -471,6 +474,7 @@ void Initform() {
   Controls.MenuEnabled["KCXT"] = Sz(1005) != 1;
   Check("ZDDD", Sz(1007) == 1);
   Check("CCBZ", Sz(1006) == 1);
+  Form1.Picture1Visible = Sz(1006) == 1;
   Check("LXTS", Sz(922) == 1);
   Controls.Changed();
   // The background picture and colour; errors are ignored.

@@ -76,6 +76,8 @@ struct MainWindowForm {
   // The note-head buttons "a0" to "a9" of Toolbar4 (their keys repeat those
   // of Toolbar1(30), so they are kept apart).
   std::array<ToolbarButtonState, 10> Toolbar4Buttons;
+  // Picture1, the reference ruler, shown while the ruler option is on.
+  bool Picture1Visible = false;
   // The window's picture (the background picture), null when none.
   QImage Picture;
   // Timer1.

@@ -178,6 +178,16 @@ TEST_F(MenuStateTest, PlainNotesOptionDisablesExtendedLines) {
   EXPECT_TRUE(Controls.MenuEnabled["KCXT"]);
 }
 
+TEST_F(MenuStateTest, RulerOptionShowsTheRuler) {
+  Sz(1006) = 1;
+  Initform();
+  EXPECT_TRUE(Controls.MenuChecked["CCBZ"]);
+  EXPECT_TRUE(Form1.Picture1Visible);
+  RunMenuCommand("HFZD");
+  EXPECT_FALSE(Controls.MenuChecked["CCBZ"]);
+  EXPECT_FALSE(Form1.Picture1Visible);
+}
+
 TEST_F(MenuStateTest, InitformLeavesTheDesignedMarksOfItsExceptions) {
   for (const char* name : {"scxz", "zdpdxjsz", "zdjclxlx", "xsztxjbh", "yxhdqy", "clgc", "qztb", "GZFY"}) {
     Controls.MenuChecked[name] = true;
