@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
 #include <QApplication>
@@ -205,6 +206,37 @@ TEST_F(MainWindowTest, WidgetEventsReachTheHandlers) {
   SetCommandHandler("dyyp", [&](const std::string&, int) { tabs.push_back("dyyp"); });
   emit window->Tabs()->tabBarClicked(2);
   EXPECT_EQ(tabs, (std::vector<std::string>{"dyyp"}));
+}
+
+TEST_F(MainWindowTest, HiddenItemsKeepTheirShortcutsWhileEnabled) {
+  int runs = 0;
+  SetCommandHandler("jpzysr", [&](const std::string&, int) { ++runs; });
+  QShortcut* shortcut = nullptr;
+  for (QShortcut* s : window->findChildren<QShortcut*>())
+    if (s->key() == QKeySequence("Ctrl+Shift+F7")) shortcut = s;
+  ASSERT_NE(shortcut, nullptr);
+  EXPECT_FALSE(window->MenuAction("jpzysr")->isVisible());
+  emit shortcut->activated();
+  EXPECT_EQ(runs, 1);
+  Controls.MenuEnabled["jpzysr"] = false;
+  emit shortcut->activated();
+  EXPECT_EQ(runs, 1);
+  SetCommandHandler("jpzysr", nullptr);
+}
+
+TEST_F(MainWindowTest, NoteHeadAndLinkButtonsMirrorTheirState) {
+  Form1.Toolbar4Buttons[3].Pressed = true;
+  Form1.Toolbar4Buttons[5].Enabled = false;
+  Form1.Changed();
+  window->Refresh();
+  EXPECT_TRUE(window->NoteHeadAction(3)->isChecked());
+  EXPECT_FALSE(window->NoteHeadAction(5)->isEnabled());
+  EXPECT_TRUE(window->NoteHeadToolbar()->isVisible());
+  std::string head;
+  SetCommandHandler("SelectNoteHead", [&](const std::string& key, int) { head = key; });
+  window->NoteHeadAction(7)->trigger();
+  EXPECT_EQ(head, "a7");
+  EXPECT_FALSE(window->NoteHeadAction(7)->isChecked());  // pressing is the handler's work
 }
 
 TEST_F(MainWindowTest, TimerRunsWhileEnabled) {
