@@ -2,7 +2,7 @@
 
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/vertical_scroll.h"
+#include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
 

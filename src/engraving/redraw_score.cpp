@@ -9,7 +9,7 @@
 #include "engraving/status_panels.h"
 #include "engraving/surfaces.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/line_controls.h"
+#include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

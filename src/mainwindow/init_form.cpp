@@ -6,10 +6,10 @@
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/option_menus.h"
+#include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
 
-MainWindowLookState MainWindowLook;
 
 namespace {
 
@@ -53,7 +53,7 @@ void Initform() {
   Check("ZDDD", Sz(1007) == 1);
   const bool ruler = Sz(1006) == 1;
   Check("CCBZ", ruler);
-  MainWindowLook.RulerVisible = ruler;
+  Form1.Picture1Visible = ruler;
   Check("LXTS", Sz(922) == 1);
   CheckOne({"ZRLX", "SPLX"}, Sz(1030) == 0 ? "ZRLX" : "SPLX");
   Check("ymqh", Sz(1108) != 1);
@@ -62,11 +62,11 @@ void Initform() {
 
   // Background: the picture when it can be read, the colour in any case.
   const std::string& picture = StrSz(26);
-  MainWindowLook.Picture.clear();
+  Form1.Picture = QImage();
   if (!picture.empty()) {
     QImageReader reader(QString::fromStdString(picture));
-    if (reader.canRead()) MainWindowLook.Picture = picture;
+    if (reader.canRead()) Form1.Picture = reader.read();
   }
-  MainWindowLook.Colour = BackgroundColour;
+  Form1.Changed();
   Controls.Changed();
 }

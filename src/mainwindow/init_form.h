@@ -8,12 +8,7 @@
 
 #include "mainwindow/option_defaults.h"  // SeZiClass, BackgroundColour
 
-// What the Qt window shows behind the page.
-struct MainWindowLookState {
-  std::string Picture;        // background picture file, empty for none
-  int32_t Colour = 16777215;  // background colour (RGB number, red in the low byte)
-  bool RulerVisible = false;  // the reference ruler picture Picture1
-};
-extern MainWindowLookState MainWindowLook;
+// The ruler's visibility and the background picture go to the window's
+// control state (Form1); the background colour is BackgroundColour.
 
 void Initform();

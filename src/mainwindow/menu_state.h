@@ -1,5 +1,74 @@
-// Menu opening: the handlers that rebuild a top menu's marks when it drops down.
+// The menu tree of the main window as designed, the one place every menu
+// command and control event is routed through, and what happens when the
+// top menus open (voice-count check marks, conversion items, debug captions),
+// the background picture command and the restoring of the option defaults.
+// Menu state lives in Controls (MenuChecked / MenuEnabled / MenuVisible, by
+// control name); captions in MainWindowTexts.MenuCaptions.
 #pragma once
 
-// The voice-setup menu "随心设置": marks the item of the voices per system.
+#include <functional>
+#include <string>
+#include <vector>
+
+// One item of the designed menu tree. Members of a control array are named
+// with their index in brackets ("KSLQM(0)", "crsc1(3)").
+struct MenuItemDesign {
+  std::string Name;
+  std::string Parent;         // empty for a top-level menu
+  std::string DesignCaption;  // "-" for a separator
+  bool Hidden = false;
+  bool Disabled = false;
+  bool Checked = false;       // carries a check mark in the design
+  std::string Shortcut;       // as "Ctrl+N"; empty for none
+};
+
+// Every menu item in menu order, parents before their children.
+const std::vector<MenuItemDesign>& MainMenuTree();
+// The design's caption of an item, replaced by the run-time caption of
+// MainWindowTexts when it names one.
+std::string MenuCaption(const std::string& name);
+// Puts the designed visibility, enabled state and check mark of every item
+// into Controls.
+void InitMenuState();
+
+// Routing of commands. Besides the menu items (by control name), the window
+// raises these commands, which the routines that own them take up:
+//   "ToolbarCommand"      key, Toolbar1 member    a button of Toolbar1
+//   "光标控制"             key                     a button of Toolbar2
+//   "SelectNoteHead"      key                     a button of Toolbar4
+//   "行设置Dialog.Show"    -, line in page 0..6    a line-settings button
+//   "SeZiWindow.Unload", "SeZiWindow.ShowModal"   the tab strip's page set-up
+// and the top menus' opening by their names when they have no handler here.
+// Routing of commands. A handler takes the key or text argument of the event
+// and the index (array member, toolbar member; -1 for none). Events whose
+// command is not built yet land here and do nothing until a handler is set.
+using CommandHandler = std::function<void(const std::string& arg, int index)>;
+void SetCommandHandler(const std::string& name, CommandHandler handler);
+// Runs the handler of name; false when none is set.
+bool RunCommand(const std::string& name, const std::string& arg = "", int index = -1);
+// A menu item's Click (name as in the tree, index for a control array).
+void RunMenuCommand(const std::string& name, int index = -1);
+// A top-level menu's Click, fired as it drops down.
+void OpenMenu(const std::string& name);
+
+// The open dialog of CmDialog1: returns false when cancelled.
+using OpenDialogRoutine =
+    std::function<bool(const std::string& title, const std::string& filter, std::string& path)>;
+extern OpenDialogRoutine ShowOpenDialog;
+
+// Handlers of the menus opening.
 void XXSZ_Click();
+void false设置();
+void nxzh_Click();
+void M4_Click();
+void xtxx_Click();
+// "改变背景主题": choose, or with Cancel remove, the background picture.
+void m32_Click();
+// "恢复预定": the option defaults, their check marks, a whole-page redraw.
+void HFZD_Click();
+
+// Check marks of the option menus from the stored values; then the
+// background picture and colour.
+void Initform();  // (defined with the settings files' form set-up, init_form.cpp)
+// Clears the marks of the insert/delete amount items.
+void Chancecrsc();

@@ -32,8 +32,12 @@ bool Printing() { return PrintFlag == 1; }
 // height.
 bool FirstLineUsesBaseSpacing() { return !Printing() || LaterPageFlag == 0; }
 
-// Height of the grid line shown at display position p.
-double H(int p) { return LineStyleTable(LineMap(p)).Height; }
+// Height of the grid line shown at display position p; a position past the
+// line map (a view scrolled to the end of the tables) has the plain spacing.
+double H(int p) {
+  if (!LineMap.InRange(p) || !LineStyleTable.InRange(LineMap(p))) return LineSpacing;
+  return LineStyleTable(LineMap(p)).Height;
+}
 
 double Round(double v) { return vb::RoundHalfEven(v); }
 

@@ -14,8 +14,8 @@
 
 #include "dialogs/page_setup_restore.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/line_controls.h"
-#include "mainwindow/voice_menu.h"
+#include "mainwindow/window_layout.h"
+#include "mainwindow/menu_state.h"
 #include "mainwindow/window_background.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"

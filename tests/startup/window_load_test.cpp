@@ -4,6 +4,7 @@
 #include "app_test_state.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/init_form.h"
+#include "mainwindow/window_controls.h"
 #include "mainwindow/tip_texts.h"
 #include "mainwindow/tool_state.h"
 #include "mainwindow/window_lifecycle.h"
@@ -114,7 +115,7 @@ TEST_F(WindowLoadTest, OptionMarksFollowTheirValues) {
   EXPECT_FALSE(Checked("bbsm"));
   EXPECT_TRUE(Checked("XSFM"));
   EXPECT_TRUE(Checked("CCBZ"));
-  EXPECT_TRUE(MainWindowLook.RulerVisible);
+  EXPECT_TRUE(Form1.Picture1Visible);
   EXPECT_TRUE(Checked("KSJS"));
   EXPECT_FALSE(Checked("PTJS"));
   EXPECT_FALSE(Checked("TZJS"));
@@ -127,8 +128,8 @@ TEST_F(WindowLoadTest, MissingBackgroundPictureLeavesThePlainColour) {
   StrSz(26) = TestFolder() + "gone.jpg";
   BackgroundColour = 255;
   Initform();
-  EXPECT_EQ(MainWindowLook.Picture, "");
-  EXPECT_EQ(MainWindowLook.Colour, 255);
+  EXPECT_TRUE(Form1.Picture.isNull());
+  EXPECT_EQ(BackgroundColour, 255);
   EXPECT_TRUE(Boxes().shown.empty());
 }
 

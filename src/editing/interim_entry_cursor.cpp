@@ -1,0 +1,4 @@
+#include "editing/entry_cursor.h"
+
+int32_t CursorColumn = 0;
+int32_t CursorLine = 0;

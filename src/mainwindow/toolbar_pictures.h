@@ -1,0 +1,22 @@
+// The 16 x 16 pictures of the main window's toolbar buttons, drawn from
+// simple shapes and text. Light grey (192, 192, 192) is the mask colour: the
+// pictures come with a transparent background.
+#pragma once
+
+#include <string>
+
+#include <QImage>
+
+// The picture of a button of the command toolbars, the palettes and the
+// note-value and melody toolbars, by its key ("a7", "a-13", "a120"). The
+// switch of the symbol sets ("a86") shows the Western set for picture 150
+// and the Chinese one otherwise.
+QImage ToolbarPicture(const std::string& key, int picture = 0);
+// The picture of a button of the cursor toolbar (its keys are words).
+QImage CursorToolbarPicture(const std::string& key);
+// The link tools "弧线" and "直线".
+QImage LinkToolbarPicture(const std::string& key);
+// Note-head style n (0..9) of the note-head toolbar.
+QImage NoteHeadPicture(int style);
+// True when the key has a picture of its own (every existing button).
+bool HasToolbarPicture(const std::string& key);

@@ -1,0 +1,283 @@
+#include "mainwindow/window_controls.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "editing/entry_cursor.h"
+#include "mainwindow/tool_state.h"
+#include "engraving/redraw_score.h"
+#include "engraving/status_panels.h"
+#include "engraving/surfaces.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/window_layout.h"
+#include "model/cell_routines.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/layout_values.h"
+#include "model/tip_texts.h"
+#include "platform/message_box.h"
+#include "platform/user_paths.h"
+#include "platform/vb.h"
+#include "playback/midi_output.h"
+
+MainWindowForm Form1;
+int32_t JianpuInputMode = 0;
+uint32_t TickTime = 0;
+uint32_t MarqueeStepTime = 0;
+int MousePointer = 0;
+
+std::function<uint32_t()> TimeGetTime = [] {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+};
+
+std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
+
+namespace {
+
+// The marquee's filler: 45 private-use characters U+E068.
+std::string MarqueeFiller() {
+  std::string filler;
+  for (int i = 0; i < 45; ++i) filler += "\xEE\x81\xA8";
+  return filler;
+}
+
+std::mt19937& MarqueeRandom() {
+  static std::mt19937 random(1);
+  return random;
+}
+
+void RedrawWholePage() {
+  int32_t a = 0, b = 0, d = 0, column = 0;
+  RedrawScore(a, b, d, column);
+}
+
+// The grid line shown at a display position; -1 past the line map.
+int ShownLine(int position) { return LineMap.InRange(position) ? LineMap(position) : -1; }
+
+double TextNumber(const std::string& text) {
+  double value = 0;
+  vb::ParseNumber(text, value);
+  return value;
+}
+
+}  // namespace
+
+void InitMainWindowControls() {
+  Form1 = MainWindowForm{};
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 30, 31}) {
+    ToolbarPlace place;
+    place.Visible = k <= 4 || k == 30 || k == 31;
+    Form1.Toolbar1[k] = place;
+  }
+  Form1.Text1[7].Text = "1";
+  Form1.Text1[7].Visible = true;
+  Form1.Text1[7].Enabled = true;
+  Form1.Text1[7].Width = 600;
+  Form1.Toolbar3Pressed["弧线"] = false;
+  Form1.Toolbar3Pressed["直线"] = false;
+  Controls.ScrollMax = 16;
+  Controls.ScrollValue = 0;
+  Controls.SpeedValue = 4;
+  PlaySpeed = 4;
+  Controls.Changed();
+  Form1.Changed();
+}
+
+void Timer1_Timer() {
+  // 1. While an input mode is on only the entry-cursor marker moves.
+  if (JianpuInputMode == 1 || Sz(1170) == 1 || Sz(1173) == 1) {
+    Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
+    Form1.Label1.Top = vb::CLng(YFromRowLine(14, CursorLine));
+    Form1.Changed();
+    return;
+  }
+
+  // 2. The page step of the scroll bar.
+  if (Sz(1130) == 1 && Sz(451) > 4) {
+    Form1.VScrollLargeChange = vb::CInt(Sz(451));
+  } else if (VisibleLineCount() != 0) {
+    Form1.VScrollLargeChange = VisibleLineCount();
+  }
+
+  // 3. Tick count and autosave.
+  Sz(1128) += 1;
+  if (vb::Mod(vb::CLng(Sz(1128)), 2600) == 0 && Sz(1129) == 0) {
+    // The name "temp" keeps the writer from asking about the title. The
+    // autosave lives in the per-user folder.
+    std::string path = UserFile("temp.mus");
+    try {
+      AutosaveWriter(path);
+    } catch (...) {
+      // A failed autosave is passed over; the tick goes on.
+    }
+  }
+
+  // 4. Title-bar marquee.
+  TickTime = TimeGetTime();
+  Sz(1028) = 0;
+  if (Sz(1028) != 0 || Sz(1125) == 1) {
+    const double interval = (Sz(1125) == 1 && Sz(1028) == 0) ? 500.0 : Sz(1028);
+    if (static_cast<double>(TickTime - MarqueeStepTime) > interval) {
+      Sz(1025) += 1;
+      if (Sz(1025) > 45) {
+        Sz(1025) = 45;
+        Sz(1024) += 1;
+        if (Sz(1024) > Sz(1027)) {
+          Sz(1024) = 0;
+          Sz(1025) = 1;
+          Sz(1125) = 0;
+          MarqueeRandom().seed(TimeGetTime());
+          const double r = std::uniform_real_distribution<double>(0.0, 1.0)(MarqueeRandom());
+          Sz(1026) = static_cast<Single>(vb::Int(r * 33 + 1));
+          Sz(1027) = static_cast<Single>(vb::Len(TipTexts(vb::CLng(Sz(1026)))));
+        }
+      }
+      const int width = vb::CLng(Sz(1025));
+      const int tip = vb::CLng(Sz(1026));
+      const std::string tipText = (tip >= 0 && tip <= 40) ? TipTexts(tip) : std::string();
+      Controls.Caption = MessageTexts(21) + std::string(11, ' ') + vb::MidChars(MarqueeFiller(), width) +
+                         vb::MidChars(tipText, vb::CLng(Sz(1024)) + 1, width);
+      Controls.Changed();
+      MarqueeStepTime = TickTime;
+    }
+  }
+
+  // 5. Note-off of a note sounded on entry.
+  if (Sz(461) == 0 && static_cast<double>(TickTime) > TextNumber(StrSz(4)) + TextNumber(StrSz(5))) {
+    // An empty message is no MIDI message: nothing is sent for it.
+    if (!StrSz(3).empty()) {
+      MidiOutShortMsg(static_cast<uint32_t>(TextNumber(StrSz(3))));
+      Sz(461) = 1;
+    }
+  }
+}
+
+void SetVScroll1Value(int value) {
+  if (Controls.ScrollValue == value) return;
+  Controls.ScrollValue = value;
+  Controls.Changed();
+  VScroll1_Change();
+}
+
+void VScroll1_Change() {
+  // 1. Nothing while the grid grows and sets the maximum.
+  if (GridGrowing == 1) return;
+
+  // 2. In lyrics mode the boxes are stored first.
+  if (Sz(1223) == 1) {
+    for (int i = 0; i <= 6; ++i) {
+      const int line = ShownLine(vb::CLng(Sz(61)) + i);
+      if (LineTexts.InRange(line)) LineTexts(line) = Form1.Text1[i].Text;
+    }
+  }
+
+  // 3. The new first shown line.
+  MainSurface->Cls();
+  Sz(61) = static_cast<Single>(Controls.ScrollValue);
+  if (Sz(62) < Sz(61)) Sz(62) = Sz(61);
+
+  // 4. Cursor lines and the page.
+  PlaceCursorLines();
+  RedrawWholePage();
+
+  // 5. Growth at the end of the grid: 16 lines more, with bar lines. The
+  // line tables end at 2000, so the score stops growing at their end.
+  if (ShownLine(vb::CLng(Sz(61))) > Controls.ScrollMax - VisibleLineCount() && Sz(62) + 16 <= kMaxLastLine &&
+      Controls.ScrollMax + 16 <= kMaxLastLine) {
+    Controls.ScrollMax += 16;
+    Sz(62) += 16;
+    BuildLineMap();
+    Cells.ResizeLines(Controls.ScrollMax + 16);
+    Controls.Changed();
+    RunMenuCommand("jxjx");
+  }
+
+  // 6. The lyric boxes follow the first shown line in every mode.
+  for (int i = 0; i <= 6; ++i) {
+    const int line = ShownLine(vb::CLng(Sz(61)) + i);
+    Form1.Text1[i].Text = LineTexts.InRange(line) ? LineTexts(line) : std::string();
+  }
+  Form1.Changed();
+
+  // 7.
+  UpdateStatusPanels();
+  ComputeLineHeights();
+}
+
+void Slider1_Change() {
+  PlaySpeed = Controls.SpeedValue;
+  Form1.Text2 = vb::Str(PlaySpeed / 4.0) + "倍速";
+  Form1.Changed();
+}
+
+void Slider1_Click() { Slider1_Change(); }
+void Slider1_Scroll() { Slider1_Change(); }
+
+void StatusBar1_PanelClick(const std::string& key) {
+  if (key != "TOTALPAGE") return;
+  // 1.
+  if (MsgBox("是否需要减少乐曲行数？", kYesNo + kExclamation + kDefaultButton2, "减少行数") != kYes) return;
+  // 2. The dropped lines' cells are lost.
+  if (Controls.ScrollMax > 16) {
+    // A scroll bar takes no value below 0.
+    if (Controls.ScrollValue > Controls.ScrollMax - 20) SetVScroll1Value(std::max(0, Controls.ScrollMax - 20));
+    Controls.ScrollMax -= 16;
+    Cells.ResizeLines(Controls.ScrollMax + 16);
+    Controls.Changed();
+  }
+  // 3.
+  Sz(61) = static_cast<Single>(Controls.ScrollValue);
+  if (Sz(62) + 1 > Controls.ScrollMax) Sz(62) = static_cast<Single>(Controls.ScrollMax - 1);
+  // 4.
+  UpdateStatusPanels();
+}
+
+void TabStrip1_Click(const std::string& key) {
+  if (key == "打印乐曲") {
+    RunCommand("SeZiWindow.Unload");
+    RunMenuCommand("精密打印");
+  } else if (key == "屏幕设置") {
+    RunCommand("SeZiWindow.Unload");
+    RunCommand("SeZiWindow.ShowModal");
+  } else if (key == "排版效果") {
+    RunCommand("SeZiWindow.Unload");
+    RunMenuCommand("dyyp");
+  }
+}
+
+void Toolbar1_ButtonClick(int index, const std::string& key) { RunCommand("ToolbarCommand", key, index); }
+
+void Toolbar1_MouseMove(int index) {
+  MousePointer = 0;
+  if (index == 3 || index == 4) {
+    Form1.Toolbar1[5].Visible = true;
+    Form1.Changed();
+  }
+}
+
+void Toolbar2_ButtonClick(const std::string& key) { RunCommand("光标控制", key); }
+
+void Toolbar3_ButtonClick(const std::string& key) {
+  for (int i = 1251; i <= 1259; ++i) Sz(i) = 0;
+  Form1.Toolbar3Pressed["弧线"] = false;
+  Form1.Toolbar3Pressed["直线"] = false;
+  if (key == "弧线" || key == "直线") {
+    CurrentTool = key == "弧线" ? 30 : 31;
+    CurrentGlyph = 120;
+    Form1.Toolbar3Pressed[key] = true;
+  }
+  if (CurrentTool >= 0 && 1250 + CurrentTool <= 1700) Sz(1250 + CurrentTool) = 2;
+  Form1.Changed();
+}
+
+void Toolbar4_ButtonClick(const std::string& key) { RunCommand("SelectNoteHead", key); }
+
+void Command1_Click(int index) { RunCommand("行设置Dialog.Show", "", index); }

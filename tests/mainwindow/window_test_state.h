@@ -1,0 +1,50 @@
+// Puts the main window's state back to a fresh start for each test, through
+// the program's own routines.
+#pragma once
+
+#include <string>
+
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/message_texts.h"
+#include "mainwindow/option_defaults.h"
+#include "mainwindow/window_controls.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/user_paths.h"
+
+inline void ResetMainWindowState() {
+  Controls = MainControlState{};
+  MainWindowTexts = MainWindowTextTable{};
+  SetMessageTexts();
+  Sz.Fill(0);
+  StrSz.Fill("");
+  LineTexts.Fill("");
+  Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 32);
+  Sz(62) = 15;
+  Sz(451) = 1;
+  Sz(299) = 100;
+  for (auto& style : LineStyleTable) style = LineStyle{};
+  LineSpacing = BaseLineSpacing;
+  BuildLineMap();
+  ComputeLineHeights();
+  预定1();
+  InitMainWindowControls();
+  InitMenuState();
+  SetMainWindowTexts();
+  Initform();
+  ScreenLineCount = 6;
+  Zoom = 1.0f;
+  for (const char* name : {"ToolbarCommand", "jxjx", "光标控制", "SelectNoteHead", "SeZiWindow.Unload",
+                           "SeZiWindow.ShowModal", "精密打印", "dyyp", "行设置Dialog.Show", "m12"})
+    SetCommandHandler(name, nullptr);
+  AutosaveWriter = [](std::string&) {};
+  TimeGetTime = [] { return 0u; };
+  TickTime = 0;
+  MarqueeStepTime = 0;
+  JianpuInputMode = 0;
+  ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
+}
