@@ -8,6 +8,7 @@
 #include "mainwindow/tip_texts.h"
 #include "mainwindow/tool_state.h"
 #include "mainwindow/tools_menu.h"
+#include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/cell_routines.h"
 #include "model/init_defaults.h"
@@ -162,7 +163,7 @@ int Main(const std::string& commandLine) {
 
   if (WindowHost.Show) WindowHost.Show();
   if (WindowHost.CloseSplash) WindowHost.CloseSplash();
-  MainTimerEnabled = true;
+  Form1.Timer1Enabled = true;
 
   OpenFirstScore(commandLine);
   return ProgramExitCode;

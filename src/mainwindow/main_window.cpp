@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -29,6 +30,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/window_lifecycle.h"
 #include "mainwindow/option_defaults.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
@@ -380,6 +382,17 @@ void MainWindow::BuildForm() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayoutForm();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  int16_t cancel = 0;
+  if (!ProgramEnding) MainWindowQueryUnload(cancel, 0);
+  if (cancel != 0) {
+    event->ignore();
+    return;
+  }
+  if (!ProgramEnding) MainWindowUnload(cancel);
+  event->accept();
 }
 
 void MainWindow::LayoutForm() {

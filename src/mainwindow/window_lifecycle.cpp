@@ -1,3 +1,4 @@
+#include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,6 @@
 MainWindowHostHooks WindowHost;
 MainWindowGeometryState WindowGeometry;
 bool MainWindowLoaded = false;
-bool MainTimerEnabled = false;
 std::string MainWindowIconPath;
 int16_t SysInfoValue = 0;
 bool ProgramEnding = false;
@@ -74,7 +74,7 @@ void MainWindowLoad() {
   if (TipSwitchOn(TipTexts(38)))
     for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
 
-  MainTimerEnabled = false;
+  Form1.Timer1Enabled = false;
   LetPendingEventsRun();
 
   // The entry tool: a quarter staff note.
@@ -95,7 +95,7 @@ void MainWindowLoad() {
   UpdateStatusPanels();
   Savefilelist();
   Initform();
-  MainTimerEnabled = true;
+  Form1.Timer1Enabled = true;
   CheckScoreFileType();
   if (ProgramEnding) return;
   MainWindowIconPath = StrSz(25) + "little.ico";
@@ -135,7 +135,7 @@ void MainWindowUnload(int16_t& /*cancel*/) {
   ReleaseRunningLock();
   Sz(1022) = 1;
   MainWindowLoaded = false;
-  MainTimerEnabled = false;
+  Form1.Timer1Enabled = false;
   EndProgram(0);
 }
 

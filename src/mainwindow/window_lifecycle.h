@@ -30,7 +30,6 @@ struct MainWindowGeometryState {
 extern MainWindowGeometryState WindowGeometry;
 
 extern bool MainWindowLoaded;          // true once the load has run
-extern bool MainTimerEnabled;          // the main window's 56 ms timer
 extern std::string MainWindowIconPath; // the window icon file
 extern int16_t SysInfoValue;           // platform kind the bar-line drawing compares with 1
 

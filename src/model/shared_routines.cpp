@@ -1,5 +1,8 @@
 #include "model/shared_routines.h"
 
+#include <functional>
+
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <mutex>
 
@@ -81,8 +84,15 @@ bool IsInternetConnected(int32_t& flags, std::string& name) {
   return false;
 }
 
+// A printer can be driven when the print support offers one: an installed
+// printer, or else its PDF output, which stands in for a printer driver.
+std::function<bool()> PrinterProbe = [] {
+  QPrinter printer;
+  return printer.isValid();
+};
+
 void ProbePrinter() {
-  if (!QPrinterInfo::availablePrinters().isEmpty() || !QPrinterInfo::defaultPrinter().isNull()) return;
+  if (PrinterProbe && PrinterProbe()) return;
   MsgBox("即使没有打印机,我们也建议您安装一个打印机驱动,否则,程序中可能会出现打印机错误消息!", kOkOnly);
 }
 

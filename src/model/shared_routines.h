@@ -1,6 +1,8 @@
 // Small routines that several parts of the program share.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +50,9 @@ std::string GetWindowsDir();
 // false with no flags and no connection name.
 bool IsInternetConnected(int32_t& flags, std::string& name);
 // Warns once at start-up when no printer is installed.
+// Answers whether a printer (or the print support's PDF output) can be
+// driven; replaceable for tests.
+extern std::function<bool()> PrinterProbe;
 void ProbePrinter();
 // Another program's top-level window whose title begins with (mode 0) or
 // contains (mode 1) text. Other programs' windows cannot be reached here, so

@@ -114,18 +114,25 @@ TEST(SharedRoutines, PlatformAnswers) {
 }
 
 TEST(SharedRoutines, ProbePrinterWarnsOnlyWithoutAPrinter) {
-  const bool havePrinter =
-      !QPrinterInfo::availablePrinters().isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
+  const auto probe = PrinterProbe;
+  for (bool available : {true, false}) {
+    PrinterProbe = [available] { return available; };
+    Boxes().shown.clear();
+    ProbePrinter();
+    if (available) {
+      EXPECT_TRUE(Boxes().shown.empty());
+    } else {
+      ASSERT_EQ(Boxes().shown.size(), 1u);
+      EXPECT_EQ(Boxes().shown[0].prompt,
+                "即使没有打印机,我们也建议您安装一个打印机驱动,否则,程序中可能会出现打印机错误消息!");
+      EXPECT_EQ(Boxes().shown[0].style, kOkOnly);
+    }
+  }
+  PrinterProbe = probe;
+  // The print support's own output counts as a driver here.
   Boxes().shown.clear();
   ProbePrinter();
-  if (havePrinter) {
-    EXPECT_TRUE(Boxes().shown.empty());
-  } else {
-    ASSERT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(Boxes().shown[0].prompt,
-              "即使没有打印机,我们也建议您安装一个打印机驱动,否则,程序中可能会出现打印机错误消息!");
-    EXPECT_EQ(Boxes().shown[0].style, kOkOnly);
-  }
+  EXPECT_TRUE(Boxes().shown.empty());
 }
 
 // MIDI input start and the device choice, with the device dialog scripted.

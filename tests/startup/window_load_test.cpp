@@ -47,7 +47,7 @@ TEST_F(WindowLoadTest, LoadSetsTheEntryToolAndScreenLines) {
   EXPECT_EQ(CursorSprite.OffsetX, 5);
   EXPECT_EQ(CursorSprite.SourceY, 55);
   EXPECT_EQ(LastTool.Key, "a-3");
-  EXPECT_TRUE(MainTimerEnabled);
+  EXPECT_TRUE(Form1.Timer1Enabled);
   EXPECT_TRUE(Boxes().shown.empty());
 
   ResetAppState();

@@ -10,6 +10,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/message_texts.h"
+#include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/cell_routines.h"
 #include "model/init_defaults.h"
@@ -50,7 +51,7 @@ void ResetAppState(bool typeRegistered) {
   WindowHost = {};
   WindowGeometry = {};
   MainWindowLoaded = false;
-  MainTimerEnabled = false;
+  Form1.Timer1Enabled = false;
   ProgramEnding = false;
   ProgramExitCode = 0;
   Controls = MainControlState{};
