@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,36 @@ constexpr int kLastRow = 57;
 constexpr int kFirstLine = -15;
 constexpr int kMaxLastLine = 1981;  // last score line a score may reach
 
-// The grid, indexed (column, row, line) with the column varying fastest.
+// The grid, indexed (column, row, line) with the column varying fastest. The
+// lines are kept in blocks of 16, so memory grows with the lines in use and a
+// growth never moves the cells already there.
 class ScoreGrid {
  public:
+  static constexpr size_t kBlockLines = 16;
+
+  ScoreGrid() = default;
+  // A copy holds its own cells (the file commands keep one to restore a
+  // score whose replacement failed to load).
+  ScoreGrid(const ScoreGrid& other);
+  ScoreGrid& operator=(const ScoreGrid& other);
+  ScoreGrid(ScoreGrid&&) noexcept = default;
+  ScoreGrid& operator=(ScoreGrid&&) noexcept = default;
+
   // Recreates the grid empty with columns colLo..colHi, rows -4..57 and lines
   // -15..lineHi.
   void Create(int colLo, int colHi, int lineHi);
-  // Changes the upper line bound keeping every cell of the lines that stay.
+  // Changes the upper line bound keeping every cell of the lines that stay;
+  // the cells of lines past a lowered bound are lost.
   void ResizeLines(int lineHi);
 
-  ScoreCell& operator()(int c, int r, int l) { return cells_[Index(c, r, l)]; }
-  const ScoreCell& operator()(int c, int r, int l) const { return cells_[Index(c, r, l)]; }
+  ScoreCell& operator()(int c, int r, int l) {
+    Check(c, r, l);
+    return CellAt(c, r, l);
+  }
+  const ScoreCell& operator()(int c, int r, int l) const {
+    Check(c, r, l);
+    return const_cast<ScoreGrid*>(this)->CellAt(c, r, l);
+  }
 
   bool Contains(int c, int r, int l) const {
     return c >= colLo_ && c <= colHi_ && r >= kFirstRow && r <= kLastRow && l >= kFirstLine &&
@@ -63,10 +83,11 @@ class ScoreGrid {
   int LineHi() const { return lineHi_; }
 
  private:
-  size_t Index(int c, int r, int l) const;
+  void Check(int c, int r, int l) const;
+  ScoreCell& CellAt(int c, int r, int l);
   int colLo_ = 0, colHi_ = -1, lineHi_ = kFirstLine - 1;
   size_t cols_ = 0, rows_ = kLastRow - kFirstRow + 1;
-  std::vector<ScoreCell> cells_;
+  std::vector<std::unique_ptr<ScoreCell[]>> blocks_;
 };
 
 extern ScoreGrid Cells;
