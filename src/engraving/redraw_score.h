@@ -13,6 +13,8 @@
 // column + 1 of every shown line over the existing picture. Only the fourth
 // argument is read.
 void RedrawScore(int32_t a, int32_t b, int32_t d, int32_t column);
+// The whole visible page: RedrawScore with column 0.
+inline void RedrawWholePage() { RedrawScore(0, 0, 0, 0); }
 
 // The glyph to draw next, and the shifts the next glyph is drawn with (in
 // pixels of 15 twips, positive = left / up; for the short line 81: twips to

@@ -27,10 +27,6 @@ namespace {
 constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
 constexpr const char* kEmptySlot = "空 白";
 
-void RedrawWholePage() {
-  int32_t zero = 0;
-  RedrawScore(zero, zero, zero, zero);
-}
 
 void NoteRecentPath() {
   if (RecentItemCaption(0) != CurrentPath) Savefilechange(CurrentPath);

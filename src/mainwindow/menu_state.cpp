@@ -274,10 +274,6 @@ const char* const kConversionItems[17] = {"",      "",       "ytor",   "zhd3g", 
 
 void Check(const std::string& name, bool on) { Controls.MenuChecked[name] = on; }
 
-void RedrawWholePage() {
-  int32_t a = 0, b = 0, d = 0, column = 0;
-  RedrawScore(a, b, d, column);
-}
 
 // The window's picture from a file; false when it cannot be loaded.
 bool LoadWindowPicture(const std::string& path) {

@@ -54,10 +54,6 @@ std::mt19937& MarqueeRandom() {
   return random;
 }
 
-void RedrawWholePage() {
-  int32_t a = 0, b = 0, d = 0, column = 0;
-  RedrawScore(a, b, d, column);
-}
 
 // The grid line shown at a display position; -1 past the line map.
 int ShownLine(int position) { return LineMap.InRange(position) ? LineMap(position) : -1; }

@@ -35,10 +35,6 @@ int ProgramExitCode = 0;
 
 namespace {
 
-void RedrawWholePage() {
-  int32_t zero = 0;
-  RedrawScore(zero, zero, zero, zero);
-}
 
 // True when the third character of a tip text is "y".
 bool TipSwitchOn(const std::string& tip) { return QString::fromStdString(tip).mid(2, 1) == "y"; }
