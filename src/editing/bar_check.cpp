@@ -1,5 +1,7 @@
 #include "editing/bar_check.h"
 
+#include "model/cell_routines.h"
+
 #include "editing/undo.h"
 #include "mainwindow/control_state.h"
 #include "model/score_grid.h"
@@ -26,28 +28,13 @@ bool BoundsBar(int code) { return code == 4 || (code >= 241 && code <= 252); }
 // Bar lines that NumberBars counts (the system-start bar 252 is not one).
 bool CountsAsBarLine(int code) { return code == 4 || (code >= 241 && code <= 251); }
 
-// Value of a note-value code in quarter notes.
-float QuarterValue(int code) {
-  switch (code) {
-    case 3: return 4.0f;
-    case 4: return 3.0f;
-    case 6: return 2.0f;
-    case 12: return 1.0f;
-    case 24: return 0.5f;
-    case 48: return 0.25f;
-    case 96: return 0.125f;
-    case 192: return 0.0625f;
-    default: return 1.0f;
-  }
-}
-
 int SpanValue(int index) { return vb::CLng(Sz(index)); }
 
 }  // namespace
 
 float NoteWholeValue(int32_t column, int32_t row, int32_t line) {
   const ScoreCell& cell = Cells(column, row, line);
-  float v = QuarterValue(cell.增减时线);
+  float v = NoteValueBeats(cell.增减时线);
   if (cell.附点音符 == 1) v *= 1.5f;
   if (cell.附点音符 == 2) v *= 1.75f;
   return v / 4.0f;

@@ -83,8 +83,10 @@ void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColum
   target.共旋律号 = source.共旋律号;
 }
 
-Single NoteBeats(int column, int row, int line) {
-  switch (Cells(column, row, line).增减时线) {
+Single NoteBeats(int column, int row, int line) { return NoteValueBeats(Cells(column, row, line).增减时线); }
+
+Single NoteValueBeats(int code) {
+  switch (code) {
     case 3: return 4.0f;
     case 4: return 3.0f;
     case 6: return 2.0f;

@@ -34,6 +34,8 @@ void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColum
                 int sourceLine);
 // Beats of the cell's note value (dots not counted).
 Single NoteBeats(int column, int row, int line);
+// The same length for a note-value code itself.
+Single NoteValueBeats(int code);
 
 // 1 while GrowScoreLines changes the scroll bar's maximum; the scroll bar's
 // change handler does nothing while it is set.
