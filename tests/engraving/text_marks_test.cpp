@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,30 @@ TEST_F(TextMarksTest, FourthGraceNoteTakenOnSecondsTestEndsGroupWhenEmpty) {
   EXPECT_EQ(GraceNoteList.Count, 3);
   EXPECT_EQ(GraceNoteList.Items[3].NoteHead, 0);
   EXPECT_EQ(Texts(win).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextMarksTest, PagePassHandsTextAndMarksToTheirDrawings) {
+  Put(10, 11, 1, 90).文本串 = ComposeFreeText("标~记", "宋体", false, false, 12);
+  Put(10, 30, 1, 127);
+  Put(15, 30, 1, 129);
+  CurrentGlyph = 120;
+  RedrawScore(0, 0, 0, 0);
+  auto text = win.Prints("标~记");
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_DOUBLE_EQ(text[0].x1, std::round(X(10, 1)) - 60);
+  bool circle = false;
+  for (const auto& c : win.Of(DrawOp::kCircle))
+    circle = circle || (c.x1 == std::round(X(10, 1)) && c.y1 == std::round(Y(11, 1)) && c.x2 == 60);
+  EXPECT_TRUE(circle);
+  bool dotted = false;
+  for (const auto& l : win.Of(DrawOp::kLine))
+    dotted = dotted || (l.x1 == X(11, 1) && l.x2 == X(15, 1) && l.y1 == Y(30, 1) && l.y2 == Y(30, 1));
+  EXPECT_TRUE(dotted);
+  EXPECT_EQ(CurrentGlyph, 120);  // the pass gives the tool glyph back
 }
 
 }  // namespace
