@@ -103,20 +103,6 @@ void DrawLineStartCell() {
 
 
 
-void DrawTextMarkCell() {
-  int32_t code = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
-  if (code == -2) {
-    Sz(34) = static_cast<Single>(Pass.Column);
-    Sz(35) = static_cast<Single>(Pass.Row);
-    Sz(36) = static_cast<Single>(Pass.Line);
-    DrawSlopedLinks(Pass.Line);
-  } else if (code == 92 || code == 93) {
-    DrawGraceNotes(Pass.Column, Pass.Row, Pass.Line);
-  } else if ((code == 127 && Pass.Row != 16) || (code == 129 && Pass.Row == 16)) {
-    DrawOctaveLine(Pass.Column, Pass.Row, Pass.Line);
-  }
-}
-
 void DrawOldSpanMarkCell() {}
 void PreparePaletteSymbol() {}
 void DrawPaletteCell() {}

@@ -6,7 +6,5 @@
 void DrawPartName(int32_t, int32_t) {}
 void DrawScoreHeading() {}
 void DrawTempoMark(int32_t, int32_t) {}
-void DrawGraceNotes(int32_t, int32_t, int32_t) {}
-void DrawOctaveLine(int32_t, int32_t, int32_t) {}
 void DrawMeasureNumber(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 

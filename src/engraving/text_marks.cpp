@@ -1,0 +1,317 @@
+#include "engraving/text_marks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engraving/redraw_score.h"
+#include "engraving/surfaces.h"
+#include "model/layout_values.h"
+#include "model/score_grid.h"
+#include "notation/grace_notes.h"
+#include "notation/page_furniture.h"
+#include "platform/font_substitution.h"
+#include "platform/vb.h"
+
+// --- stored form of a free text ----------------------------------------------
+
+std::string EncodeFreeTextField(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (char ch : typed) {
+    if (ch == '~') {
+      out += kFreeTextEscape;
+      out += 't';
+    } else if (ch == kFreeTextEscape) {
+      out += kFreeTextEscape;
+      out += kFreeTextEscape;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string DecodeFreeTextField(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const char ch = stored[i];
+    if (ch == kFreeTextEscape && i + 1 < stored.size()) {
+      const char next = stored[i + 1];
+      if (next == 't') {
+        out += '~';
+        ++i;
+        continue;
+      }
+      if (next == kFreeTextEscape) {
+        out += kFreeTextEscape;
+        ++i;
+        continue;
+      }
+    }
+    out += ch;
+  }
+  return out;
+}
+
+std::string ComposeFreeText(std::string_view typed, std::string_view fontName, bool bold, bool italic,
+                            double size) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%g", size);
+  std::string out = EncodeFreeTextField(typed);
+  out += '~';
+  out += fontName;
+  out += '~';
+  out += bold ? "True" : "False";
+  out += '~';
+  out += italic ? "True" : "False";
+  out += '~';
+  out += number;
+  out += '~';
+  return out;
+}
+
+std::string FreeTextShown(std::string_view cellText) {
+  return DecodeFreeTextField(cellText.substr(0, cellText.find('~')));
+}
+
+// --- free text ---------------------------------------------------------------
+
+namespace {
+
+// Field k (1..4) of a cell text: the run between the k-th and the next "~".
+// Answers false when the text has fewer separators.
+bool Field(std::string_view text, int k, std::string_view& out) {
+  size_t start = 0;
+  for (int i = 0; i < k; ++i) {
+    const size_t at = text.find('~', start);
+    if (at == std::string_view::npos) return false;
+    start = at + 1;
+  }
+  const size_t end = text.find('~', start);
+  if (end == std::string_view::npos) return false;
+  out = text.substr(start, end - start);
+  return true;
+}
+
+[[noreturn]] void Unreadable(const std::string& what) { throw FontUnavailable(what); }
+
+std::string FontNameField(std::string_view text) {
+  std::string_view f;
+  if (!Field(text, 1, f)) Unreadable("free text without a font name");
+  std::string name(f);
+  if (!IsFontInstalled(name)) Unreadable("font not installed: " + name);
+  return name;
+}
+
+bool TruthField(std::string_view text, int k) {
+  std::string_view f;
+  if (!Field(text, k, f)) Unreadable("free text without its flags");
+  const std::string word = vb::UCase(vb::Trim(f));
+  if (word == "TRUE") return true;
+  if (word == "FALSE") return false;
+  Unreadable("free text flag is no truth value");
+}
+
+// The size field times Zoom, rounded to whole points.
+double SizeField(std::string_view text) {
+  std::string_view f;
+  double size = 0;
+  if (!Field(text, 4, f) || !vb::ParseNumber(vb::Trim(f), size)) Unreadable("free text size is no number");
+  const double scaled = vb::RoundHalfEven(size * Zoom);
+  if (!std::isfinite(scaled) || scaled > 32767 || scaled < -32768) Unreadable("free text size out of range");
+  return scaled;
+}
+
+// One statement of the free-text drawing: a fault goes to the renderer's
+// error handler, and the drawing goes on with the next statement.
+template <class F>
+void Statement(F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    HandleRedrawError(e);
+  }
+}
+
+// Sets the surface's font from the cell text's fields and answers the start
+// point of the text (its first line's top-left corner) and its line height.
+void SetTextFont(Surface& s, std::string_view text, double& startX, double& startY, double& lineHeight) {
+  Statement([&] { s.FontName = FontNameField(text); });
+  Statement([&] { s.FontBold = TruthField(text, 2); });
+  Statement([&] { s.FontItalic = TruthField(text, 3); });
+  Statement([&] { s.FontSize = SizeField(text); });
+  const double w = s.TextWidth("1");
+  lineHeight = s.TextHeight("1");
+  startX = Pass.X - w / 2;
+  startY = Pass.Y - lineHeight / 2;
+}
+
+// Byte length of the UTF-8 character that starts at s[i].
+size_t CharBytes(std::string_view s, size_t i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  return i + n <= s.size() ? n : s.size() - i;
+}
+
+// Prints the text line by line: each carriage return ends a line and the
+// character after it (the line feed) is dropped. Of the lines that end in a
+// line break at most 11 are printed; the last line is printed only when the
+// text has no more than 11 line breaks.
+void PrintTextLines(Surface& s, std::string_view text, double x, double y, double lineHeight) {
+  std::string piece;
+  for (int j = 0;; ++j) {
+    const size_t cr = text.find('\r');
+    if (cr == std::string_view::npos) {
+      piece.assign(text);
+    } else if (j >= 11) {
+      return;
+    } else {
+      piece.assign(text.substr(0, cr));
+      const size_t after = cr + 1;
+      text = after < text.size() ? text.substr(after + CharBytes(text, after)) : std::string_view();
+    }
+    s.CurrentX = x;
+    s.CurrentY = y + j * lineHeight;
+    s.Print(piece);
+    if (cr == std::string_view::npos) return;
+  }
+}
+
+}  // namespace
+
+void DrawFreeText() {
+  const std::string& text = Cells(Pass.Column, Pass.Row, Pass.Line).文本串;
+  if (text.empty() || text[0] == '~') {
+    if (MainSurface != nullptr) MainSurface->FontBold = false;
+    return;
+  }
+  const bool printing = PrintFlag == 1;
+  Surface* s = printing ? OutputTarget : MainSurface;
+  if (s == nullptr) return;
+
+  double x = 0, y = 0, h = 0;
+  SetTextFont(*s, text, x, y, h);
+  if (!printing && Sz(922) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
+
+  const std::string shown = FreeTextShown(text);
+  PrintTextLines(*s, shown, x, y, h);
+
+  if (printing) {
+    s->FontItalic = false;
+    s->FontBold = false;
+    if (MainSurface != nullptr) MainSurface->FontBold = false;
+  } else {
+    s->FontSize = 9 * Zoom;
+    s->FontItalic = false;
+    s->FontBold = false;
+  }
+}
+
+// --- grace-note marks ----------------------------------------------------------
+
+namespace {
+
+bool HoldsSymbol(int32_t c, int32_t r, int32_t line) {
+  return Cells.Contains(c, r, line) && Cells(c, r, line).符号类别 != 0;
+}
+
+int16_t CodeAt(int32_t c, int32_t r, int32_t line) {
+  return Cells.Contains(c, r, line) ? Cells(c, r, line).符号类别 : int16_t{0};
+}
+
+// Item k of GraceNoteList from the grace note at (c, r) with its octave mark
+// in the row above.
+void TakeGraceNote(int k, int32_t c, int32_t r, int32_t line, uint8_t durationKind) {
+  GraceNoteItem& item = GraceNoteList.Items[k];
+  const ScoreCell& note = Cells(c, r, line);
+  item.NoteHead = note.音符头;
+  item.SymbolCode = note.符号类别;
+  item.DurationKind = durationKind;
+  item.OctaveMark = CodeAt(c, r - 1, line);
+  GraceNoteList.Count = static_cast<int16_t>(k);
+}
+
+void DrawGraceNoteMark(int32_t code) {
+  const int32_t c = Pass.Column, r = Pass.Row, L = Pass.Line;
+  CurrentGlyph = code == 92 ? 71 : 72;
+  if (CodeAt(c, r + 1, L) == 65) CurrentGlyph = code == 92 ? 73 : 74;
+
+  const uint8_t duration = static_cast<uint8_t>(CodeAt(c, 21, L) & 0xFF);
+  if (!HoldsSymbol(c - 1, 21, L)) return;
+  GraceNoteList.Mode = static_cast<int16_t>(code == 92 ? 1 : 2);
+  TakeGraceNote(0, c - 1, 21, L, duration);
+  if (HoldsSymbol(c + 1, 21, L)) {
+    TakeGraceNote(1, c + 1, 21, L, duration);
+    if (HoldsSymbol(c - 1, 19, L)) {
+      TakeGraceNote(2, c - 1, 19, L, duration);
+      // The fourth is taken on the test of the second; an empty cell there
+      // has note head 0 and ends the drawn group.
+      if (HoldsSymbol(c + 1, 21, L)) TakeGraceNote(3, c + 1, 19, L, duration);
+    }
+  }
+  DrawGraceNotes(c, r, L);
+}
+
+void SetSpriteOffsets(int32_t x, int32_t y) {
+  CursorSprite.OffsetX = x;
+  CursorSprite.OffsetY = y;
+}
+
+}  // namespace
+
+// --- the cell drawing ------------------------------------------------------------
+
+void DrawTextMarkCell() {
+  const int32_t c = Pass.Column, r = Pass.Row, L = Pass.Line;
+  const int32_t code = Cells(c, r, L).符号类别;
+  switch (code) {
+    case 90: DrawFreeText(); return;
+    case 92:
+    case 93: DrawGraceNoteMark(code); return;
+    case 91: CurrentGlyph = 78; break;
+    case 96: CurrentGlyph = 109; break;
+    case 100: SetSpriteOffsets(2, 2); CurrentGlyph = 88; break;
+    case 103: SetSpriteOffsets(3, 3); CurrentGlyph = 90; break;
+    case 105: SetSpriteOffsets(4, 1); CurrentGlyph = 87; break;
+    case 127:
+      SetSpriteOffsets(3, 5);
+      if (r == 16) {
+        CurrentGlyph = 97;
+      } else {
+        CurrentGlyph = 82;
+        DrawOctaveLine(c, r, L);
+      }
+      break;
+    case 129:
+      SetSpriteOffsets(3, 5);
+      if (r == 16) {
+        CurrentGlyph = 82;
+        DrawOctaveLine(c, r, L);
+      } else {
+        CurrentGlyph = 98;
+      }
+      break;
+    case 135: SetSpriteOffsets(3, 5); CurrentGlyph = 82; break;
+    case 137: SetSpriteOffsets(3, 5); CurrentGlyph = 97; break;
+    case 123:
+      if (Sz(700 + Pass.Part) == 0) return;
+      SetSpriteOffsets(1, 8);
+      CurrentGlyph = 82;
+      // Lines beyond the clef-offset table keep no offset but still show the mark.
+      if (VbArray<int32_t, -1, 1200>::InRange(L)) ClefOffsets(L) = 38 - r;
+      break;
+    case -3:
+    case -2: break;  // the glyph last set in this pass
+    default: return;
+  }
+  DrawCurrentGlyph();
+  if (code == -2) {
+    Sz(34) = static_cast<Single>(c);
+    Sz(35) = static_cast<Single>(r);
+    Sz(36) = static_cast<Single>(L);
+    DrawSlopedLinks(L);
+  }
+}
