@@ -3,10 +3,6 @@
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
 
-void DrawPartName(int32_t, int32_t) {}
-void DrawScoreHeading() {}
-void DrawTempoMark(int32_t, int32_t) {}
 void DrawGraceNotes(int32_t, int32_t, int32_t) {}
 void DrawOctaveLine(int32_t, int32_t, int32_t) {}
-void DrawMeasureNumber(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
