@@ -39,7 +39,9 @@ bool ColumnInUse(int32_t c, int32_t line) {
   return false;
 }
 
+// A line holds symbols, or a lyric text that would be lost with it.
 bool LineInUse(int32_t line) {
+  if (LineTexts.InRange(line) && !LineTexts(line).empty()) return true;
   if (!Cells.Contains(FirstNoteColumn, 46, line)) return false;
   const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t c = FirstNoteColumn; c <= last; ++c)

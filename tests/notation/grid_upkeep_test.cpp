@@ -72,6 +72,13 @@ TEST_F(GridUpkeepTest, TrimNeverCutsALineAfterAnEmptyBlock) {
   EXPECT_EQ(Cells(30, 23, 40).符号类别, 5);
 }
 
+TEST_F(GridUpkeepTest, LyricTextKeepsItsBlock) {
+  Grow(47);
+  LineTexts(35) = "啊";
+  TrimScoreLines();
+  EXPECT_EQ(Sz(62), 47);
+}
+
 TEST_F(GridUpkeepTest, NoteBesideABarLineKeepsItsBlock) {
   Grow(31);
   Put(30, 45, 20, 4);
