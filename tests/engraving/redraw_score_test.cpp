@@ -79,6 +79,9 @@ TEST_F(RedrawScoreTest, ColumnWithoutCountIsSkipped) {
 }
 
 TEST_F(RedrawScoreTest, LyricsPrintPerCharacterFromFirstNoteColumn) {
+  // The width below is measured in the window's font as the lyrics leave it;
+  // the tempo mark, drawn after them, would leave its own font size.
+  Sz(1188) = 1;
   LineTexts(0) = "a b";
   LineTexts(1) = "中a";
   RedrawScore(0, 0, 0, 0);

@@ -1,0 +1,3 @@
+#include "dialogs/line_settings_state.h"
+
+int32_t LineSettingsLineInPage = 0;

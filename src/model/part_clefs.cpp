@@ -1,0 +1,3 @@
+#include "model/part_clefs.h"
+
+VbArray<int32_t, 0, 20> PartClefs;

@@ -1,0 +1,225 @@
+#include "notation/grid_upkeep.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "dialogs/line_settings_state.h"
+#include "mainwindow/control_state.h"
+#include "model/cell_routines.h"
+#include "model/layout_values.h"
+#include "model/part_clefs.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "notation/arc_labels.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Part of a line, or -1 while the staves per system are not set.
+int32_t PartOfLine(int32_t line) {
+  const int32_t parts = vb::CLng(Sz(451));
+  if (parts <= 0) return -1;
+  return line % parts;
+}
+
+// True for the bar-line codes of row 45 (the system start included).
+bool IsBarCode(int code) { return code == 4 || (code >= 241 && code <= 253); }
+
+// A column that holds a symbol: its count is set and row 45 is empty (a bar
+// line alone does not count), or a pitch row holds a cell, or row 45 holds
+// something other than a bar line.
+bool ColumnInUse(int32_t c, int32_t line) {
+  const int code45 = Cells(c, 45, line).符号类别;
+  if (Cells(c, 46, line).符号类别 != 0 && code45 == 0) return true;
+  if (code45 != 0 && !IsBarCode(code45)) return true;
+  for (int32_t r = -3; r <= 44; ++r)
+    if (Cells(c, r, line).符号类别 != 0) return true;
+  return false;
+}
+
+// A line holds symbols, or a lyric text that would be lost with it.
+bool LineInUse(int32_t line) {
+  if (LineTexts.InRange(line) && !LineTexts(line).empty()) return true;
+  if (!Cells.Contains(FirstNoteColumn, 46, line)) return false;
+  const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int32_t c = FirstNoteColumn; c <= last; ++c)
+    if (ColumnInUse(c, line)) return true;
+  return false;
+}
+
+// Copies the edited fields and Duration of a cell; the target's other
+// compiled fields keep their values.
+void MoveCell(ScoreCell& target, const ScoreCell& source) {
+  target.yingl = source.yingl;
+  target.符号类别 = source.符号类别;
+  target.音符头 = source.音符头;
+  target.文本串 = source.文本串;
+  target.升降记号 = source.升降记号;
+  target.增减时线 = source.增减时线;
+  target.高低音点 = source.高低音点;
+  target.共组合标 = source.共组合标;
+  target.共颠倒标 = source.共颠倒标;
+  target.附点音符 = source.附点音符;
+  target.共旋律号 = source.共旋律号;
+  target.Duration = source.Duration;
+}
+
+// Moves the entries of a per-part block down over part d: entry p > d goes
+// to p - 1; the last entry keeps its value.
+template <typename Get>
+void ShiftPast(int32_t d, int32_t count, Get&& at) {
+  for (int32_t p = d; p + 1 < count; ++p) at(p) = at(p + 1);
+}
+
+// The remembered starts of the old arc conversion.
+int32_t g_tupletStart = 0;
+int32_t g_slurStart = 0;
+std::array<int32_t, 48> g_tieStart{};  // rows -3..44
+
+std::string FourDigits(int32_t id) {
+  std::string s = std::to_string(id);
+  while (s.size() < 4) s.insert(s.begin(), '0');
+  return s;
+}
+
+}  // namespace
+
+int32_t LastLineIndex() { return vb::CLng(Sz(62)); }
+
+void TrimScoreLines() {
+  const int32_t last = vb::CLng(Sz(62));
+  // Only the blocks after the last block in use are dropped, so no line that
+  // holds a symbol is cut.
+  int32_t lastUsed = 0;
+  for (int32_t b = 1; 16 * b <= Sz(62); ++b)
+    for (int32_t l = 16 * b; l <= 16 * b + 15; ++l)
+      if (LineInUse(l)) {
+        lastUsed = b;
+        break;
+      }
+  int32_t n = last;
+  for (int32_t b = lastUsed + 1; 16 * b <= Sz(62); ++b) n -= 16;
+  Sz(62) = static_cast<Single>(vb::Fix(n / 16.0 + 1) * 16 - 1);
+
+  GridGrowing = 1;
+  Controls.ScrollMax = vb::CLng(Sz(62)) + 1;
+  if (Controls.ScrollValue > Controls.ScrollMax) Controls.ScrollValue = Controls.ScrollMax;
+  Controls.Changed();
+  Cells.ResizeLines(vb::CLng(Sz(62)) + 17);
+  GridGrowing = 0;
+}
+
+void DeletePartFromSystems() {
+  const int32_t parts = vb::CLng(Sz(451));
+  if (parts <= 1) return;
+  const int32_t d = vb::Mod(static_cast<double>(LineSettingsLineInPage) + Sz(61), parts);
+  if (d < 0) return;
+  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
+
+  // 1. The lines of the other parts move up, with their lyrics and styles.
+  int32_t t = -1;
+  for (int32_t s = 0; s <= last; ++s) {
+    if (s % parts == d) continue;
+    ++t;
+    if (t == s) continue;
+    for (int32_t r = -3; r <= kLastRow; ++r)
+      for (int32_t c = FirstColumn; c <= colLast; ++c) MoveCell(Cells(c, r, t), Cells(c, r, s));
+    if (LineTexts.InRange(s) && LineTexts.InRange(t)) LineTexts(t) = LineTexts(s);
+    if (LineStyleTable.InRange(s) && LineStyleTable.InRange(t)) LineStyleTable(t) = LineStyleTable(s);
+  }
+  // 2. The lines freed at the end are emptied, so nothing shows twice.
+  for (int32_t l = t + 1; l <= last; ++l) {
+    for (int32_t r = -3; r <= kLastRow; ++r)
+      for (int32_t c = FirstColumn; c <= colLast; ++c) MoveCell(Cells(c, r, l), ScoreCell{});
+    if (LineTexts.InRange(l)) LineTexts(l).clear();
+    if (LineStyleTable.InRange(l)) {
+      LineStyleTable(l) = LineStyle{};
+      LineStyleTable(l).Height = LineSpacing;
+    }
+  }
+
+  // 3. Every per-part setting follows its part: the labels, the clefs, the
+  // voice settings in force and those of every change mark, the drum maps.
+  ShiftPast(d, 2001, [](int32_t p) -> std::string& { return PartNames(p); });
+  PartNames(2000).clear();
+  ShiftPast(d, 21, [](int32_t p) -> int32_t& { return PartClefs(p); });
+  for (int32_t base : {360, 740, 700, 940, 1148})
+    ShiftPast(d, 21, [base](int32_t p) -> Single& { return Sz(base + p); });
+  for (int32_t p = d; p + 1 < 21; ++p)
+    for (int32_t row = -3; row <= 44; ++row) DrumMap(p, row) = DrumMap(p + 1, row);
+  for (ChangeMark& m : ChangeMarkTable) {
+    if (m.Used != 1) continue;
+    // The beat strengths are per beat, not per part, and stay as they are.
+    for (auto* block : {&m.Instrument, &m.PlayStyle, &m.DrumFlag, &m.Volume, &m.GroupKind})
+      ShiftPast(d, 21, [block](int32_t p) -> int32_t& { return (*block)[static_cast<size_t>(p)]; });
+    for (auto& row : m.Drum)
+      ShiftPast(d, 21, [&row](int32_t p) -> uint8_t& { return row[static_cast<size_t>(p)]; });
+  }
+
+  Sz(451) = static_cast<Single>(parts - 1);
+}
+
+void SetupLineStarts(int16_t key) {
+  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  for (int32_t l = 0; l <= last; ++l) {
+    const int32_t part = PartOfLine(l);
+    if (part < 0) return;
+    ScoreCell& start = Cells(FirstColumn, 5, l);
+    // The line-start cell is counted once in its column.
+    if (start.符号类别 == 0) Cells(FirstColumn, 46, l).符号类别 += 1;
+    start.符号类别 = 19;
+    start.音符头 = PartClefs.InRange(part) ? static_cast<uint8_t>(PartClefs(part) & 0xFF) : 0;
+    start.升降记号 = key;
+  }
+}
+
+void RestoreLineStarts(int16_t code, int16_t key, int16_t count) {
+  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  for (int32_t l = 0; l <= last; ++l) {
+    const int32_t part = PartOfLine(l);
+    if (part < 0) return;
+    ScoreCell& start = Cells(FirstColumn, 5, l);
+    start.符号类别 = code;
+    start.音符头 = PartClefs.InRange(part) ? static_cast<uint8_t>(PartClefs(part) & 0xFF) : 0;
+    start.升降记号 = key;
+    Cells(FirstColumn, 46, l).符号类别 = count;
+  }
+}
+
+void ConvertOldArcMarks() {
+  static constexpr const char* kTupletTail = "~U~-0.00~0.00~-0.00~0.00";
+  static constexpr const char* kSlurTail = "~U~+5.95~0.38~+0.33~0.38";
+  // An end met before any start of its kind in this run gets ID 0 (no arc).
+  g_tupletStart = 0;
+  g_slurStart = 0;
+  g_tieStart.fill(0);
+
+  const int32_t parts = vb::CLng(Sz(451));
+  if (parts <= 0) return;
+  const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int32_t p = 0; p < parts; ++p)
+    for (int32_t l = p; l <= p + Sz(62) && l <= Cells.LineHi(); l += parts)
+      for (int32_t c = FirstNoteColumn; c <= colLast; ++c)
+        for (int32_t r = -3; r <= 44; ++r) {
+          ScoreCell& cell = Cells(c, r, l);
+          int32_t& tie = g_tieStart[static_cast<size_t>(r + 3)];
+          std::string mark;
+          int32_t id = 0;
+          const char* tail = kTupletTail;
+          int16_t code = 0;
+          switch (cell.符号类别) {
+            case 16: id = g_tupletStart = NewArcId(); mark = kTupletStartMark; code = 30; break;
+            case 17: id = g_tupletStart; mark = kTupletEndMark; code = 31; break;
+            case 30: id = g_slurStart = NewArcId(); mark = kSlurStartMark; code = 30; tail = kSlurTail; break;
+            case 31: id = g_slurStart; mark = kSlurEndMark; code = 31; tail = kSlurTail; break;
+            case 32: id = tie = NewArcId(); mark = kTieStartMark; code = 30; break;
+            case 33: id = tie; mark = kTieEndMark; code = 31; break;
+            default: continue;
+          }
+          cell.符号类别 = code;
+          cell.文本串 = mark + "~" + FourDigits(id) + tail;
+        }
+}

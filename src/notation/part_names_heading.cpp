@@ -1,0 +1,121 @@
+// Texts at the edge of the page: the part label and voice text at the left of
+// a staff line, and the heading (title, music by, words by) over the first
+// page. Both draw on the main window, and a second time on the output surface
+// while a page is printed or previewed.
+#include <string>
+
+#include "engraving/surfaces.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "notation/page_furniture.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Prints text at (x, y) on the window and, while printing, on the output.
+void PrintTwice(Surface* win, const std::string& text, double x, double y, double size) {
+  if (win != nullptr) {
+    win->FontName = TextFont;
+    win->FontSize = size;
+    win->CurrentX = x;
+    win->CurrentY = y;
+    win->Print(text);
+  }
+  if (PrintFlag == 1 && OutputTarget != nullptr) {
+    OutputTarget->FontName = TextFont;
+    OutputTarget->FontSize = size;
+    OutputTarget->CurrentX = x;
+    OutputTarget->CurrentY = y;
+    OutputTarget->Print(text);
+  }
+}
+
+// A label that ends 30 twips right of the line's left edge, measured on the
+// main window, its top one step above the middle staff line.
+void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
+  Surface* win = MainSurface;
+  const double size = 10 * Zoom;
+  double w = 0;
+  if (win != nullptr) {
+    win->FontName = TextFont;
+    win->FontSize = size;
+    w = win->TextWidth(text);
+  }
+  const double x = XFromColumn(FirstColumn, line) - w + 30;
+  const double y = YFromRowLine(22, position);
+  PrintTwice(win, text, x, y, size);
+}
+
+// An author line is left out when empty, "0", or only its caption.
+bool AuthorLineShown(const std::string& text, const char* caption) {
+  return !text.empty() && text != "0" && text != caption;
+}
+
+}  // namespace
+
+void DrawPartName(int32_t line, int32_t shown) {
+  if (line >= 0 && line < Sz(451) && PartNames.InRange(line) && !PartNames(line).empty())
+    PrintLineLabel(PartNames(line), line, shown);
+  if (LineStyleTable.InRange(line) && !LineStyleTable(line).VoiceText.empty())
+    PrintLineLabel(LineStyleTable(line).VoiceText, line, shown);
+}
+
+void DrawScoreHeading() {
+  if (vb::IntDiv(Sz(61), Sz(451)) != 0 || Sz(1186) != 0) return;
+  Surface* win = MainSurface;
+
+  const double authorX = XFromColumn(ColumnsPerRow - 9, 17);
+  const double musicY = Sz(1201) + PageOriginY + 2000.0;
+  const double wordsY = Sz(1201) + PageOriginY + 1750.0;
+  const bool musicShown = AuthorLineShown(MusicBy, "作曲：");
+  const bool wordsShown = AuthorLineShown(WordsBy, "作词：");
+
+  // The title is centred on the middle column by its byte count alone.
+  const int32_t c = vb::CLng((ColumnsPerRow - FirstNoteColumn) / 2.0);
+  const double titleX = XFromColumn(c, 17) - 85.0 * vb::AnsiLen(ScoreTitle) + Sz(1197);
+  const double titleY = Sz(1196) + PageOriginY + 1120.0;
+
+  if (win != nullptr) {
+    win->FontName = TextFont;
+    win->FontSize = 9 * Zoom;
+    if (Sz(1187) == 0 && Sz(61) == 0) {
+      if (musicShown) {
+        win->CurrentX = authorX;
+        win->CurrentY = musicY;
+        win->Print(MusicBy);
+      }
+      if (wordsShown) {
+        win->CurrentX = authorX;
+        win->CurrentY = wordsY;
+        win->Print(WordsBy);
+      }
+    }
+    win->FontSize = 20 * Zoom;
+    win->CurrentX = titleX;
+    win->CurrentY = titleY;
+    win->Print(ScoreTitle);
+  }
+
+  // The printed page carries the author lines whatever the window shows.
+  if (PrintFlag == 1 && OutputTarget != nullptr) {
+    Surface* out = OutputTarget;
+    out->FontName = TextFont;
+    out->FontSize = 20 * Zoom;
+    out->CurrentX = titleX;
+    out->CurrentY = titleY;
+    out->Print(ScoreTitle);
+    out->FontSize = 9 * Zoom;
+    if (musicShown) {
+      out->CurrentX = authorX;
+      out->CurrentY = musicY;
+      out->Print(MusicBy);
+    }
+    if (wordsShown) {
+      out->CurrentX = authorX;
+      out->CurrentY = wordsY;
+      out->Print(WordsBy);
+    }
+  }
+}

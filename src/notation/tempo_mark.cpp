@@ -1,0 +1,58 @@
+// The score's initial tempo over the first staff line of the first page: the
+// tempo note glyph and the number beside it.
+#include "engraving/redraw_score.h"
+#include "engraving/surfaces.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "notation/page_furniture.h"
+#include "platform/vb.h"
+
+namespace {
+constexpr int32_t kTempoGlyph = 91;
+}
+
+// The mark does not depend on the line the pass is drawing.
+void DrawTempoMark(int32_t, int32_t) {
+  Surface* win = MainSurface;
+  if (win != nullptr) win->FontName = TextFont;
+  if (Sz(61) != 0 || Sz(1188) != 0) return;
+
+  const int32_t savedGlyph = CurrentGlyph;
+  CurrentGlyph = kTempoGlyph;
+
+  const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 1);
+  const double xg = x0 + Sz(1202);
+  const double yg = YFromRowLine(11, 0) + Sz(1201);
+  const double w = GlyphRects(kTempoGlyph).width;
+  const double h = GlyphRects(kTempoGlyph).height;
+  const double numberX = xg + 100 + Sz(1202);
+  const double numberY = YFromRowLine(8, 0) + Sz(1201) + 15;
+  const std::string tempo = vb::Str(ChangeMarkTable(0).Tempo);
+
+  if (win != nullptr) {
+    BitBltGlyph(*win, vb::CLng(xg / 15 - w / 2), vb::CLng(yg / 15 - h / 2), kTempoGlyph);
+    win->CurrentX = numberX;
+    win->CurrentY = numberY;
+    win->FontSize = 11 * Zoom;
+    win->Print(tempo);
+  }
+
+  if (PrintFlag == 1 && OutputTarget != nullptr) {
+    Surface* out = OutputTarget;
+    out->CurrentX = xg - 15 * w / 2;
+    out->CurrentY = yg - 15 * h / 2;
+    out->FontName = "Tvfontw1";
+    out->FontSize = 20 * Zoom;
+    PrintMusicChar(*out, kTempoGlyph);
+    out->CurrentX = numberX;
+    out->CurrentY = numberY;
+    out->FontName = TextFont;
+    out->FontSize = 11 * Zoom;
+    out->Print(tempo);
+  }
+
+  CurrentGlyph = savedGlyph;
+}
