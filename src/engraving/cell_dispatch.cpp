@@ -118,6 +118,3 @@ void DrawTextMarkCell() {
 }
 
 void DrawOldSpanMarkCell() {}
-void PreparePaletteSymbol() {}
-void DrawPaletteCell() {}
-void DrawSlopedLinks(int32_t) {}
