@@ -20,6 +20,14 @@ int32_t TableEntry(int32_t code) {
 
 bool IsFontSymbol(int32_t code) { return (code >= 1021 && code <= 1511) || code >= 1533; }
 
+// The character a font symbol draws. A music font has 256 characters; a
+// code beyond them (possible only from a damaged file) has none, and must
+// not wrap round onto another character.
+bool HasCharacter(int32_t code) {
+  const int32_t k = code <= 1511 ? code - 987 : code - 1499;
+  return k <= 255;
+}
+
 // The large coda signs of 1016 and 1017 are printed by the cell drawing, not
 // copied from the atlas.
 bool IsLargeSign(int32_t glyph) { return glyph == 83 || glyph == 84; }
@@ -39,7 +47,7 @@ void PreparePaletteSymbol() {
     CursorSprite.OffsetX = 0;
     CursorSprite.OffsetY = 0;
     CurrentGlyph = code;
-    DrawCurrentGlyph();
+    if (HasCharacter(code)) DrawCurrentGlyph();
   } else if (code >= 70 && code <= 80) {
     // The picture marks: a label "图" while control symbols are shown, and
     // for 70 and 71 a span along the row to the column in the head byte.

@@ -1104,6 +1104,8 @@ const Shape& CachedShape(int font, int code) {
   static const Shape none;
   const Entry* e = FindEntry(font, code);
   if (!e) return none;
+  // Texts need the application's fonts; none are kept before it exists.
+  if (e->text && QGuiApplication::instance() == nullptr) return none;
   const int key = font * 1000 + code;
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, Build(*e)).first;

@@ -52,6 +52,18 @@ TEST_F(PaletteSymbolsTest, FontSymbolsDrawTheirSetsCharacterCentredOnTheCell) {
   }
 }
 
+// A code whose character lies beyond a font's 256 characters (only a
+// damaged file holds one) draws nothing rather than another character.
+TEST_F(PaletteSymbolsTest, CodesBeyondTheFontsCharactersDrawNothing) {
+  Put(20, 15, 0, 1300);  // character 313 of the Chinese set
+  Put(22, 15, 0, 1800);  // character 301 of the Western set
+  Put(24, 15, 0, 1242);  // character 255, the last one
+  RedrawScore(0, 0, 0, 0);
+  EXPECT_EQ(CharsInFont(win, "Tvfontw2"), 1);
+  EXPECT_EQ(CharsInFont(win, "Tvfontw3"), 0);
+  EXPECT_EQ(CharsOf(win, "Tvfontw2", 255).size(), 1u);
+}
+
 TEST_F(PaletteSymbolsTest, TableSymbolsCopyTheirTableGlyphWithItsOffsets) {
   SymbolGlyphTables.Glyph(105) = 62;
   SymbolGlyphTables.OffsetX(105) = 3;
