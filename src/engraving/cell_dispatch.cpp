@@ -104,6 +104,3 @@ void DrawLineStartCell() {
 
 
 void DrawOldSpanMarkCell() {}
-void PreparePaletteSymbol() {}
-void DrawPaletteCell() {}
-void DrawSlopedLinks(int32_t) {}

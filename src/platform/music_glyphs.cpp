@@ -1,13 +1,18 @@
 // The music glyph table: each character code of the music fonts that the
 // program draws, built from Emmentaler glyphs (found by glyph name through
-// FreeType) and, where Emmentaler has no such sign, from strokes of our own.
+// FreeType) and, where Emmentaler has no such sign, from strokes of our own;
+// the palette sets also hold short texts drawn in the CJK substitute face.
 #include "platform/music_glyphs.h"
+
+#include "platform/font_substitution.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <QDirIterator>
+#include <QFont>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QPolygonF>
 #include <QTransform>
@@ -26,6 +31,13 @@ constexpr double kSpacePerSize = 0.3;
 constexpr double kCellHeightPerSize = 3.0;
 // Stem thickness in staff spaces.
 constexpr double kStem = 0.12;
+// Texts of the palette sets: staff spaces to the em, and the widest a text
+// may be (longer texts are drawn smaller).
+constexpr double kTextEm = 2.2;
+constexpr double kTextMaxWidth = 10.0;
+constexpr int kSerifItalicFace = 2;
+// Half the opening of an arrow head (radians).
+constexpr double kHeadAngle = 0.5;
 
 // How the ink is placed against the anchor (the centre of the cell).
 enum Align {
@@ -59,6 +71,8 @@ struct Entry {
   double bearing = 0.1;           // space on each side of the ink, staff spaces
   double advance = 0;             // explicit cell width in staff spaces (0: from the ink)
   Special special = kNone;
+  const char* text = nullptr;  // a text drawn in a CJK face (palette sets)
+  int face = 0;                // its face: 1 sans ("黑体"), 2 serif italic ("宋体")
 };
 
 Entry Glyph(int code, const char* name, Align align = kCentreX, double dy = 0, double bearing = 0.1,
@@ -240,14 +254,605 @@ const std::vector<Entry>& FirstFontTable() {
   return table;
 }
 
-// "Tvfontw2" and "Tvfontw3": the Chinese and Western palette symbol sets
-// (codes 34..253). Their glyphs are not drawn yet; every code answers "no
-// glyph" until the sets are filled in here.
-const std::vector<Entry>& PaletteSetTable(int font) {
-  static const std::vector<Entry> chinese;
-  static const std::vector<Entry> western;
-  return font == 2 ? chinese : western;
+// ---- The palette symbol sets "Tvfontw2" (Chinese) and "Tvfontw3" (Western) --
+//
+// Characters 34..253 of each set stand on the palette buttons a121..a340,
+// twenty to a palette toolbar, and the palette categories group the toolbars
+// by instrument family:
+//   34..73    toolbars 4, 5    common symbols ("常用符号")
+//   74..113   toolbars 6, 7    wind
+//   114..173  toolbars 8..10   plucked
+//   174..213  toolbars 11, 12  bowed
+//   214..253  toolbars 13, 14  Chinese set: opera, percussion and folk music in
+//                              common; Western set: common to all instruments
+// Within a family the choice and order of the marks are ours. A mark is a
+// glyph of the music font, strokes of our own (glides, hairpins, tremolo
+// strokes, breath "V"), dynamic letters of the music font, or a short text
+// drawn as outlines of the CJK substitute face: the Chinese technique marks
+// as the characters numbered-notation scores print (sans face, as "黑体"),
+// the Western performance words in the serif face's italic (as "宋体").
+// Every palette mark is centred on its cell both ways.
+
+enum TextFace { kSans = 1, kSerifItalic = kSerifItalicFace };
+
+Entry G(int code, const char* name, double scale = 1.0) { return Glyph(code, name, kCentreXY, 0, 0.1, scale); }
+
+Entry Pieces(int code, std::vector<Piece> pieces) {
+  return Entry{code, kCentreXY, std::move(pieces), {}, nullptr, 0.1, 0, kNone};
 }
+
+Entry L(int code, const char* letters) { return Letters(code, letters); }
+
+Entry T(int code, const char* text) {
+  Entry e{code, kCentreXY, {}, {}, nullptr, 0.1, 0, kNone};
+  e.text = text;
+  e.face = kSans;
+  return e;
+}
+
+Entry I(int code, const char* text) {
+  Entry e = T(code, text);
+  e.face = kSerifItalic;
+  return e;
+}
+
+// A straight stroke of width w (staff spaces) from (x0, y0) to (x1, y1).
+Quad Seg(double x0, double y0, double x1, double y1, double w = 0.16) {
+  const double dx = x1 - x0, dy = y1 - y0, n = std::hypot(dx, dy);
+  const double nx = -dy / n * w / 2, ny = dx / n * w / 2;
+  return Quad{{x0 + nx, x1 + nx, x1 - nx, x0 - nx}, {y0 + ny, y1 + ny, y1 - ny, y0 - ny}};
+}
+
+// A stroke through the given points, ending in an arrow head at the last.
+std::vector<Quad> ArrowPath(std::vector<std::pair<double, double>> pts) {
+  std::vector<Quad> q;
+  for (size_t i = 1; i < pts.size(); ++i)
+    q.push_back(Seg(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second));
+  const auto [x0, y0] = pts[pts.size() - 2];
+  const auto [x1, y1] = pts.back();
+  const double a = std::atan2(y1 - y0, x1 - x0), len = 0.55;
+  for (double side : {-1.0, 1.0}) {
+    const double b = a + kHeadAngle * side;
+    q.push_back(Seg(x1, y1, x1 - len * std::cos(b), y1 - len * std::sin(b)));
+  }
+  return q;
+}
+
+Entry S(int code, std::vector<Quad> strokes) { return Strokes(code, kCentreXY, std::move(strokes)); }
+
+// Glides: rising into the note, falling from it, and rising then falling.
+Entry GlideUp(int code) { return S(code, ArrowPath({{-0.8, 0.8}, {0.8, -0.8}})); }
+Entry GlideDown(int code) { return S(code, ArrowPath({{-0.8, -0.8}, {0.8, 0.8}})); }
+Entry GlideTurn(int code) { return S(code, ArrowPath({{-1.2, 0.7}, {0, -0.7}, {1.2, 0.7}})); }
+// A run of small rising (or falling) steps ending in an arrow: the "历音".
+Entry RunArrow(int code, double dir) {
+  return S(code, ArrowPath({{-1.4, 0.9 * dir}, {-0.9, 0.1 * dir}, {-0.6, 0.5 * dir}, {-0.1, -0.3 * dir},
+                            {0.2, 0.1 * dir}, {1.2, -1.0 * dir}}));
+}
+// Hairpins: opening (crescendo) or closing (diminuendo).
+Entry Hairpin(int code, bool opening) {
+  const double a = opening ? -2.0 : 2.0, b = -a;
+  return S(code, {Seg(a, 0, b, -0.6, 0.1), Seg(a, 0, b, 0.6, 0.1)});
+}
+// The breath "V".
+Entry BreathV(int code) { return S(code, {Seg(-0.5, -0.7, 0, 0.6, 0.15), Seg(0, 0.6, 0.5, -0.7, 0.15)}); }
+// Tremolo strokes: n slanted beams.
+Entry Tremolo(int code, int n) {
+  std::vector<Quad> q;
+  for (int k = 0; k < n; ++k) {
+    const double y = 0.55 * k;
+    q.push_back(Quad{{-0.7, 0.7, 0.7, -0.7}, {y, y - 0.45, y - 0.2, y + 0.25}});
+  }
+  return S(code, std::move(q));
+}
+// A wavy line of n waves (vibrato, "揉弦"), at a scale.
+Entry Wave(int code, int n, double scale = 1.0) {
+  Entry e = Pieces(code, {});
+  for (int k = 0; k < n; ++k) e.pieces.push_back(Piece{"scripts.trill_element", k * scale, 0, scale});
+  return e;
+}
+// Jazz articulations on wind: a line leaving the note downwards or upwards
+// (fall, doit) or coming into it from below or above (scoop, plop).
+Entry Bend(int code, double dir, bool into) {
+  if (into) return S(code, {Seg(-1.2, dir, -0.5, 0.2 * dir), Seg(-0.5, 0.2 * dir, 0, 0)});
+  return S(code, {Seg(0, 0, 0.7, 0.2 * dir), Seg(0.7, 0.2 * dir, 1.2, dir)});
+}
+// A fingering digit of the music font.
+Entry Finger(int code, const char* digit) { return G(code, digit, 0.75); }
+// The arpeggio wave, standing upright, with an arrow head at one end (dir
+// -1 up, 1 down, 0 none).
+Entry Arpeggio(int code, int dir) {
+  Entry e = Pieces(code, {Piece{"scripts.arpeggio", 0, -1.0}, Piece{"scripts.arpeggio", 0, 0},
+                          Piece{"scripts.arpeggio", 0, 1.0}});
+  if (dir < 0) e.pieces.push_back(Piece{"scripts.arpeggio.arrow.1", 0, -2.0});
+  if (dir > 0) e.pieces.push_back(Piece{"scripts.arpeggio.arrow.M1", 0, 2.0});
+  return e;
+}
+
+// The Chinese set.
+const std::vector<Entry>& ChineseSetTable() {
+  static const std::vector<Entry> table = [] {
+    std::vector<Entry> t;
+    // Common symbols of numbered notation: articulations, ornaments,
+    // dynamics, and the tempo and repeat words of Chinese scores.
+    t.push_back(G(34, "scripts.ufermata"));    // 延长记号
+    t.push_back(G(35, "scripts.sforzato"));    // 重音
+    t.push_back(G(36, "scripts.ustaccatissimo"));  // 断音 (▼)
+    t.push_back(G(37, "scripts.staccato"));    // 顿音
+    t.push_back(G(38, "scripts.tenuto"));      // 保持音
+    t.push_back(G(39, "scripts.umarcato"));    // 强音
+    t.push_back(BreathV(40));                  // 换气记号 (V)
+    t.push_back(G(41, "scripts.rcomma"));      // 呼吸
+    t.push_back(G(42, "scripts.trill"));       // 颤音
+    t.push_back(Pieces(43, {Piece{"scripts.trill"}, Piece{"scripts.trill_element", 1.4, -0.9},
+                            Piece{"scripts.trill_element", 2.4, -0.9}, Piece{"scripts.trill_element", 3.4, -0.9}}));
+    t.push_back(G(44, "scripts.prall"));       // 上波音
+    t.push_back(G(45, "scripts.mordent"));     // 下波音
+    t.push_back(G(46, "scripts.turn"));        // 回音
+    t.push_back(G(47, "scripts.reverseturn")); // 逆回音
+    t.push_back(Hairpin(48, true));            // 渐强
+    t.push_back(Hairpin(49, false));           // 渐弱
+    t.push_back(L(50, "pp"));
+    t.push_back(L(51, "p"));
+    t.push_back(L(52, "mp"));
+    t.push_back(L(53, "mf"));
+    t.push_back(L(54, "f"));
+    t.push_back(L(55, "ff"));
+    t.push_back(L(56, "sf"));
+    t.push_back(L(57, "fp"));
+    t.push_back(T(58, "渐强"));
+    t.push_back(T(59, "渐弱"));
+    t.push_back(T(60, "渐快"));
+    t.push_back(T(61, "渐慢"));
+    t.push_back(T(62, "稍快"));
+    t.push_back(T(63, "稍慢"));
+    t.push_back(T(64, "原速"));
+    t.push_back(T(65, "自由地"));
+    t.push_back(T(66, "突慢"));
+    t.push_back(T(67, "散板"));
+    t.push_back(G(68, "scripts.segno"));       // 反复记号
+    t.push_back(G(69, "scripts.coda"));        // 跳越记号
+    t.push_back(T(70, "反复"));
+    t.push_back(T(71, "结束"));
+    t.push_back(T(72, "从头反复"));
+    t.push_back(T(73, "慢起渐快"));
+    // Wind (笛子, 箫, 唢呐, 管子, 笙): tonguing, flutter, finger ornaments,
+    // glides and runs, breath, and the key marks of the flute family.
+    t.push_back(T(74, "T"));                   // 单吐
+    t.push_back(T(75, "TK"));                  // 双吐
+    t.push_back(T(76, "TTK"));                 // 三吐
+    t.push_back(T(77, "※"));                  // 花舌
+    t.push_back(T(78, "扌"));                  // 打音
+    t.push_back(T(79, "又"));                  // 叠音
+    t.push_back(G(80, "scripts.trill"));       // 颤音
+    t.push_back(Wave(81, 3));                  // 气震音
+    t.push_back(T(82, "指震"));                // 指震音
+    t.push_back(GlideUp(83));                  // 上滑音
+    t.push_back(GlideDown(84));                // 下滑音
+    t.push_back(GlideTurn(85));                // 复滑音
+    t.push_back(RunArrow(86, 1));              // 历音 (rising)
+    t.push_back(RunArrow(87, -1));             // 历音 (falling)
+    t.push_back(T(88, "↓"));                  // 剁音
+    t.push_back(G(89, "scripts.flageolet", 1.5));   // 泛音
+    t.push_back(BreathV(90));                  // 换气
+    t.push_back(T(91, "循环换气"));
+    t.push_back(T(92, "飞"));                  // 飞指
+    t.push_back(T(93, "赠"));                  // 赠音
+    t.push_back(T(94, "齿"));                  // 齿音
+    t.push_back(T(95, "喉"));                  // 喉音
+    t.push_back(T(96, "腹震"));                // 腹震音
+    t.push_back(T(97, "超吹"));
+    t.push_back(T(98, "气拱"));                // 气拱音 (唢呐)
+    t.push_back(T(99, "箫音"));                // 唢呐
+    t.push_back(T(100, "压音"));               // 唢呐
+    t.push_back(T(101, "卡腔"));               // 唢呐
+    t.push_back(T(102, "涮音"));               // 唢呐
+    t.push_back(T(103, "吞音"));
+    t.push_back(T(104, "呼舌"));               // 笙
+    t.push_back(T(105, "和音"));               // 笙
+    t.push_back(G(106, "scripts.open", 1.5));       // 开孔 (○)
+    t.push_back(T(107, "●"));                 // 闭孔
+    t.push_back(T(108, "筒音作5"));
+    t.push_back(T(109, "筒音作2"));
+    t.push_back(T(110, "筒音作1"));
+    t.push_back(T(111, "筒音作6"));
+    t.push_back(T(112, "全按作2"));
+    t.push_back(T(113, "全按作5"));
+    // Plucked (琵琶, 古筝, 扬琴, 阮, 柳琴; the category's tooltip names 笙,
+    // which we read as 筝): right-hand strokes and their names, left-hand
+    // techniques, string and finger names, the hammers of 扬琴, glides.
+    t.push_back(S(114, {Seg(-0.5, -0.7, 0.5, 0.7, 0.2)}));   // 弹 (\)
+    t.push_back(S(115, {Seg(-0.5, 0.7, 0.5, -0.7, 0.2)}));   // 挑 (/)
+    t.push_back(S(116, {Seg(-0.8, -0.7, 0.2, 0.7, 0.2), Seg(-0.2, -0.7, 0.8, 0.7, 0.2)}));  // 双弹
+    t.push_back(S(117, {Seg(-0.8, 0.7, 0.2, -0.7, 0.2), Seg(-0.2, 0.7, 0.8, -0.7, 0.2)}));  // 双挑
+    t.push_back(T(118, "夹弹"));
+    t.push_back(T(119, "轮"));
+    t.push_back(T(120, "长轮"));
+    t.push_back(T(121, "半轮"));
+    t.push_back(T(122, "滚"));
+    t.push_back(T(123, "扫"));
+    t.push_back(T(124, "拂"));
+    t.push_back(T(125, "扫拂"));
+    t.push_back(T(126, "分"));
+    t.push_back(T(127, "勾"));
+    t.push_back(T(128, "抹"));
+    t.push_back(T(129, "提"));
+    t.push_back(T(130, "摭"));
+    t.push_back(T(131, "扣"));
+    t.push_back(T(132, "摇"));                 // 摇指 (古筝)
+    t.push_back(Tremolo(133, 3));              // 摇指 (≡)
+    t.push_back(T(134, "托"));
+    t.push_back(T(135, "劈"));
+    t.push_back(T(136, "剔"));
+    t.push_back(T(137, "打"));
+    t.push_back(T(138, "撮"));
+    t.push_back(T(139, "花指"));
+    t.push_back(T(140, "刮奏"));
+    t.push_back(T(141, "按"));
+    t.push_back(T(142, "颤"));
+    t.push_back(T(143, "揉"));
+    t.push_back(T(144, "吟"));
+    t.push_back(T(145, "推"));
+    t.push_back(T(146, "拉"));
+    t.push_back(T(147, "绰"));
+    t.push_back(T(148, "注"));
+    t.push_back(T(149, "带"));
+    t.push_back(T(150, "擞"));
+    t.push_back(T(151, "煞"));
+    t.push_back(T(152, "绞"));
+    t.push_back(T(153, "并"));
+    t.push_back(T(154, "摘"));
+    t.push_back(G(155, "scripts.flageolet", 1.5));  // 泛音 (○)
+    t.push_back(T(156, "泛"));
+    t.push_back(T(157, "子"));                 // 子弦
+    t.push_back(T(158, "中"));                 // 中弦
+    t.push_back(T(159, "老"));                 // 老弦
+    t.push_back(T(160, "缠"));                 // 缠弦
+    t.push_back(T(161, "大"));                 // 大指
+    t.push_back(T(162, "食"));                 // 食指
+    t.push_back(T(163, "无"));                 // 无名指
+    t.push_back(T(164, "左"));                 // 左竹 (扬琴)
+    t.push_back(T(165, "右"));                 // 右竹
+    t.push_back(T(166, "轮竹"));
+    t.push_back(T(167, "闷"));                 // 闷音
+    t.push_back(T(168, "弹轮"));
+    t.push_back(GlideUp(169));                 // 上滑音
+    t.push_back(GlideDown(170));               // 下滑音
+    t.push_back(GlideTurn(171));               // 回滑音
+    t.push_back(T(172, "点"));                 // 点音
+    t.push_back(T(173, "琶音"));
+    // Bowed (二胡, 京胡, 板胡, 高胡, 中胡): bowing, strings, fingers,
+    // glides, vibrato and bow strokes, positions.
+    t.push_back(G(174, "scripts.downbow"));    // 拉弓 (⊓)
+    t.push_back(G(175, "scripts.upbow"));      // 推弓 (V)
+    t.push_back(T(176, "内"));                 // 内弦
+    t.push_back(T(177, "外"));                 // 外弦
+    t.push_back(G(178, "scripts.open", 1.5));       // 空弦 (○)
+    t.push_back(G(179, "scripts.flageolet", 1.5));  // 泛音
+    t.push_back(T(180, "一"));                 // 一指 .. 四指
+    t.push_back(T(181, "二"));
+    t.push_back(T(182, "三"));
+    t.push_back(T(183, "四"));
+    t.push_back(GlideUp(184));                 // 上滑音
+    t.push_back(GlideDown(185));               // 下滑音
+    t.push_back(GlideTurn(186));               // 回滑音
+    t.push_back(T(187, "垫"));                 // 垫指滑音
+    t.push_back(G(188, "scripts.trill"));      // 颤音
+    t.push_back(T(189, "打"));                 // 打音
+    t.push_back(Wave(190, 3));                 // 揉弦
+    t.push_back(T(191, "压揉"));
+    t.push_back(T(192, "滚揉"));
+    t.push_back(Tremolo(193, 3));              // 颤弓
+    t.push_back(T(194, "顿弓"));
+    t.push_back(T(195, "跳弓"));
+    t.push_back(T(196, "抛弓"));
+    t.push_back(T(197, "拨"));                 // 拨弦
+    t.push_back(T(198, "快弓"));
+    t.push_back(T(199, "分弓"));
+    t.push_back(T(200, "连弓"));
+    t.push_back(T(201, "换把"));
+    t.push_back(T(202, "一把"));
+    t.push_back(T(203, "二把"));
+    t.push_back(T(204, "三把"));
+    t.push_back(T(205, "双弦"));
+    t.push_back(T(206, "弓根"));
+    t.push_back(T(207, "弓尖"));
+    t.push_back(T(208, "擞音"));
+    t.push_back(T(209, "碎弓"));
+    t.push_back(T(210, "滑揉"));
+    t.push_back(T(211, "长弓"));
+    t.push_back(T(212, "短弓"));
+    t.push_back(T(213, "全弓"));
+    // Opera, percussion and folk music in common: the beat marks of 板眼,
+    // the syllables of the gong-and-drum patterns (锣鼓经), strokes of
+    // percussion playing, instruments, and the tempo terms of opera arias.
+    t.push_back(T(214, "×"));                 // 板
+    t.push_back(T(215, "○"));                 // 眼
+    t.push_back(T(216, "散"));                 // 散板
+    t.push_back(T(217, "摇"));                 // 摇板
+    t.push_back(T(218, "仓"));
+    t.push_back(T(219, "才"));
+    t.push_back(T(220, "台"));
+    t.push_back(T(221, "令"));
+    t.push_back(T(222, "七"));
+    t.push_back(T(223, "衣"));
+    t.push_back(T(224, "大"));
+    t.push_back(T(225, "八"));
+    t.push_back(T(226, "龙"));
+    t.push_back(T(227, "冬"));
+    t.push_back(T(228, "匡"));
+    t.push_back(T(229, "顷"));
+    t.push_back(T(230, "乙"));
+    t.push_back(T(231, "扎"));
+    t.push_back(T(232, "嘟"));
+    t.push_back(T(233, "崩"));
+    t.push_back(T(234, "登"));
+    t.push_back(T(235, "呆"));
+    t.push_back(T(236, "切"));
+    t.push_back(Tremolo(237, 3));              // 滚奏 (≡)
+    t.push_back(T(238, "滚"));
+    t.push_back(T(239, "闷"));                 // 闷击
+    t.push_back(T(240, "边"));                 // 边击
+    t.push_back(T(241, "轻"));
+    t.push_back(T(242, "重"));
+    t.push_back(T(243, "止"));                 // 止音
+    t.push_back(T(244, "鼓"));
+    t.push_back(T(245, "锣"));
+    t.push_back(T(246, "钹"));
+    t.push_back(T(247, "板"));
+    t.push_back(T(248, "梆"));
+    t.push_back(T(249, "起"));                 // 起板
+    t.push_back(T(250, "收"));                 // 收头
+    t.push_back(T(251, "转"));                 // 转板
+    t.push_back(T(252, "紧打慢唱"));
+    t.push_back(T(253, "叫板"));
+    return t;
+  }();
+  return table;
+}
+
+// The Western set.
+const std::vector<Entry>& WesternSetTable() {
+  static const std::vector<Entry> table = [] {
+    std::vector<Entry> t;
+    // Common symbols: articulations, fermatas, ornaments, dynamics,
+    // hairpins, breath and caesura, segno and coda.
+    t.push_back(G(34, "scripts.staccato"));
+    t.push_back(G(35, "scripts.ustaccatissimo"));
+    t.push_back(G(36, "scripts.tenuto"));
+    t.push_back(G(37, "scripts.uportato"));
+    t.push_back(G(38, "scripts.sforzato"));
+    t.push_back(G(39, "scripts.umarcato"));
+    t.push_back(G(40, "scripts.ufermata"));
+    t.push_back(G(41, "scripts.ushortfermata"));
+    t.push_back(G(42, "scripts.ulongfermata"));
+    t.push_back(G(43, "scripts.uverylongfermata"));
+    t.push_back(G(44, "scripts.trill"));
+    t.push_back(Pieces(45, {Piece{"scripts.trill"}, Piece{"scripts.trill_element", 1.4, -0.9},
+                            Piece{"scripts.trill_element", 2.4, -0.9}, Piece{"scripts.trill_element", 3.4, -0.9}}));
+    t.push_back(G(46, "scripts.turn"));
+    t.push_back(G(47, "scripts.reverseturn"));
+    t.push_back(G(48, "scripts.slashturn"));
+    t.push_back(G(49, "scripts.mordent"));
+    t.push_back(G(50, "scripts.prall"));
+    t.push_back(G(51, "scripts.prallprall"));
+    t.push_back(G(52, "scripts.prallmordent"));
+    t.push_back(G(53, "scripts.upprall"));
+    t.push_back(L(54, "ppp"));
+    t.push_back(L(55, "pp"));
+    t.push_back(L(56, "p"));
+    t.push_back(L(57, "mp"));
+    t.push_back(L(58, "mf"));
+    t.push_back(L(59, "f"));
+    t.push_back(L(60, "ff"));
+    t.push_back(L(61, "fff"));
+    t.push_back(L(62, "sf"));
+    t.push_back(L(63, "sfz"));
+    t.push_back(L(64, "fp"));
+    t.push_back(L(65, "sfp"));
+    t.push_back(L(66, "fz"));
+    t.push_back(L(67, "rfz"));
+    t.push_back(Hairpin(68, true));   // crescendo
+    t.push_back(Hairpin(69, false));  // diminuendo
+    t.push_back(G(70, "scripts.rcomma"));           // breath mark
+    t.push_back(G(71, "scripts.caesura.straight")); // caesura
+    t.push_back(G(72, "scripts.segno"));
+    t.push_back(G(73, "scripts.coda"));
+    // Wind and brass: breath, stopped and open, harmonics, tonguing,
+    // flutter, vibrato, jazz articulations, mutes, extended techniques.
+    t.push_back(G(74, "scripts.rvarcomma"));      // breath mark
+    t.push_back(G(75, "scripts.caesura.curved"));
+    t.push_back(G(76, "scripts.open"));           // open (unstopped)
+    t.push_back(G(77, "scripts.stopped"));        // stopped (+)
+    t.push_back(G(78, "scripts.halfopen"));       // half-stopped
+    t.push_back(G(79, "scripts.flageolet"));      // harmonic
+    t.push_back(T(80, "T"));                      // single tonguing
+    t.push_back(T(81, "T K"));                    // double tonguing
+    t.push_back(T(82, "T T K"));                  // triple tonguing
+    t.push_back(Tremolo(83, 3));                  // flutter tongue
+    t.push_back(I(84, "flz."));
+    t.push_back(Wave(85, 3));                     // vibrato
+    t.push_back(I(86, "vib."));
+    t.push_back(I(87, "senza vib."));
+    t.push_back(Bend(88, 1, false));              // fall
+    t.push_back(Bend(89, -1, false));             // doit
+    t.push_back(Bend(90, 1, true));               // scoop
+    t.push_back(Bend(91, -1, true));              // plop
+    t.push_back(I(92, "gliss."));
+    t.push_back(Wave(93, 2, 1.5));                // shake
+    t.push_back(I(94, "con sord."));
+    t.push_back(I(95, "senza sord."));
+    t.push_back(I(96, "open"));
+    t.push_back(I(97, "cuivré"));
+    t.push_back(I(98, "bells up"));
+    t.push_back(I(99, "a2"));
+    t.push_back(I(100, "tutti"));
+    t.push_back(I(101, "solo"));
+    t.push_back(I(102, "slap"));
+    t.push_back(I(103, "key cl."));
+    t.push_back(I(104, "overblow"));
+    t.push_back(I(105, "mult."));
+    t.push_back(I(106, "air"));
+    t.push_back(I(107, "growl"));
+    t.push_back(I(108, "bend"));
+    t.push_back(S(109, ArrowPath({{0, 0.9}, {0, -0.9}})));  // lip up
+    t.push_back(S(110, ArrowPath({{0, -0.9}, {0, 0.9}})));  // lip down
+    t.push_back(I(111, "echo"));
+    t.push_back(I(112, "cup m."));
+    t.push_back(I(113, "harmon m."));
+    // Plucked (guitar, harp, mandolin): right-hand fingers, left-hand
+    // fingers, string numbers, barrés, harmonics, arpeggios, pick strokes,
+    // tremolo, damping and the harp's and guitar's own terms.
+    t.push_back(I(114, "p"));
+    t.push_back(I(115, "i"));
+    t.push_back(I(116, "m"));
+    t.push_back(I(117, "a"));
+    t.push_back(I(118, "c"));
+    t.push_back(Finger(119, "zero"));             // open string
+    t.push_back(Finger(120, "one"));
+    t.push_back(Finger(121, "two"));
+    t.push_back(Finger(122, "three"));
+    t.push_back(Finger(123, "four"));
+    t.push_back(T(124, "①"));                    // string numbers
+    t.push_back(T(125, "②"));
+    t.push_back(T(126, "③"));
+    t.push_back(T(127, "④"));
+    t.push_back(T(128, "⑤"));
+    t.push_back(T(129, "⑥"));
+    t.push_back(T(130, "C"));                     // barré
+    t.push_back(T(131, "½C"));
+    t.push_back(T(132, "CII"));
+    t.push_back(T(133, "CV"));
+    t.push_back(T(134, "CVII"));
+    t.push_back(G(135, "scripts.snappizzicato"));
+    t.push_back(G(136, "scripts.stopped"));       // left-hand pizzicato, damp
+    t.push_back(G(137, "scripts.flageolet"));     // natural harmonic
+    t.push_back(I(138, "harm."));
+    t.push_back(T(139, "A.H."));                  // artificial harmonic
+    t.push_back(T(140, "N.H."));                  // natural harmonic
+    t.push_back(Arpeggio(141, 0));
+    t.push_back(Arpeggio(142, -1));               // arpeggio upwards
+    t.push_back(Arpeggio(143, 1));                // arpeggio downwards
+    t.push_back(G(144, "scripts.downbow"));       // pick down
+    t.push_back(G(145, "scripts.upbow"));         // pick up
+    t.push_back(Tremolo(146, 1));
+    t.push_back(Tremolo(147, 2));
+    t.push_back(Tremolo(148, 3));
+    t.push_back(I(149, "l.v."));
+    t.push_back(I(150, "étouffé"));
+    t.push_back(I(151, "p.d.l.t."));
+    t.push_back(I(152, "xyl."));
+    t.push_back(I(153, "bisb."));
+    t.push_back(I(154, "gliss."));
+    t.push_back(S(155, {Seg(-1.0, 0.5, 1.0, -0.5)}));  // slide
+    t.push_back(T(156, "H"));                     // hammer-on
+    t.push_back(T(157, "P"));                     // pull-off
+    t.push_back(T(158, "T"));                     // tap
+    t.push_back(T(159, "P.M."));                  // palm mute
+    t.push_back(I(160, "rasg."));
+    t.push_back(I(161, "golpe"));
+    t.push_back(Wave(162, 2, 1.5));               // wide vibrato
+    t.push_back(S(163, ArrowPath({{-0.8, 0.8}, {0, 0.8}, {0.6, -0.8}})));   // bend
+    t.push_back(S(164, ArrowPath({{-0.8, -0.8}, {0, -0.8}, {0.6, 0.8}})));  // release
+    t.push_back(I(165, "pont."));
+    t.push_back(I(166, "tasto"));
+    t.push_back(I(167, "ord."));
+    t.push_back(G(168, "noteheads.s2cross"));     // dead note
+    t.push_back(T(169, "⊕"));                    // damp (harp)
+    t.push_back(I(170, "damp"));
+    t.push_back(I(171, "trem."));
+    t.push_back(I(172, "strum"));
+    t.push_back(I(173, "plett."));
+    // Bowed: bowings, bow strokes and placements, mutes, tremolo,
+    // pizzicati, harmonics, fingers, strings.
+    t.push_back(G(174, "scripts.downbow"));
+    t.push_back(G(175, "scripts.upbow"));
+    t.push_back(I(176, "pizz."));
+    t.push_back(I(177, "arco"));
+    t.push_back(I(178, "col legno"));
+    t.push_back(I(179, "c.l.b."));
+    t.push_back(I(180, "sul pont."));
+    t.push_back(I(181, "sul tasto"));
+    t.push_back(I(182, "con sord."));
+    t.push_back(I(183, "senza sord."));
+    t.push_back(I(184, "spicc."));
+    t.push_back(I(185, "martelé"));
+    t.push_back(I(186, "sautillé"));
+    t.push_back(I(187, "ricochet"));
+    t.push_back(I(188, "détaché"));
+    t.push_back(I(189, "louré"));
+    t.push_back(Tremolo(190, 1));
+    t.push_back(Tremolo(191, 2));
+    t.push_back(Tremolo(192, 3));
+    t.push_back(G(193, "scripts.snappizzicato"));
+    t.push_back(G(194, "scripts.stopped"));       // left-hand pizzicato
+    t.push_back(G(195, "scripts.flageolet"));     // harmonic
+    t.push_back(Finger(196, "zero"));             // open string
+    t.push_back(Finger(197, "one"));
+    t.push_back(Finger(198, "two"));
+    t.push_back(Finger(199, "three"));
+    t.push_back(Finger(200, "four"));
+    t.push_back(G(201, "scripts.thumb"));         // thumb position
+    t.push_back(T(202, "I"));                     // strings
+    t.push_back(T(203, "II"));
+    t.push_back(T(204, "III"));
+    t.push_back(T(205, "IV"));
+    t.push_back(I(206, "sul G"));
+    t.push_back(I(207, "flaut."));
+    t.push_back(I(208, "div."));
+    t.push_back(I(209, "unis."));
+    t.push_back(I(210, "ord."));
+    t.push_back(I(211, "molto vib."));
+    t.push_back(I(212, "au talon"));
+    t.push_back(I(213, "punta d'arco"));
+    // Common to all instruments: pedal, octave signs, and the tempo,
+    // expression and repeat words.
+    t.push_back(Pieces(214, {Piece{"pedal.Ped"}, Piece{"pedal..", 3.2, 0}}));  // Ped.
+    t.push_back(G(215, "pedal.*"));               // pedal release
+    t.push_back(I(216, "una corda"));
+    t.push_back(I(217, "tre corde"));
+    t.push_back(I(218, "sost. Ped."));
+    t.push_back(I(219, "8va"));
+    t.push_back(I(220, "8vb"));
+    t.push_back(I(221, "15ma"));
+    t.push_back(I(222, "loco"));
+    t.push_back(I(223, "cresc."));
+    t.push_back(I(224, "dim."));
+    t.push_back(I(225, "rit."));
+    t.push_back(I(226, "rall."));
+    t.push_back(I(227, "accel."));
+    t.push_back(I(228, "a tempo"));
+    t.push_back(I(229, "Tempo I"));
+    t.push_back(I(230, "rubato"));
+    t.push_back(I(231, "meno mosso"));
+    t.push_back(I(232, "più mosso"));
+    t.push_back(I(233, "poco a poco"));
+    t.push_back(I(234, "sub."));
+    t.push_back(I(235, "sempre"));
+    t.push_back(I(236, "dolce"));
+    t.push_back(I(237, "espress."));
+    t.push_back(I(238, "cantabile"));
+    t.push_back(I(239, "legato"));
+    t.push_back(I(240, "leggiero"));
+    t.push_back(I(241, "marc."));
+    t.push_back(I(242, "ten."));
+    t.push_back(I(243, "sim."));
+    t.push_back(I(244, "morendo"));
+    t.push_back(I(245, "smorz."));
+    t.push_back(I(246, "Fine"));
+    t.push_back(I(247, "D.C. al Fine"));
+    t.push_back(I(248, "D.S. al Coda"));
+    t.push_back(I(249, "To Coda"));
+    t.push_back(I(250, "D.S."));
+    t.push_back(G(251, "scripts.varcoda"));
+    t.push_back(G(252, "scripts.espr"));          // espressivo swell
+    t.push_back(L(253, "sffz"));
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<Entry>& PaletteSetTable(int font) { return font == 2 ? ChineseSetTable() : WesternSetTable(); }
 
 const Entry* FindEntry(int font, int code) {
   const std::vector<Entry>* table = nullptr;
@@ -435,6 +1040,21 @@ Shape Build(const Entry& e) {
       x += adv * k;
     }
   }
+  if (e.text) {
+    // A text of the palette sets, in the CJK substitute face, drawn at
+    // kTextEm staff spaces to the em and narrowed to kTextMaxWidth.
+    if (QGuiApplication::instance() == nullptr) return s;
+    const bool serif = e.face == kSerifItalicFace;
+    QFont font = MakeTextFont(serif ? "宋体" : "黑体", 0, false, serif);
+    font.setPixelSize(100);
+    QPainterPath text;
+    text.addText(0, 0, font, QString::fromUtf8(e.text));
+    if (text.isEmpty()) return s;
+    double em = kTextEm;
+    const double w = text.boundingRect().width() / 100 * em;
+    if (w > kTextMaxWidth) em *= kTextMaxWidth / w;
+    path.addPath(QTransform::fromScale(em / 100, em / 100).map(text));
+  }
   for (const Quad& q : e.strokes) {
     QPolygonF corners;
     for (int i = 0; i < 4; ++i) corners << QPointF(q.x[i], q.y[i]);
@@ -484,6 +1104,8 @@ const Shape& CachedShape(int font, int code) {
   static const Shape none;
   const Entry* e = FindEntry(font, code);
   if (!e) return none;
+  // Texts need the application's fonts; none are kept before it exists.
+  if (e->text && QGuiApplication::instance() == nullptr) return none;
   const int key = font * 1000 + code;
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, Build(*e)).first;
@@ -559,4 +1181,10 @@ std::string EmmentalerFontPath() { return Fonts().music ? Fonts().musicPath : st
 
 bool EmmentalerHasGlyph(const std::string& glyphName) {
   return NameIndex(Fonts().music.get(), glyphName.c_str()) != 0;
+}
+
+std::string PaletteSymbolText(int font, int code) {
+  if (font != 2 && font != 3) return {};
+  const Entry* e = FindEntry(font, code);
+  return e && e->text ? std::string(e->text) : std::string();
 }

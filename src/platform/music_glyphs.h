@@ -49,6 +49,11 @@ std::vector<int> MusicGlyphCodes(int font);
 // from strokes of our own alone).
 std::vector<std::string> MusicGlyphSourceNames(int font, int code);
 
+// The text a character of the palette sets ("Tvfontw2", "Tvfontw3") is
+// drawn as, in the CJK substitute face (UTF-8); "" for a character drawn from
+// the music font or strokes of our own, and for the other fonts.
+std::string PaletteSymbolText(int font, int code);
+
 // The Emmentaler font file in use ("" when none was found), and whether it
 // holds a glyph of that name (looked up by name through FreeType).
 std::string EmmentalerFontPath();

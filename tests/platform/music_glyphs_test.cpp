@@ -84,15 +84,6 @@ TEST(MusicGlyphs, NamedCodesHaveGlyphs) {
   EXPECT_EQ(MusicGlyphWidth(1, 42, 20), 0.0);
 }
 
-TEST(MusicGlyphs, PaletteFontsAnswerNoGlyphYet) {
-  for (int font : {2, 3}) {
-    EXPECT_TRUE(MusicGlyphCodes(font).empty());
-    for (int code = 34; code <= 253; ++code) EXPECT_FALSE(LookupMusicGlyph(font, code, 20).found);
-    EXPECT_DOUBLE_EQ(MusicFontHeight(font, 20), 60);
-  }
-  EXPECT_FALSE(LookupMusicGlyph("宋体", 51, 20).found);
-}
-
 // One cell height for every character of a font; the anchor in the middle;
 // sizes scale everything alike.
 TEST(MusicGlyphs, CellMetricsScaleWithSize) {

@@ -1,0 +1,88 @@
+#include "engraving/palette_symbols.h"
+
+#include <cstdint>
+
+#include "engraving/redraw_score.h"
+#include "engraving/surfaces.h"
+#include "model/init_defaults.h"
+#include "model/layout_values.h"
+#include "model/score_grid.h"
+#include "notation/arc_drawing.h"
+
+namespace {
+
+// The table entry (100..120) of a table symbol, or 0 for other codes.
+int32_t TableEntry(int32_t code) {
+  if (code >= 1000 && code <= 1020) return code - 900;
+  if (code >= 1512 && code <= 1532) return code - 1412;
+  return 0;
+}
+
+bool IsFontSymbol(int32_t code) { return (code >= 1021 && code <= 1511) || code >= 1533; }
+
+// The character a font symbol draws. A music font has 256 characters; a
+// code beyond them (possible only from a damaged file) has none, and must
+// not wrap round onto another character.
+bool HasCharacter(int32_t code) {
+  const int32_t k = code <= 1511 ? code - 987 : code - 1499;
+  return k <= 255;
+}
+
+// The large coda signs of 1016 and 1017 are printed by the cell drawing, not
+// copied from the atlas.
+bool IsLargeSign(int32_t glyph) { return glyph == 83 || glyph == 84; }
+
+}  // namespace
+
+void PreparePaletteSymbol() {
+  const ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
+  const int32_t code = cell.符号类别;
+  if (const int32_t n = TableEntry(code)) {
+    if (MainSurface != nullptr) MainSurface->FontName = "Tvfontw1";
+    CursorSprite.OffsetX = SymbolGlyphTables.OffsetX(n);
+    CursorSprite.OffsetY = SymbolGlyphTables.OffsetY(n);
+    CurrentGlyph = SymbolGlyphTables.Glyph(n);
+    if (!IsLargeSign(CurrentGlyph)) DrawCurrentGlyph();
+  } else if (IsFontSymbol(code)) {
+    CursorSprite.OffsetX = 0;
+    CursorSprite.OffsetY = 0;
+    CurrentGlyph = code;
+    if (HasCharacter(code)) DrawCurrentGlyph();
+  } else if (code >= 70 && code <= 80) {
+    // The picture marks: a label "图" while control symbols are shown, and
+    // for 70 and 71 a span along the row to the column in the head byte.
+    if (MainSurface != nullptr) {
+      Surface& win = *MainSurface;
+      win.CurrentX = Pass.X - 60;
+      win.CurrentY = Pass.Y - 100;
+      win.FontName = TextFont;
+      if (Sz(922) == 0) win.Print("图");
+    }
+    if (Pass.Column != 0 && (code == 70 || code == 71)) {
+      float x1 = static_cast<float>(Pass.Column);
+      float x2 = static_cast<float>(cell.音符头);
+      const float row = static_cast<float>(Pass.Row);
+      int32_t d = 0;
+      DrawArc(x1, row, x2, row, Pass.Shown, code == 70 ? 6 : 5, d, PassArcA1, PassArcR1, PassArcA2, PassArcR2);
+    }
+  }
+}
+
+void DrawPaletteCell() {
+  const int32_t code = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
+  if (code == 141) {
+    CursorSprite.OffsetX = 5;
+    CursorSprite.OffsetY = 4;
+    CurrentGlyph = 56;
+    DrawCurrentGlyph();
+    return;
+  }
+  if (code != 1016 && code != 1017) return;
+  Surface* s = PrintFlag == 1 ? OutputTarget : MainSurface;
+  if (s == nullptr) return;
+  s->FontName = "Tvfontw1";
+  s->FontSize = 30 * Zoom;
+  s->CurrentX = Pass.X;
+  s->CurrentY = Pass.Y - 835;
+  PrintMusicChar(*s, code == 1016 ? 83 : 84);
+}

@@ -1,0 +1,12 @@
+// The palette symbols of the page: the table symbols of the first music font
+// (codes 1000..1020 and 1512..1532), the characters of the Chinese and Western
+// symbol sets (codes 1021..1511 and from 1533), the two large coda signs
+// (1016, 1017), the fermata cell (141), and the picture marks 70..80.
+#pragma once
+
+// Run for every non-empty cell of a palette code or of codes 70..80 before
+// the cell's drawing: draws the symbol's glyph or the picture mark.
+void PreparePaletteSymbol();
+
+// The drawing of codes 141, 1016 and 1017.
+void DrawPaletteCell();
