@@ -117,7 +117,6 @@ void DrawTextMarkCell() {
   }
 }
 
-void DrawOldSpanMarkCell() {}
 void PreparePaletteSymbol() {}
 void DrawPaletteCell() {}
 void DrawSlopedLinks(int32_t) {}
