@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <vector>
 
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
@@ -115,20 +116,39 @@ QImage NumberedPage() {
 
 QImage StaffPage() {
   FreshScore();
-  // Every note value, stems up and down.
+  // First bar: every note value, whole to sixty-fourth, stepping up.
   const int values[] = {3, 6, 12, 24, 48, 96, 192};
-  int c = 4;
-  for (int v : values) {
-    Note(c, 25, v);
-    c += 2;
-  }
-  // Every rest.
-  c = 4;
-  for (int v : values) {
-    Rest(c, 23, v).共旋律号 = 0;
-    (void)v;
-    c += 0;
-  }
+  // Notes above the middle line have their stems down.
+  for (int i = 0; i < 7; ++i) Note(4 + 2 * i, 25 - i, values[i]).共颠倒标 = 25 - i < 23 ? 1 : 0;
+  // Second bar: every rest.
+  for (int i = 0; i < 7; ++i) Rest(22 + 2 * i, 23, values[i]);
+  // Third bar: chords with seconds, ledger lines above and below, a dotted
+  // note, and a note shown on the next line.
+  Note(40, 24, 12);
+  Note(40, 25, 12);
+  Note(42, 20, 12).共颠倒标 = 1;
+  Note(42, 21, 12).共颠倒标 = 1;
+  Note(44, 13, 12).共颠倒标 = 1;
+  Note(46, 15, 12).共颠倒标 = 1;
+  Note(48, 33, 12);
+  Note(50, 31, 12);
+  Note(52, 26, 12).附点音符 = 1;
+  Note(54, 23, 12).CrossLineMark = 101;
+  // Second line: beamed groups, stems up and stems down, of eighths and
+  // sixteenths.
+  auto beam = [](int c0, const std::vector<int>& rows, int value, int flip) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ScoreCell& n = Note(c0 + 2 * static_cast<int>(i), rows[i], value, 1);
+      n.共组合标 = static_cast<uint8_t>(i == 0 ? 1 : i + 1 == rows.size() ? 3 : 2);
+      n.共颠倒标 = static_cast<uint8_t>(flip);
+    }
+  };
+  beam(4, {25, 24, 23, 22}, 24, 0);
+  beam(12, {17, 18, 19, 20}, 24, 1);
+  beam(22, {27, 25, 26, 24}, 48, 0);
+  beam(30, {19, 21, 18, 20}, 48, 1);
+  beam(40, {23, 21}, 24, 0);
+  beam(46, {21, 23}, 24, 1);
   return Draw();
 }
 
