@@ -36,3 +36,20 @@ TEST(SettingsListsTest, RefillingGivesExactlyTheItemsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsListsTest, DialogTextsInTheirOrder) {
+  InstrumentList.clear();
+  const std::vector<ControlText> t = SetSettingsTexts();
+  ASSERT_EQ(t.size(), 72u);
+  EXPECT_EQ(t.front(), (ControlText{"Caption", "设   置  与  信  息"}));
+  // Voice options run from 0 to 15.
+  EXPECT_EQ(t[6], (ControlText{"SSOption1(0)", "声部 0"}));
+  EXPECT_EQ(t[6 + 3 * 15], (ControlText{"SSOption1(15)", "声部 15"}));
+  EXPECT_EQ(t[7].text, "演奏方式0");
+  EXPECT_EQ(t.back(), (ControlText{"Label1", "速度"}));
+  EXPECT_EQ(InstrumentList.size(), 128u);
+}
+
+}  // namespace
