@@ -96,11 +96,3 @@ void DrawLineStartCell() {
   const ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
   DrawLineStartClef(cell.音符头, cell.升降记号, x, y, Pass.Shown);
 }
-
-// The note, digit, text, palette and old-mark engravers add their glyphs to
-// these drawings; what the cells hand on to the chord-column, beam, arc,
-// time-line, linked-group, grace-note and octave-line drawings is here.
-
-
-
-void DrawOldSpanMarkCell() {}

@@ -1,7 +1,34 @@
-// Change marks applied when the compiler, the player or the renderer reach a bar.
+// MIDI channels of the score's voices and the change marks applied when the
+// compiler, the player, the MIDI writer or the renderer reach a bar.
 #pragma once
 
 #include <cstdint>
 
-// Returns 1 when the bar's change mark is in use and was copied into Sz.
+#include "platform/vb_array.h"
+
+// MIDI channel (0..15) of part p, that is of voice p - 1; elements 1..16 are
+// written.
+extern VbArray<int16_t, 0, 20> PartChannel;
+// 1 while the print run compiles a page: the change marks then leave the
+// drum flags Sz(700 + k) as they are.
+extern int32_t PrintCompileFlag;
+
+// Rebuilds PartChannel for voices 0..15 (a percussion voice takes channel 9;
+// with 16 voices the voices between it and voice 9 move one channel), sends a
+// program change for every voice and returns the channel of the given voice.
+int16_t SetupChannels(int32_t voice);
+// Rebuilds PartChannel with the plain assignment (channel = voice, 9 for
+// percussion voices) without sending; returns the channel of the voice.
+int16_t ChannelOfPart(int32_t voice);
+
+// Applies the change mark of the bar whose number stands in the cell's
+// Duration (the cell at FirstColumn, row 45, line 0 always names bar 0):
+// when the entry is in use, copies metre, tempo, octave offset and the
+// per-voice values into Sz and returns 1, else returns 0. Mode 0 copies all
+// voices and sends the programs (SetupChannels); mode 1 copies all voices
+// silently; mode 3 copies the voices 0 .. line Mod Sz(451) silently.
 int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode);
+// Applies entry 0 (the score's start) with its drum keys; with keepPrograms 0
+// the programs are copied too and sent, otherwise Sz(360..380) keep theirs
+// except Sz(380), which takes the octave offset.
+void ApplyInitialMidiSettings(int32_t keepPrograms);

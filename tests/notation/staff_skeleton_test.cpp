@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
+#include "dialogs/settings_lists.h"
 
 namespace {
 
 using StaffSkeletonTest = DrawingTest;
 
-// Texts printed (the instrument labels of the first system's starts print an
-// empty text while the instrument list is empty).
+// The instrument label of a list entry: its text after the first "-".
+bool IsInstrumentLabel(const std::string& text) {
+  for (const auto* list : {&InstrumentList, &PercussionList})
+    for (const std::string& entry : *list) {
+      size_t dash = entry.find('-');
+      if ((dash == std::string::npos ? entry : entry.substr(dash + 1)) == text) return true;
+    }
+  return false;
+}
+
+// Texts printed by the skeleton (the instrument labels of the first system's
+// starts are the renderer's, not the skeleton's).
 size_t Texts(const TestRecordingSurface& s) {
   size_t n = 0;
-  for (const auto& op : s.Of(DrawOp::kPrint)) n += !op.text.empty();
+  for (const auto& op : s.Of(DrawOp::kPrint)) n += !op.text.empty() && !IsInstrumentLabel(op.text);
   return n;
 }
 

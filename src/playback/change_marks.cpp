@@ -1,0 +1,109 @@
+#include "playback/change_marks.h"
+
+#include <cmath>
+
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/vb.h"
+#include "playback/midi_output.h"
+
+VbArray<int16_t, 0, 20> PartChannel;
+int32_t PrintCompileFlag = 0;
+
+namespace {
+
+void SendProgramChange(int32_t voice, int32_t channel) {
+  // Status 0xC0 + channel, the program as the first data byte.
+  Single value = Sz(360 + voice) * 256 + 192 + static_cast<Single>(channel);
+  MidiOutShortMsg(static_cast<uint32_t>(vb::CLng(value)));
+}
+
+}  // namespace
+
+int16_t SetupChannels(int32_t voice) {
+  int32_t drumPart = 0;
+  for (int32_t v = 0; v <= 15; ++v) {
+    PartChannel(v + 1) = static_cast<int16_t>(v);
+    if (Sz(700 + v) == 1) {
+      PartChannel(v + 1) = 9;
+      drumPart = v + 1;
+    }
+    SendProgramChange(v, PartChannel(v + 1));
+    if (drumPart != 0 && Sz(451) == 16) {
+      for (int32_t i = 0; i <= 15; ++i) {
+        if (drumPart < 10 && drumPart < i + 1 && i + 1 <= 10) {
+          PartChannel(i + 1) = static_cast<int16_t>(i - 1);
+          SendProgramChange(i, PartChannel(i + 1));
+        } else if (drumPart > 10 && 10 <= i + 1 && i + 1 < drumPart) {
+          PartChannel(i + 1) = static_cast<int16_t>(i + 1);
+          SendProgramChange(i, PartChannel(i + 1));
+        }
+      }
+    }
+  }
+  return PartChannel(voice + 1);
+}
+
+int16_t ChannelOfPart(int32_t voice) {
+  for (int32_t v = 0; v <= 15; ++v) {
+    PartChannel(v + 1) = static_cast<int16_t>(v);
+    if (Sz(700 + v) == 1) PartChannel(v + 1) = 9;
+  }
+  return PartChannel(voice + 1);
+}
+
+int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode) {
+  if (!Cells.Contains(column, row, line)) return 0;
+  ScoreCell& cell = Cells(column, row, line);
+  if (column == FirstColumn && row == 45 && line == 0) cell.Duration = 0;
+  // A bar number outside the table (more bars than entries, or a damaged
+  // cell) names no change mark.
+  double number = std::nearbyint(static_cast<double>(cell.Duration));
+  if (!(number >= 0 && number <= 5000)) return 0;
+  const ChangeMark& m = ChangeMarkTable(static_cast<int32_t>(number));
+  if (m.Used != 1) return 0;
+
+  Sz(412) = static_cast<Single>(m.MetreNum);
+  Sz(413) = static_cast<Single>(m.MetreDen);
+  Sz(299) = static_cast<Single>(m.Tempo);
+  Sz(380) = static_cast<Single>(m.BaseOctave);
+
+  int32_t top = 20;
+  if (mode == 3) {
+    int32_t perSystem = vb::CLng(Sz(451));
+    top = perSystem > 0 ? line % perSystem : 0;
+  }
+  for (int32_t k = 0; k <= top; ++k) {
+    size_t i = static_cast<size_t>(k);
+    Sz(360 + k) = static_cast<Single>(m.Instrument[i]);
+    Sz(320 + k) = static_cast<Single>(m.BeatStrength[i]);
+    if (PrintCompileFlag != 1) Sz(700 + k) = static_cast<Single>(m.DrumFlag[i]);
+    Sz(740 + k) = static_cast<Single>(m.PlayStyle[i]);
+    Sz(940 + k) = static_cast<Single>(m.Volume[i]);
+  }
+
+  if (mode == 0) {
+    int32_t perSystem = vb::CLng(Sz(451));
+    SetupChannels(perSystem > 0 ? line % perSystem : 0);
+  }
+  return 1;
+}
+
+void ApplyInitialMidiSettings(int32_t keepPrograms) {
+  const ChangeMark& m = ChangeMarkTable(0);
+  if (m.Used == 0) return;
+  Sz(412) = static_cast<Single>(m.MetreNum);
+  Sz(413) = static_cast<Single>(m.MetreDen);
+  Sz(299) = static_cast<Single>(m.Tempo);
+  Sz(380) = static_cast<Single>(m.BaseOctave);
+  for (int32_t v = 0; v <= 20; ++v) {
+    size_t i = static_cast<size_t>(v);
+    Sz(320 + v) = static_cast<Single>(m.BeatStrength[i]);
+    if (keepPrograms == 0) Sz(360 + v) = static_cast<Single>(m.Instrument[i]);
+    if (PrintCompileFlag != 1) Sz(700 + v) = static_cast<Single>(m.DrumFlag[i]);
+    Sz(740 + v) = static_cast<Single>(m.PlayStyle[i]);
+    Sz(940 + v) = static_cast<Single>(m.Volume[i]);
+    for (int r = -3; r <= 44; ++r) DrumMap(v, r) = m.Drum[static_cast<size_t>(r + 3)][i];
+  }
+  if (keepPrograms == 0) SetupChannels(1);
+}
