@@ -23,6 +23,8 @@ class EngravingTest : public ::testing::Test {
 
   void SetUp() override {
     ResetGridForTest();
+    savedMain_ = MainSurface;
+    savedOutput_ = OutputTarget;
     MainSurface = &screen;
     OutputTarget = &output;
     Zoom = 1.0f;
@@ -38,10 +40,12 @@ class EngravingTest : public ::testing::Test {
     for (int l = 0; l <= 3; ++l) StartLine(l, 0, 0);
   }
   void TearDown() override {
-    MainSurface = nullptr;
-    OutputTarget = nullptr;
+    MainSurface = savedMain_;
+    OutputTarget = savedOutput_;
     PrintFlag = 0;
   }
+  Surface* savedMain_ = nullptr;
+  Surface* savedOutput_ = nullptr;
 
   // The line-start cell with clef and key.
   static void StartLine(int line, int clef, int key) {

@@ -80,13 +80,17 @@ struct DrawingTest : ::testing::Test {
   TestRecordingSurface out{true, 1440.0 / 600};
   void SetUp() override {
     ResetScoreForDrawing(1, 5);
+    savedMain_ = MainSurface;
+    savedOutput_ = OutputTarget;
     MainSurface = &win;
     OutputTarget = &out;
   }
   void TearDown() override {
-    MainSurface = nullptr;
-    OutputTarget = nullptr;
+    MainSurface = savedMain_;
+    OutputTarget = savedOutput_;
   }
+  Surface* savedMain_ = nullptr;
+  Surface* savedOutput_ = nullptr;
   // Puts a symbol into a cell and counts it in its column.
   static ScoreCell& Put(int c, int r, int line, int code) {
     ScoreCell& cell = Cells(c, r, line);

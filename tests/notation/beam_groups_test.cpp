@@ -22,14 +22,18 @@ class BeamGroups : public ::testing::Test {
     Zoom = 1.0f;
     StaffStyle = 0;
     ResetBeamHeadOffsets();
+    savedMain_ = MainSurface;
+    savedOutput_ = OutputTarget;
     MainSurface = &screen;
     OutputTarget = nullptr;
   }
   void TearDown() override {
-    MainSurface = nullptr;
-    OutputTarget = nullptr;
+    MainSurface = savedMain_;
+    OutputTarget = savedOutput_;
     PrintFlag = 0;
   }
+  Surface* savedMain_ = nullptr;
+  Surface* savedOutput_ = nullptr;
   static ScoreCell& Note(int column, int row, int code, int mark, int voice = 0, int flip = 0) {
     ScoreCell& cell = Cells(column, row, kLine);
     if (cell.符号类别 == 0) Cells(column, 46, kLine).符号类别 += 1;

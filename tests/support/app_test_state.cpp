@@ -61,6 +61,9 @@ void ResetAppState(bool typeRegistered) {
   FirstColumn = 2;
   ColumnsPerRow = 57;
   FirstNoteColumn = 3;
+  // A fresh run starts with every setting and text at zero.
+  Sz.Fill(0);
+  StrSz.Fill("");
   CreateScoreGrid();
   InitDefaults();
   NewScore();
