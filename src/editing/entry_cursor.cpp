@@ -1,3 +1,4 @@
+// The entry cursor's place; keyboard and MIDI-keyboard entry move it.
 #include "editing/entry_cursor.h"
 
 int32_t CursorColumn = 0;
