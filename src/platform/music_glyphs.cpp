@@ -206,13 +206,13 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(StemDown(128, nullptr, 3.5));
     t.push_back(StemDown(129, "flags.d3", 3.5));
     t.push_back(StemDown(130, "flags.d4", 3.5));
-    t.push_back(StemDown(131, "flags.d5", 4.0));
-    t.push_back(StemDown(132, "flags.d6", 4.75));
+    t.push_back(StemDown(131, "flags.d5", 4.5));
+    t.push_back(StemDown(132, "flags.d6", 5.0));
     t.push_back(StemUp(134, nullptr, 3.5));
     t.push_back(StemUp(135, "flags.u3", 3.5));
     t.push_back(StemUp(136, "flags.u4", 3.75));
-    t.push_back(StemUp(137, "flags.u5", 4.5));
-    t.push_back(StemUp(138, "flags.u6", 4.95));
+    t.push_back(StemUp(137, "flags.u5", 4.75));
+    t.push_back(StemUp(138, "flags.u6", 5.0));
     // Note heads: half, black, whole; the cell is exactly as wide as the head,
     // so that the stems meet its edges.
     t.push_back(Glyph(140, "noteheads.s1", kCentreX, 0, 0));
