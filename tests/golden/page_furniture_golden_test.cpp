@@ -6,6 +6,8 @@
 // deliberate change of the drawing.
 #include <gtest/gtest.h>
 
+#include "golden_picture.h"
+
 #include <QImage>
 #include <cmath>
 #include <string>
@@ -103,18 +105,5 @@ QImage FurniturePage() {
 
 TEST(PageFurnitureGolden, ArcsGraceNotesOctaveLinesHeadingAndPaletteSymbols) {
   const QImage drawn = FurniturePage();
-  const QString path = QStringLiteral(TONVALE_FIXTURES "/page_furniture.png");
-  if (qEnvironmentVariableIsSet("TONVALE_REGENERATE_GOLDENS")) {
-    ASSERT_TRUE(drawn.save(path));
-  }
-  QImage kept(path);
-  ASSERT_FALSE(kept.isNull()) << "missing " << path.toStdString();
-  kept = kept.convertToFormat(drawn.format());
-  ASSERT_EQ(kept.size(), drawn.size());
-  int differing = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x)
-      if (std::abs(qGray(drawn.pixel(x, y)) - qGray(kept.pixel(x, y))) > 64) ++differing;
-  // A few pixels of anti-aliasing may differ; a moved glyph changes hundreds.
-  EXPECT_LT(differing, 60);
+  ExpectLikeKeptPicture(drawn, "page_furniture.png");
 }

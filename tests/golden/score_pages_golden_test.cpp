@@ -4,6 +4,8 @@
 // purpose after a deliberate change of the drawing.
 #include <gtest/gtest.h>
 
+#include "golden_picture.h"
+
 #include <QImage>
 #include <cmath>
 #include <vector>
@@ -152,25 +154,9 @@ QImage StaffPage() {
   return Draw();
 }
 
-void CompareWithKept(const QImage& drawn, const char* name) {
-  const QString path = QStringLiteral(TONVALE_FIXTURES "/") + QString::fromUtf8(name);
-  if (qEnvironmentVariableIsSet("TONVALE_REGENERATE_GOLDENS")) {
-    ASSERT_TRUE(drawn.save(path));
-  }
-  QImage kept(path);
-  ASSERT_FALSE(kept.isNull()) << "missing " << path.toStdString();
-  kept = kept.convertToFormat(drawn.format());
-  ASSERT_EQ(kept.size(), drawn.size());
-  int differing = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x)
-      if (std::abs(qGray(drawn.pixel(x, y)) - qGray(kept.pixel(x, y))) > 64) ++differing;
-  // A few pixels of anti-aliasing may differ; a moved glyph changes hundreds.
-  EXPECT_LT(differing, 60) << name;
-}
 
 }  // namespace
 
-TEST(ScorePagesGolden, NumberedNotation) { CompareWithKept(NumberedPage(), "page_numbered.png"); }
+TEST(ScorePagesGolden, NumberedNotation) { ExpectLikeKeptPicture(NumberedPage(), "page_numbered.png"); }
 
-TEST(ScorePagesGolden, StaffNotation) { CompareWithKept(StaffPage(), "page_staff.png"); }
+TEST(ScorePagesGolden, StaffNotation) { ExpectLikeKeptPicture(StaffPage(), "page_staff.png"); }

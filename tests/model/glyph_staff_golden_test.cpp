@@ -3,6 +3,8 @@
 // the picture on purpose after a deliberate change of the glyphs.
 #include <gtest/gtest.h>
 
+#include "golden_picture.h"
+
 #include <QImage>
 #include <cmath>
 
@@ -59,18 +61,5 @@ QImage DrawStaff() {
 
 TEST(GlyphStaffGolden, MatchesTheKeptPicture) {
   const QImage drawn = DrawStaff();
-  const QString path = QStringLiteral(TONVALE_FIXTURES "/glyph_staff.png");
-  if (qEnvironmentVariableIsSet("TONVALE_REGENERATE_GOLDENS")) {
-    ASSERT_TRUE(drawn.save(path));
-  }
-  QImage kept(path);
-  ASSERT_FALSE(kept.isNull()) << "missing " << path.toStdString();
-  kept = kept.convertToFormat(drawn.format());
-  ASSERT_EQ(kept.size(), drawn.size());
-  int differing = 0;
-  for (int yy = 0; yy < drawn.height(); ++yy)
-    for (int xx = 0; xx < drawn.width(); ++xx)
-      if (std::abs(qGray(drawn.pixel(xx, yy)) - qGray(kept.pixel(xx, yy))) > 64) ++differing;
-  // A few pixels of anti-aliasing may differ; a moved glyph changes hundreds.
-  EXPECT_LT(differing, 40);
+  ExpectLikeKeptPicture(drawn, "glyph_staff.png", 40);
 }
