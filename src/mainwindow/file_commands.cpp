@@ -54,52 +54,38 @@ struct ScoreSnapshot {
   float zoom = 1;
   MainControlState controls;
 
-  void Take() {
-    cells = Cells;
-    sz = Sz;
-    strSz = StrSz;
-    changeMarks = ChangeMarkTable;
-    lineStyles = LineStyleTable;
-    partState = PartStateTable;
-    textStyles = TextStyles;
-    drumMap = DrumMap;
-    partNames = PartNames;
-    lineTexts = LineTexts;
-    title = ScoreTitle, musicBy = MusicBy, wordsBy = WordsBy, reserved = ReservedText;
-    midiNotice = MidiNotice, midiTitle = MidiTitle, midiExtra = MidiExtraText;
-    path = CurrentPath;
-    importedFromMidi = ImportedFromMidi;
-    clefOffsets = ClefOffsets;
-    lineSlotOffsets = LineSlotOffsets;
-    pageOriginX = PageOriginX, pageOriginY = PageOriginY, rowSpacing = RowSpacing;
-    baseLineSpacing = BaseLineSpacing, lineSpacing = LineSpacing, firstLineIndent = FirstLineIndent;
-    scoreWidth = ScoreWidth, baseScoreWidth = BaseScoreWidth, fixedColumnWidth = FixedColumnWidth;
-    nominalColumnWidth = NominalColumnWidth, pageHeight = PageHeight, zoom = Zoom;
-    controls = Controls;
+  // Calls pair(kept copy, module value) for every value the snapshot holds.
+  template <class Pair>
+  void EachValue(Pair&& pair) {
+    pair(cells, Cells);
+    pair(sz, Sz);
+    pair(strSz, StrSz);
+    pair(changeMarks, ChangeMarkTable);
+    pair(lineStyles, LineStyleTable);
+    pair(partState, PartStateTable);
+    pair(textStyles, TextStyles);
+    pair(drumMap, DrumMap);
+    pair(partNames, PartNames);
+    pair(lineTexts, LineTexts);
+    pair(title, ScoreTitle), pair(musicBy, MusicBy), pair(wordsBy, WordsBy), pair(reserved, ReservedText);
+    pair(midiNotice, MidiNotice), pair(midiTitle, MidiTitle), pair(midiExtra, MidiExtraText);
+    pair(path, CurrentPath);
+    pair(importedFromMidi, ImportedFromMidi);
+    pair(clefOffsets, ClefOffsets);
+    pair(lineSlotOffsets, LineSlotOffsets);
+    pair(pageOriginX, PageOriginX), pair(pageOriginY, PageOriginY), pair(rowSpacing, RowSpacing);
+    pair(baseLineSpacing, BaseLineSpacing), pair(lineSpacing, LineSpacing), pair(firstLineIndent, FirstLineIndent);
+    pair(scoreWidth, ScoreWidth), pair(baseScoreWidth, BaseScoreWidth), pair(fixedColumnWidth, FixedColumnWidth);
+    pair(nominalColumnWidth, NominalColumnWidth), pair(pageHeight, PageHeight), pair(zoom, Zoom);
+    pair(controls, Controls);
   }
 
-  void Restore() const {
-    Cells = cells;
-    Sz = sz;
-    StrSz = strSz;
-    ChangeMarkTable = changeMarks;
-    LineStyleTable = lineStyles;
-    PartStateTable = partState;
-    TextStyles = textStyles;
-    DrumMap = drumMap;
-    PartNames = partNames;
-    LineTexts = lineTexts;
-    ScoreTitle = title, MusicBy = musicBy, WordsBy = wordsBy, ReservedText = reserved;
-    MidiNotice = midiNotice, MidiTitle = midiTitle, MidiExtraText = midiExtra;
-    CurrentPath = path;
-    ImportedFromMidi = importedFromMidi;
-    ClefOffsets = clefOffsets;
-    LineSlotOffsets = lineSlotOffsets;
-    PageOriginX = pageOriginX, PageOriginY = pageOriginY, RowSpacing = rowSpacing;
-    BaseLineSpacing = baseLineSpacing, LineSpacing = lineSpacing, FirstLineIndent = firstLineIndent;
-    ScoreWidth = scoreWidth, BaseScoreWidth = baseScoreWidth, FixedColumnWidth = fixedColumnWidth;
-    NominalColumnWidth = nominalColumnWidth, PageHeight = pageHeight, Zoom = zoom;
-    Controls = controls;
+  void Take() {
+    EachValue([](auto& kept, auto& value) { kept = value; });
+  }
+
+  void Restore() {
+    EachValue([](auto& kept, auto& value) { value = kept; });
     Controls.Changed();
     BuildLineMap();
     ComputeLineHeights();
