@@ -8,6 +8,7 @@
 #include "editing/undo.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
 #include "model/init_defaults.h"
@@ -303,6 +304,10 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
   if (SkipsToolRecord(n)) Sz(kSkipToolRecord) = 1;
   bool redraw = false;
   switch (n) {
+    // Save and open.
+    case 1: m14_Click(); break;
+    case 2: m12_Click(); break;
+
     // Octave shift and duration lines.
     case 7: case 8: case 9: case 10: case 55: case 56:
       RadioGroup(kOctaveShift, kOctaveCodes, kOctaveValues, n);
