@@ -403,10 +403,11 @@ void Dispatch(int32_t stackChords) {
   // 5. The clef zone.
   if (InProtectedClefZone(*at)) return;
 
-  // 6. A numbered digit goes into a free slot of the chord.
+  // 6. A numbered digit goes into a free slot of the chord (a point on no
+  // row of its line stays there and enters nothing).
   bool routed = false;
   int clickedRow = row;
-  if (CurrentTool == 1 && !AnyCurveToolIs(1) && !AnyCurveToolIs(2)) {
+  if (CurrentTool == 1 && row != 0 && !AnyCurveToolIs(1) && !AnyCurveToolIs(2)) {
     if (stackChords == 0) row = 23;
     Sz(kSlotRerouted) = 0;
     if (Cells(column, row, line).符号类别 == 0) {
