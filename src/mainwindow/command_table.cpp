@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "editing/voice_count.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/tools_menu.h"
+#include "model/score_grid.h"
 
 namespace {
 
@@ -33,12 +35,29 @@ void InstallCommandTable() {
   // "舒心享受".
   Plain("m32", m32_Click);
 
-  // "可心工具": its opening sets the debugging captions.
+  // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
   Plain("M4", M4_Click);
+  Plain("zlyp", zlyp_Click);
+  Plain("kusjcu", kusjcu_Click);
   Plain("jxjx", jxjx_Click);
+  Plain("CCYF", CCYF_Click);
+  Plain("ZDDD", ZDDD_Click);
+  Plain("KCXT", KCXT_Click);
+  Plain("CCBZ", CCBZ_Click);
+  Plain("LXTS", LXTS_Click);
+  Plain("mhyp", mhyp_Click);
+  Plain("JWGYF", JWGYF_Click);
+  Plain("JIANWGYF", JIANWGYF_Click);
+  Plain("WYZSUWES", WYZSUWES_Click);
+  Plain("YZSDJRS", YZSDJRS_Click);
 
-  // "随心设置": its opening marks the voice count.
+  // "随心设置": its opening marks the voice count; the voice setups.
   Plain("XXSZ", XXSZ_Click);
+  for (int n = 1; n <= 16; ++n)
+    Plain(VoiceSetupItem(n), [n] {
+      int32_t count = n;
+      SetVoiceCount(count);
+    });
 
   // "顺心选项".
   Plain("xtxx", xtxx_Click);
@@ -46,6 +65,7 @@ void InstallCommandTable() {
 
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
+  for (int n = 2; n <= 16; ++n) Plain(ConversionItem(n), [n] { ConvertVoiceCount(Sz(451), static_cast<float>(n)); });
 
   // Toolbar1(0): save and open.
   Plain("a1", [] { m14_Click(); });
