@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
-// Entries of Sz that the block and column operations read or write.
+#include "editing/tool_state.h"
+
+// Entries of Sz that the block and column operations read or write, beside
+// the tool state's.
 constexpr int kBlockStartColumn = 213;  // 214 row, 215 line: the earlier corner
 constexpr int kBlockStartLine = 215;
 constexpr int kBlockEndColumn = 203;    // 204 row, 205 line: the later corner
@@ -24,14 +27,6 @@ constexpr int kActColumn = 218;         // 219 row, 221 line: where a paste or s
 constexpr int kActRow = 219;
 constexpr int kActLine = 221;
 constexpr int kCopyCount = 227;         // entries copied; the signed shift of a column operation
-constexpr int kBlockMarked = 1004;      // 1 while a copied block is marked
-constexpr int kCopyMode = 968;          // 1 all voices, 2 one voice
-constexpr int kInsertDeleteAmount = 930;
-constexpr int kShiftBeyondBar = 1138;   // one-voice delete: 0 stops at the bar line, 1 goes on
-constexpr int kEntryMode = 1031;        // 9 for the block tools
-constexpr int kInsertAllVoices = 989;
-constexpr int kDeleteAllVoices = 987;
-constexpr int kScoreModified = 793;
 
 // One copied cell: the eleven edited fields of a grid cell. A symbol code of
 // 0 means the cell is empty.

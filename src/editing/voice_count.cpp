@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kMaxVoices = 16;
 constexpr int kLineStartCode = 19;
-constexpr int kActionCommand = 1032;
 
 // With no percussion voice among voices 0..15, voice index 9 becomes one.
 // The score's initial settings take it too, so that the page pass, which
@@ -55,7 +54,7 @@ void AddToCount(int column, int line, int amount) {
 // (-1 up, +1 down). The symbol pushed out of the rows in use lowers its
 // column's count.
 void ShiftRows(int line, int step) {
-  Sz(kActionCommand) = 1;
+  Sz(kSkipToolRecord) = 1;
   if (LineInGrid(line)) {
     const ScoreGrid& grid = Cells;
     const int leaving = step < 0 ? -3 : 44;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kPlayMarkInterval = 1105;
-constexpr int kTempo = 299;
 
 // An option toggle: 0 and 1 swap.
 Single Toggle(int index) {

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include "editing/block_editor.h"
-#include "editing/undo.h"
 #include "editing/voice_count.h"
 #include "editor_fixture.h"
 #include "mainwindow/control_state.h"
@@ -88,9 +87,31 @@ TEST_F(ScoreToolsWindowTest, BlockDeleteKeyClearsTheMarkedBlock) {
   EXPECT_EQ(Sz(kScoreModified), 1);
   EXPECT_TRUE(w.MenuAction("undofh")->isEnabled());
 
-  UndoStep();
+  Press(w, Qt::Key_Z);  // "撤消输入"
   EXPECT_EQ(Cells(20, 21, 0).符号类别, 5);
   EXPECT_EQ(Cells(21, 22, 0).符号类别, 5);
+}
+
+TEST_F(ScoreToolsWindowTest, RowShiftButtonsMoveTheFirstShownLineAndUndo) {
+  MainWindow& w = Start();
+  Note(10, 20, 0);
+  Note(12, -3, 0);
+  Note(10, 20, 1);
+  w.ButtonAction("a-11")->trigger();
+  EXPECT_EQ(Cells(10, 19, 0).符号类别, 5);
+  EXPECT_EQ(Cells(10, 20, 0).符号类别, 0);
+  EXPECT_EQ(Cells(12, 46, 0).符号类别, 0);
+  EXPECT_EQ(Cells(10, 20, 1).符号类别, 5);
+  EXPECT_FALSE(w.ButtonAction("a-11")->isChecked());
+
+  Press(w, Qt::Key_Z);  // "撤消输入"
+  EXPECT_EQ(Cells(10, 20, 0).符号类别, 5);
+  EXPECT_EQ(Cells(12, -3, 0).符号类别, 5);
+  EXPECT_EQ(Cells(12, 46, 0).符号类别, 1);
+
+  w.ButtonAction("a-12")->trigger();
+  EXPECT_EQ(Cells(10, 21, 0).符号类别, 5);
+  EXPECT_EQ(Cells(12, -2, 0).符号类别, 5);
 }
 
 TEST_F(ScoreToolsWindowTest, VoiceSetupAsksAndConversionKeepsTheMusic) {
