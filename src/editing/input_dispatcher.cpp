@@ -5,6 +5,7 @@
 
 #include "editing/arc_placement.h"
 #include "editing/bar_check.h"
+#include "editing/block_editor.h"
 #include "editing/chord_digits.h"
 #include "editing/entry_cursor.h"
 #include "editing/hover_sprite.h"
@@ -81,13 +82,26 @@ bool ColumnOperation(int column, int row, int line) {
   bool ends = true;
   if (insert) {
     Sz(227) = allVoices;
+    if (AllVoiceInsertFits()) {
+      BeginUndoStep();
+      BlockEditor->Yidongn();
+    } else {
+      ReportScoreTooLong();
+    }
     ends = Sz(kInsertMode) != 1;
   } else if (Sz(kDeleteAllVoices) == 1) {
     Sz(227) = -allVoices;
+    BeginUndoStep();
+    BlockEditor->Yidongna();
   } else if (Sz(kInsertInBar) == 1) {
     Sz(227) = Sz(kInsertDeleteAmount) * voices;
+    BeginUndoStep();
+    if (Sz(kShiftBeyondBar) == 0) BlockEditor->Yidongc();
+    else BlockEditor->YidongE();
   } else {
     Sz(227) = -Sz(kInsertDeleteAmount) * voices;
+    BeginUndoStep();
+    BlockEditor->Yidongd();
   }
   MainSurface->Cls();
   RedrawWholePage();
@@ -97,9 +111,23 @@ bool ColumnOperation(int column, int row, int line) {
 
 void Paste(int column, int row, int line) {
   const int mode = SzInt(kPasteMode);
-  Sz(218) = static_cast<Single>(column);
-  Sz(219) = static_cast<Single>(row);
-  Sz(221) = static_cast<Single>(line);
+  const int copyMode = SzInt(kCopyMode);
+  if (mode == 1) {
+    if (copyMode != 2 && CopyBuffer.Mode != 2) {
+      Sz(218) = static_cast<Single>(column);
+      Sz(219) = static_cast<Single>(row);
+      Sz(221) = static_cast<Single>(line);
+      if (CopyBuffer.Voices == Sz(451)) {
+        int32_t ordinary = 0;
+        Kuaifz(ordinary);
+      }
+    }
+  } else if (copyMode != 1 && CopyBuffer.Mode != 1) {
+    Sz(218) = static_cast<Single>(column);
+    Sz(219) = static_cast<Single>(row);
+    Sz(221) = static_cast<Single>(line);
+    Kuaifz2();
+  }
   Sz(kPasteMode) = 0;
   Release(mode == 1 ? "a49" : "a50");
   RestoreTool();
@@ -126,11 +154,15 @@ void CopyCorner(int column, int row, int line) {
   if (Sz(kCopyMode) == 1) {
     Release("a25");
     RestoreTool();
+    CopyBuffer.Clear();
+    BlockEditor->Copyn();
     Enable("a49", true);
     Enable("a50", false);
   } else {
     Release("a26");
     RestoreTool();
+    CopyBuffer.Clear();
+    BlockEditor->Copyn2();
     Enable("a49", false);
     Enable("a50", true);
   }
@@ -436,6 +468,7 @@ void Dispatch(int32_t stackChords) {
   const bool blockWasMarked = Sz(kBlockMarked) == 1;
   if (blockWasMarked) {
     Sz(kBlockMarked) = 0;
+    ClearCopyMarks();
   }
   CursorColumn = column;
   CursorLine = at->position;

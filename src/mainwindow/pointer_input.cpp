@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/block_editor.h"
 #include "editing/cell_popup_menu.h"
 #include "editing/chord_digits.h"
 #include "editing/hover_sprite.h"
@@ -167,6 +168,7 @@ void UnmarkBlock() {
   if (Sz(kBlockMarked) != 1) return;
   Sz(kBlockMarked) = 0;
   RedrawWholePage();
+  ClearCopyMarks();
 }
 
 }  // namespace
