@@ -5,6 +5,11 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "platform/vb_array.h"
+
+// For the toolbar button keyed "a" followed by n, the index of the Toolbar1
+// control that holds it.
+extern VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
 extern int32_t CurrentTool;    // symbol code of the next entry
 extern int32_t DegreeBit;      // numbered-notation degree as a bit (1 do .. 64 ti, 128 rest)

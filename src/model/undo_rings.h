@@ -68,11 +68,14 @@ constexpr int kUndoRestoring = 665;    // 1 while Back restores
 constexpr int kUndoIndex = 666;        // current undo step
 constexpr int kRedoIndex = 667;        // current redo step
 
+// Empties both rings; the undo and redo commands become unavailable.
+void ResetUndoRing();
 // Opens a new step for one user action.
 void BeginUndoStep();
 // Appends the cell's present state to the current undo step.
 void SaveCellForUndo(int32_t column, int32_t row, int32_t line);
 // The undo and redo commands of the main window (button "a53" / "a54",
-// menu items "撤消输入" / "恢复输入").
+// menu items "撤消输入" / "恢复输入"); the window keeps their enabled state
+// through the UndoAvailable and RedoAvailable hooks.
 void UndoStep();
 void RedoStep();
