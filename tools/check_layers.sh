@@ -4,7 +4,7 @@
 
 # The folders from the bottom up. A file may include from its own folder and
 # from the folders before it.
-ORDER="platform model engraving notation editing playback dialogs midiin mainwindow app"
+ORDER="platform model engraving notation playback editing dialogs midiin mainwindow app"
 
 # The only includes that run upward, "from to: why".
 ALLOWED="

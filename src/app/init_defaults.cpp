@@ -3,7 +3,7 @@
 #include "dialogs/song_player_state.h"
 #include "editing/block_editor.h"
 #include "engraving/palette_symbols.h"
-#include "mainwindow/tool_state.h"
+#include "mainwindow/window_controls.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_hooks.h"
 #include "midiin/keyboard_defaults.h"

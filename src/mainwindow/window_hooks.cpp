@@ -16,13 +16,13 @@
 #include "model/window_hooks.h"
 #include "notation/beam_state.h"
 
-void SetUndoEnabled(bool on) {
+void ShowUndoEnabled(bool on) {
   Controls.Button("a53").Enabled = on;
   Controls.MenuEnabled["undofh"] = on;
   Controls.Changed();
 }
 
-void SetRedoEnabled(bool on) {
+void ShowRedoEnabled(bool on) {
   Controls.Button("a54").Enabled = on;
   Controls.MenuEnabled["redofh"] = on;
   Controls.Changed();
@@ -33,6 +33,11 @@ void SetScrollRange(int max, bool toTop) {
   Controls.ScrollMax = max;
   if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax)
     Controls.ScrollValue = Controls.ScrollMax;
+  Controls.Changed();
+}
+
+void ShowButtonPressed(const std::string& key, bool pressed) {
+  Controls.Button(key).Pressed = pressed;
   Controls.Changed();
 }
 
@@ -49,8 +54,8 @@ void ShowRecentFiles() {
 }
 
 void InstallWindowHooks() {
-  WindowHooks.UndoAvailable = SetUndoEnabled;
-  WindowHooks.RedoAvailable = SetRedoEnabled;
+  WindowHooks.UndoAvailable = ShowUndoEnabled;
+  WindowHooks.RedoAvailable = ShowRedoEnabled;
   WindowHooks.ScrollTo = SetVScroll1Value;
   WindowHooks.ScrollRange = SetScrollRange;
   WindowHooks.CellsRestored = [] { RedrawWholePage(); };
@@ -64,6 +69,7 @@ void InstallWindowHooks() {
   WindowHooks.VoicesChanged = XXSZ_Click;
   WindowHooks.LinesPlaced = PlaceLineControls;
   WindowHooks.PictureChanged = [](const std::string& path) { SetWindowPicture(path); };
+  WindowHooks.ButtonPressed = ShowButtonPressed;
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;
 }

@@ -34,6 +34,8 @@ struct WindowHookTable {
   std::function<void()> LinesPlaced;
   // The score names a background picture (empty: none).
   std::function<void(const std::string& path)> PictureChanged;
+  // A toolbar button (keyed as in Controls.Buttons) shows pressed or not.
+  std::function<void(const std::string& key, bool pressed)> ButtonPressed;
   // A panel (0..7) of the status bar shows the text.
   std::function<void(int panel, const std::string& text)> StatusText;
   // The recent-file list changed: its menu follows.

@@ -11,7 +11,7 @@
 #include "app/init_defaults.h"
 #include "engraving/palette_symbols.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/tool_state.h"
+#include "mainwindow/window_controls.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
