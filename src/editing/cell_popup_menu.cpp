@@ -4,11 +4,9 @@
 
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
-#include "mainwindow/control_state.h"
 #include "model/score_grid.h"
-#include "notation/arc_labels.h"
-
-std::function<void()> PopUpCellMenu;
+#include "model/window_hooks.h"
+#include "model/arc_labels.h"
 
 namespace {
 
@@ -59,10 +57,9 @@ void 弹出菜单类::弹出菜单修正() {
   if (!text && note) arcItem = metreItems = false;
   if (text && !note) noteItems = metreItems = false;
   if (x < FirstNoteColumn) noteItems = arcItem = false;
-  Controls.MenuVisible["yfsx"] = noteItems;
-  Controls.MenuVisible["huxianshang"] = arcItem;
-  Controls.MenuVisible["paihaofg"] = metreItems;
-  Controls.Changed();
+  Announce(WindowHooks.MenuItemShown, "yfsx", noteItems);
+  Announce(WindowHooks.MenuItemShown, "huxianshang", arcItem);
+  Announce(WindowHooks.MenuItemShown, "paihaofg", metreItems);
 }
 
 void 弹出菜单类::坐标相应处理() {
@@ -71,6 +68,6 @@ void 弹出菜单类::坐标相应处理() {
   if (c->文本串.empty() && c->符号类别 != kStaffNote && x >= FirstNoteColumn) return;
   弹出菜单修正();
   弹出标志MOUSEUP = 1;
-  if (PopUpCellMenu) PopUpCellMenu();
+  Announce(WindowHooks.CellMenuOpened);
   Sz(kHoverStale) = 1;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class 弹出菜单类 {
@@ -31,7 +30,3 @@ class 弹出菜单类 {
 
 // The one context-menu object, created on first use.
 弹出菜单类& CellPopupMenu();
-
-// Pops the window's menu "弹出菜单" up at the pointer and returns when an
-// item was chosen or the menu was dismissed; the main window installs it.
-extern std::function<void()> PopUpCellMenu;

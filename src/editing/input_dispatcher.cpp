@@ -12,17 +12,16 @@
 #include "editing/note_entry.h"
 #include "editing/symbol_edits.h"
 #include "editing/tool_state.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/window_controls.h"
+#include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 
 int32_t EntryX = 0, EntryY = 0;
@@ -42,15 +41,9 @@ bool IsDigitCode(int code) { return code == -1 || code == 1 || code == 2 || code
 
 int32_t SzInt(int index) { return vb::CLng(Sz(index)); }
 
-void Release(const char* key) {
-  Controls.Button(key).Pressed = false;
-  Controls.Changed();
-}
+void Release(const char* key) { Announce(WindowHooks.ButtonPressed, key, false); }
 
-void Enable(const char* key, bool on) {
-  Controls.Button(key).Enabled = on;
-  Controls.Changed();
-}
+void Enable(const char* key, bool on) { Announce(WindowHooks.ButtonEnabled, key, on); }
 
 // What a step leaves the call to do next.
 enum class Next { Go, End, Glyph };
@@ -392,7 +385,7 @@ std::optional<PageCell> CellAtPoint(double x, double y) {
 bool OutsideEntryBounds(double y, const PageCell& cell) {
   const double top = vb::Fix((y - PageOriginY - RowZeroOffsetY + 30) / 60.0);
   return cell.column < FirstColumn || cell.column > ColumnsPerRow - 1 || cell.row > 46 || cell.row < -3 ||
-         top < 4 || y > Form1.ScaleHeight - 300;
+         top < 4 || (WindowHooks.InnerHeight && y > WindowHooks.InnerHeight() - 300);
 }
 
 bool InProtectedClefZone(const PageCell& cell) {
@@ -485,8 +478,7 @@ void Dispatch(int32_t stackChords) {
     Enable("a4", true);
     Enable("a5", false);
     Enable("a6", false);
-    Controls.StatusPanels[1] = "系统信息：欢迎使用。";
-    Controls.Changed();
+    Announce(WindowHooks.StatusText, 1, "系统信息：欢迎使用。");
     Sz(kHoverStale) = 1;
     return;
   }

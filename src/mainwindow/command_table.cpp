@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editing/cell_popup_menu.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "editing/voice_count.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"

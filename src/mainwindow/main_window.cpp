@@ -30,12 +30,13 @@
 #include "editing/hover_sprite.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
+#include "model/window_hooks.h"
 #include "mainwindow/pointer_input.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
@@ -191,7 +192,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-  PopUpCellMenu = nullptr;
+  WindowHooks.CellMenuOpened = nullptr;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 }
 
@@ -368,7 +369,7 @@ void MainWindow::BuildForm() {
   page_->setMinimumSize(200, 200);
   page_->Resized = [this] { LayoutForm(); };
   page_->AfterPointer = [this] { Refresh(); };
-  PopUpCellMenu = [this] {
+  WindowHooks.CellMenuOpened = [this] {
     Refresh(true);
     menus_.at("tccd")->exec(QCursor::pos());
     Refresh(true);

@@ -8,7 +8,7 @@
 
 #include "editing/entry_cursor.h"
 #include "editing/symbol_edits.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"
