@@ -30,10 +30,12 @@ void Record(int g, double x, double y, double w, double h) {
   GlyphRects(g) = GlyphRect{vb::CLng(x), vb::CLng(y), vb::CLng(w), vb::CLng(h)};
 }
 
-// Prints text with its cell's top-left at atlas pixel (x, y).
-void PrintAt(double x, double y, const std::string& text) {
-  GlyphAtlas.CurrentX = x * 15.0;
-  GlyphAtlas.CurrentY = y * 15.0;
+// Prints text with its cell's top-left at the top-left of glyph g's
+// rectangle: on whole pixels, as a device prints, so that the rectangle
+// copies the glyph exactly as its cell holds it.
+void PrintAt(int g, const std::string& text) {
+  GlyphAtlas.CurrentX = GlyphRects(g).x * 15.0;
+  GlyphAtlas.CurrentY = GlyphRects(g).y * 15.0;
   GlyphAtlas.Print(text);
 }
 
@@ -48,7 +50,9 @@ void BuildGlyphAtlas(int) {
   DigitHalfWidth = vb::RoundHalfEven(MainSurface->TextWidth("1") / 2);
   DigitHalfHeight = vb::RoundHalfEven(MainSurface->TextHeight("1") / 2);
 
-  // 2. The picture: 24000 x 19200 twips, white.
+  // 2. The picture: 24000 x 19200 twips, white, at the pixel density of the
+  // window's picture that the glyphs are copied to.
+  GlyphAtlas.SetPixelRatio(MainPicture.PixelRatio());
   GlyphAtlas.ResizeTwips(24000, 19200);
   GlyphAtlas.ForeColor = 0;
   GlyphAtlas.Cls();
@@ -65,7 +69,7 @@ void BuildGlyphAtlas(int) {
     const double x = (g - 34) * kCell + 40 - w / 2;
     const double y = 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 
   // 4. The first music font, 42..50 at 20 points and 51..69 at 19.
@@ -79,7 +83,7 @@ void BuildGlyphAtlas(int) {
     const double x = CellLeft(g) + 40 - w / 2;
     const double y = CellTop(g) + 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 
   // 5. 70..234 at 20 points, each drawn as one character.
@@ -103,7 +107,7 @@ void BuildGlyphAtlas(int) {
     const double x = CellLeft(g) + 40 - w / 2;
     const double y = CellTop(g) + 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 }
 

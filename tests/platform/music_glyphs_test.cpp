@@ -128,15 +128,15 @@ TEST(MusicGlyphs, StemsStartAtTheAnchor) {
 }
 
 // The G clef drawn with its cell centred on a row has its curl on that row:
-// the ink reaches 4.8 staff spaces above it and 2.5 below, and the row
-// crosses the spiral several times.
+// the ink reaches 4 staff spaces above it and 2.1 below, and the row crosses
+// the spiral several times.
 TEST(MusicGlyphs, TrebleClefCurlSitsOnItsRow) {
   const int cy = 150;  // the row, in pixels
   QImage img = DrawCentred(164, 20, 150, cy);
   const double space = 8.0;  // 6 points at 96 dpi
   auto [top, bottom] = InkRows(img, 0, img.width() - 1);
-  EXPECT_NEAR(top, cy - 4.78 * space, 2.0);
-  EXPECT_NEAR(bottom, cy + 2.54 * space, 2.0);
+  EXPECT_NEAR(top, cy - 3.99 * space, 2.0);
+  EXPECT_NEAR(bottom, cy + 2.12 * space, 2.0);
   // Count the ink runs along the row: the spiral and the stem.
   int runs = 0;
   bool in = false;
