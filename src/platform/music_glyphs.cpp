@@ -83,6 +83,8 @@ struct Entry {
   // height: in the font's proportions).
   double inkWidth = 0;
   double inkHeight = 0;
+  // Moved this many staff spaces down once aligned.
+  double nudgeY = 0;
 };
 
 // A glyph whose ink is `width` by `height` staff spaces.
@@ -192,13 +194,20 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(Glyph(88, "scripts.sforzato", kCentreXY));
     t.push_back(Glyph(89, "scripts.umarcato", kCentreXY));
     t.push_back(Glyph(90, "scripts.staccato", kCentreXY));
-    // The tempo note: a quarter note.
-    t.push_back(SmallNote(91, 0.9, nullptr, false, 3.0));
-    // The octave dot of numbered notation, half the augmentation dot 96:
-    // stacked dots stand 0.25 to 0.35 of the digit's half height apart (3 px
-    // on the screen), and each keeps a gap to the next and to its digit.
-    // 121 is the repeat dot.
-    t.push_back(Entry{93, kCentreXY, {Piece{"dots.dot", 0, 0, 0.5}}, {}, nullptr, 0.1, 0, kNone});
+    // The tempo note: a quarter note, its head as wide as a staff note's.
+    t.push_back(SmallNote(91, 0.77, nullptr, false, 3.0));
+    // The octave dot of numbered notation, smaller than the augmentation dot
+    // 96: stacked dots stand a quarter of the digit's half height apart (37
+    // twips with the 15-point note font), and each keeps a gap of a pixel to
+    // the next. On the window (a staff space of 8 pixels) its cell is 3
+    // pixels wide and the dot stands half a pixel above the cell's middle,
+    // so that it is centred on a pixel rather than smeared over four. 121 is
+    // the repeat dot.
+    {
+      Entry dot{93, kCentreXY, {Piece{"dots.dot", 0, 0, 0.41}}, {}, nullptr, 0, 0.375, kNone};
+      dot.nudgeY = -1.0 / 16;
+      t.push_back(dot);
+    }
     t.push_back(Glyph(96, "dots.dot", kCentreXY));
     // Ends of octave lines: 97 closes a line above the notes (hook down),
     // 98 one below them (hook up); the line runs through the anchor.
@@ -251,15 +260,18 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(StemUp(138, "flags.u6", 5.0));
     // Note heads: half, black, whole, about one staff space wide, so that a
     // ledger line (180 twips, a staff space and a half) reaches past the
-    // head on both sides; the cell is exactly as wide as the head, so that
-    // the stems meet its edges.
+    // head on both sides. The cell of a head with a stem is a stem narrower
+    // than its ink: stems, drawn on the cell's edges, stand on the head's
+    // edge rather than beside it. The whole note's cell is its ink.
     constexpr double kHeadWidth = 1.0, kHeadHeight = 0.92;
     auto head = [](int code, const char* name, double width, double height) {
-      return Fitted(Glyph(code, name, kCentreX, 0, 0), width, height);
+      Entry e = Fitted(Glyph(code, name, kCentreX, 0, 0), width, height);
+      e.advance = width - kStem;
+      return e;
     };
     t.push_back(head(140, "noteheads.s1", kHeadWidth, kHeadHeight));
     t.push_back(head(141, "noteheads.s2", kHeadWidth, kHeadHeight));
-    t.push_back(head(142, "noteheads.s0", 1.04, 0.78));
+    t.push_back(Fitted(Glyph(142, "noteheads.s0", kCentreX, 0, 0), 1.04, 0.78));
     // Note-head kinds 3..9 of the note-head toolbar (no kind is described;
     // our choice): cross, diamond, triangle, slash, circled cross, harmonic,
     // square.
@@ -1147,6 +1159,7 @@ Shape Build(const Entry& e) {
   if (e.align == kCentreX) path.translate(-ink.center().x(), 0);
   if (e.align == kCentreXY) path.translate(-ink.center().x(), -ink.center().y());
   if (e.align == kEndsRight) path.translate(kSignReach - ink.right(), 0);
+  path.translate(0, e.nudgeY);
   const QRectF placed = path.boundingRect();
   if (e.advance > 0)
     s.advance = e.advance;

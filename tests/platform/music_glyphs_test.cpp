@@ -96,11 +96,13 @@ TEST(MusicGlyphs, CellMetricsScaleWithSize) {
   EXPECT_NEAR(b.width / a.width, 0.8, 1e-9);
   EXPECT_DOUBLE_EQ(a.anchor.x(), a.width / 2);
   EXPECT_DOUBLE_EQ(a.anchor.y(), a.height / 2);
-  // A note head's cell is as wide as the head, so stems meet its edges; the
-  // head is about one staff space high, centred on the anchor.
+  // A note head's cell is a stem's thickness narrower than the head, so
+  // that stems drawn on its edges stand on the head's edge; the head is
+  // about one staff space high, centred on the anchor.
   const QRectF head = a.outline.boundingRect();
-  EXPECT_NEAR(head.left(), 0, 0.05);
-  EXPECT_NEAR(head.right(), a.width, 0.05);
+  const double stem = 0.12 * a.staffSpace;
+  EXPECT_NEAR(head.left(), -stem / 2, 0.05);
+  EXPECT_NEAR(head.right(), a.width + stem / 2, 0.05);
   EXPECT_NEAR(head.center().y(), a.anchor.y(), 0.05);
   EXPECT_NEAR(head.height(), a.staffSpace, 0.15 * a.staffSpace);
 }
