@@ -112,12 +112,10 @@ void BuildGlyphAtlas(int) {
 }
 
 void DrawGlyph(Surface& target, double x, double y, int code) {
-  double tx = 15.0, ty = 15.0;
-  if (IsPrinterTarget(&target)) {
-    tx = OutputTarget->TwipsPerPixelX();
-    ty = OutputTarget->TwipsPerPixelY();
-  }
-  target.TextOutPixels(vb::CLng(x / tx), vb::CLng(y / ty), Char(code));
+  // The target's own pixels: 15 twips on the window and on pictures of the
+  // screen's resolution, finer on the printer and on a preview laid out at
+  // the printer's resolution.
+  target.TextOutPixels(vb::CLng(x / target.TwipsPerPixelX()), vb::CLng(y / target.TwipsPerPixelY()), Char(code));
 }
 
 void BitBltGlyph(Surface& dest, int32_t px, int32_t py, int32_t g) {
@@ -138,8 +136,7 @@ double GlyphHeight(const std::string& fontName, double size, int code) {
 }
 
 double GlyphWidthTwips(const std::string&, double, int code) {
-  const double perPixel = IsPrinterTarget(OutputTarget) ? OutputTarget->TwipsPerPixelX() : 15.0;
-  return GlyphWidthPixels(*OutputTarget, code) * perPixel;
+  return GlyphWidthPixels(*OutputTarget, code) * OutputTarget->TwipsPerPixelX();
 }
 
 double GlyphWidthScaled(const std::string& fontName, double size, int code, double factor) {

@@ -1,5 +1,5 @@
-// The page as a reader sees it: what the renderer draws, recorded on the
-// window's surface and on a printer's, with each glyph's ink rectangle taken
+// The page as a reader sees it: what the editor's window draws, recorded on
+// the window's surface and on a printer's, with each glyph's ink rectangle taken
 // from the glyph layer (music glyph outlines, text outlines) at the place the
 // surface put it. Ledger lines reach past every head, accidentals stop short
 // of their head and stem, stacked octave dots stay apart, the key signature
@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "app_test_state.h"
-#include "dialogs/page_table.h"
+#include "editor_fixture.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/page_table.h"
 #include "model/new_score.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
@@ -30,6 +28,7 @@
 #include "platform/music_glyphs.h"
 #include "platform/painter_surface.h"
 #include "platform/recording_surface.h"
+#include "platform/surfaces.h"
 
 namespace {
 
@@ -122,18 +121,23 @@ std::vector<Drawn> Glyphs(const std::vector<Drawn>& all, std::initializer_list<i
 bool IsHorizontal(const Drawn& d) { return d.line && d.ink.height() <= d.penWidth + 1e-9; }
 bool IsVertical(const Drawn& d) { return d.line && d.ink.width() <= d.penWidth + 1e-9; }
 
-// The score as the program starts with it, drawn on recording surfaces for
-// the window and for a 600 dpi printer.
-class PageClearanceTest : public ::testing::TestWithParam<bool> {
+// Where the page is drawn: on the window, on a 600 dpi printer, or on a
+// preview picture laid out at twice the screen's resolution.
+enum class Target { kWindow, kPrinter, kPreview };
+
+// The editor as main starts it; its pages drawn on recording surfaces in
+// place of the window's picture and of the print target.
+class PageClearanceTest : public EditorTest, public ::testing::WithParamInterface<Target> {
  protected:
   RecordingSurface window{15.0};
-  RecordingSurface paper{1440.0 / 600, true, 600};
+  RecordingSurface paper{GetParam() == Target::kPreview ? 1440.0 / 192 : 1440.0 / 600,
+                         GetParam() == Target::kPrinter, GetParam() == Target::kPrinter ? 600 : 0};
   Surface* savedMain_ = nullptr;
   Surface* savedOutput_ = nullptr;
 
   void SetUp() override {
-    ResetAppState();
-    Main("");
+    EditorTest::SetUp();
+    Start();
     savedMain_ = MainSurface;
     savedOutput_ = OutputTarget;
     MainSurface = &window;
@@ -144,10 +148,10 @@ class PageClearanceTest : public ::testing::TestWithParam<bool> {
     OutputTarget = savedOutput_;
     PrintFlag = 0;
     PrintMode = 0;
-    ResetAppState();
+    EditorTest::TearDown();
   }
 
-  bool Printing() const { return GetParam(); }
+  bool Printing() const { return GetParam() != Target::kWindow; }
 
   // A new empty score of the given staves per system.
   void FreshScore(int staves = 1) {
@@ -181,7 +185,7 @@ class PageClearanceTest : public ::testing::TestWithParam<bool> {
     CurrentPage = 0;
     PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
     PrintFlag = Printing() ? 1 : 0;
-    PrintMode = Printing() ? 1 : 0;
+    PrintMode = GetParam() == Target::kPreview ? 4 : Printing() ? 1 : 0;
     RedrawWholePage();
     PrintFlag = 0;
     PrintMode = 0;
@@ -386,9 +390,12 @@ TEST_P(PageClearanceTest, PartLabelsStayClearOfTheBracketAndTheBrace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowAndPrinter, PageClearanceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Printer") : std::string("Window");
+INSTANTIATE_TEST_SUITE_P(WindowPrinterPreview, PageClearanceTest,
+                         ::testing::Values(Target::kWindow, Target::kPrinter, Target::kPreview),
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                           return std::string(info.param == Target::kWindow    ? "Window"
+                                              : info.param == Target::kPrinter ? "Printer"
+                                                                               : "Preview");
                          });
 
 }  // namespace
