@@ -8,9 +8,9 @@
 #include <QGuiApplication>
 
 #include "editing/block_editor.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "model/cell_routines.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"

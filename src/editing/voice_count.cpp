@@ -181,6 +181,7 @@ void SetVoiceCount(int32_t& n) {
     ResetUndoRing();
   }
   if (n > 8) MakePercussionVoice();
+  Announce(WindowHooks.VoiceCountSet);
 }
 
 void ClearBarLines() {
