@@ -80,6 +80,10 @@ std::string HoverToolCaption() {
 }
 
 void ShowHoverSprite(int32_t hx, int32_t hy, int32_t column, int32_t row, int32_t line, int32_t position) {
+  if (HoverOverlay.PixelRatio() != MainPicture.PixelRatio()) {
+    HoverPatch = {};
+    HoverOverlay.SetPixelRatio(MainPicture.PixelRatio());
+  }
   HoverOverlay.Resize(MainPicture.WidthPixels(), MainPicture.HeightPixels());
   ClearPatch();
   int width = 2 * kHalfWidth;

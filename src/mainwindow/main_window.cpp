@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "editing/cell_popup_menu.h"
 #include "editing/hover_sprite.h"
@@ -41,6 +42,7 @@
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
+#include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 
@@ -97,6 +99,16 @@ class PageArea : public QWidget {
     if (Resized) Resized();
   }
 
+  // A screen of another pixel density lays the page out again.
+  void showEvent(QShowEvent*) override {
+    QWindow* handle = window()->windowHandle();
+    if (handle == nullptr || handle == watchedWindow_) return;
+    watchedWindow_ = handle;
+    connect(handle, &QWindow::screenChanged, this, [this] {
+      if (Resized) Resized();
+    });
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), FromBgr(BackgroundColour));
@@ -106,8 +118,10 @@ class PageArea : public QWidget {
     // The hover sprite over the page, until the page is drawn anew.
     if (Sz(kHoverStale) == 0 && !HoverPatch.Empty()) {
       p.setCompositionMode(QPainter::CompositionMode_Multiply);
-      const QRect patch(HoverPatch.Left, HoverPatch.Top, HoverPatch.Width, HoverPatch.Height);
-      p.drawImage(patch.topLeft(), HoverOverlay.Image(), patch);
+      const QRectF patch(HoverPatch.Left, HoverPatch.Top, HoverPatch.Width, HoverPatch.Height);
+      const double ratio = HoverOverlay.PixelRatio();
+      p.drawImage(patch, HoverOverlay.Image(),
+                  QRectF(patch.x() * ratio, patch.y() * ratio, patch.width() * ratio, patch.height() * ratio));
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     p.setPen(QPen(QColor(0, 0, 255), 2));
@@ -157,6 +171,9 @@ class PageArea : public QWidget {
     if (e->button() == Qt::LeftButton) Form1_DblClick();
     After();
   }
+
+ private:
+  QWindow* watchedWindow_ = nullptr;
 };
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -486,7 +503,14 @@ void MainWindow::LayoutForm() {
     // A window too low for the scroll bar: the controls not yet placed keep
     // their places.
   }
-  // The page picture covers the page area; the renderer draws on it.
+  // The page picture covers the page area at the screen's pixel density;
+  // the renderer draws on it, and the glyph atlas it copies from follows its
+  // density.
+  const double ratio = page_->devicePixelRatioF();
+  if (ratio != MainPicture.PixelRatio()) {
+    MainPicture.SetPixelRatio(ratio);
+    BuildGlyphAtlas(0);
+  }
   if (MainPicture.WidthPixels() != page_->width() || MainPicture.HeightPixels() != page_->height())
     MainPicture.Resize(page_->width(), page_->height());
   // Every resize ends with a whole-page redraw.
