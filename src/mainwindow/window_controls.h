@@ -101,8 +101,6 @@ extern uint32_t MarqueeStepTime; // time of the last marquee step, ms
 
 // The system millisecond clock; tests may replace it.
 extern std::function<uint32_t()> TimeGetTime;
-// The autosave writer; the score file writer unless a test replaces it.
-extern std::function<void(std::string& path)> AutosaveWriter;
 
 // Timer1's tick.
 void Timer1_Timer();

@@ -114,6 +114,7 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
   const QString s = QString::fromStdString(text);
   TextCell cell;
   const double ascent = SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
+  if (!FontTransparent) p.fillRect(QRectF(px, py, m.horizontalAdvance(s), m.height()), ColorFromBgr(BackColor));
   p.drawText(QPointF(px, py + ascent), s);
   return m.horizontalAdvance(s);
 }
