@@ -6,6 +6,7 @@
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
 #include "editing/undo.h"
+#include "editing/voice_count.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/window_controls.h"
 #include "model/init_defaults.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
@@ -377,6 +379,16 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     case -13: case -14: case -15: case -16:
       MelodyButton(n, melody1, melody2);
       break;
+
+    // Row shifts of the line shown first.
+    case -11: case -12: {
+      int32_t line = LineMap(static_cast<int>(vb::Int(Sz(61))));
+      if (n == -11)
+        ShiftRowsUp(line);
+      else
+        ShiftRowsDown(line);
+      break;
+    }
 
     // Edit buttons.
     case 53: UndoStep(); break;

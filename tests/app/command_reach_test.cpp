@@ -36,7 +36,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     };
     // the duration check and the row shifts
     keys({24}, "", "printing (duration check)");
-    keys({-11, -12}, "", "blocks (row shifts)");
     add({"caoshang", "caoxia", "huxianshang", "zuheshang", "zuhexia", "xiansis", "xiansix", "xiansiz"},
         "mouse entry (context menu)");
     // keyboard entry: input modes, palette categories, cursor toolbar
@@ -48,14 +47,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     // playback
     keys({3, 4, 5, 6}, "", "playback");
     // blocks: tools menu, voice setup and conversion menus
-    add({"zlyp", "jccw", "kusjcu", "zdbqxz", "CCYF", "ZDDD", "KCXT", "CCBZ", "LXTS", "mhyp", "JWGYF", "JIANWGYF",
-         "WYZSUWES", "YZSDJRS"},
-        "blocks (tools menu)");
-    add({"DSBYY", "DSBECZ", "声部设置3", "DSBSCZ", "声部设置5", "声部设置6", "声部设置7", "JXBCZ", "声部设置9",
-         "声部设置10", "声部设置11", "声部设置12", "声部设置13", "声部设置14", "声部设置15", "slczld", "ytor", "zhd3g",
-         "ytos", "zhd5g", "zhd6g", "zhd7g", "ytob", "zhd9g", "zhd10g", "zhd11g", "zhd12g", "zhd13g", "zhd14g",
-         "zhd15g", "yto16"},
-        "blocks (voice count)");
+    add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
     // MIDI export and import
     add({"zhmidi"}, "MIDI export");
     add({"调入MIDI"}, "MIDI import");
