@@ -1,4 +1,4 @@
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 
 #include "model/score_grid.h"
 #include "platform/vb.h"
-#include "playback/compile_state.h"
 
 int32_t ArcIdCounter = 0;
 
@@ -51,49 +50,6 @@ double ReadNumber(std::string_view s) {
   return std::strtod(t.c_str(), nullptr);
 }
 
-const std::string* CellText(int column, int row, int line) {
-  if (!Cells.Contains(column, row, line)) return nullptr;
-  const ScoreCell& cell = Cells(column, row, line);
-  if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
-  return &cell.文本串;
-}
-
-bool HasMark(const std::string& text, std::string_view mark) {
-  return text.find(mark) != std::string::npos;
-}
-
-// Start hook on one compiler's set of flags.
-void ArcStart(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-              int32_t& tuplet, int32_t& tupletNumber) {
-  const std::string* text = CellText(column, row, line);
-  if (!text) return;
-  if (HasMark(*text, kSlurStartMark)) slur = 1;
-  if (HasMark(*text, kTieStartMark)) ties(row) = 1;
-  if (HasMark(*text, kTupletStartMark)) {
-    tuplet = 1;
-    tupletNumber = Cells(column, row, line).yingl;
-  }
-}
-
-// End hook; the tie's first note gets the sums of the tied notes.
-void ArcEnd(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-            VbArray<TieRecord, -5, 57>& records, int32_t& tuplet, bool writeSoundLength) {
-  const std::string* text = CellText(column, row, line);
-  if (!text) return;
-  if (HasMark(*text, kSlurEndMark)) slur = 0;
-  if (HasMark(*text, kTieEndMark)) {
-    ties(row) = 0;
-    const TieRecord& rec = records(row);
-    if (rec.Column != 0 && rec.Row != 0 && Cells.Contains(rec.Column, rec.Row, rec.Line)) {
-      ScoreCell& first = Cells(rec.Column, rec.Row, rec.Line);
-      first.Duration = static_cast<float>(rec.DurationSum);
-      if (writeSoundLength) first.SoundLength = static_cast<int16_t>(rec.SoundLengthSum & 0xFFFF);
-      first.Velocity = static_cast<uint8_t>(rec.Velocity & 0xFF);
-    }
-  }
-  if (HasMark(*text, kTupletEndMark)) tuplet = 0;
-}
-
 // Every ID that any mark of the text carries.
 void CollectIds(const std::string& text, std::vector<bool>& used) {
   for (std::string_view mark : kMarkOrder) {
@@ -110,6 +66,17 @@ void CollectIds(const std::string& text, std::vector<bool>& used) {
 bool g_idsExhausted = false;
 
 }  // namespace
+
+const std::string* ArcLabelText(int column, int row, int line) {
+  if (!Cells.Contains(column, row, line)) return nullptr;
+  const ScoreCell& cell = Cells(column, row, line);
+  if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
+  return &cell.文本串;
+}
+
+bool HasArcMark(const std::string& text, std::string_view mark) {
+  return text.find(mark) != std::string::npos;
+}
 
 std::string FormatSigned(double x, std::string_view /*format*/) {
   return std::string(x > 0 ? "+" : "-") + Fixed2(std::fabs(x));
@@ -161,7 +128,7 @@ bool CanCarryArcLabel(int code) {
 }
 
 std::optional<int32_t> GetArcId(int column, int row, int line) {
-  const std::string* text = CellText(column, row, line);
+  const std::string* text = ArcLabelText(column, row, line);
   if (!text) return std::nullopt;
   std::optional<int32_t> result;
   for (std::string_view mark : kMarkOrder) {
@@ -182,14 +149,14 @@ int32_t NewArcId() {
   for (int l = kFirstLine; l <= Cells.LineHi(); ++l)
     for (int r = kFirstRow; r <= kLastRow; ++r)
       for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
-        if (const std::string* text = CellText(c, r, l)) CollectIds(*text, used);
+        if (const std::string* text = ArcLabelText(c, r, l)) CollectIds(*text, used);
   for (int32_t id = 1; id <= kMaxArcId; ++id)
     if (!used[static_cast<size_t>(id)]) return ArcIdCounter = id;
   return ArcIdCounter = kMaxArcId;
 }
 
 void FlipArc(int column, int row, int line) {
-  const std::string* text = CellText(column, row, line);
+  const std::string* text = ArcLabelText(column, row, line);
   if (!text) return;
   std::string_view found;
   int32_t id = 0;
@@ -207,20 +174,4 @@ void FlipArc(int column, int row, int line) {
       dir = "X";
   }
   Cells(column, row, line).文本串 = WriteArcLabel(found, id, dir, -a1, r1, -a2, r2);
-}
-
-void CompileArcStart(int column, int row, int line) {
-  ArcStart(column, row, line, SlurFlag, TieFlags, TupletFlag, TupletNumber);
-}
-
-void CompileArcEnd(int column, int row, int line) {
-  ArcEnd(column, row, line, SlurFlag, TieFlags, TieRecords, TupletFlag, true);
-}
-
-void CompileArcStartMidi(int column, int row, int line) {
-  ArcStart(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTupletFlag, MidiTupletNumber);
-}
-
-void CompileArcEndMidi(int column, int row, int line) {
-  ArcEnd(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTieRecords, MidiTupletFlag, false);
 }
