@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
@@ -23,7 +23,7 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "platform/file_dialogs.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 

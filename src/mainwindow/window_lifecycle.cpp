@@ -7,7 +7,7 @@
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/init_form.h"

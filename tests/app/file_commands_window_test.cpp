@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <string>
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "editor_fixture.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
@@ -22,7 +22,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "platform/message_box.h"
 #include "platform/text_box_guard.h"
 #include "platform/user_paths.h"
