@@ -9,6 +9,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/status_bar.h"
 #include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
@@ -69,6 +70,8 @@ void InstallWindowHooks() {
   WindowHooks.VoicesChanged = XXSZ_Click;
   WindowHooks.LinesPlaced = PlaceLineControls;
   WindowHooks.PictureChanged = [](const std::string& path) { SetWindowPicture(path); };
+  WindowHooks.LyricBoxesDue = PlaceLineTextBoxes;
+  WindowHooks.PageDrawn = UpdateStatusPanels;
   WindowHooks.ButtonPressed = ShowButtonPressed;
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;
