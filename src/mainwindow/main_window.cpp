@@ -45,6 +45,7 @@
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "platform/text_box_guard.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
   WindowHooks.CellMenuOpened = nullptr;
+  MovePointerTo = nullptr;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 }
 
@@ -386,6 +388,7 @@ void MainWindow::BuildForm() {
   page_->setMinimumSize(200, 200);
   page_->Resized = [this] { LayoutForm(); };
   page_->AfterPointer = [this] { Refresh(); };
+  MovePointerTo = [this](int x, int y) { QCursor::setPos(page_->mapToGlobal(QPoint(x, y))); };
   WindowHooks.CellMenuOpened = [this] {
     Refresh(true);
     menus_.at("tccd")->exec(QCursor::pos());
@@ -415,6 +418,7 @@ void MainWindow::BuildForm() {
     auto* box = new QPlainTextEdit(page_);
     box->setObjectName(QString("Text1(%1)").arg(i));
     box->setVisible(false);
+    RefuseCharactersFilesCannotHold(box);
     connect(box, &QPlainTextEdit::textChanged, this, [this, i, box] {
       if (refreshing_) return;
       Form1.Text1[i].Text = box->toPlainText().toStdString();

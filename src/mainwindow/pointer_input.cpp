@@ -31,6 +31,7 @@ int32_t MouseValueCycle = 0;
 int32_t Auditioning = 0;
 DragSourceCell DragSource;
 bool Dragging = false;
+std::function<void(int, int)> MovePointerTo;
 
 namespace {
 
@@ -251,6 +252,9 @@ void Form1_MouseMove(int button, int shift, double x, double y) {
     Form1_MouseDown(button, shift, x, y);
     Auditioning = 0;
   }
+  // While a point is picked, the pointer keeps out of the clef zone.
+  if (Sz(kPickPointMode) == 1 && x < FixedColumnWidth * FirstNoteColumn && MovePointerTo)
+    MovePointerTo(8 * FirstNoteColumn, vb::CLng(y / 15));
   Sz(kLastPointerX) = static_cast<Single>(x);
   Sz(kLastPointerY) = static_cast<Single>(y);
 

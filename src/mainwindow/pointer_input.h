@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 void Form1_MouseDown(int button, int shift, double x, double y);
 void Form1_MouseUp(int button, int shift, double x, double y);
@@ -33,3 +34,6 @@ struct DragSourceCell {
 };
 extern DragSourceCell DragSource;
 extern bool Dragging;
+// Moves the system pointer to a pixel of the page; the main window puts it
+// in place.
+extern std::function<void(int x, int y)> MovePointerTo;

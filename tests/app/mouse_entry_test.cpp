@@ -273,6 +273,63 @@ TEST_F(MouseEntryTest, DeletingOctaveLineEndsDotsAndAccidentalsIsUndone) {
   EXPECT_EQ(Cell(10, 21, 1).附点音符, 1);
 }
 
+TEST_F(MouseEntryTest, InsertModeOpensAGapAndEntersInIt) {
+  Click(10, 21, 1);
+  Click(11, 23, 1);
+  Sz(kInsertDeleteAmount) = 1;
+  Press("a57");
+  Press("a-2");
+  Click(10, 25, 1);
+  EXPECT_EQ(Cell(10, 25, 1).符号类别, 5);
+  EXPECT_EQ(Cell(10, 25, 1).增减时线, 6);
+  EXPECT_EQ(Cell(11, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(12, 23, 1).符号类别, 5);
+  EXPECT_EQ(Sz(kInsertMode), 1);
+  Press("a53");
+  EXPECT_EQ(Cell(10, 25, 1).符号类别, 0);
+  EXPECT_EQ(Cell(11, 21, 1).符号类别, 5);
+  Press("a53");
+  EXPECT_EQ(Cell(10, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(11, 23, 1).符号类别, 5);
+  EXPECT_EQ(Cell(12, 23, 1).符号类别, 0);
+}
+
+TEST_F(MouseEntryTest, ABlockCopiedByTwoCornersPastesWhereClicked) {
+  Click(10, 21, 1);
+  Click(12, 23, 1);
+  Press("a26");
+  Click(12, 23, 1);  // the later corner first
+  EXPECT_EQ(Sz(kBlockMarked), 1);
+  Click(10, 21, 1);
+  EXPECT_EQ(Sz(213), 10);
+  EXPECT_EQ(Sz(203), 12);
+  // A one-voice block pastes into one voice only.
+  EXPECT_TRUE(w->ButtonAction("a50")->isEnabled());
+  EXPECT_FALSE(w->ButtonAction("a49")->isEnabled());
+  EXPECT_FALSE(w->ButtonAction("a26")->isChecked());
+  EXPECT_TRUE(w->ButtonAction("a-3")->isChecked());
+  Press("a50");
+  Click(30, 21, 1);
+  EXPECT_EQ(Cell(30, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(32, 23, 1).符号类别, 5);
+  EXPECT_EQ(Sz(kPasteMode), 0);
+  EXPECT_FALSE(w->ButtonAction("a50")->isChecked());
+  Press("a53");
+  EXPECT_EQ(Cell(30, 21, 1).符号类别, 0);
+
+  // An all-voice block copied with another number of staves is refused.
+  Press("a25");
+  Click(10, 21, 1);
+  Click(12, 23, 1);
+  ASSERT_TRUE(w->ButtonAction("a49")->isEnabled());
+  Sz(451) = 2;
+  Press("a49");
+  Click(40, 21, 1);
+  EXPECT_EQ(Cell(40, 21, 1).符号类别, 0);
+  EXPECT_EQ(Sz(kPasteMode), 0);
+  EXPECT_FALSE(w->ButtonAction("a49")->isChecked());
+}
+
 TEST_F(MouseEntryTest, ThirtyOneClicksThirtyUndosAndNoRedoAfterANewClick) {
   for (int i = 0; i < 31; ++i) Click(FirstNoteColumn + 1 + i % 50, 21, 1 + i / 50);
   int restored = 0;
