@@ -9,7 +9,6 @@
 
 #include "model/score_grid.h"
 #include "platform/vb.h"
-#include "playback/compile_state.h"
 
 int32_t ArcIdCounter = 0;
 
@@ -56,42 +55,6 @@ const std::string* CellText(int column, int row, int line) {
   const ScoreCell& cell = Cells(column, row, line);
   if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
   return &cell.文本串;
-}
-
-bool HasMark(const std::string& text, std::string_view mark) {
-  return text.find(mark) != std::string::npos;
-}
-
-// Start hook on one compiler's set of flags.
-void ArcStart(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-              int32_t& tuplet, int32_t& tupletNumber) {
-  const std::string* text = CellText(column, row, line);
-  if (!text) return;
-  if (HasMark(*text, kSlurStartMark)) slur = 1;
-  if (HasMark(*text, kTieStartMark)) ties(row) = 1;
-  if (HasMark(*text, kTupletStartMark)) {
-    tuplet = 1;
-    tupletNumber = Cells(column, row, line).yingl;
-  }
-}
-
-// End hook; the tie's first note gets the sums of the tied notes.
-void ArcEnd(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-            VbArray<TieRecord, -5, 57>& records, int32_t& tuplet, bool writeSoundLength) {
-  const std::string* text = CellText(column, row, line);
-  if (!text) return;
-  if (HasMark(*text, kSlurEndMark)) slur = 0;
-  if (HasMark(*text, kTieEndMark)) {
-    ties(row) = 0;
-    const TieRecord& rec = records(row);
-    if (rec.Column != 0 && rec.Row != 0 && Cells.Contains(rec.Column, rec.Row, rec.Line)) {
-      ScoreCell& first = Cells(rec.Column, rec.Row, rec.Line);
-      first.Duration = static_cast<float>(rec.DurationSum);
-      if (writeSoundLength) first.SoundLength = static_cast<int16_t>(rec.SoundLengthSum & 0xFFFF);
-      first.Velocity = static_cast<uint8_t>(rec.Velocity & 0xFF);
-    }
-  }
-  if (HasMark(*text, kTupletEndMark)) tuplet = 0;
 }
 
 // Every ID that any mark of the text carries.
@@ -209,18 +172,7 @@ void FlipArc(int column, int row, int line) {
   Cells(column, row, line).文本串 = WriteArcLabel(found, id, dir, -a1, r1, -a2, r2);
 }
 
-void CompileArcStart(int column, int row, int line) {
-  ArcStart(column, row, line, SlurFlag, TieFlags, TupletFlag, TupletNumber);
-}
-
-void CompileArcEnd(int column, int row, int line) {
-  ArcEnd(column, row, line, SlurFlag, TieFlags, TieRecords, TupletFlag, true);
-}
-
-void CompileArcStartMidi(int column, int row, int line) {
-  ArcStart(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTupletFlag, MidiTupletNumber);
-}
-
-void CompileArcEndMidi(int column, int row, int line) {
-  ArcEnd(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTieRecords, MidiTupletFlag, false);
+bool CellHasArcMark(int column, int row, int line, std::string_view mark) {
+  const std::string* text = CellText(column, row, line);
+  return text && text->find(mark) != std::string::npos;
 }

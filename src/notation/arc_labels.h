@@ -60,10 +60,6 @@ int32_t NewArcId();
 // Turns the curve of the cell's arc to the other side of the notes.
 void FlipArc(int column, int row, int line);
 
-// Hooks of the playback compiler, before and after it times a note, and for
-// every arc start (30) and end (31) cell of a column it scans.
-void CompileArcStart(int column, int row, int line);
-void CompileArcEnd(int column, int row, int line);
-// The same hooks of the MIDI-file compiler.
-void CompileArcStartMidi(int column, int row, int line);
-void CompileArcEndMidi(int column, int row, int line);
+// True when the cell can carry a label and its text holds the mark anywhere
+// (whatever ID follows it).
+bool CellHasArcMark(int column, int row, int line, std::string_view mark);

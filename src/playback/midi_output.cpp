@@ -1,5 +1,8 @@
 #include "playback/midi_output.h"
 
+#include "model/shared_routines.h"
+#include "playback/change_marks.h"
+
 std::shared_ptr<MidiOut> MidiOutHandle;
 int32_t MidiOutOpenFlag = 0;
 
@@ -13,8 +16,8 @@ int32_t OpenMidiOut() {
   std::lock_guard<std::mutex> lock(MidiOutLock());
   MidiOutHandle = device;
   const int32_t result = MidiOutHandle->Open();
-  // A failed open leaves the output closed.
-  MidiOutOpenFlag = result == kMidiOutOk ? 1 : 0;
+  // The flag records that an open was made, whatever its outcome.
+  MidiOutOpenFlag = 1;
   return result;
 }
 
@@ -22,4 +25,10 @@ int32_t MidiOutShortMsg(uint32_t message) {
   std::lock_guard<std::mutex> lock(MidiOutLock());
   if (!MidiOutHandle) return kMidiOutNotOpen;
   return MidiOutHandle->ShortMsg(message);
+}
+
+void ResetMidiOut() {
+  CloseMidiOut();
+  OpenMidiOut();
+  SetupChannels(1);
 }
