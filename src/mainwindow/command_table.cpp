@@ -5,6 +5,7 @@
 
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/playback_commands.h"
 #include "mainwindow/tools_menu.h"
 
 namespace {
@@ -47,7 +48,11 @@ void InstallCommandTable() {
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
 
-  // Toolbar1(0): save and open.
+  // Toolbar1(0): save and open, then the playback buttons.
   Plain("a1", [] { m14_Click(); });
   Plain("a2", m12_Click);
+  Plain("a3", PlayStopCommand);
+  Plain("a4", FollowCommand);
+  Plain("a5", PauseResumeCommand);
+  Plain("a6", RunBackCommand);
 }

@@ -331,8 +331,9 @@ void PlayPart() {
   ClockLastPosition = PlayClock();
   const double now = ClockLastPosition;
   PlayPartState& s = Part(p);
-  // 2. The part's chord is still sounding.
-  if (SoundEnd(s) >= now) return;
+  // 2. The part's chord is still sounding. (A time counts as come when the
+  // clock has reached it.)
+  if (SoundEnd(s) > now) return;
   // 3.
   SendNoteOffs(p, s.Slot(-1), SoundEnd(s));
   // 4. Parts that have finished end their last sound.
@@ -342,7 +343,7 @@ void PlayPart() {
       allFinished = false;
       continue;
     }
-    if (SoundEnd(Part(j)) < now) SendNoteOffs(j, Part(j).Slot(-1), SoundEnd(Part(j)));
+    if (SoundEnd(Part(j)) <= now) SendNoteOffs(j, Part(j).Slot(-1), SoundEnd(Part(j)));
   }
   // 5. The end of the music.
   if (allFinished) {
@@ -350,7 +351,7 @@ void PlayPart() {
     for (int j = 1; j <= parts; ++j) {
       const PlayPartState& f = Part(j);
       const double end = Sz(739 + j) == 1 ? NextStart(f) : SoundEnd(f);
-      if (!(end < now)) ended = false;
+      if (end > now) ended = false;
     }
     if (ended) {
       Sz(kPlayActive) = 0;
@@ -360,7 +361,7 @@ void PlayPart() {
     }
   }
   // 6.
-  if (NextStart(s) >= now || s.QueuedChords == 0) return;
+  if (NextStart(s) > now || s.QueuedChords == 0) return;
   // 7. Chords start only while every part has one waiting or has finished.
   for (int j = 1; j <= parts; ++j)
     if (Part(j).QueuedChords == 0 && Part(j).Walk.Done != 1) return;
@@ -372,7 +373,7 @@ void PlayPart() {
   // 9. and 10.
   std::vector<int> starting;
   for (int j = 1; j <= parts; ++j)
-    if (Part(j).QueuedChords != 0 && NextStart(Part(j)) < now) starting.push_back(j);
+    if (Part(j).QueuedChords != 0 && NextStart(Part(j)) <= now) starting.push_back(j);
   for (int j : starting) SendNoteOffs(j, Part(j).Slot(-1), std::min(SoundEnd(Part(j)), NextStart(Part(j))));
   for (int j : starting) StartChord(j);
 }
@@ -463,7 +464,7 @@ void PlayerCycle() {
   int wait = kLongestWaitMs;
   if (std::isfinite(next) && ClockSpeed > 0) {
     const double real = RealTimeOfPosition(next) - static_cast<double>(MonotonicMs());
-    wait = std::clamp(static_cast<int>(std::floor(real)) + 1, 0, kLongestWaitMs);
+    wait = std::clamp(static_cast<int>(std::ceil(real)), 0, kLongestWaitMs);
   }
   ArmCycle(wait);
 }
