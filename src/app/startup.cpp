@@ -7,7 +7,7 @@
 #include "mainwindow/menu_state.h"
 #include "mainwindow/message_texts.h"
 #include "mainwindow/tip_texts.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "mainwindow/tools_menu.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"

@@ -19,6 +19,8 @@ Ctrlz& Slot(std::array<std::unique_ptr<Ctrlz>, 31>& ring, int slot) {
   return *p;
 }
 
+}  // namespace
+
 void SetUndoEnabled(bool on) {
   Controls.Button("a53").Enabled = on;
   Controls.MenuEnabled["undofh"] = on;
@@ -31,7 +33,20 @@ void SetRedoEnabled(bool on) {
   Controls.Changed();
 }
 
-}  // namespace
+void RestoreUndoRecord(const UndoRecord& rec) {
+  ScoreCell& cell = Cells(rec.Column, rec.Row, rec.Line);
+  cell.音符头 = rec.音符头;
+  cell.符号类别 = rec.符号类别;
+  cell.yingl = rec.yingl;
+  cell.文本串 = rec.文本串;
+  cell.附点音符 = rec.附点音符;
+  cell.高低音点 = rec.高低音点;
+  cell.共颠倒标 = rec.共颠倒标;
+  cell.共旋律号 = rec.共旋律号;
+  cell.共组合标 = rec.共组合标;
+  cell.升降记号 = rec.升降记号;
+  cell.增减时线 = rec.增减时线;
+}
 
 void Ctrlz::Join(int32_t x, int32_t y, int32_t Line, uint8_t yingl, uint8_t 音符头,
                  int16_t 符号类别, const std::string& 文本串, uint8_t 附点音符, int16_t 高低音点,
@@ -83,17 +98,7 @@ void Ctrlz::Back() {
                 cell.高低音点, cell.共颠倒标, cell.共旋律号, cell.共组合标, cell.升降记号,
                 cell.增减时线);
     }
-    cell.音符头 = rec.音符头;
-    cell.符号类别 = rec.符号类别;
-    cell.yingl = rec.yingl;
-    cell.文本串 = rec.文本串;
-    cell.附点音符 = rec.附点音符;
-    cell.高低音点 = rec.高低音点;
-    cell.共颠倒标 = rec.共颠倒标;
-    cell.共旋律号 = rec.共旋律号;
-    cell.共组合标 = rec.共组合标;
-    cell.升降记号 = rec.升降记号;
-    cell.增减时线 = rec.增减时线;
+    RestoreUndoRecord(rec);
   }
 
   // Scroll back to where the newest record was saved, unless its line is

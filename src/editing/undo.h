@@ -72,6 +72,12 @@ constexpr int kRedoIndex = 667;        // current redo step
 void BeginUndoStep();
 // Appends the cell's present state to the current undo step.
 void SaveCellForUndo(int32_t column, int32_t row, int32_t line);
+// Writes the record's eleven fields back into its cell.
+void RestoreUndoRecord(const UndoRecord& rec);
+// Enables or disables the undo command (button "a53", menu item "撤消输入"),
+// and the redo command ("a54", "恢复输入").
+void SetUndoEnabled(bool on);
+void SetRedoEnabled(bool on);
 // The undo and redo commands of the main window (button "a53" / "a54",
 // menu items "撤消输入" / "恢复输入").
 void UndoStep();

@@ -291,6 +291,10 @@ bool LoadWindowPicture(const std::string& path) {
 
 }  // namespace
 
+std::string VoiceSetupItem(int n) { return n >= 1 && n <= 16 ? kVoiceItems[n] : ""; }
+
+std::string ConversionItem(int n) { return n >= 2 && n <= 16 ? kConversionItems[n] : ""; }
+
 OpenDialogRoutine ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 
 const std::vector<MenuItemDesign>& MainMenuTree() {

@@ -66,6 +66,11 @@ using OpenDialogRoutine =
     std::function<bool(const std::string& title, const std::string& filter, std::string& path)>;
 extern OpenDialogRoutine ShowOpenDialog;
 
+// The voice-setup item of "随心设置" for n voices (1..16) and the conversion
+// item of "耐心转换" to n voices (2..16); empty for other counts.
+std::string VoiceSetupItem(int n);
+std::string ConversionItem(int n);
+
 // Handlers of the menus opening.
 void XXSZ_Click();
 void false设置();

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "editing/entry_cursor.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
 #include "engraving/surfaces.h"
@@ -33,12 +33,6 @@ int32_t JianpuInputMode = 0;
 uint32_t TickTime = 0;
 uint32_t MarqueeStepTime = 0;
 int MousePointer = 0;
-
-std::function<uint32_t()> TimeGetTime = [] {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-};
 
 std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
 

@@ -12,7 +12,7 @@
 #include "mainwindow/init_form.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/message_texts.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
