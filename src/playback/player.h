@@ -21,23 +21,9 @@
 #include <functional>
 #include <string>
 
+#include "model/player_flags.h"
 #include "platform/vb_array.h"
 #include "playback/performance_walk.h"
-
-// Indices of the player's flags and values in Sz.
-inline constexpr int kPlayActive = 978;       // 1 while playing (also while paused)
-inline constexpr int kPauseState = 981;       // 0 running, 1 leave asked, 2 resume asked, 5 left
-inline constexpr int kPlayState = 1002;       // 2 a run is under way, 1 the music has ended
-inline constexpr int kFollowPlayback = 980;   // 0: cursor lines follow the music
-inline constexpr int kPlayMarkRestore = 977;  // 1: the next resume starts from the bookmark
-inline constexpr int kTimeBaseSet = 670;      // 1 once every part had a chord waiting
-inline constexpr int kPlayMarkRequest = 970;  // 1: take a bookmark at the next cycle
-inline constexpr int kPlayMarkSlot = 975;
-inline constexpr int kPlayMarkCount = 8;
-inline constexpr int kPlayChordCount = 973;
-inline constexpr int kPlayMarkInterval = 1105;
-inline constexpr int kPlayRunFlag = 1141;
-inline constexpr int kPageSwitching = 1108;   // 0: the page scrolls to the music
 
 // The most entries a chord of one column can have (rows -3..45).
 inline constexpr int kMaxChordEntries = 49;
