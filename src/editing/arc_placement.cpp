@@ -5,14 +5,14 @@
 
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
+#include "model/window_hooks.h"
 #include "notation/curve_dialog.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -121,8 +121,7 @@ int32_t PlaceArcEnd(int32_t column, int32_t row, int32_t line) {
   Sz(kind->tool) = 0;
   g_startStep = nullptr;
   if (Sz(kArcToolRepeat) == 0) {
-    Controls.Button(kind->button).Pressed = false;
-    Controls.Changed();
+    Announce(WindowHooks.ButtonPressed, kind->button, false);
     RestoreTool();
   } else {
     Sz(kind->tool) = 2;

@@ -1,6 +1,6 @@
 #include "editing/block_cells.h"
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "model/cell_routines.h"
 #include "platform/vb.h"
 

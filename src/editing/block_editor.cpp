@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editing/block_cells.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/new_score.h"
 #include "platform/message_box.h"

@@ -6,7 +6,7 @@
 #include "editing/bar_check.h"
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
 #include "model/score_grid.h"

@@ -1,7 +1,7 @@
 #include "editing/hover_sprite.h"
 
 #include "engraving/glyph_output.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "platform/vb.h"
 

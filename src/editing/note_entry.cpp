@@ -6,14 +6,14 @@
 #include "editing/bar_check.h"
 #include "editing/hover_sprite.h"
 #include "editing/tool_state.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
-#include "mainwindow/control_state.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "platform/clock.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
@@ -126,8 +126,7 @@ void SelectNoteTool(int32_t n) {
 
 void RestoreTool() {
   if (!LastTool.Key.empty()) {
-    Controls.Button(LastTool.Key).Pressed = true;
-    Controls.Changed();
+    Announce(WindowHooks.ButtonPressed, LastTool.Key, true);
   }
   CurrentGlyph = LastTool.Glyph;
   CurrentTool = LastTool.Tool;

@@ -6,11 +6,12 @@
 #include "editing/block_cells.h"
 #include "editing/block_editor.h"
 #include "engraving/redraw_score.h"
-#include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
 #include "model/score_tables.h"
+#include "model/undo_rings.h"
+#include "model/window_hooks.h"
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -160,7 +161,7 @@ void ConvertVoiceCount(float oldCount, float newCount) {
   }
 
   Sz(451) = static_cast<Single>(to);
-  XXSZ_Click();
+  Announce(WindowHooks.VoicesChanged);
   if (to == 16) MakePercussionVoice();
   Sz(kScoreModified) = 1;
   UnmarkBlock();
@@ -173,7 +174,7 @@ void SetVoiceCount(int32_t& n) {
   const int answer = ConfirmVoiceChange(n);
   if (answer == 0) return;
   Sz(451) = static_cast<Single>(n);
-  XXSZ_Click();
+  Announce(WindowHooks.VoicesChanged);
   if (answer == 2) {
     ClearBarLines();
     // The bar lines of the old grouping cannot come back into the new one.

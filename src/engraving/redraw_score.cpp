@@ -7,7 +7,7 @@
 #include "editing/bar_check.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"

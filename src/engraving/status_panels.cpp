@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "dialogs/settings_lists.h"
-#include "editing/metre_fraction.h"
-#include "engraving/surfaces.h"
+#include "model/instrument_names.h"
+#include "notation/metre_fraction.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "editing/voice_count.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"

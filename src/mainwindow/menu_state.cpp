@@ -8,11 +8,13 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/message_texts.h"
-#include "mainwindow/option_defaults.h"
+#include "model/message_texts.h"
+#include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
+
+std::string AppHelpFile;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
 #include "model/score_grid.h"
-#include "model/shared_routines.h"
 #include "playback/midi_output.h"
 #include "playback/performance_walk.h"
 #include "playback/play_cursor.h"
@@ -51,11 +50,6 @@ void SetPicture(const std::string& key, int picture) {
 
 void SetTimer1(bool enabled) {
   Form1.Timer1Enabled = enabled;
-  Form1.Changed();
-}
-
-void ShowCursorLines(bool visible) {
-  for (CursorLineState& line : Form1.Line1) line.Visible = visible;
   Form1.Changed();
 }
 
@@ -145,7 +139,7 @@ void PlayStopCommand() {
     // Stop: the run leaves at once and the page goes back to its start.
     Sz(kPlayActive) = 0;
     Sz(kPauseState) = 1;
-    ShowCursorLines(false);
+    ShowPlayCursors(false);
     UnlockMainUi();
     Sz(61) = 0;
     SetVScroll1Value(0);
@@ -164,7 +158,7 @@ void PlayStopCommand() {
   Sz(kPauseState) = 0;
   Sz(kPlayChordCount) = 0;
   Sz(kPlayMarkSlot) = 0;
-  ShowCursorLines(!pageFollows);
+  ShowPlayCursors(!pageFollows);
   CompileScore();
   Sz(kPlayActive) = 1;
   RunningButtons();
@@ -235,19 +229,15 @@ void RunBackCommand() {
   if (Sz(kPlayMarkCount) != 1) Sz(kPlayMarkSlot) = std::fabs(Sz(kPlayMarkSlot) - 1);
 }
 
-void InstallPlayerView() {
-  PlayerView.SetCursorLineX2 = [](int k, int x2) {
-    if (k < 0 || k > 6) return;
-    Form1.Line1[static_cast<size_t>(k)].X2 = x2;
-    Form1.Changed();
-  };
-  PlayerView.ShowCursorLines = ShowCursorLines;
-  PlayerView.PlaceCursorLines = PlaceCursorLines;
-  PlayerView.ScrollValue = [] { return Controls.ScrollValue; };
-  PlayerView.ScrollTo = [](int value) {
-    if (value < 0) value = 0;
-    if (value > Controls.ScrollMax) value = Controls.ScrollMax;
-    SetVScroll1Value(value);
-  };
-  PlayerView.StartLineText = [] { return Form1.Text1[7].Text; };
+void MovePlayCursor(int k, int x) {
+  if (k < 0 || k > 6) return;
+  Form1.Line1[static_cast<size_t>(k)].X2 = x;
+  Form1.Changed();
 }
+
+void ShowPlayCursors(bool shown) {
+  for (CursorLineState& line : Form1.Line1) line.Visible = shown;
+  Form1.Changed();
+}
+
+std::string StartLineBoxText() { return Form1.Text1[7].Text; }

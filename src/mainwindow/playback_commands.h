@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void PlayStopCommand();
 void FollowCommand();
@@ -36,6 +37,8 @@ void UnlockMainUi();
 // of the button "a" followed by 100 - k.
 extern int32_t LockedPaletteCategory;
 
-// Connects the player to the main window's cursor lines, scroll bar and
-// start-line box.
-void InstallPlayerView();
+// The window side of the player's hooks: the cursor line k stretches to x,
+// the cursor lines show or hide, the start-line box's text.
+void MovePlayCursor(int k, int x);
+void ShowPlayCursors(bool shown);
+std::string StartLineBoxText();

@@ -15,6 +15,7 @@
 #include "mainwindow/window_controls.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
+#include "model/undo_rings.h"
 #include "model/score_grid.h"
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"

@@ -8,10 +8,10 @@
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "mainwindow/window_layout.h"
 #include "model/cell_routines.h"
 #include "model/line_map.h"
@@ -33,6 +33,7 @@ int32_t JianpuInputMode = 0;
 uint32_t TickTime = 0;
 uint32_t MarqueeStepTime = 0;
 int MousePointer = 0;
+VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
 std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
 
@@ -81,7 +82,6 @@ void InitMainWindowControls() {
   PlaySpeed = 4;
   Controls.Changed();
   Form1.Changed();
-  InstallPlayerView();
 }
 
 void Timer1_Timer() {

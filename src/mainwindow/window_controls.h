@@ -22,6 +22,7 @@
 
 #include "mainwindow/control_state.h"
 #include "platform/clock.h"
+#include "platform/vb_array.h"
 
 struct LineTextBox {
   int Left = 0, Top = 0, Width = 2400, Height = 300;
@@ -128,3 +129,7 @@ void Command1_Click(int index);
 
 // The main window's mouse pointer: 0 the default arrow.
 extern int MousePointer;
+
+// For the toolbar button keyed "a" followed by n, the index of the Toolbar1
+// control that holds it.
+extern VbArray<int16_t, -30, 2000> ButtonToolbarTable;

@@ -1,6 +1,5 @@
 #include "playback/midi_output.h"
 
-#include "model/shared_routines.h"
 #include "playback/change_marks.h"
 
 std::shared_ptr<MidiOut> MidiOutHandle;
@@ -25,6 +24,14 @@ int32_t MidiOutShortMsg(uint32_t message) {
   std::lock_guard<std::mutex> lock(MidiOutLock());
   if (!MidiOutHandle) return kMidiOutNotOpen;
   return MidiOutHandle->ShortMsg(message);
+}
+
+void CloseMidiOut() {
+  {
+    std::lock_guard<std::mutex> lock(MidiOutLock());
+    if (MidiOutHandle) MidiOutHandle->Close();  // the result is of no interest here
+  }
+  MidiOutOpenFlag = 0;
 }
 
 void ResetMidiOut() {

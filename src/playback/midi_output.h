@@ -26,6 +26,9 @@ std::mutex& MidiOutLock();
 // audio device still opens and takes messages (it plays silently) and
 // answers kMidiOutNoAudio.
 int32_t OpenMidiOut();
+// Closes the MIDI output (MidiOutHandle keeps its value until the next
+// OpenMidiOut); MidiOutOpenFlag becomes 0. Closing never destroys the device.
+void CloseMidiOut();
 // Silences every sounding note: closes and opens the output again and gives
 // every voice its channel and program ("消除余音").
 void ResetMidiOut();

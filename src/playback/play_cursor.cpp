@@ -6,6 +6,7 @@
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
 
@@ -19,7 +20,7 @@ int Parts() { return std::clamp(vb::CLng(Sz(451)), 0, 16); }
 void MoveCursorLine(int column, int line) {
   const int d = CursorLineIndex(line);
   if (d < 0 || d >= 4 || column == 0) return;
-  if (PlayerView.SetCursorLineX2) PlayerView.SetCursorLineX2(d, CursorX(std::max(column, FirstColumn), line));
+  Announce(WindowHooks.PlayCursorMoved, d, CursorX(std::max(column, FirstColumn), line));
 }
 
 }  // namespace

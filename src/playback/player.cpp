@@ -12,7 +12,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "model/shared_routines.h"
+#include "model/window_hooks.h"
 #include "platform/monotonic_clock.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
@@ -29,7 +29,6 @@ int64_t ClockBaseTime = 0;
 double ClockBasePosition = 0;
 double ClockLastPosition = 0;
 double PlayPosition = 0;
-PlayerViewHooks PlayerView;
 
 namespace {
 
@@ -103,7 +102,7 @@ void FollowChord(int j) {
   const bool barEmpty = Cells(c, kBarRow, l).符号类别 == 0;
   const bool normalLine = LineStyleTable.InRange(l) && LineStyleTable(l).LineKind == 0;
   auto moveLine = [&](int index) {
-    if (c != 0 && normalLine && barEmpty && PlayerView.SetCursorLineX2) PlayerView.SetCursorLineX2(index, CursorX(c, l));
+    if (c != 0 && normalLine && barEmpty) Announce(WindowHooks.PlayCursorMoved, index, CursorX(c, l));
   };
   if (k >= 0 && k < VisibleLineCount()) {
     moveLine(k);
@@ -117,8 +116,8 @@ void FollowChord(int j) {
   if (!outside || page == 0) return;
   const int target = static_cast<int>(std::floor(static_cast<double>(l - s2) / n)) * n + LineMap(first);
   if (!LineMapInverse.InRange(target)) return;
-  if (PlayerView.ScrollTo) PlayerView.ScrollTo(LineMapInverse(target));
-  if (PlayerView.PlaceCursorLines) PlayerView.PlaceCursorLines();
+  Announce(WindowHooks.ScrollTo, LineMapInverse(target));
+  Announce(WindowHooks.PlayCursorsReset);
   moveLine(0);
 }
 
@@ -228,7 +227,7 @@ void LeaveAtEnd() {
   NoteSenderStop();
   CloseMidiOut();
   OpenMidiOut();
-  if (PlayerView.ShowCursorLines) PlayerView.ShowCursorLines(false);
+  Announce(WindowHooks.PlayCursorsShown, false);
   Sz(kPlayState) = 1;
   Leave();
 }
@@ -266,7 +265,7 @@ void ResetPlayer() {
   PlayEnded = 0;
   PartChannel.Fill(0);
   const int n = std::max(1, vb::CLng(Sz(451)));
-  const int v = LeadingNumber(PlayerView.StartLineText ? PlayerView.StartLineText() : std::string("1"));
+  const int v = LeadingNumber(WindowHooks.PlayStartLine ? WindowHooks.PlayStartLine() : std::string("1"));
   const int systemLine = n * vb::IntDiv(v - 1, n);
   for (int p = 0; p <= 20; ++p) {
     PlayParts(p).Walk.Column = FirstColumn - 1;

@@ -8,9 +8,11 @@
 // has fewer than four chords waiting, and queues the chord found there
 // (ScheduleChord). The note messages of the waiting chords are handed ahead
 // to the note sender (note_sender.h), which sends each at its time. The
-// toolbar reaches the run through the flags in Sz below; after changing them
-// it calls WakePlayer so that the run sees them at once. When the run ends,
-// pauses or stops, the function given to PlayScore runs.
+// toolbar reaches the run through the flags in Sz (model/player_flags.h);
+// after changing them it calls WakePlayer so that the run sees them at once.
+// When the run ends, pauses or stops, the function given to PlayScore runs.
+// The cursor lines, the scroll bar and the start-line box are the window's:
+// the player reaches them through WindowHooks.
 //
 // While the playback clock is a fake (tests), no timer runs: the caller
 // drives the run with PlayerCycle.
@@ -96,14 +98,3 @@ bool PlayerRunning();
 void WakePlayer();
 // A new serial number for a chord's messages.
 uint32_t NewChordSerial();
-
-// What the player shows in the main window, installed by the window.
-struct PlayerViewHooks {
-  std::function<void(int k, int x2)> SetCursorLineX2;  // Line1(k).X2
-  std::function<void(bool visible)> ShowCursorLines;   // Line1(0..6).Visible
-  std::function<void()> PlaceCursorLines;
-  std::function<int()> ScrollValue;                    // VScroll1.Value
-  std::function<void(int value)> ScrollTo;             // sets it; the change handler runs when it changed
-  std::function<std::string()> StartLineText;          // the start-line box Text1(7)
-};
-extern PlayerViewHooks PlayerView;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "playback/arc_compile.h"
 #include "playback/compile_state.h"
 
 // Compiles the whole score with the playback compiler.
@@ -33,22 +34,6 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line);
 // (ends), for the walk's current cell.
 void ScanColumnMarks(int column, int row, int line);
 void ScanColumnMarksIn(ScoreCompiler& c, int column, int row, int line);
-
-// Arc hooks: the labels "~圆滑头", "~延音头", "~连音头" and their end labels
-// anywhere in a cell's text set and end slurs, ties and tuplets. A note whose
-// text holds both a tie end and a tie start while its row is inside a tie is
-// the middle of a chain of ties: the chain goes on through it and sounds as
-// one note.
-void CompileArcStart(int column, int row, int line);
-void CompileArcEnd(int column, int row, int line);
-void CompileArcStartMidi(int column, int row, int line);
-void CompileArcEndMidi(int column, int row, int line);
-void CompileArcStartIn(ScoreCompiler& c, int column, int row, int line);
-// Ends the tie of the row: the first note of the tie gets its sums (the
-// export's first note keeps its own SoundLength). Also the tie-end step of
-// the older tie-end mark (33).
-void CloseTie(ScoreCompiler& c, int row);
-void CompileArcEndIn(ScoreCompiler& c, int column, int row, int line);
 
 // Pitch of a numbered-notation digit.
 void ComputeDegreePitch(int part, int column, int row, int line);

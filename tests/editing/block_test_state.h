@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "editing/block_editor.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
+#include "model/message_texts.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -18,6 +19,7 @@
 
 // An empty score of the given voices per system and last line, no bar lines.
 inline void BlankScore(int voices, int lastLine = 15) {
+  SetMessageTexts();  // filled first at every start
   InitDefaults();
   NewScore();
   InstallScriptedPrompter();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/page_table.h"
-#include "dialogs/settings_lists.h"
+#include "model/page_table.h"
+#include "model/instrument_names.h"
 #include "engraving/cell_dispatch.h"
 #include "render_fixture.h"
 

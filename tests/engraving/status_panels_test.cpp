@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/settings_lists.h"
+#include "model/instrument_names.h"
 #include "engraving/status_panels.h"
 #include "render_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "platform/midi_out.h"
 #include "platform/monotonic_clock.h"
 #include "playback/change_marks.h"
@@ -67,7 +68,7 @@ class PlaybackTest : public ::testing::Test {
     }
     Sz(380) = 0;
     BuildInitialChangeMark();
-    PlayerView = PlayerViewHooks{};
+    WindowHooks = WindowHookTable{};
     rec->messages.clear();
   }
 

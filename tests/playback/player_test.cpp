@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "playback/performance_walk.h"
 #include "playback_fixture.h"
 
@@ -254,7 +254,7 @@ TEST_F(PlayerTest, StartLineBoxChoosesTheSystem) {
   Note(3, 22, 0);  // system 1
   Note(3, 25, 4);  // system 3, part 1
   Note(3, 27, 5);  // system 3, part 2
-  PlayerView.StartLineText = [] { return std::string("5"); };
+  WindowHooks.PlayStartLine = [] { return std::string("5"); };
   ResetPlayer();
   EXPECT_EQ(PlayParts(1).Walk.SystemLine, 4);
   EXPECT_EQ(PlayParts(2).Walk.SystemLine, 4);
@@ -267,12 +267,12 @@ TEST_F(PlayerTest, StartLineBoxChoosesTheSystem) {
   for (const char* text : {"", "abc", "1"}) {
     SetUp();
     Sz(451) = 2;
-    PlayerView.StartLineText = [text] { return std::string(text); };
+    WindowHooks.PlayStartLine = [text] { return std::string(text); };
     ResetPlayer();
     EXPECT_EQ(PlayParts(1).Walk.SystemLine, 0) << text;
   }
   Sz(451) = 1;
-  PlayerView.StartLineText = [] { return std::string(); };
+  WindowHooks.PlayStartLine = [] { return std::string(); };
   ResetPlayer();
   EXPECT_EQ(PlayParts(1).Walk.SystemLine, -1);
 }

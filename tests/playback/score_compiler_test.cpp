@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/pitch_tables.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "playback/bar_fields.h"
 #include "playback_fixture.h"
 

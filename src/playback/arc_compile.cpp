@@ -1,10 +1,16 @@
-// The compilers' arc hooks: the slur, tie and tuplet labels of a cell.
+#include "playback/arc_compile.h"
 
+#include <string>
+
+#include "model/arc_labels.h"
 #include "model/score_grid.h"
-#include "notation/arc_labels.h"
-#include "playback/score_compiler.h"
 
 namespace {
+
+bool CellHasArcMark(int column, int row, int line, std::string_view mark) {
+  const std::string* text = ArcLabelText(column, row, line);
+  return text && HasArcMark(*text, mark);
+}
 
 // The middle note of a chain of ties carries a tie end and a tie start; while
 // its row is inside a tie the chain goes on through it.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"
 
 // Holder of the extended-line colour; one instance, created on first use.
 class SeZiClass {

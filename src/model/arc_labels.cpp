@@ -1,4 +1,4 @@
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 
 #include <algorithm>
 #include <array>
@@ -50,13 +50,6 @@ double ReadNumber(std::string_view s) {
   return std::strtod(t.c_str(), nullptr);
 }
 
-const std::string* CellText(int column, int row, int line) {
-  if (!Cells.Contains(column, row, line)) return nullptr;
-  const ScoreCell& cell = Cells(column, row, line);
-  if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
-  return &cell.文本串;
-}
-
 // Every ID that any mark of the text carries.
 void CollectIds(const std::string& text, std::vector<bool>& used) {
   for (std::string_view mark : kMarkOrder) {
@@ -73,6 +66,17 @@ void CollectIds(const std::string& text, std::vector<bool>& used) {
 bool g_idsExhausted = false;
 
 }  // namespace
+
+const std::string* ArcLabelText(int column, int row, int line) {
+  if (!Cells.Contains(column, row, line)) return nullptr;
+  const ScoreCell& cell = Cells(column, row, line);
+  if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
+  return &cell.文本串;
+}
+
+bool HasArcMark(const std::string& text, std::string_view mark) {
+  return text.find(mark) != std::string::npos;
+}
 
 std::string FormatSigned(double x, std::string_view /*format*/) {
   return std::string(x > 0 ? "+" : "-") + Fixed2(std::fabs(x));
@@ -124,7 +128,7 @@ bool CanCarryArcLabel(int code) {
 }
 
 std::optional<int32_t> GetArcId(int column, int row, int line) {
-  const std::string* text = CellText(column, row, line);
+  const std::string* text = ArcLabelText(column, row, line);
   if (!text) return std::nullopt;
   std::optional<int32_t> result;
   for (std::string_view mark : kMarkOrder) {
@@ -145,14 +149,14 @@ int32_t NewArcId() {
   for (int l = kFirstLine; l <= Cells.LineHi(); ++l)
     for (int r = kFirstRow; r <= kLastRow; ++r)
       for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
-        if (const std::string* text = CellText(c, r, l)) CollectIds(*text, used);
+        if (const std::string* text = ArcLabelText(c, r, l)) CollectIds(*text, used);
   for (int32_t id = 1; id <= kMaxArcId; ++id)
     if (!used[static_cast<size_t>(id)]) return ArcIdCounter = id;
   return ArcIdCounter = kMaxArcId;
 }
 
 void FlipArc(int column, int row, int line) {
-  const std::string* text = CellText(column, row, line);
+  const std::string* text = ArcLabelText(column, row, line);
   if (!text) return;
   std::string_view found;
   int32_t id = 0;
@@ -170,9 +174,4 @@ void FlipArc(int column, int row, int line) {
       dir = "X";
   }
   Cells(column, row, line).文本串 = WriteArcLabel(found, id, dir, -a1, r1, -a2, r2);
-}
-
-bool CellHasArcMark(int column, int row, int line, std::string_view mark) {
-  const std::string* text = CellText(column, row, line);
-  return text && text->find(mark) != std::string::npos;
 }

@@ -68,6 +68,8 @@ constexpr int kUndoRestoring = 665;    // 1 while Back restores
 constexpr int kUndoIndex = 666;        // current undo step
 constexpr int kRedoIndex = 667;        // current redo step
 
+// Empties both rings; the undo and redo commands become unavailable.
+void ResetUndoRing();
 // Opens a new step for one user action.
 void BeginUndoStep();
 // Appends the cell's present state to the current undo step.
@@ -75,7 +77,8 @@ void SaveCellForUndo(int32_t column, int32_t row, int32_t line);
 // Writes the record's eleven fields back into its cell.
 void RestoreUndoRecord(const UndoRecord& rec);
 // Enables or disables the undo command (button "a53", menu item "撤消输入"),
-// and the redo command ("a54", "恢复输入").
+// and the redo command ("a54", "恢复输入"): the window shows it through the
+// UndoAvailable and RedoAvailable hooks.
 void SetUndoEnabled(bool on);
 void SetRedoEnabled(bool on);
 // The undo and redo commands of the main window (button "a53" / "a54",

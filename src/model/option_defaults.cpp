@@ -1,4 +1,4 @@
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
 
 #include <memory>
 

@@ -1,9 +1,7 @@
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 
-#include "engraving/redraw_score.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 
 std::array<std::unique_ptr<Ctrlz>, 31> UndoRing;
@@ -21,17 +19,9 @@ Ctrlz& Slot(std::array<std::unique_ptr<Ctrlz>, 31>& ring, int slot) {
 
 }  // namespace
 
-void SetUndoEnabled(bool on) {
-  Controls.Button("a53").Enabled = on;
-  Controls.MenuEnabled["undofh"] = on;
-  Controls.Changed();
-}
+void SetUndoEnabled(bool on) { Announce(WindowHooks.UndoAvailable, on); }
 
-void SetRedoEnabled(bool on) {
-  Controls.Button("a54").Enabled = on;
-  Controls.MenuEnabled["redofh"] = on;
-  Controls.Changed();
-}
+void SetRedoEnabled(bool on) { Announce(WindowHooks.RedoAvailable, on); }
 
 void RestoreUndoRecord(const UndoRecord& rec) {
   ScoreCell& cell = Cells(rec.Column, rec.Row, rec.Line);
@@ -107,13 +97,21 @@ void Ctrlz::Back() {
   const double d = newest.Line - Sz(61);
   if (d >= 4 || d <= 0) {
     Sz(61) = newest.FirstShownLine;
-    SetVScroll1Value(newest.FirstShownLine);
+    Announce(WindowHooks.ScrollTo, newest.FirstShownLine);
   }
 
-  int32_t zero = 0, column = 0;
-  RedrawScore(zero, zero, zero, column);
+  Announce(WindowHooks.CellsRestored);
   Ctrlbz = 0;
   Sz(kUndoRestoring) = 0;
+}
+
+void ResetUndoRing() {
+  for (size_t i = 0; i <= 30; ++i) {
+    UndoRing[i] = std::make_unique<Ctrlz>();
+    RedoRing[i] = std::make_unique<Ctrlz>();
+  }
+  SetUndoEnabled(false);
+  SetRedoEnabled(false);
 }
 
 void BeginUndoStep() {

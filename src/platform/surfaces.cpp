@@ -1,4 +1,4 @@
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 
 namespace {
 ImageSurface UnsetOutputPicture;

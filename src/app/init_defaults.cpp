@@ -1,20 +1,20 @@
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 
 #include "dialogs/song_player_state.h"
 #include "editing/block_editor.h"
-#include "mainwindow/option_defaults.h"
+#include "engraving/palette_symbols.h"
+#include "mainwindow/window_controls.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/window_hooks.h"
 #include "midiin/keyboard_defaults.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
+#include "model/option_defaults.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/tip_texts.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
-
-VbArray<int16_t, -30, 2000> ButtonToolbarTable;
-SymbolGlyphTablesType SymbolGlyphTables;
-std::string AppHelpFile;
 
 namespace {
 
@@ -84,6 +84,9 @@ void FillSymbolGlyphTables() {
 }  // namespace
 
 void InitDefaults() {
+  // The windows follow what the score routines announce from here on.
+  InstallWindowHooks();
+
   // 1. Drawing scale and page widths.
   NoteHeadDigit = 1;
   Zoom = 1.0f;

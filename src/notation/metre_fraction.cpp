@@ -1,10 +1,10 @@
 // The metre fraction printed at the start of a line whose metre differs from
 // the score's initial metre.
-#include "editing/metre_fraction.h"
+#include "notation/metre_fraction.h"
 
 #include <string>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 
 std::string AppTitle;
 VbArray<std::string, 1, 46> MessageTexts;

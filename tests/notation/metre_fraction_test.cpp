@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
-#include "editing/metre_fraction.h"
+#include "notation/metre_fraction.h"
 
 namespace {
 

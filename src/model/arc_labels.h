@@ -47,6 +47,12 @@ bool ParseArcLabel(std::string_view text, std::string_view mark, int32_t& id, st
 // start and end marks (30, 31). Texts of other cells are never read as labels.
 bool CanCarryArcLabel(int code);
 
+// The cell's text when the cell can carry a label and has a text; null for a
+// cell outside the grid.
+const std::string* ArcLabelText(int column, int row, int line);
+// True when the mark occurs in the text.
+bool HasArcMark(const std::string& text, std::string_view mark);
+
 // The ID of the cell's label: the last of the six marks (starts first, then
 // ends) that is present with an ID other than 0; 0 when marks are present
 // with ID 0 only; no value for a cell without a label.
@@ -59,7 +65,3 @@ int32_t NewArcId();
 
 // Turns the curve of the cell's arc to the other side of the notes.
 void FlipArc(int column, int row, int line);
-
-// True when the cell can carry a label and its text holds the mark anywhere
-// (whatever ID follows it).
-bool CellHasArcMark(int column, int row, int line, std::string_view mark);

@@ -1,4 +1,4 @@
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"
 
 int16_t BarNumberShow = 0;
 int32_t BarNumberUnboxed = 0;
