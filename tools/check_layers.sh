@@ -10,7 +10,6 @@ ORDER="platform model engraving notation playback editing dialogs midiin mainwin
 ALLOWED="
 engraving notation: the page pass draws beams, arcs, bar lines and furniture, which draw through the pass's cell state
 engraving editing: the page pass numbers the bars before it draws them
-engraving mainwindow: the page pass places the lyric boxes over the page and fills the status bar
 engraving playback: the page pass applies each bar's change marks as the player does
 notation playback: bar lines apply the change marks, the staff pass puts the playback cursor back
 "

@@ -7,7 +7,7 @@
 #include "editing/entry_cursor.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
-#include "engraving/status_panels.h"
+#include "mainwindow/status_bar.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"

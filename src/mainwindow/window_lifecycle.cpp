@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "engraving/redraw_score.h"
-#include "engraving/status_panels.h"
+#include "mainwindow/status_bar.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/init_form.h"

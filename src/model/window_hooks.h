@@ -30,10 +30,17 @@ struct WindowHookTable {
   std::function<void()> PageSettingsLoaded;
   // The voices of the score may have changed: the voice menu follows.
   std::function<void()> VoicesChanged;
+  // The voices per system were set anew: the playback settings open for the
+  // new voices, the bar slider at bar 0, while the main window waits.
+  std::function<void()> VoiceCountSet;
   // The line heights are known: the line controls follow them.
   std::function<void()> LinesPlaced;
   // The score names a background picture (empty: none).
   std::function<void(const std::string& path)> PictureChanged;
+  // The page pass reaches the lyrics: the line text boxes follow the page.
+  std::function<void()> LyricBoxesDue;
+  // The page pass has drawn the page: the status bar shows the score summary.
+  std::function<void()> PageDrawn;
   // A toolbar button (keyed as in Controls.Buttons) shows pressed or not.
   std::function<void(const std::string& key, bool pressed)> ButtonPressed;
   // A panel (0..7) of the status bar shows the text.

@@ -360,7 +360,7 @@ TEST_F(RedrawScoreMoreTest, WholeVerseAtTheLyricBoxWhenColumnsAreFixedWidth) {
   RedrawScore(0, 0, 0, 0);
   auto verse = win.Prints("a b");
   ASSERT_EQ(verse.size(), 1u);
-  EXPECT_DOUBLE_EQ(verse[0].x1, Controls.LyricBoxLeft + 40);
+  EXPECT_DOUBLE_EQ(verse[0].x1, LyricBoxLeft + 40);
   EXPECT_TRUE(win.Prints("b").empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/instrument_names.h"
 #include "engraving/status_panels.h"
+#include "mainwindow/status_bar.h"
 #include "render_fixture.h"
 
 namespace {
