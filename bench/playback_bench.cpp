@@ -18,6 +18,7 @@
 #include "editing/bar_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/toolbar_command.h"
+#include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
