@@ -474,6 +474,7 @@ void Dispatch(int32_t stackChords) {
     Sz(kPickColumn) = static_cast<Single>(column);
     Sz(kPickRow) = static_cast<Single>(row);
     Sz(kPickLine) = static_cast<Single>(line);
+    Announce(WindowHooks.PointPicked);
     Enable("a3", true);
     Enable("a4", true);
     Enable("a5", false);

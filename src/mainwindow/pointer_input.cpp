@@ -94,7 +94,7 @@ void Audition(const PageCell& at) {
   const int32_t voice = vb::Mod(at.line, Sz(451));
   const bool percussion = Sz(700 + voice) == 1;
   int32_t pitch = 59 + offset + OctaveOffset(SzInt(kOctaveShift)) + 12 * SzInt(408);
-  if (!percussion) pitch += ClefRowOffset;
+  if (!percussion) pitch += ClefOffset;
   for (int i : {kCopyClicks, kManualGroupClicks, kPasteMode, kInsertAllVoices, kInsertInBar, kDeleteAllVoices,
                 kDeleteInBar, kSlurTool, kVoltaTool, kHairpinTool, kTupletTool, kTieTool})
     if (Sz(i) != 0) return;
@@ -321,7 +321,7 @@ void Form1_DblClick() {
   const int c = at->column, r = at->row, l = at->line;
   const int code = Cells(c, r, l).符号类别;
   if (code != 0) {
-    if (code == 19) ClefRowOffset = 0;
+    if (code == 19) ClefOffset = 0;
     SaveCellForUndo(c, kCountRow, l);
     Cells(c, kCountRow, l).符号类别 -= 1;
   }

@@ -94,6 +94,7 @@ void InstallWindowHooks() {
   WindowHooks.ButtonPressed = ShowButtonPressed;
   WindowHooks.ButtonEnabled = ShowButtonEnabled;
   WindowHooks.MenuItemShown = ShowMenuItem;
+  WindowHooks.PointPicked = UnlockMainUi;
   WindowHooks.InnerHeight = [] { return Form1.ScaleHeight; };
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;

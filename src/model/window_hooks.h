@@ -50,6 +50,9 @@ struct WindowHookTable {
   // The context menu of a cell is asked for: the window pops its menu
   // "弹出菜单" up at the pointer and returns when it has closed.
   std::function<void()> CellMenuOpened;
+  // A click picked a point of the score for the window that waits for it:
+  // the main window ends its modal mode.
+  std::function<void()> PointPicked;
   // The main window's inner height in twips (no value without a window).
   std::function<int()> InnerHeight;
   // A panel (0..7) of the status bar shows the text.
