@@ -3,6 +3,7 @@
 
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
+#include "mainwindow/command_table.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/message_texts.h"
 #include "mainwindow/tip_texts.h"
@@ -105,6 +106,7 @@ std::string AutosavePath() { return UserFile("temp.mus"); }
 int Main(const std::string& commandLine) {
   ProgramEnding = false;
   ProgramExitCode = 0;
+  InstallCommandTable();
 
   SetMessageTexts();
   TextFont = "宋体";

@@ -124,6 +124,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   poll_->setInterval(40);
   connect(poll_, &QTimer::timeout, this, [this] { Refresh(); });
   poll_->start();
+  if (!MainWindowIconPath.empty()) setWindowIcon(QIcon(Q(MainWindowIconPath)));
   resize(1180, 860);
   LayoutForm();
   Refresh(true);
@@ -393,6 +394,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (!ProgramEnding) MainWindowUnload(cancel);
   event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    MainWindowActivate();
+    Refresh(true);
+  }
 }
 
 void MainWindow::LayoutForm() {

@@ -249,7 +249,8 @@ void TabStrip1_Click(const std::string& key) {
   }
 }
 
-void Toolbar1_ButtonClick(int index, const std::string& key) { RunCommand("ToolbarCommand", key, index); }
+// Each button's key is its route in the command table.
+void Toolbar1_ButtonClick(int index, const std::string& key) { RunCommand(key, key, index); }
 
 void Toolbar1_MouseMove(int index) {
   MousePointer = 0;
