@@ -64,9 +64,8 @@ const std::map<std::string, std::string>& NotYetWired() {
          "ytos", "zhd5g", "zhd6g", "zhd7g", "ytob", "zhd9g", "zhd10g", "zhd11g", "zhd12g", "zhd13g", "zhd14g",
          "zhd15g", "yto16"},
         "blocks (voice count)");
-    // MIDI export and import
+    // MIDI export
     add({"zhmidi"}, "MIDI export");
-    add({"调入MIDI"}, "MIDI import");
     // printing: page set-up, preview, print, and the tabs that open them
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},
