@@ -10,8 +10,9 @@
 #include "mainwindow/menu_state.h"
 #include "mainwindow/message_texts.h"
 #include "mainwindow/tools_menu.h"
-#include "midiin/midi_file_reader.h"
+#include "mainwindow/window_layout.h"
 #include "mainwindow/window_lifecycle.h"
+#include "midiin/midi_file_reader.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -283,6 +284,10 @@ void 调入MIDI_Click() {
   CurrentPath = MidiScorePath(*chosen);
   ScoreTitle = TitleFromPath(CurrentPath);
   ImportedFromMidi = 1;
+  // The lines the import added get their heights and controls, as after a load.
+  BuildLineMap();
+  ComputeLineHeights();
+  PlaceLineControls();
   // Nothing of the imported score is on disk yet.
   Sz(793) = 1;
   g_unconfirmedSavePath = CurrentPath;

@@ -1,6 +1,7 @@
 #include "midiin/import_grid_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editing/bar_check.h"
 #include "mainwindow/menu_state.h"
@@ -37,6 +38,9 @@ constexpr const char* kCutShortText = "这个MIDI文件太长，乐谱已写到�
 
 // Set when the part being written reached the end of the score.
 bool g_partStopped = false;
+
+// Reads a cell without giving an empty place storage.
+const ScoreCell& Look(int column, int row, int line) { return std::as_const(Cells)(column, row, line); }
 
 // Writes a symbol code, keeping the column's count of occupied cells.
 ScoreCell& PutCode(int column, int row, int line, int code) {
@@ -96,8 +100,8 @@ void TieEnd(int column, int row, int line, int32_t id) {
 // a tie.
 void CompleteChord(int column, int line, int value, int dots, bool tieStart) {
   for (int j = kTopRow; j <= kBottomRow; ++j) {
+    if (Look(column, j, line).符号类别 != kStaffNote) continue;
     ScoreCell& x = Cells(column, j, line);
-    if (x.符号类别 != kStaffNote) continue;
     x.增减时线 = static_cast<uint8_t>(value);
     x.附点音符 = static_cast<uint8_t>(dots);
     if (tieStart) TieStart(column, j, line);
@@ -157,8 +161,9 @@ void WriteImportedNote(int t) {
     // No row carries the key even an octave away: a rest takes its place,
     // unless a note of its chord stands on the middle line already.
     row = kMiddleRow;
+    const bool taken = Look(column, row, line).符号类别 != 0;
     cell = &Cells(column, row, line);
-    if (cell->符号类别 == 0) {
+    if (!taken) {
       PutCode(column, row, line, kStaffNote);
       cell->音符头 = 2;
     }
@@ -184,7 +189,7 @@ void WriteImportedNote(int t) {
     if (n->延长 == 2) TieEnd(column, row, line, OpenTieIds(row));
     // The whole chord of the previous note column goes on.
     for (int i = kTopRow; i <= kBottomRow; ++i) {
-      const ScoreCell& before = Cells(PrevNoteColumn, i, PrevNoteLine);
+      const ScoreCell& before = Look(PrevNoteColumn, i, PrevNoteLine);
       if (before.符号类别 == 0 || before.增减时线 == 0) continue;
       const int16_t code = before.符号类别;
       const int16_t sign = before.升降记号;

@@ -76,6 +76,7 @@ std::string LabelText(QDialog& dialog, const char* name) {
 
 // Every occupied cell of the score's lines, with the part settings.
 std::string GridDump() {
+  const ScoreGrid& grid = Cells;
   std::ostringstream out;
   out << "parts " << Sz(451) << " metre " << Sz(412) << "/" << Sz(413) << " tempo " << Sz(299) << " lastline "
       << Sz(62) << "\n";
@@ -84,7 +85,7 @@ std::string GridDump() {
   for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
     for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
       for (int r = kFirstRow; r <= 46; ++r) {
-        const ScoreCell& x = Cells(c, r, l);
+        const ScoreCell& x = grid(c, r, l);
         if (x.符号类别 == 0) continue;
         out << l << ' ' << c << ' ' << r << " code " << x.符号类别 << " head " << int(x.音符头) << " sign "
             << x.升降记号 << " value " << int(x.增减时线) << " dots " << int(x.附点音符) << " group "
@@ -113,11 +114,12 @@ void ExpectLikeKeptDump(const std::string& dump, const std::string& name) {
 }
 
 void ExpectCountsMatchCells() {
+  const ScoreGrid& grid = Cells;
   for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
     for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
       int occupied = 0;
-      for (int r = kFirstRow; r <= 45; ++r) occupied += Cells(c, r, l).符号类别 != 0;
-      ASSERT_EQ(Cells(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
+      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
+      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
     }
 }
 

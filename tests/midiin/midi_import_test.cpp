@@ -30,11 +30,12 @@ int RowOf(int key, int clef = kClefTreble, int sharps = 0) {
 // Counts every occupied cell of rows -4..45 per column and compares it with
 // the column's count in row 46.
 void ExpectCountsMatchCells() {
+  const ScoreGrid& grid = Cells;
   for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
     for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
       int occupied = 0;
-      for (int r = kFirstRow; r <= 45; ++r) occupied += Cells(c, r, l).符号类别 != 0;
-      ASSERT_EQ(Cells(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
+      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
+      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
     }
 }
 
