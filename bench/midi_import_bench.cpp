@@ -10,13 +10,13 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "midiin/midi_file_reader.h"
 #include "midiin/midi_import_form.h"
 #include "model/glyph_atlas.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"

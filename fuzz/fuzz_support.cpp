@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "mainwindow/message_texts.h"
-#include "model/init_defaults.h"
+#include "model/message_texts.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"

@@ -26,12 +26,12 @@
 #include <QToolBar>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"

@@ -8,11 +8,13 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/message_texts.h"
-#include "mainwindow/option_defaults.h"
+#include "model/message_texts.h"
+#include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
+
+std::string AppHelpFile;
 
 namespace {
 
@@ -290,6 +292,10 @@ bool LoadWindowPicture(const std::string& path) {
 }
 
 }  // namespace
+
+std::string VoiceSetupItem(int n) { return n >= 1 && n <= 16 ? kVoiceItems[n] : ""; }
+
+std::string ConversionItem(int n) { return n >= 2 && n <= 16 ? kConversionItems[n] : ""; }
 
 OpenDialogRoutine ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 

@@ -66,6 +66,11 @@ using OpenDialogRoutine =
     std::function<bool(const std::string& title, const std::string& filter, std::string& path)>;
 extern OpenDialogRoutine ShowOpenDialog;
 
+// The voice-setup item of "随心设置" for n voices (1..16) and the conversion
+// item of "耐心转换" to n voices (2..16); empty for other counts.
+std::string VoiceSetupItem(int n);
+std::string ConversionItem(int n);
+
 // Handlers of the menus opening.
 void XXSZ_Click();
 void false设置();
@@ -80,5 +85,7 @@ void HFZD_Click();
 // Check marks of the option menus from the stored values; then the
 // background picture and colour.
 void Initform();  // (defined with the settings files' form set-up, init_form.cpp)
+// The application's help file.
+extern std::string AppHelpFile;
 // Clears the marks of the insert/delete amount items.
 void Chancecrsc();

@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "editing/bar_check.h"
-#include "mainwindow/menu_state.h"
 #include "midiin/import_note_values.h"
 #include "midiin/midi_import_state.h"
 #include "model/cell_routines.h"
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
-#include "notation/arc_labels.h"
+#include "model/window_hooks.h"
+#include "model/arc_labels.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
 
@@ -240,7 +240,7 @@ void WriteImportedRest(int t) {
 
 void WriteTracksToGrid(int last) {
   Sz(451) = static_cast<Single>(last + 1);
-  XXSZ_Click();
+  Announce(WindowHooks.VoicesChanged);
   ImportCutShort = false;
   for (int t = 0; t <= last; ++t) {
     PartColumnPos(t) = 0;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "mainwindow/menu_state.h"
 #include "midiin/import_cleanup.h"
 #include "midiin/import_grid_writer.h"
 #include "midiin/import_note_values.h"
@@ -13,6 +12,7 @@
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
 
@@ -115,7 +115,7 @@ void ApplyImportKey() {
 
 void SetupImportParts(int k) {
   Sz(451) = static_cast<Single>(k + 1);
-  XXSZ_Click();
+  Announce(WindowHooks.VoicesChanged);
   SetImportTempo(MidiFileInfo.Tempos(0));
   for (int p = 0; p <= k; ++p) {
     SetImportDrumPart(p);

@@ -1,6 +1,6 @@
 #include "midiin/midi_import_form.h"
 
-#include "mainwindow/dialog_texts.h"
+#include "midiin/import_dialog_texts.h"
 #include "midiin/midi_import_dialog.h"
 #include "midiin/midi_import_state.h"
 #include "model/pitch_tables.h"

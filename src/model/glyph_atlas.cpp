@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "engraving/surfaces.h"
-#include "mainwindow/message_texts.h"
+#include "platform/surfaces.h"
+#include "model/message_texts.h"
 #include "model/layout_values.h"
 #include "model/score_tables.h"
 #include "platform/font_substitution.h"

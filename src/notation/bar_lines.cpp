@@ -6,7 +6,7 @@
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

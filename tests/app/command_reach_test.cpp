@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 
@@ -34,17 +34,8 @@ const std::map<std::string, std::string>& NotYetWired() {
     auto keys = [&l](std::initializer_list<int> codes, const std::string& prefix, const std::string& owner) {
       for (int c : codes) l[prefix + "a" + std::to_string(c)] = owner;
     };
-    // mouse entry: the toolbar dispatcher with its tool and edit branches,
-    // the note heads, undo and redo, the context menu
-    keys({18, 19, 24, 55, 8, 7, 9, 10, 56, 14, 15, 16, 17, 38, 77, 74, 75, 76, 73, 43, 44, 85,
-          25, 26, 27, 28, 40, 29, 42, 83, 41, 87, 37, 31, 32, 33, 34, 35, 36, 30, 39, 11, 12, 13, 78, 79,
-          48, 45, 46, 47, 86, 49, 50, 51, 52, 60, 53, 54, 57, 23, 22, 21, 82, 67, 68, 61, 62, 63, 64, 65,
-          66, 80, 81, 72, 69, 70, 71, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -13, -14, -15, -16, -11, -12,
-          -17, -18, -19},
-         "", "mouse entry");
-    for (int c = 101; c <= 340; ++c) l["a" + std::to_string(c)] = "mouse entry (palette symbols)";
-    keys({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "Toolbar4 ", "mouse entry (note heads)");
-    add({"undofh", "redofh"}, "mouse entry (undo and redo)");
+    // the duration check and the row shifts
+    keys({24}, "", "printing (duration check)");
     add({"caoshang", "caoxia", "huxianshang", "zuheshang", "zuhexia", "xiansis", "xiansix", "xiansiz"},
         "mouse entry (context menu)");
     // keyboard entry: input modes, palette categories, cursor toolbar
@@ -56,14 +47,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     // playback
     keys({3, 4, 5, 6}, "", "playback");
     // blocks: tools menu, voice setup and conversion menus
-    add({"zlyp", "jccw", "kusjcu", "zdbqxz", "CCYF", "ZDDD", "KCXT", "CCBZ", "LXTS", "mhyp", "JWGYF", "JIANWGYF",
-         "WYZSUWES", "YZSDJRS"},
-        "blocks (tools menu)");
-    add({"DSBYY", "DSBECZ", "声部设置3", "DSBSCZ", "声部设置5", "声部设置6", "声部设置7", "JXBCZ", "声部设置9",
-         "声部设置10", "声部设置11", "声部设置12", "声部设置13", "声部设置14", "声部设置15", "slczld", "ytor", "zhd3g",
-         "ytos", "zhd5g", "zhd6g", "zhd7g", "ytob", "zhd9g", "zhd10g", "zhd11g", "zhd12g", "zhd13g", "zhd14g",
-         "zhd15g", "yto16"},
-        "blocks (voice count)");
+    add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
     // MIDI export
     add({"zhmidi"}, "MIDI export");
     // printing: page set-up, preview, print, and the tabs that open them

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/page_table.h"
+#include "model/page_table.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "editing/entry_cursor.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
+#include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
 #include "model/tip_texts.h"
 #include "mainwindow/window_controls.h"

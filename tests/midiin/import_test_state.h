@@ -10,7 +10,7 @@
 #include "midiin/midi_file_reader.h"
 #include "midiin/midi_import_form.h"
 #include "midiin/midi_import_state.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "scripted_prompter.h"

@@ -11,7 +11,7 @@
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "platform/vb.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
-#include "dialogs/settings_lists.h"
+#include "model/instrument_names.h"
 
 namespace {
 

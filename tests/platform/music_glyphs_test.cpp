@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
 
