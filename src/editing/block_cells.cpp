@@ -35,52 +35,20 @@ void SaveBeforeChange(int column, int row, int line) {
 
 PackedCell PackCell(const ScoreCell& cell) {
   PackedCell p;
-  p.yingl = cell.yingl;
-  p.音符头 = cell.音符头;
-  p.符号类别 = cell.符号类别;
-  p.文本串 = cell.文本串;
-  p.升降记号 = cell.升降记号;
-  p.增减时线 = cell.增减时线;
-  p.高低音点 = cell.高低音点;
-  p.共组合标 = cell.共组合标;
-  p.共颠倒标 = cell.共颠倒标;
-  p.附点音符 = cell.附点音符;
-  p.共旋律号 = cell.共旋律号;
+  CopyEditedFields(p, cell);
   return p;
 }
 
-bool SameFields(const ScoreCell& cell, const PackedCell& p) {
-  return cell.yingl == p.yingl && cell.音符头 == p.音符头 && cell.符号类别 == p.符号类别 &&
-         cell.升降记号 == p.升降记号 && cell.增减时线 == p.增减时线 && cell.高低音点 == p.高低音点 &&
-         cell.共组合标 == p.共组合标 && cell.共颠倒标 == p.共颠倒标 && cell.附点音符 == p.附点音符 &&
-         cell.共旋律号 == p.共旋律号 && cell.文本串 == p.文本串;
-}
-
 bool FieldsEmpty(const ScoreCell& cell) {
-  return cell.符号类别 == 0 && cell.yingl == 0 && cell.音符头 == 0 && cell.升降记号 == 0 && cell.增减时线 == 0 &&
-         cell.高低音点 == 0 && cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.附点音符 == 0 &&
-         cell.共旋律号 == 0 && cell.文本串.empty();
+  static const PackedCell empty;
+  return SameEditedFields(cell, empty);
 }
 
 void PutCell(int column, int row, int line, const PackedCell& p) {
   const ScoreGrid& grid = Cells;
-  if (SameFields(grid(column, row, line), p)) return;
+  if (SameEditedFields(grid(column, row, line), p)) return;
   SaveBeforeChange(column, row, line);
-  AssignFields(Cells(column, row, line), p);
-}
-
-void AssignFields(ScoreCell& cell, const PackedCell& p) {
-  cell.yingl = p.yingl;
-  cell.音符头 = p.音符头;
-  cell.符号类别 = p.符号类别;
-  cell.文本串 = p.文本串;
-  cell.升降记号 = p.升降记号;
-  cell.增减时线 = p.增减时线;
-  cell.高低音点 = p.高低音点;
-  cell.共组合标 = p.共组合标;
-  cell.共颠倒标 = p.共颠倒标;
-  cell.附点音符 = p.附点音符;
-  cell.共旋律号 = p.共旋律号;
+  CopyEditedFields(Cells(column, row, line), p);
 }
 
 void EmptyCell(int column, int row, int line) {

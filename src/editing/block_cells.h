@@ -8,10 +8,6 @@
 
 // The eleven edited fields of a cell.
 PackedCell PackCell(const ScoreCell& cell);
-// True when the cell's eleven fields equal the packed ones.
-bool SameFields(const ScoreCell& cell, const PackedCell& fields);
-// Writes the eleven fields into the cell (nothing saved for undo).
-void AssignFields(ScoreCell& cell, const PackedCell& fields);
 // True when all eleven fields are empty.
 bool FieldsEmpty(const ScoreCell& cell);
 

@@ -128,7 +128,7 @@ void ConvertVoiceCount(float oldCount, float newCount) {
         if (bottom && grid(c, 45, line).符号类别 != 0) {
           const PackedCell bar = PackCell(grid(c, 45, line));
           for (int added = to * s + from; added <= newSystemEnd; ++added) {
-            AssignFields(Cells(c, 45, added), bar);
+            CopyEditedFields(Cells(c, 45, added), bar);
             AddToCount(c, added, 1);
           }
         }
@@ -149,7 +149,7 @@ void ConvertVoiceCount(float oldCount, float newCount) {
               Cells(c, 46, l).符号类别 = 1;
             }
           }
-          AssignFields(Cells(c, r, target), fields);
+          CopyEditedFields(Cells(c, r, target), fields);
         }
       }
       if (LineTexts.InRange(line) && LineTexts.InRange(target)) {
@@ -181,6 +181,7 @@ void SetVoiceCount(int32_t& n) {
     ResetUndoRing();
   }
   if (n > 8) MakePercussionVoice();
+  Announce(WindowHooks.VoiceCountSet);
 }
 
 void ClearBarLines() {

@@ -48,6 +48,13 @@ void SetStatusPanel(int panel, const std::string& text) {
   Controls.Changed();
 }
 
+void OpenPlaybackSettingsForVoices() {
+  OpenDlg::SetHScroll1(0);
+  // The settings dialog's window is not built yet: the main window stays and
+  // shows the score with its new voices at once.
+  RedrawWholePage();
+}
+
 void ShowRecentFiles() {
   for (int k = 0; k <= 4; ++k)
     MainWindowTexts.MenuCaptions["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
@@ -68,6 +75,7 @@ void InstallWindowHooks() {
   WindowHooks.PlaybackSettingsCleared = [] { OpenDlg::SetHScroll1(0); };
   WindowHooks.PageSettingsLoaded = 保留初始化;
   WindowHooks.VoicesChanged = XXSZ_Click;
+  WindowHooks.VoiceCountSet = OpenPlaybackSettingsForVoices;
   WindowHooks.LinesPlaced = PlaceLineControls;
   WindowHooks.PictureChanged = [](const std::string& path) { SetWindowPicture(path); };
   WindowHooks.LyricBoxesDue = PlaceLineTextBoxes;

@@ -21,3 +21,6 @@ void ShowButtonPressed(const std::string& key, bool pressed);
 void SetStatusPanel(int panel, const std::string& text);
 // The five recent-file menu items show RecentFiles 1..5.
 void ShowRecentFiles();
+// The playback settings for the voices just set: the bar slider at bar 0;
+// the page shows the new voices.
+void OpenPlaybackSettingsForVoices();

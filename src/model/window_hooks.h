@@ -30,6 +30,9 @@ struct WindowHookTable {
   std::function<void()> PageSettingsLoaded;
   // The voices of the score may have changed: the voice menu follows.
   std::function<void()> VoicesChanged;
+  // The voices per system were set anew: the playback settings open for the
+  // new voices, the bar slider at bar 0, while the main window waits.
+  std::function<void()> VoiceCountSet;
   // The line heights are known: the line controls follow them.
   std::function<void()> LinesPlaced;
   // The score names a background picture (empty: none).
