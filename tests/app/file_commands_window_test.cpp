@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <string>
+#include <vector>
 
 #include "model/undo_rings.h"
 #include "editor_fixture.h"
@@ -180,6 +181,18 @@ TEST_F(FileCommandsWindowTest, EveryCloseRequestIsAnswered) {
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(ProgramEnding);
   EXPECT_EQ(Boxes().shown.size(), 2u);
+}
+
+// Closing the main window unloads the settings, preview and page set-up
+// windows with it, in this order.
+TEST_F(FileCommandsWindowTest, ClosingUnloadsTheOtherWindows) {
+  MainWindow& w = StartActive();
+  std::vector<std::string> routes;
+  SetCommandWatch([&](const std::string& name, const std::string&, int, bool) { routes.push_back(name); });
+  EXPECT_TRUE(w.close());
+  SetCommandWatch(nullptr);
+  EXPECT_EQ(routes, (std::vector<std::string>{"OpenDlg.Unload", "printshow.Unload", "SeZiWindow.Unload"}));
+  EXPECT_TRUE(ProgramEnding);
 }
 
 // A refused open gives back the whole open score: its arc IDs go on where

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -53,6 +54,26 @@ TEST_F(StartPageTest, CommandLineScoreShowsOnTheFirstPaintedPage) {
   ResetAppState();
   MainWindow& empty = Start();
   EXPECT_GT(DifferentPixels(first, PagePicture(empty)), 500);
+}
+
+// Becoming the active window redraws the whole page; the window wears the
+// program's icon.
+TEST_F(StartPageTest, ActivationRedrawsTheWholePage) {
+  MainWindow& w = Start();
+  EXPECT_FALSE(w.windowIcon().isNull());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  for (int c = 5; c <= 45; c += 10) {
+    Cells(c, 23, 0).符号类别 = 5;
+    Cells(c, 23, 0).增减时线 = 12;
+    Cells(c, 46, 0).符号类别 = 1;
+  }
+  const QImage before = PagePicture(w);
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_GT(DifferentPixels(before, PagePicture(w)), 100);
 }
 
 TEST_F(StartPageTest, ScrollingPastTheLastLineAddsSixteenLinesWithBarLines) {
