@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
@@ -35,7 +36,9 @@
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
+#include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "platform/text_box_guard.h"
 
 namespace {
 
@@ -85,6 +88,16 @@ class PageArea : public QWidget {
     if (Resized) Resized();
   }
 
+  // A screen of another pixel density lays the page out again.
+  void showEvent(QShowEvent*) override {
+    QWindow* handle = window()->windowHandle();
+    if (handle == nullptr || handle == watchedWindow_) return;
+    watchedWindow_ = handle;
+    connect(handle, &QWindow::screenChanged, this, [this] {
+      if (Resized) Resized();
+    });
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), FromBgr(BackgroundColour));
@@ -96,6 +109,9 @@ class PageArea : public QWidget {
       if (line.Visible)
         p.drawLine(Px(line.X1), Px(line.Y1), Px(line.X2), Px(line.Y2));
   }
+
+ private:
+  QWindow* watchedWindow_ = nullptr;
 };
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -330,6 +346,7 @@ void MainWindow::BuildForm() {
     auto* box = new QPlainTextEdit(page_);
     box->setObjectName(QString("Text1(%1)").arg(i));
     box->setVisible(false);
+    RefuseCharactersFilesCannotHold(box);
     connect(box, &QPlainTextEdit::textChanged, this, [this, i, box] {
       if (refreshing_) return;
       Form1.Text1[i].Text = box->toPlainText().toStdString();
@@ -418,7 +435,14 @@ void MainWindow::LayoutForm() {
     // A window too low for the scroll bar: the controls not yet placed keep
     // their places.
   }
-  // The page picture covers the page area; the renderer draws on it.
+  // The page picture covers the page area at the screen's pixel density;
+  // the renderer draws on it, and the glyph atlas it copies from follows its
+  // density.
+  const double ratio = page_->devicePixelRatioF();
+  if (ratio != MainPicture.PixelRatio()) {
+    MainPicture.SetPixelRatio(ratio);
+    BuildGlyphAtlas(0);
+  }
   if (MainPicture.WidthPixels() != page_->width() || MainPicture.HeightPixels() != page_->height())
     MainPicture.Resize(page_->width(), page_->height());
   // Every resize ends with a whole-page redraw.

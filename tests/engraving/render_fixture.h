@@ -80,8 +80,13 @@ struct DrawingTest : ::testing::Test {
   TestRecordingSurface out{true, 1440.0 / 600};
   void SetUp() override {
     ResetScoreForDrawing(1, 5);
-    savedMain_ = MainSurface;
-    savedOutput_ = OutputTarget;
+    // Tests that start over call SetUp again: the surfaces to give back are
+    // those from before the first call.
+    if (!saved_) {
+      savedMain_ = MainSurface;
+      savedOutput_ = OutputTarget;
+      saved_ = true;
+    }
     MainSurface = &win;
     OutputTarget = &out;
   }
@@ -91,6 +96,7 @@ struct DrawingTest : ::testing::Test {
   }
   Surface* savedMain_ = nullptr;
   Surface* savedOutput_ = nullptr;
+  bool saved_ = false;
   // Puts a symbol into a cell and counts it in its column.
   static ScoreCell& Put(int c, int r, int line, int code) {
     ScoreCell& cell = Cells(c, r, line);
