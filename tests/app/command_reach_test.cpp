@@ -45,7 +45,6 @@ const std::map<std::string, std::string>& NotYetWired() {
                           "输入音符间距方式"})
       l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
     // blocks: tools menu, voice setup and conversion menus
-    add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
     // MIDI export and import
     add({"zhmidi"}, "MIDI export");
     add({"调入MIDI"}, "MIDI import");
