@@ -53,9 +53,9 @@ double ReadNumber(std::string_view s) {
 
 const std::string* CellText(int column, int row, int line) {
   if (!Cells.Contains(column, row, line)) return nullptr;
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
-  return &cell.文本串;
+  return &cell.文本串.str();
 }
 
 bool HasMark(const std::string& text, std::string_view mark) {
@@ -71,7 +71,7 @@ void ArcStart(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5,
   if (HasMark(*text, kTieStartMark)) ties(row) = 1;
   if (HasMark(*text, kTupletStartMark)) {
     tuplet = 1;
-    tupletNumber = Cells(column, row, line).yingl;
+    tupletNumber = Cells.Read(column, row, line).yingl;
   }
 }
 
