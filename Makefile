@@ -2,7 +2,8 @@
 SHELL := /bin/bash
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             fluid-soundfont-gm librtmidi-dev libfreetype-dev lilypond-fonts \
-            fonts-noto-cjk libgtest-dev googletest libbenchmark-dev
+            fonts-noto-cjk libgtest-dev googletest libbenchmark-dev \
+            qt6-translations-l10n
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -24,7 +25,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor alone; the tests and benchmarks are built by test and bench.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target tonvale
 	./$(BUILD)/tonvale $(ARGS)
 
 test: build

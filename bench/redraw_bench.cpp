@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
-#include "mainwindow/message_texts.h"
+#include "platform/surfaces.h"
+#include "model/message_texts.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

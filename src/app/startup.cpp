@@ -3,15 +3,16 @@
 
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
+#include "mainwindow/command_table.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "mainwindow/tip_texts.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "mainwindow/tools_menu.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/cell_routines.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -105,6 +106,7 @@ std::string AutosavePath() { return UserFile("temp.mus"); }
 int Main(const std::string& commandLine) {
   ProgramEnding = false;
   ProgramExitCode = 0;
+  InstallCommandTable();
 
   SetMessageTexts();
   TextFont = "宋体";

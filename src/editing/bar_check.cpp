@@ -2,10 +2,10 @@
 
 #include "model/cell_routines.h"
 
-#include "editing/undo.h"
-#include "mainwindow/control_state.h"
+#include "model/undo_rings.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "platform/message_box.h"
 #include "platform/system_beep.h"
 #include "platform/vb.h"
@@ -176,15 +176,14 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   if (Sz(1600) != 0) return;
   const float barLength = Sz(412) / Sz(413);
   if (barLength > barSum0) {
-    Controls.StatusPanels[1] = kBarTooShort;
+    Announce(WindowHooks.StatusText, 1, kBarTooShort);
   } else if (barLength == barSum0) {
     SystemBeep();
-    Controls.StatusPanels[1] = kBarExact;
+    Announce(WindowHooks.StatusText, 1, kBarExact);
   } else {
     SystemBeep();
-    Controls.StatusPanels[1] = kBarTooLong;
+    Announce(WindowHooks.StatusText, 1, kBarTooLong);
   }
-  Controls.Changed();
 }
 
 void NumberBars() {

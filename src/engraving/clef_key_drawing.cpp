@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -23,16 +23,27 @@ constexpr int32_t kTrebleClefGlyph = 164, kBassClefGlyph = 165, kCClefGlyph = 16
 constexpr int32_t kDrumClefGlyph = 167, kDrumClef2Glyph = 168;
 constexpr int32_t kSharpChar = 51, kFlatChar = 53;
 
+// Prints a number of the metre as its text with the sign place before it
+// and a blank after it, its cell's top-left at (h, y). The digits start half
+// an em after h whatever the font: the half-width blank of the sign place,
+// which a substituted font draws narrower.
+void PrintMetreNumber(Surface& s, double h, double y, Single value) {
+  const std::string text = vb::Str(value);
+  s.CurrentY = y;
+  if (text[0] == '-') {
+    s.CurrentX = h;
+    s.Print("-");
+  }
+  s.CurrentX = h + s.FontSize * 20 / 2;
+  s.Print(text.substr(1) + " ");
+}
+
 void PrintMetre(Surface& s, int32_t h, int32_t y) {
   s.FontName = "宋体";
   s.FontSize = 13 * Zoom;
   double above = s.TextHeight("43");
-  s.CurrentX = h;
-  s.CurrentY = y - above;
-  s.Print(vb::Str(Sz(412)) + " ");
-  s.CurrentX = h;
-  s.CurrentY = y;
-  s.Print(vb::Str(Sz(413)) + " ");
+  PrintMetreNumber(s, h, y - above, Sz(412));
+  PrintMetreNumber(s, h, y, Sz(413));
 }
 
 }  // namespace

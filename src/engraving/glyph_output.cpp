@@ -5,7 +5,7 @@
 
 #include "engraving/cross_line.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"

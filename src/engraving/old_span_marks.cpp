@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"

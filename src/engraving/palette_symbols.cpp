@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
-#include "model/init_defaults.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
+
+SymbolGlyphTablesType SymbolGlyphTables;
 
 namespace {
 

@@ -4,6 +4,19 @@
 // (1016, 1017), the fermata cell (141), and the picture marks 70..80.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/vb_array.h"
+
+// Palette glyph tables, read at the same index: x offset, y offset and glyph
+// code of a palette symbol (by button number, or by symbol code - 900 / - 1412).
+struct SymbolGlyphTablesType {
+  VbArray<int32_t, 0, 2000> OffsetX;
+  VbArray<int32_t, 0, 2000> OffsetY;
+  VbArray<int32_t, 0, 2000> Glyph;
+};
+extern SymbolGlyphTablesType SymbolGlyphTables;
+
 // Run for every non-empty cell of a palette code or of codes 70..80 before
 // the cell's drawing: draws the symbol's glyph or the picture mark.
 void PreparePaletteSymbol();

@@ -7,15 +7,14 @@
 #include "editing/bar_check.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/window_layout.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "engraving/old_span_marks.h"
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
@@ -243,7 +242,7 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
   win.FontSize = 9 * Zoom;
   win.FontName = TextFont;
   SplitVerses(LineTexts(line));
-  PlaceLineTextBoxes();
+  Announce(WindowHooks.LyricBoxesDue);
   if (win.FontName == TextFont && LyricFont().Size == 10) {
     win.FontSize = 9 * Zoom;
   } else {
@@ -266,7 +265,7 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
       PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
     } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
                (FirstLineIndent == 0 || line >= Sz(451))) {
-      win.CurrentX = Controls.LyricBoxLeft + Sz(1195);
+      win.CurrentX = LyricBoxLeft + Sz(1195);
       win.CurrentY = y;
       win.Print(verse);
     } else {
@@ -412,7 +411,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     ResetBarLineTables();
     ClearOpenArcs();
     BuildLineMap();
-    if (Sz(1223) == 1 || Sz(1237) == 1) PlaceLineTextBoxes();
+    if (Sz(1223) == 1 || Sz(1237) == 1) Announce(WindowHooks.LyricBoxesDue);
     Sz(1137) = 0;
     NumberBars();
   });
@@ -439,5 +438,5 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   }
 
   CurrentGlyph = savedGlyph;
-  Guarded([] { UpdateStatusPanels(); });
+  Guarded([] { Announce(WindowHooks.PageDrawn); });
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "platform/surface.h"

@@ -1,9 +1,7 @@
-// The score summary in the main window's status bar, and the instrument
-// label at the start of each shown line of the first system.
+// The instrument label at the start of each shown line of the first system.
 #pragma once
 
 #include <cstdint>
 
-void UpdateStatusPanels();
 void DrawInstrumentLabel(int32_t column, int32_t row, int32_t unused, int32_t originX, int32_t originY,
                          int32_t shown, int32_t line);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "notation/grace_notes.h"

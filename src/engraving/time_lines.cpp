@@ -1,6 +1,6 @@
 #include "engraving/time_lines.h"
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

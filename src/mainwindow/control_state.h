@@ -22,7 +22,6 @@ struct MainControlState {
   int ScrollValue = 0, ScrollMax = 0;       // vertical scroll bar
   int SpeedValue = 0;                       // speed slider
   std::string Caption;                      // window title
-  int LyricBoxLeft = 0;                     // left edge of the first lyric text box, twips
   // Menu items by their control name: checked / enabled / visible.
   std::map<std::string, bool> MenuChecked, MenuEnabled, MenuVisible;
   int Revision = 0;                         // bumped on every change the window must mirror

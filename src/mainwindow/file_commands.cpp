@@ -8,7 +8,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "mainwindow/tools_menu.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/layout_values.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/option_defaults.h"  // SeZiClass, BackgroundColour
+#include "model/option_defaults.h"  // SeZiClass, BackgroundColour
 
 // The ruler's visibility and the background picture go to the window's
 // control state (Form1); the background colour is BackgroundColour.

@@ -24,17 +24,19 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
+#include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 
 namespace {
@@ -85,6 +87,16 @@ class PageArea : public QWidget {
     if (Resized) Resized();
   }
 
+  // A screen of another pixel density lays the page out again.
+  void showEvent(QShowEvent*) override {
+    QWindow* handle = window()->windowHandle();
+    if (handle == nullptr || handle == watchedWindow_) return;
+    watchedWindow_ = handle;
+    connect(handle, &QWindow::screenChanged, this, [this] {
+      if (Resized) Resized();
+    });
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), FromBgr(BackgroundColour));
@@ -96,6 +108,9 @@ class PageArea : public QWidget {
       if (line.Visible)
         p.drawLine(Px(line.X1), Px(line.Y1), Px(line.X2), Px(line.Y2));
   }
+
+ private:
+  QWindow* watchedWindow_ = nullptr;
 };
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -124,6 +139,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   poll_->setInterval(40);
   connect(poll_, &QTimer::timeout, this, [this] { Refresh(); });
   poll_->start();
+  if (!MainWindowIconPath.empty()) setWindowIcon(QIcon(Q(MainWindowIconPath)));
   resize(1180, 860);
   LayoutForm();
   Refresh(true);
@@ -395,6 +411,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    MainWindowActivate();
+    Refresh(true);
+  }
+}
+
 void MainWindow::LayoutForm() {
   if (!page_ || !frame2_ || !timer1_ || laying_) return;
   laying_ = true;
@@ -409,7 +433,14 @@ void MainWindow::LayoutForm() {
     // A window too low for the scroll bar: the controls not yet placed keep
     // their places.
   }
-  // The page picture covers the page area; the renderer draws on it.
+  // The page picture covers the page area at the screen's pixel density;
+  // the renderer draws on it, and the glyph atlas it copies from follows its
+  // density.
+  const double ratio = page_->devicePixelRatioF();
+  if (ratio != MainPicture.PixelRatio()) {
+    MainPicture.SetPixelRatio(ratio);
+    BuildGlyphAtlas(0);
+  }
   if (MainPicture.WidthPixels() != page_->width() || MainPicture.HeightPixels() != page_->height())
     MainPicture.Resize(page_->width(), page_->height());
   // Every resize ends with a whole-page redraw.

@@ -77,6 +77,8 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   // Closing asks the close query (which may refuse) and then unloads.
   void closeEvent(QCloseEvent* event) override;
+  // Becoming the active window redraws the whole page.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

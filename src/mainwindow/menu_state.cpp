@@ -8,11 +8,13 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/message_texts.h"
-#include "mainwindow/option_defaults.h"
+#include "model/message_texts.h"
+#include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
+
+std::string AppHelpFile;
 
 namespace {
 
@@ -263,6 +265,11 @@ std::map<std::string, CommandHandler>& Handlers() {
   return handlers;
 }
 
+CommandWatch& Watch() {
+  static CommandWatch watch;
+  return watch;
+}
+
 // The sixteen voice-setup items by count, and the conversion items by target.
 const char* const kVoiceItems[17] = {"",          "DSBYY",      "DSBECZ",     "声部设置3",  "DSBSCZ",
                                      "声部设置5", "声部设置6",  "声部设置7",  "JXBCZ",      "声部设置9",
@@ -285,6 +292,10 @@ bool LoadWindowPicture(const std::string& path) {
 }
 
 }  // namespace
+
+std::string VoiceSetupItem(int n) { return n >= 1 && n <= 16 ? kVoiceItems[n] : ""; }
+
+std::string ConversionItem(int n) { return n >= 2 && n <= 16 ? kConversionItems[n] : ""; }
 
 OpenDialogRoutine ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 
@@ -331,38 +342,29 @@ void SetCommandHandler(const std::string& name, CommandHandler handler) {
     Handlers().erase(name);
 }
 
+void ClearCommandHandlers() { Handlers().clear(); }
+
+bool HasCommandHandler(const std::string& name) { return Handlers().count(name) != 0; }
+
+void SetCommandWatch(CommandWatch watch) { Watch() = std::move(watch); }
+
 bool RunCommand(const std::string& name, const std::string& arg, int index) {
   auto it = Handlers().find(name);
-  if (it == Handlers().end()) return false;
+  const bool found = it != Handlers().end();
+  if (Watch()) {
+    Watch()(name, arg, index, found);
+    return found;
+  }
+  if (!found) return false;
   // Copy: a handler may replace itself.
   CommandHandler handler = it->second;
   handler(arg, index);
   return true;
 }
 
-void RunMenuCommand(const std::string& name, int index) {
-  if (name == "m32") {
-    m32_Click();
-  } else if (name == "HFZD") {
-    HFZD_Click();
-  } else {
-    RunCommand(name, "", index);
-  }
-}
+void RunMenuCommand(const std::string& name, int index) { RunCommand(name, "", index); }
 
-void OpenMenu(const std::string& name) {
-  if (name == "XXSZ") {
-    XXSZ_Click();
-  } else if (name == "nxzh") {
-    nxzh_Click();
-  } else if (name == "M4") {
-    M4_Click();
-  } else if (name == "xtxx") {
-    xtxx_Click();
-  } else {
-    RunCommand(name);
-  }
-}
+void OpenMenu(const std::string& name) { RunCommand(name); }
 
 void false设置() {
   for (int n = 1; n <= 16; ++n) Check(kVoiceItems[n], false);

@@ -31,21 +31,31 @@ std::string MenuCaption(const std::string& name);
 // into Controls.
 void InitMenuState();
 
-// Routing of commands. Besides the menu items (by control name), the window
-// raises these commands, which the routines that own them take up:
-//   "ToolbarCommand"      key, Toolbar1 member    a button of Toolbar1
-//   "光标控制"             key                     a button of Toolbar2
-//   "SelectNoteHead"      key                     a button of Toolbar4
-//   "行设置Dialog.Show"    -, line in page 0..6    a line-settings button
-//   "SeZiWindow.Unload", "SeZiWindow.ShowModal"   the tab strip's page set-up
-// and the top menus' opening by their names when they have no handler here.
-// Routing of commands. A handler takes the key or text argument of the event
-// and the index (array member, toolbar member; -1 for none). Events whose
-// command is not built yet land here and do nothing until a handler is set.
+// Routing of commands: the one command table. Every event of the main window
+// that runs a command reaches it by a route name, and the program's start
+// routine fills the table once (InstallCommandTable, command_table.h):
+//   menu item            its control name without the index ("KSLQM"), index
+//   top menu opening     its control name ("XXSZ")
+//   Toolbar1 button      its key ("a7", "a-3", "a101"), the Toolbar1 member
+//   Toolbar2 button      "光标控制", key
+//   Toolbar4 button      "SelectNoteHead", key
+//   line button          "行设置Dialog.Show", -, line in page 0..6
+//   tab strip            "SeZiWindow.Unload", "SeZiWindow.ShowModal",
+//                        "精密打印", "dyyp"
+// A handler takes the key or text argument of the event and the index
+// (array member, toolbar member; -1 for none). An event whose route has no
+// handler does nothing.
 using CommandHandler = std::function<void(const std::string& arg, int index)>;
 void SetCommandHandler(const std::string& name, CommandHandler handler);
-// Runs the handler of name; false when none is set.
+// Empties the table.
+void ClearCommandHandlers();
+bool HasCommandHandler(const std::string& name);
+// Runs the handler of name; false when none is set. While a command watch is
+// set, the route is reported to it instead and nothing runs (the window's
+// acceptance check walks every control this way).
 bool RunCommand(const std::string& name, const std::string& arg = "", int index = -1);
+using CommandWatch = std::function<void(const std::string& name, const std::string& arg, int index, bool found)>;
+void SetCommandWatch(CommandWatch watch);
 // A menu item's Click (name as in the tree, index for a control array).
 void RunMenuCommand(const std::string& name, int index = -1);
 // A top-level menu's Click, fired as it drops down.
@@ -55,6 +65,11 @@ void OpenMenu(const std::string& name);
 using OpenDialogRoutine =
     std::function<bool(const std::string& title, const std::string& filter, std::string& path)>;
 extern OpenDialogRoutine ShowOpenDialog;
+
+// The voice-setup item of "随心设置" for n voices (1..16) and the conversion
+// item of "耐心转换" to n voices (2..16); empty for other counts.
+std::string VoiceSetupItem(int n);
+std::string ConversionItem(int n);
 
 // Handlers of the menus opening.
 void XXSZ_Click();
@@ -70,5 +85,7 @@ void HFZD_Click();
 // Check marks of the option menus from the stored values; then the
 // background picture and colour.
 void Initform();  // (defined with the settings files' form set-up, init_form.cpp)
+// The application's help file.
+extern std::string AppHelpFile;
 // Clears the marks of the insert/delete amount items.
 void Chancecrsc();

@@ -5,13 +5,13 @@
 #include <random>
 
 #include "editing/entry_cursor.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
-#include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "mainwindow/status_bar.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "mainwindow/window_layout.h"
 #include "model/cell_routines.h"
 #include "model/line_map.h"
@@ -31,12 +31,7 @@ int32_t JianpuInputMode = 0;
 uint32_t TickTime = 0;
 uint32_t MarqueeStepTime = 0;
 int MousePointer = 0;
-
-std::function<uint32_t()> TimeGetTime = [] {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-};
+VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
 std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
 
@@ -249,7 +244,8 @@ void TabStrip1_Click(const std::string& key) {
   }
 }
 
-void Toolbar1_ButtonClick(int index, const std::string& key) { RunCommand("ToolbarCommand", key, index); }
+// Each button's key is its route in the command table.
+void Toolbar1_ButtonClick(int index, const std::string& key) { RunCommand(key, key, index); }
 
 void Toolbar1_MouseMove(int index) {
   MousePointer = 0;

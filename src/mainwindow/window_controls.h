@@ -21,6 +21,8 @@
 #include <QImage>
 
 #include "mainwindow/control_state.h"
+#include "platform/clock.h"
+#include "platform/vb_array.h"
 
 struct LineTextBox {
   int Left = 0, Top = 0, Width = 2400, Height = 300;
@@ -99,8 +101,6 @@ extern int32_t JianpuInputMode;  // 1 while numbered-notation input is on
 extern uint32_t TickTime;        // time of the current tick, ms
 extern uint32_t MarqueeStepTime; // time of the last marquee step, ms
 
-// The system millisecond clock; tests may replace it.
-extern std::function<uint32_t()> TimeGetTime;
 // The autosave writer; the score file writer unless a test replaces it.
 extern std::function<void(std::string& path)> AutosaveWriter;
 
@@ -129,3 +129,7 @@ void Command1_Click(int index);
 
 // The main window's mouse pointer: 0 the default arrow.
 extern int MousePointer;
+
+// For the toolbar button keyed "a" followed by n, the index of the Toolbar1
+// control that holds it.
+extern VbArray<int16_t, -30, 2000> ButtonToolbarTable;

@@ -174,3 +174,21 @@ void ShowMidiDeviceDialog() {
   MidiInDeviceName = ports[static_cast<size_t>(chosen)];
   SaveMidiIni();
 }
+
+void OpenMidiInput() {
+  LoadMidiIni();
+  if (!MidiInDeviceName.empty()) {
+    OpenMidiIn();
+  } else {
+    MidiInAskFlag = 256;
+    MidiInDevice = 256;
+    MidiInCommand("open");
+  }
+}
+
+void ChooseMidiInputDevice() {
+  MidiDevicePreselect = MidiInDevice;
+  MidiInAskFlag = 256;
+  MidiInDevice = 256;
+  ShowMidiDeviceDialog();
+}

@@ -43,6 +43,13 @@ bool MidiInIsOpen();
 // is 256; any other text stops and closes it.
 void MidiInCommand(const std::string& command);
 
+// Turns MIDI-keyboard input on: the saved device when there is one, else the
+// device dialog first.
+void OpenMidiInput();
+// Lets the user choose the MIDI input device (the dialog opens on the device
+// in use).
+void ChooseMidiInputDevice();
+
 // The device dialog: lists the input ports with entry MidiDevicePreselect
 // selected; a choice sets MidiInDevice and MidiInDeviceName and is saved to
 // "MidiPort.ini". Cancelling changes nothing.

@@ -1,7 +1,7 @@
 #include "model/cell_routines.h"
 
-#include "editing/undo.h"
-#include "mainwindow/control_state.h"
+#include "model/undo_rings.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 
 namespace {
@@ -53,6 +53,8 @@ void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int value
 }
 
 void ClearCell(int column, int row, int line) {
+  // A place without storage is empty already.
+  if (&Cells.Read(column, row, line) == &kEmptyCell) return;
   ScoreCell& cell = Cells(column, row, line);
   cell.yingl = 0;
   cell.符号类别 = 0;
@@ -110,10 +112,7 @@ bool GrowScoreLines(Single n) {
   if (last < 0 || last > kMaxLastLine) return false;
   Sz(62) = n;
   GridGrowing = 1;
-  Controls.ScrollMax = vb::CInt(static_cast<double>(Sz(62)) - 1);
-  if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax)
-    Controls.ScrollValue = Controls.ScrollMax;
-  Controls.Changed();
+  Announce(WindowHooks.ScrollRange, vb::CInt(static_cast<double>(Sz(62)) - 1), false);
   Cells.ResizeLines(vb::CLng(static_cast<double>(n) + 16));
   GridGrowing = 0;
   return true;

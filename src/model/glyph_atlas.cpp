@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "engraving/surfaces.h"
-#include "mainwindow/message_texts.h"
+#include "platform/surfaces.h"
+#include "model/message_texts.h"
 #include "model/layout_values.h"
 #include "model/score_tables.h"
 #include "platform/font_substitution.h"
@@ -30,10 +30,12 @@ void Record(int g, double x, double y, double w, double h) {
   GlyphRects(g) = GlyphRect{vb::CLng(x), vb::CLng(y), vb::CLng(w), vb::CLng(h)};
 }
 
-// Prints text with its cell's top-left at atlas pixel (x, y).
-void PrintAt(double x, double y, const std::string& text) {
-  GlyphAtlas.CurrentX = x * 15.0;
-  GlyphAtlas.CurrentY = y * 15.0;
+// Prints text with its cell's top-left at the top-left of glyph g's
+// rectangle: on whole pixels, as a device prints, so that the rectangle
+// copies the glyph exactly as its cell holds it.
+void PrintAt(int g, const std::string& text) {
+  GlyphAtlas.CurrentX = GlyphRects(g).x * 15.0;
+  GlyphAtlas.CurrentY = GlyphRects(g).y * 15.0;
   GlyphAtlas.Print(text);
 }
 
@@ -48,7 +50,9 @@ void BuildGlyphAtlas(int) {
   DigitHalfWidth = vb::RoundHalfEven(MainSurface->TextWidth("1") / 2);
   DigitHalfHeight = vb::RoundHalfEven(MainSurface->TextHeight("1") / 2);
 
-  // 2. The picture: 24000 x 19200 twips, white.
+  // 2. The picture: 24000 x 19200 twips, white, at the pixel density of the
+  // window's picture that the glyphs are copied to.
+  GlyphAtlas.SetPixelRatio(MainPicture.PixelRatio());
   GlyphAtlas.ResizeTwips(24000, 19200);
   GlyphAtlas.ForeColor = 0;
   GlyphAtlas.Cls();
@@ -65,7 +69,7 @@ void BuildGlyphAtlas(int) {
     const double x = (g - 34) * kCell + 40 - w / 2;
     const double y = 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 
   // 4. The first music font, 42..50 at 20 points and 51..69 at 19.
@@ -79,7 +83,7 @@ void BuildGlyphAtlas(int) {
     const double x = CellLeft(g) + 40 - w / 2;
     const double y = CellTop(g) + 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 
   // 5. 70..234 at 20 points, each drawn as one character.
@@ -103,17 +107,15 @@ void BuildGlyphAtlas(int) {
     const double x = CellLeft(g) + 40 - w / 2;
     const double y = CellTop(g) + 40 - h / 2;
     Record(g, x, y, w, h);
-    PrintAt(x, y, c);
+    PrintAt(g, c);
   }
 }
 
 void DrawGlyph(Surface& target, double x, double y, int code) {
-  double tx = 15.0, ty = 15.0;
-  if (IsPrinterTarget(&target)) {
-    tx = OutputTarget->TwipsPerPixelX();
-    ty = OutputTarget->TwipsPerPixelY();
-  }
-  target.TextOutPixels(vb::CLng(x / tx), vb::CLng(y / ty), Char(code));
+  // The target's own pixels: 15 twips on the window and on pictures of the
+  // screen's resolution, finer on the printer and on a preview laid out at
+  // the printer's resolution.
+  target.TextOutPixels(vb::CLng(x / target.TwipsPerPixelX()), vb::CLng(y / target.TwipsPerPixelY()), Char(code));
 }
 
 void BitBltGlyph(Surface& dest, int32_t px, int32_t py, int32_t g) {
@@ -134,8 +136,7 @@ double GlyphHeight(const std::string& fontName, double size, int code) {
 }
 
 double GlyphWidthTwips(const std::string&, double, int code) {
-  const double perPixel = IsPrinterTarget(OutputTarget) ? OutputTarget->TwipsPerPixelX() : 15.0;
-  return GlyphWidthPixels(*OutputTarget, code) * perPixel;
+  return GlyphWidthPixels(*OutputTarget, code) * OutputTarget->TwipsPerPixelX();
 }
 
 double GlyphWidthScaled(const std::string& fontName, double size, int code, double factor) {

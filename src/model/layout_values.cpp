@@ -5,6 +5,7 @@ int32_t RowSpacing = 60;
 int32_t StaffStyle = 0;
 int32_t BaseLineSpacing = 1440;
 int32_t LineSpacing = 1440;
+int32_t LyricBoxLeft = 0;
 int32_t FirstLineIndent = 0;
 std::string TextFont = "宋体";
 std::string DefaultNoteFont = "黑体";

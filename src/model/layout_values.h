@@ -12,6 +12,7 @@ extern int32_t RowSpacing;                 // 60 between adjacent rows (45 compa
 extern int32_t StaffStyle;                 // page style: 0 normal, 1 compact (RowSpacing 45)
 extern int32_t BaseLineSpacing;            // 1440 between staff lines before adjustment
 extern int32_t LineSpacing;                // 1440 after the user's adjustment
+extern int32_t LyricBoxLeft;               // left edge of the first lyric text box, twips
 extern int32_t FirstLineIndent;            // first system's indent, 0..30
 extern std::string TextFont;               // "宋体"
 extern std::string DefaultNoteFont;        // "黑体"

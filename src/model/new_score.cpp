@@ -1,18 +1,13 @@
 #include "model/new_score.h"
 
-#include "dialogs/page_setup_state.h"
-#include "dialogs/playback_settings_state.h"
-#include "editing/undo.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/window_layout.h"
-#include "mainwindow/window_controls.h"
+#include "model/arc_labels.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
-#include "notation/beam_state.h"
+#include "model/undo_rings.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 
 namespace {
@@ -21,18 +16,6 @@ namespace {
 constexpr int kNewScoreLineHi = 32;
 
 }  // namespace
-
-void ResetUndoRing() {
-  for (size_t i = 0; i <= 30; ++i) {
-    UndoRing[i] = std::make_unique<Ctrlz>();
-    RedoRing[i] = std::make_unique<Ctrlz>();
-  }
-  Controls.Button("a53").Enabled = false;
-  Controls.Button("a54").Enabled = false;
-  Controls.MenuEnabled["undofh"] = false;
-  Controls.MenuEnabled["redofh"] = false;
-  Controls.Changed();
-}
 
 void DefaultTextFonts() {
   auto set = [](int entry, const std::string& name, int size) {
@@ -92,9 +75,7 @@ void NewScore() {
   Sz(1201) = 195;  // lyric spacing
   Sz(1211) = 0;    // A4 paper
 
-  SeZiWindow::清除老版面();
-  ResetBeamSlopeState();
-  SeZiWindow::Form_Load();
+  Announce(WindowHooks.LayoutCleared);
 
   for (int i = 1180; i <= 1220; ++i) Sz(i) = 0;  // page settings
 
@@ -125,9 +106,8 @@ void NewScore() {
   Sz(1229) = 0;
   Sz(1119) = 0;  // lyrics drawn
 
-  SetVScroll1Value(0);
-  Controls.ScrollMax = static_cast<int>(Sz(62)) + 1;
-  Controls.Changed();
+  Announce(WindowHooks.ScrollTo, 0);
+  Announce(WindowHooks.ScrollRange, static_cast<int>(Sz(62)) + 1, false);
 
   FirstLineIndent = 0;
 
@@ -136,7 +116,7 @@ void NewScore() {
   LineTexts.Fill(std::string());
   ChangeMarkTable.Fill(ChangeMark{});
 
-  OpenDlg::SetHScroll1(0);
+  Announce(WindowHooks.PlaybackSettingsCleared);
 
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, kNewScoreLineHi);
 
@@ -170,7 +150,7 @@ void NewScore() {
   BuildLineMap();
   ComputeLineHeights();
 
-  PlaceLineControls();
+  Announce(WindowHooks.LinesPlaced);
 
   int32_t unused = 0;
   BuildGlyphAtlas(unused);

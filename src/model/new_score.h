@@ -3,8 +3,6 @@
 
 // Turns whatever is loaded into an empty score.
 void NewScore();
-// Empties both undo rings and disables the undo and redo commands.
-void ResetUndoRing();
 // The default fonts of the eight text styles.
 void DefaultTextFonts();
 // The percussion key of every staff row for voices 0..16.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/page_table.h"
+#include "model/page_table.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/score_grid.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
 

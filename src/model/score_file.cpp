@@ -13,11 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dialogs/page_setup_restore.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/window_layout.h"
-#include "mainwindow/menu_state.h"
-#include "mainwindow/window_background.h"
+#include "model/arc_labels.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -26,7 +22,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
-#include "notation/arc_labels.h"
+#include "model/window_hooks.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -632,7 +628,7 @@ void CommitScore(LoadedScore& s) {
     if (k != 18 && k != 19 && k != 22) Sz(1180 + k) = v;
     PartNames(k) = std::move(s.partNames[static_cast<size_t>(k)]);
   }
-  保留初始化();
+  Announce(WindowHooks.PageSettingsLoaded);
 
   FirstLineIndent = s.firstLineIndent;
   StrSz(26) = s.picture;
@@ -640,10 +636,9 @@ void CommitScore(LoadedScore& s) {
   CheckFontsInstalled();
   BuildGlyphAtlas(0);
 
-  Controls.ScrollValue = 0;
-  Controls.ScrollMax = vb::CLng(Sz(62) + 1);
-  Controls.Changed();
-  Cells.ResizeLines(Controls.ScrollMax + 16);
+  const int32_t scrollMax = vb::CLng(Sz(62) + 1);
+  Announce(WindowHooks.ScrollRange, scrollMax, true);
+  Cells.ResizeLines(scrollMax + 16);
 
   for (int p = 0; p < static_cast<int>(s.perPart.size()); ++p) {
     const auto& v = s.perPart[static_cast<size_t>(p)];
@@ -726,10 +721,10 @@ void CommitScore(LoadedScore& s) {
 // The refresh after every load that got past the tag: voice menu, line
 // heights, line controls and the window's background picture.
 void LoadTail() {
-  XXSZ_Click();
+  Announce(WindowHooks.VoicesChanged);
   ComputeLineHeights();
-  PlaceLineControls();
-  SetWindowPicture(StrSz(26));
+  Announce(WindowHooks.LinesPlaced);
+  Announce(WindowHooks.PictureChanged, StrSz(26));
 }
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/bar_number_style.h"
-#include "mainwindow/control_state.h"
-#include "mainwindow/main_window_texts.h"
+#include "model/bar_number_style.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "platform/gbk.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
@@ -133,12 +132,6 @@ void WriteIni(int running) {
   WriteUserFile(kIniFile, w.Bytes());
 }
 
-void SetRecentCaptions() {
-  for (int k = 0; k <= 4; ++k) MainWindowTexts.MenuCaptions["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
-  Controls.Changed();
-  Controls.Changed();
-}
-
 }  // namespace
 
 void Saveini() { WriteIni(0); }
@@ -203,7 +196,7 @@ void Savefilelist() {
   } catch (const std::exception&) {
     return;
   }
-  SetRecentCaptions();
+  Announce(WindowHooks.RecentFilesChanged);
 }
 
 void Savefilechange(const std::string& path) {
@@ -226,5 +219,5 @@ void Savefilechange(const std::string& path) {
     w.EndRecord();
   }
   WriteUserFile(kRecentFile, w.Bytes());
-  SetRecentCaptions();
+  Announce(WindowHooks.RecentFilesChanged);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
 
 
 // Writes "musj.ini" with the running flag 0 (at a normal exit).

@@ -4,44 +4,15 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <mutex>
 
-#include "midiin/midi_input.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
-#include "playback/midi_output.h"
 
 int32_t MciErrorNumber = 0;
 
-void CloseMidiOut() {
-  {
-    std::lock_guard<std::mutex> lock(MidiOutLock());
-    if (MidiOutHandle) MidiOutHandle->Close();  // the result is of no interest here
-  }
-  MidiOutOpenFlag = 0;
-}
-
 int AskYesNoCancel(const std::string& prompt, const std::string& title) {
   return MsgBox(prompt, kYesNoCancel + kExclamation + kDefaultButton3, title);
-}
-
-void OpenMidiInput() {
-  LoadMidiIni();
-  if (!MidiInDeviceName.empty()) {
-    OpenMidiIn();
-  } else {
-    MidiInAskFlag = 256;
-    MidiInDevice = 256;
-    MidiInCommand("open");
-  }
-}
-
-void ChooseMidiInputDevice() {
-  MidiDevicePreselect = MidiInDevice;
-  MidiInAskFlag = 256;
-  MidiInDevice = 256;
-  ShowMidiDeviceDialog();
 }
 
 int32_t InStrNth(std::string_view text, std::string_view sep, int n) {

@@ -7,20 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Closes the MIDI output (MidiOutHandle keeps its value until the next
-// OpenMidiOut); MidiOutOpenFlag becomes 0.
-void CloseMidiOut();
-
 // A Yes/No/Cancel question with the exclamation symbol and Cancel as the
 // default button: 6 Yes, 7 No, 2 Cancel.
 int AskYesNoCancel(const std::string& prompt, const std::string& title);
-
-// Turns MIDI-keyboard input on: the saved device when there is one, else the
-// device dialog first.
-void OpenMidiInput();
-// Lets the user choose the MIDI input device (the dialog opens on the device
-// in use).
-void ChooseMidiInputDevice();
 
 // Position (1-based, in characters) of the n-th occurrence of sep in text; the
 // position of the last one when there are fewer, 0 when there is none or n < 1.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "platform/vb.h"
 
 std::array<OpenArcRecord, 8> OpenArcTable;

@@ -6,7 +6,7 @@
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -181,7 +181,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     if (kind == 241 || kind == 250) win.DrawWidth = 2;
     if (kind == 252) {
       if (b.KindHere == 0) return;  // a staff outside any group has no system start
-      win.DrawWidth = 4;
+      win.DrawWidth = kSystemStartPen;
     }
     const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
     if (mode != 3) {

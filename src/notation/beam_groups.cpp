@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"

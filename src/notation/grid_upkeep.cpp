@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/line_settings_state.h"
-#include "mainwindow/control_state.h"
+#include "model/line_settings_state.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/part_clefs.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
+#include "model/window_hooks.h"
+#include "model/arc_labels.h"
 #include "platform/vb.h"
 
 namespace {
@@ -104,9 +104,7 @@ void TrimScoreLines() {
   Sz(62) = static_cast<Single>(vb::Fix(n / 16.0 + 1) * 16 - 1);
 
   GridGrowing = 1;
-  Controls.ScrollMax = vb::CLng(Sz(62)) + 1;
-  if (Controls.ScrollValue > Controls.ScrollMax) Controls.ScrollValue = Controls.ScrollMax;
-  Controls.Changed();
+  Announce(WindowHooks.ScrollRange, vb::CLng(Sz(62)) + 1, false);
   Cells.ResizeLines(vb::CLng(Sz(62)) + 17);
   GridGrowing = 0;
 }

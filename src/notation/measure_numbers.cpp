@@ -1,8 +1,8 @@
 // Bar numbers over the first shown line of each system: the number stored in
 // the bar cell, in the text font at 10 points, optionally boxed and only for
 // every second to eighth bar.
-#include "dialogs/bar_number_style.h"
-#include "engraving/surfaces.h"
+#include "model/bar_number_style.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"

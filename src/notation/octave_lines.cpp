@@ -1,6 +1,6 @@
 #include "notation/octave_lines.h"
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"

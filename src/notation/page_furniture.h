@@ -12,4 +12,4 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
 
 // 1 shows the measure numbers.
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"

@@ -2,14 +2,17 @@
 // a staff line, and the heading (title, music by, words by) over the first
 // page. Both draw on the main window, and a second time on the output surface
 // while a page is printed or previewed.
+#include <algorithm>
 #include <string>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "notation/bar_lines.h"
 #include "notation/page_furniture.h"
+#include "notation/system_brackets.h"
 #include "platform/vb.h"
 
 namespace {
@@ -32,8 +35,12 @@ void PrintTwice(Surface* win, const std::string& text, double x, double y, doubl
   }
 }
 
+// Between a label and the bracket or brace of its system.
+constexpr double kLabelGap = 60;
+
 // A label that ends 30 twips right of the line's left edge, measured on the
-// main window, its top one step above the middle staff line.
+// main window, its top one step above the middle staff line. On a staff that
+// a bracket or brace joins to others, the label ends left of that instead.
 void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   Surface* win = MainSurface;
   const double size = 10 * Zoom;
@@ -43,7 +50,11 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
     win->FontSize = size;
     w = win->TextWidth(text);
   }
-  const double x = XFromColumn(FirstColumn, line) - w + 30;
+  const double edge = XFromColumn(FirstColumn, line);
+  double end = edge + 30;
+  const int32_t kind = LineGroupKind(position);
+  if (kind != 0) end = std::min(end, SystemBracketLeft(kind, edge) - kLabelGap);
+  const double x = end - w;
   const double y = YFromRowLine(22, position);
   PrintTwice(win, text, x, y, size);
 }

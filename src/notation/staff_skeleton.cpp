@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -42,18 +42,9 @@ void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
       int32_t line = MapAt(first + i - 1);
       win.Print(vb::Str(line % Parts() + 1) + vb::Str(line + 1));
     } else {
-      int32_t n = first + i;
-      if (n < 10) {
-        win.Print(vb::Str(n));
-      } else if (n <= 999) {
-        std::string digits = std::to_string(n);
-        for (char d : digits) {
-          win.CurrentX = PageOriginX;
-          std::string t(1, d);
-          win.Print(t);
-          win.CurrentY += win.TextHeight(t);
-        }
-      }
+      // The display position, up to four digits on one text line.
+      const int32_t n = first + i;
+      if (n <= 9999) win.Print(vb::Str(n));
     }
   }
 }

@@ -1,20 +1,26 @@
 #include "notation/system_brackets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
 namespace {
 
 constexpr int32_t kBraceUpper = 115, kBraceLower = 116, kBracketTop = 117, kBracketBottom = 118;
+// The hooks' size of the window's bracket.
+constexpr double kBracketSize = 18;
+// The brace's cell starts this far left of the staves on the window.
+constexpr double kBraceLeft = 155;
 
 std::string CharText(int32_t code) { return std::string(1, static_cast<char>(code & 0x7f)); }
 
@@ -47,11 +53,11 @@ void DrawBrace(const BarContext& b, double x0) {
   const double top = b.YAbove(19);
   switch (which) {
     case BraceCase::kWhole:
-      PrintAt(win, kBraceUpper, x0 - 155, top + span / 4 - th / 2);
-      PrintAt(win, kBraceLower, x0 - 155, top + 3 * span / 4 - th / 2);
+      PrintAt(win, kBraceUpper, x0 - kBraceLeft, top + span / 4 - th / 2);
+      PrintAt(win, kBraceLower, x0 - kBraceLeft, top + 3 * span / 4 - th / 2);
       break;
-    case BraceCase::kUpper: PrintAt(win, kBraceUpper, x0 - 155, b.Y(23) - 465); break;
-    case BraceCase::kLower: PrintAt(win, kBraceLower, x0 - 155, b.Y(23) - 965); break;
+    case BraceCase::kUpper: PrintAt(win, kBraceUpper, x0 - kBraceLeft, b.Y(23) - 465); break;
+    case BraceCase::kLower: PrintAt(win, kBraceLower, x0 - kBraceLeft, b.Y(23) - 965); break;
     default: break;
   }
 
@@ -90,7 +96,7 @@ void DrawBrace(const BarContext& b, double x0) {
 void DrawBracket(const BarContext& b, double x0) {
   Surface& win = *MainSurface;
   win.FontName = "Tvfontw1";
-  win.FontSize = 18;
+  win.FontSize = kBracketSize;
   const double th = win.TextHeight("1");
   const double w117 = win.TextWidth(CharText(kBracketTop));
   const double w118 = win.TextWidth(CharText(kBracketBottom));
@@ -135,6 +141,15 @@ void DrawSystemBracket(const BarContext& b) {
   const double x0 = XFromColumn(FirstColumn, b.GridLine);
   if (b.KindHere == 3) DrawBrace(b, x0);
   else DrawBracket(b, x0);
+}
+
+double SystemBracketLeft(int32_t kind, double x0) {
+  if (kind == 3) return x0 - kBraceLeft;
+  // The top hook's cell, and the stroke's left edge (its pen is centred on
+  // the line).
+  const double w117 = MusicGlyphWidth(1, kBracketTop, kBracketSize) * 20;
+  const double halfPen = kSystemStartPen / 2.0 * 15;
+  return std::min(x0 - w117 / 2, x0 - 0.3 * w117 - halfPen);
 }
 
 void DrawSystemStartLine(const BarContext& b) {

@@ -1,7 +1,7 @@
 // The score's initial tempo over the first staff line of the first page: the
 // tempo note glyph and the number beside it.
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"

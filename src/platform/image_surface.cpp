@@ -3,10 +3,12 @@
 #include <cmath>
 
 namespace {
-QImage NewImage(int w, int h, uint32_t back) {
-  QImage image(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+QImage NewImage(int w, int h, double ratio, uint32_t back) {
+  QImage image(static_cast<int>(std::lround(std::max(w, 0) * ratio)),
+               static_cast<int>(std::lround(std::max(h, 0) * ratio)), QImage::Format_RGB32);
   image.setDotsPerMeterX(3780);  // 96 dots per inch: 15 twips per pixel
   image.setDotsPerMeterY(3780);
+  image.setDevicePixelRatio(ratio);
   image.fill(ColorFromBgr(back));
   return image;
 }
@@ -21,17 +23,25 @@ void ImageSurface::Cls() {
 }
 
 void ImageSurface::Resize(int widthPixels, int heightPixels) {
-  if (widthPixels == image_.width() && heightPixels == image_.height()) return;
-  QImage next = NewImage(widthPixels, heightPixels, BackColor);
+  if (widthPixels == width_ && heightPixels == height_ && !image_.isNull()) return;
+  QImage next = NewImage(widthPixels, heightPixels, ratio_, BackColor);
   if (!image_.isNull() && !next.isNull()) {
     QPainter p(&next);
     p.drawImage(0, 0, image_);
   }
   image_ = next;
+  width_ = std::max(widthPixels, 0);
+  height_ = std::max(heightPixels, 0);
 }
 
 void ImageSurface::ResizeTwips(double widthTwips, double heightTwips) {
   Resize(static_cast<int>(std::lround(widthTwips / 15.0)), static_cast<int>(std::lround(heightTwips / 15.0)));
+}
+
+void ImageSurface::SetPixelRatio(double ratio) {
+  if (!(ratio > 0) || ratio == ratio_) return;
+  ratio_ = ratio;
+  image_ = NewImage(width_, height_, ratio_, BackColor);
 }
 
 QPainter* ImageSurface::OpenPainter(QPainter& local) {

@@ -1,6 +1,9 @@
 // A picture in memory as a drawing surface, 15 twips per pixel: the main
 // window's backing picture (kept between redraws and painted by the window),
-// the glyph atlas and the preview picture.
+// the glyph atlas and the preview picture. A picture for a high-density
+// screen holds more device pixels to each of its pixels (its pixel ratio):
+// positions and sizes stay in twips and in pixels of 15 twips, and what is
+// drawn is drawn at the finer resolution.
 #pragma once
 
 #include <QImage>
@@ -20,9 +23,15 @@ class ImageSurface : public PainterSurface {
   // what was drawn stays where the new size covers it, the rest is background.
   void Resize(int widthPixels, int heightPixels);
   void ResizeTwips(double widthTwips, double heightTwips);
-  int WidthPixels() const { return image_.width(); }
-  int HeightPixels() const { return image_.height(); }
+  int WidthPixels() const { return width_; }
+  int HeightPixels() const { return height_; }
 
+  // Device pixels to a pixel (1 on ordinary screens). A new ratio clears the
+  // picture to its background at the new resolution.
+  void SetPixelRatio(double ratio);
+  double PixelRatio() const { return ratio_; }
+
+  // The picture at its device resolution (its device pixel ratio set).
   const QImage& Image() const { return image_; }
 
  protected:
@@ -30,4 +39,6 @@ class ImageSurface : public PainterSurface {
 
  private:
   QImage image_;
+  int width_ = 0, height_ = 0;
+  double ratio_ = 1.0;
 };

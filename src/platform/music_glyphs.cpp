@@ -44,7 +44,13 @@ enum Align {
   kCentreX,   // ink centred horizontally; the glyph's own origin height on the anchor
   kCentreXY,  // ink centred both ways (marks that stand on the clicked point)
   kAsPlaced,  // pieces stand where they are given (stems and flags: stem foot on the anchor)
+  kEndsRight, // the ink ends kSignReach right of the anchor; the origin height on it
 };
+
+// Accidentals stand centred 120 twips (one staff space) before a note's
+// centre. Their ink ends this many staff spaces right of that point, so that
+// it stops clear of a head one staff space wide and of a stem at its edge.
+constexpr double kSignReach = 0.1;
 
 // One Emmentaler glyph with its origin at (dx, dy) staff spaces from the
 // anchor, y downwards, scaled by `scale`.
@@ -73,7 +79,20 @@ struct Entry {
   Special special = kNone;
   const char* text = nullptr;  // a text drawn in a CJK face (palette sets)
   int face = 0;                // its face: 1 sans ("黑体"), 2 serif italic ("宋体")
+  // The ink is scaled to this width and height in staff spaces (0 for the
+  // height: in the font's proportions).
+  double inkWidth = 0;
+  double inkHeight = 0;
+  // Moved this many staff spaces down once aligned.
+  double nudgeY = 0;
 };
+
+// A glyph whose ink is `width` by `height` staff spaces.
+Entry Fitted(Entry e, double width, double height = 0) {
+  e.inkWidth = width;
+  e.inkHeight = height;
+  return e;
+}
 
 Entry Glyph(int code, const char* name, Align align = kCentreX, double dy = 0, double bearing = 0.1,
             double scale = 1.0) {
@@ -86,9 +105,9 @@ Entry StemUp(int code, const char* flag, double length) {
   return e;
 }
 
-Entry StemDown(int code, const char* flag, double length) {
+Entry StemDown(int code, const char* flag, double length, double flagScale = 1.0) {
   Entry e{code, kAsPlaced, {}, {Bar(-kStem / 2, 0, kStem / 2, length)}, nullptr, 0.1, 0, kNone};
-  if (flag) e.pieces.push_back(Piece{flag, -kStem / 2, length, 1.0});
+  if (flag) e.pieces.push_back(Piece{flag, -kStem / 2, length, flagScale});
   return e;
 }
 
@@ -117,16 +136,21 @@ Entry Strokes(int code, Align align, std::vector<Quad> strokes, double bearing =
 const std::vector<Entry>& FirstFontTable() {
   static const std::vector<Entry> table = [] {
     std::vector<Entry> t;
-    // Accidentals, centred on their row (the flat's bowl on it). They are
-    // drawn a little narrower than the font's, so that a sign centred 120
-    // twips before a note head clears it and key-signature sharps 90 twips
-    // apart do not touch.
-    constexpr double kAccidental = 0.78;
-    t.push_back(Glyph(51, "accidentals.sharp", kCentreX, 0, 0.1, kAccidental));
-    t.push_back(Glyph(52, "accidentals.natural", kCentreX, 0, 0.1, kAccidental));
-    t.push_back(Glyph(53, "accidentals.flat", kCentreX, 0, 0.1, kAccidental));
-    t.push_back(Glyph(54, "accidentals.flatflat", kCentreX, 0, 0.1, kAccidental));
-    t.push_back(Glyph(55, "accidentals.doublesharp", kCentreX, 0, 0.1, kAccidental));
+    // Accidentals, on their row (the flat's bowl on it), ending just right of
+    // the point they are drawn at. The same signs stand 90 twips apart in a
+    // key signature at 16 points: narrower and taller than the font's, so
+    // that a sharp there is about two and a half staff spaces high, and a
+    // sign drawn 120 twips before a note at 17 to 19 points stops clear of
+    // the head and of a stem at its left edge.
+    constexpr double kSignBearing = 0.02;
+    auto sign = [](int code, const char* name, double width, double height) {
+      return Fitted(Glyph(code, name, kEndsRight, 0, kSignBearing), width, height);
+    };
+    t.push_back(sign(51, "accidentals.sharp", 0.84, 3.0));
+    t.push_back(sign(52, "accidentals.natural", 0.62, 3.0));
+    t.push_back(sign(53, "accidentals.flat", 0.76, 2.42));
+    t.push_back(sign(54, "accidentals.flatflat", 1.30, 2.42));
+    t.push_back(sign(55, "accidentals.doublesharp", 0.84, 0.84));
     // Fermata (the "延长记号" tool and symbol code 141).
     t.push_back(Glyph(56, "scripts.ufermata", kCentreXY));
     // 57..66: the ten glyphs of the first palette's buttons 101..110 carry no
@@ -170,11 +194,20 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(Glyph(88, "scripts.sforzato", kCentreXY));
     t.push_back(Glyph(89, "scripts.umarcato", kCentreXY));
     t.push_back(Glyph(90, "scripts.staccato", kCentreXY));
-    // The tempo note: a quarter note.
-    t.push_back(SmallNote(91, 0.9, nullptr, false, 3.0));
-    // The octave dot of numbered notation, a little larger than the
-    // augmentation dot 96; 121 is the repeat dot.
-    t.push_back(Entry{93, kCentreXY, {Piece{"dots.dot", 0, 0, 1.25}}, {}, nullptr, 0.1, 0, kNone});
+    // The tempo note: a quarter note, its head as wide as a staff note's.
+    t.push_back(SmallNote(91, 0.77, nullptr, false, 3.0));
+    // The octave dot of numbered notation, smaller than the augmentation dot
+    // 96: stacked dots stand a quarter of the digit's half height apart (37
+    // twips with the 15-point note font), and each keeps a gap of a pixel to
+    // the next. On the window (a staff space of 8 pixels) its cell is 3
+    // pixels wide and the dot stands half a pixel above the cell's middle,
+    // so that it is centred on a pixel rather than smeared over four. 121 is
+    // the repeat dot.
+    {
+      Entry dot{93, kCentreXY, {Piece{"dots.dot", 0, 0, 0.41}}, {}, nullptr, 0, 0.375, kNone};
+      dot.nudgeY = -1.0 / 16;
+      t.push_back(dot);
+    }
     t.push_back(Glyph(96, "dots.dot", kCentreXY));
     // Ends of octave lines: 97 closes a line above the notes (hook down),
     // 98 one below them (hook up); the line runs through the anchor.
@@ -193,46 +226,69 @@ const std::vector<Entry>& FirstFontTable() {
     // The two halves of the piano brace.
     t.push_back(Entry{115, kCentreX, {}, {}, nullptr, 0.05, 0, kBraceUpper});
     t.push_back(Entry{116, kCentreX, {}, {}, nullptr, 0.05, 0, kBraceLower});
-    // Bracket hooks: the tip's stroke edge at the cell's left edge, its end on
-    // the anchor's height.
-    t.push_back(Entry{117, kAsPlaced, {Piece{"brackettips.up", -1.157, 0, 1.0}}, {}, nullptr, 0, 2.314, kNone});
-    t.push_back(Entry{118, kAsPlaced, {Piece{"brackettips.down", -1.157, 0, 1.0}}, {}, nullptr, 0, 2.314, kNone});
+    // Bracket hooks, printed with their cell's left edge half a cell left of
+    // the staves' edge on the window (stroke 4 pixels wide at 0.3 of the
+    // cell's width left of the edge) and 55 twips left of it on paper (stroke
+    // 0.35 of the cell's width wide, 30 twips left of the edge). A cell 1.358
+    // staff spaces wide puts the stroke's left edge at the cell's left edge
+    // on both, where the tip's own stroke edge stands. The tip reaches a
+    // tenth of a staff space past the anchor's height into the stroke, which
+    // starts 30 twips from the end.
+    constexpr double kBracketCell = 1.358, kBracketOverlap = 0.1;
+    t.push_back(Entry{117, kAsPlaced, {Piece{"brackettips.up", -kBracketCell / 2, kBracketOverlap, 1.0}}, {},
+                      nullptr, 0, kBracketCell, kNone});
+    t.push_back(Entry{118, kAsPlaced, {Piece{"brackettips.down", -kBracketCell / 2, -kBracketOverlap, 1.0}}, {},
+                      nullptr, 0, kBracketCell, kNone});
     // The cursor of the erasing tools (a circled cross) and the plain tool
     // cursor, also the percussion tool's glyph (a small cross).
     t.push_back(Glyph(119, "noteheads.s2xcircle", kCentreXY));
     t.push_back(Glyph(120, "scripts.stopped", kCentreXY));
     t.push_back(Glyph(121, "dots.dot", kCentreXY));
     // Stems with flags; the stem foot (the note head's centre) is the anchor.
+    // Each stem is long enough that its flags end clear of the head; the
+    // sixty-fourth's flags are drawn a little smaller, so that its stem
+    // stays inside the cell.
     t.push_back(StemDown(128, nullptr, 3.5));
     t.push_back(StemDown(129, "flags.d3", 3.5));
-    t.push_back(StemDown(130, "flags.d4", 3.5));
+    t.push_back(StemDown(130, "flags.d4", 3.75));
     t.push_back(StemDown(131, "flags.d5", 4.5));
-    t.push_back(StemDown(132, "flags.d6", 5.0));
+    t.push_back(StemDown(132, "flags.d6", 5.0, 0.95));
     t.push_back(StemUp(134, nullptr, 3.5));
     t.push_back(StemUp(135, "flags.u3", 3.5));
     t.push_back(StemUp(136, "flags.u4", 3.75));
     t.push_back(StemUp(137, "flags.u5", 4.75));
     t.push_back(StemUp(138, "flags.u6", 5.0));
-    // Note heads: half, black, whole; the cell is exactly as wide as the head,
-    // so that the stems meet its edges.
-    t.push_back(Glyph(140, "noteheads.s1", kCentreX, 0, 0));
-    t.push_back(Glyph(141, "noteheads.s2", kCentreX, 0, 0));
-    t.push_back(Glyph(142, "noteheads.s0", kCentreX, 0, 0));
+    // Note heads: half, black, whole, about one staff space wide, so that a
+    // ledger line (180 twips, a staff space and a half) reaches past the
+    // head on both sides. The cell of a head with a stem is a stem narrower
+    // than its ink: stems, drawn on the cell's edges, stand on the head's
+    // edge rather than beside it. The whole note's cell is its ink.
+    constexpr double kHeadWidth = 1.0, kHeadHeight = 0.92;
+    auto head = [](int code, const char* name, double width, double height) {
+      Entry e = Fitted(Glyph(code, name, kCentreX, 0, 0), width, height);
+      e.advance = width - kStem;
+      return e;
+    };
+    t.push_back(head(140, "noteheads.s1", kHeadWidth, kHeadHeight));
+    t.push_back(head(141, "noteheads.s2", kHeadWidth, kHeadHeight));
+    t.push_back(Fitted(Glyph(142, "noteheads.s0", kCentreX, 0, 0), 1.04, 0.78));
     // Note-head kinds 3..9 of the note-head toolbar (no kind is described;
     // our choice): cross, diamond, triangle, slash, circled cross, harmonic,
     // square.
-    t.push_back(Glyph(144, "noteheads.s2cross", kCentreX, 0, 0));
-    t.push_back(Glyph(145, "noteheads.s2diamond", kCentreX, 0, 0));
-    t.push_back(Glyph(146, "noteheads.s2triangle", kCentreX, 0, 0));
-    t.push_back(Glyph(147, "noteheads.s2slash", kCentreX, 0, 0));
-    t.push_back(Glyph(148, "noteheads.s2xcircle", kCentreX, 0, 0));
-    t.push_back(Glyph(149, "noteheads.s2harmonic", kCentreX, 0, 0));
-    t.push_back(Glyph(150, "noteheads.s2la", kCentreX, 0, 0));
+    t.push_back(head(144, "noteheads.s2cross", kHeadWidth, 0));
+    t.push_back(head(145, "noteheads.s2diamond", kHeadWidth, 0));
+    t.push_back(head(146, "noteheads.s2triangle", kHeadWidth, 0));
+    t.push_back(head(147, "noteheads.s2slash", kHeadWidth, 0));
+    t.push_back(head(148, "noteheads.s2xcircle", kHeadWidth, 0));
+    t.push_back(head(149, "noteheads.s2harmonic", kHeadWidth, 0));
+    t.push_back(head(150, "noteheads.s2la", kHeadWidth, 0));
     // The slash through the stem of a small note.
     t.push_back(Glyph(154, "flags.ugrace", kCentreXY));
-    // Rests, whole to sixty-fourth: the whole rest hangs from its row's line,
-    // the half rest sits on it, the others stand centred on the row.
-    t.push_back(Glyph(155, "rests.0"));
+    // Rests, whole to sixty-fourth: the whole rest hangs from the line a
+    // staff space above its row (on the middle row, from the fourth line),
+    // the half rest sits on its row's line, the others stand centred on the
+    // row.
+    t.push_back(Glyph(155, "rests.0", kCentreX, -1.0));
     t.push_back(Glyph(156, "rests.1"));
     t.push_back(Glyph(157, "rests.2"));
     t.push_back(Glyph(158, "rests.3"));
@@ -241,10 +297,14 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(Glyph(161, "rests.6"));
     // Clefs, drawn with their cell centred on the staff's second line from
     // the bottom: the G clef's curl on that line, the F clef's line two staff
-    // spaces higher, the C and percussion clefs on the middle line.
-    t.push_back(Glyph(164, "clefs.G"));
-    t.push_back(Glyph(165, "clefs.F", kCentreX, -2.0));
-    t.push_back(Glyph(166, "clefs.C", kCentreX, -1.0));
+    // spaces higher, the C and percussion clefs on the middle line. The
+    // header leaves 270 twips from the clef's cell to the key signature:
+    // the clefs are drawn narrower than the font's, and the C clef still
+    // spans the staff.
+    constexpr double kClefWidth = 1.95;
+    t.push_back(Fitted(Glyph(164, "clefs.G"), kClefWidth, 6.1));
+    t.push_back(Fitted(Glyph(165, "clefs.F", kCentreX, -2.0), kClefWidth, 2.7));
+    t.push_back(Fitted(Glyph(166, "clefs.C", kCentreX, -1.0), kClefWidth, 4.0));
     t.push_back(Glyph(167, "clefs.percussion", kCentreX, -1.0));
     t.push_back(Glyph(168, "clefs.varpercussion", kCentreX, -1.0));
     // The grace-note underline: its cell width is the underline's length.
@@ -1084,13 +1144,26 @@ Shape Build(const Entry& e) {
     path.addPath(half);
   }
   if (path.isEmpty()) return s;
+  if (e.inkWidth > 0) {
+    // Scaled about the first piece's origin, which keeps its place (a clef's
+    // line, a head's centre line).
+    const QRectF raw = path.boundingRect();
+    const double kx = e.inkWidth / raw.width();
+    const double ky = e.inkHeight > 0 ? e.inkHeight / raw.height() : kx;
+    const QPointF o = e.pieces.empty() ? QPointF() : QPointF(e.pieces[0].dx, e.pieces[0].dy);
+    path.translate(-o);
+    path = QTransform::fromScale(kx, ky).map(path);
+    path.translate(o);
+  }
   const QRectF ink = path.boundingRect();
   if (e.align == kCentreX) path.translate(-ink.center().x(), 0);
   if (e.align == kCentreXY) path.translate(-ink.center().x(), -ink.center().y());
+  if (e.align == kEndsRight) path.translate(kSignReach - ink.right(), 0);
+  path.translate(0, e.nudgeY);
   const QRectF placed = path.boundingRect();
   if (e.advance > 0)
     s.advance = e.advance;
-  else if (e.align == kAsPlaced)
+  else if (e.align == kAsPlaced || e.align == kEndsRight)
     s.advance = 2 * std::max(-placed.left(), placed.right()) + 2 * e.bearing;
   else
     s.advance = placed.width() + 2 * e.bearing;

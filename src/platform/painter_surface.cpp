@@ -39,6 +39,13 @@ QFontMetricsF Metrics(const Surface& s, double dpi) {
                        const_cast<QPaintDevice*>(d));
 }
 
+// The distance in device pixels from the top of a text's cell to its
+// baseline: the cell of a substituted face, else the font's own ascent.
+double CellAscentPixels(const std::string& font, double size, double dpi, const QFontMetricsF& m) {
+  TextCell cell;
+  return SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
+}
+
 }  // namespace
 
 QColor ColorFromBgr(uint32_t bgr) {
@@ -75,6 +82,31 @@ double MeasureCharWidthPixels(const Surface& s, int code, double dpi) {
   return Metrics(s, dpi).horizontalAdvance(QChar(static_cast<char16_t>(code & 0xFFFF)));
 }
 
+QRectF MeasureTextInk(const Surface& s, const std::string& text, double dpi) {
+  QPainterPath ink;
+  if (int f = MusicFontNumber(s.FontName)) {
+    // Points to twips: 20 to the point.
+    double x = 0;
+    for (unsigned char c : text) {
+      MusicGlyph g = LookupMusicGlyph(f, c, s.FontSize);
+      if (!g.found) continue;
+      ink.addPath(QTransform(20, 0, 0, 20, x, 0).map(g.outline));
+      x += g.width * 20;
+    }
+    return ink.boundingRect();
+  }
+  // The outlines at a large pixel size, scaled down to the surface's.
+  constexpr int kLarge = 1000;
+  QFont font = MakeTextFont(s.FontName, 0, s.FontBold, s.FontItalic);
+  font.setPixelSize(kLarge);
+  const double k = s.FontSize * dpi / 72.0 / kLarge;  // device pixels per large pixel
+  QFontMetricsF large(font);
+  TextCell cell;
+  const double ascent = SubstitutedTextCell(s.FontName, cell) ? cell.ascentEm * kLarge : large.ascent();
+  ink.addText(0, ascent, font, QString::fromStdString(text));
+  const double twips = k * 1440.0 / dpi;
+  return QTransform::fromScale(twips, twips).map(ink).boundingRect();
+}
 
 QPen PainterSurface::MakePen(uint32_t color) const {
   QPen pen(ColorFromBgr(color));
@@ -112,9 +144,7 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
   const QString s = QString::fromStdString(text);
-  TextCell cell;
-  const double ascent = SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
-  p.drawText(QPointF(px, py + ascent), s);
+  p.drawText(QPointF(px, py + CellAscentPixels(font, size, dpi, m)), s);
   return m.horizontalAdvance(s);
 }
 
@@ -224,6 +254,9 @@ void PainterSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int
   Paint p{*this};
   if (!p) return;
   if (SupportsRasterOps()) p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p->drawImage(QPoint(dstX, dstY), source.Image(), QRect(srcX, srcY, width, height));
+  // The rectangle is in the source's pixels; its picture may hold several
+  // device pixels to each.
+  const double r = source.PixelRatio();
+  p->drawImage(QPointF(dstX, dstY), source.Image(), QRectF(srcX * r, srcY * r, width * r, height * r));
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QRectF>
 #include <string>
 
 #include "platform/surface.h"
@@ -20,6 +21,9 @@ double MeasureTextWidth(const Surface& s, const std::string& text, double dpi);
 double MeasureTextHeight(const Surface& s, const std::string& text, double dpi);
 // Width of one character in device pixels at `dpi`.
 double MeasureCharWidthPixels(const Surface& s, int code, double dpi);
+// The ink of a text printed in the surface's font at `dpi`: its rectangle in
+// twips from the top-left of the text's cell (empty for a text without ink).
+QRectF MeasureTextInk(const Surface& s, const std::string& text, double dpi);
 
 class PainterSurface : public Surface {
  public:

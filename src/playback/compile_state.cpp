@@ -1,5 +1,6 @@
 #include "playback/compile_state.h"
 
+int32_t ClefRowOffset = 0;
 int32_t SlurFlag = 0;
 int32_t TupletFlag = 0;
 int32_t TupletNumber = 0;

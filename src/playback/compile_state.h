@@ -18,6 +18,10 @@ struct TieRecord {
   int32_t Velocity = 0;  // the largest of the tied notes
 };
 
+// The clef offset of the line being compiled or entered (the clef code of
+// its line-start cell minus 2); the numbered pitch routines add it.
+extern int32_t ClefRowOffset;
+
 // Playback compiler.
 extern int32_t SlurFlag;
 extern int32_t TupletFlag;

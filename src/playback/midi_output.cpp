@@ -23,3 +23,11 @@ int32_t MidiOutShortMsg(uint32_t message) {
   if (!MidiOutHandle) return kMidiOutNotOpen;
   return MidiOutHandle->ShortMsg(message);
 }
+
+void CloseMidiOut() {
+  {
+    std::lock_guard<std::mutex> lock(MidiOutLock());
+    if (MidiOutHandle) MidiOutHandle->Close();  // the result is of no interest here
+  }
+  MidiOutOpenFlag = 0;
+}

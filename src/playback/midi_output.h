@@ -23,6 +23,9 @@ std::mutex& MidiOutLock();
 // Opens the output device; 0 when it is open, an error number otherwise.
 // MidiOutOpenFlag is 1 after a successful open.
 int32_t OpenMidiOut();
+// Closes the MIDI output (MidiOutHandle keeps its value until the next
+// OpenMidiOut); MidiOutOpenFlag becomes 0.
+void CloseMidiOut();
 // Sends one short message through MidiOutHandle; the device's result code
 // (kMidiOutNotOpen when there is no device).
 int32_t MidiOutShortMsg(uint32_t message);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/instrument_names.h"
 #include "dialogs/settings_lists.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 

@@ -134,18 +134,37 @@ TEST_F(ClefKeyTest, MetreOnlyOnFirstSystem) {
     int32_t y = vb::CLng(Y(25, line));
     DrawLineStartClef(0, 0, vb::CLng(X(FirstColumn, line)), y, line);
   }
-  auto num = win.Prints(" 3 ");
-  auto den = win.Prints(" 8 ");
+  auto num = win.Prints("3 ");
+  auto den = win.Prints("8 ");
   ASSERT_EQ(num.size(), 2u);
   ASSERT_EQ(den.size(), 2u);
   for (int line : {0, 1}) {
     double h = vb::CLng(X(FirstColumn, line) + HeaderWidth(line) - HeaderExtra());
     double mid = vb::CLng(Y(23, line));
-    EXPECT_DOUBLE_EQ(num[line].x1, h);
+    // The digits start half an em (of 13 points) after the sign place at h,
+    // whatever the width of a blank in the font.
+    EXPECT_DOUBLE_EQ(num[line].x1, h + 130);
+    EXPECT_DOUBLE_EQ(den[line].x1, h + 130);
     EXPECT_DOUBLE_EQ(num[line].y1, mid - 13 * 20);
     EXPECT_DOUBLE_EQ(den[line].y1, mid);
     EXPECT_EQ(num[line].font, "宋体");
   }
+}
+
+// A negative number (from a damaged file) keeps its sign in the sign place
+// and its digits where a positive number's stand.
+TEST_F(ClefKeyTest, MetreSignStandsInTheSignPlace) {
+  ResetScoreForDrawing(2, 5);
+  Sz(412) = -3;
+  Sz(413) = 4;
+  int32_t y = vb::CLng(Y(25, 0));
+  DrawLineStartClef(0, 0, vb::CLng(X(FirstColumn, 0)), y, 0);
+  const double h = vb::CLng(X(FirstColumn, 0) + HeaderWidth(0) - HeaderExtra());
+  ASSERT_EQ(win.Prints("-").size(), 1u);
+  EXPECT_DOUBLE_EQ(win.Prints("-")[0].x1, h);
+  ASSERT_EQ(win.Prints("3 ").size(), 1u);
+  EXPECT_DOUBLE_EQ(win.Prints("3 ")[0].x1, h + 130);
+  EXPECT_DOUBLE_EQ(win.Prints("4 ")[0].x1, h + 130);
 }
 
 TEST_F(ClefKeyTest, PrintingCopiesClefToWindowAndDrawsItOnPaper) {

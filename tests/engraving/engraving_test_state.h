@@ -8,7 +8,7 @@
 #include "../model/grid_test_state.h"
 #include "engraving/chord_column.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "notes_test_surface.h"

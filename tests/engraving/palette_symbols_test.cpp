@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engraving/palette_symbols.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "render_fixture.h"
 
 namespace {

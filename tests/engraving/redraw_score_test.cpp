@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/page_table.h"
-#include "dialogs/settings_lists.h"
+#include "model/page_table.h"
+#include "model/instrument_names.h"
 #include "engraving/cell_dispatch.h"
 #include "render_fixture.h"
 
@@ -360,7 +360,7 @@ TEST_F(RedrawScoreMoreTest, WholeVerseAtTheLyricBoxWhenColumnsAreFixedWidth) {
   RedrawScore(0, 0, 0, 0);
   auto verse = win.Prints("a b");
   ASSERT_EQ(verse.size(), 1u);
-  EXPECT_DOUBLE_EQ(verse[0].x1, Controls.LyricBoxLeft + 40);
+  EXPECT_DOUBLE_EQ(verse[0].x1, LyricBoxLeft + 40);
   EXPECT_TRUE(win.Prints("b").empty());
 }
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/page_table.h"
+#include "model/page_table.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -80,8 +80,13 @@ struct DrawingTest : ::testing::Test {
   TestRecordingSurface out{true, 1440.0 / 600};
   void SetUp() override {
     ResetScoreForDrawing(1, 5);
-    savedMain_ = MainSurface;
-    savedOutput_ = OutputTarget;
+    // Tests that start over call SetUp again: the surfaces to give back are
+    // those from before the first call.
+    if (!saved_) {
+      savedMain_ = MainSurface;
+      savedOutput_ = OutputTarget;
+      saved_ = true;
+    }
     MainSurface = &win;
     OutputTarget = &out;
   }
@@ -91,6 +96,7 @@ struct DrawingTest : ::testing::Test {
   }
   Surface* savedMain_ = nullptr;
   Surface* savedOutput_ = nullptr;
+  bool saved_ = false;
   // Puts a symbol into a cell and counts it in its column.
   static ScoreCell& Put(int c, int r, int line, int code) {
     ScoreCell& cell = Cells(c, r, line);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/settings_lists.h"
+#include "model/instrument_names.h"
 #include "engraving/status_panels.h"
+#include "mainwindow/status_bar.h"
 #include "render_fixture.h"
 
 namespace {

@@ -12,18 +12,18 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 
 namespace {
 

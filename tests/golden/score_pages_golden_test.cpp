@@ -12,9 +12,9 @@
 
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"

@@ -169,16 +169,20 @@ TEST_F(MainWindowTest, ControlChangesMirrorOntoWidgets) {
 }
 
 TEST_F(MainWindowTest, WidgetEventsReachTheHandlers) {
-  std::vector<std::string> commands;
-  SetCommandHandler("ToolbarCommand", [&](const std::string& key, int index) {
-    commands.push_back(key + "@" + std::to_string(index));
-  });
-  SetCommandHandler("m12", [&](const std::string&, int) { commands.push_back("m12"); });
-  window->ButtonAction("a3")->trigger();
-  window->ButtonAction("a-4")->trigger();
-  window->ButtonAction("a205")->trigger();
-  window->MenuAction("m12")->trigger();
-  EXPECT_EQ(commands, (std::vector<std::string>{"a3@0", "a-4@30", "a205@8", "m12"}));
+  {
+    RouteLog log;
+    window->ButtonAction("a3")->trigger();
+    window->ButtonAction("a-4")->trigger();
+    window->ButtonAction("a205")->trigger();
+    window->MenuAction("m12")->trigger();
+    window->MenuAction("KSLQM(3)")->trigger();
+    ASSERT_EQ(log.routes.size(), 5u);
+    EXPECT_EQ(log.routes[0].substr(log.routes[0].size() - 2), " 0");
+    EXPECT_EQ(log.routes[1].substr(log.routes[1].size() - 3), " 30");
+    EXPECT_EQ(log.routes[2].substr(log.routes[2].size() - 2), " 8");
+    EXPECT_EQ(log.routes[3], "m12  -1");
+    EXPECT_EQ(log.routes[4], "KSLQM  3");
+  }
   // A click leaves the pressed state to the logic.
   EXPECT_FALSE(window->ButtonAction("a3")->isChecked());
 
@@ -202,26 +206,24 @@ TEST_F(MainWindowTest, WidgetEventsReachTheHandlers) {
   ASSERT_FALSE(Boxes().shown.empty());
   EXPECT_EQ(Boxes().shown.back().prompt, "是否需要减少乐曲行数？");
 
-  std::vector<std::string> tabs;
-  SetCommandHandler("dyyp", [&](const std::string&, int) { tabs.push_back("dyyp"); });
+  RouteLog log;
   emit window->Tabs()->tabBarClicked(2);
-  EXPECT_EQ(tabs, (std::vector<std::string>{"dyyp"}));
+  ASSERT_EQ(log.routes.size(), 2u);
+  EXPECT_EQ(log.routes[1].substr(0, 4), "dyyp");
 }
 
 TEST_F(MainWindowTest, HiddenItemsKeepTheirShortcutsWhileEnabled) {
-  int runs = 0;
-  SetCommandHandler("jpzysr", [&](const std::string&, int) { ++runs; });
+  RouteLog log;
   QShortcut* shortcut = nullptr;
   for (QShortcut* s : window->findChildren<QShortcut*>())
     if (s->key() == QKeySequence("Ctrl+Shift+F7")) shortcut = s;
   ASSERT_NE(shortcut, nullptr);
   EXPECT_FALSE(window->MenuAction("jpzysr")->isVisible());
   emit shortcut->activated();
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(log.routes.size(), 1u);
   Controls.MenuEnabled["jpzysr"] = false;
   emit shortcut->activated();
-  EXPECT_EQ(runs, 1);
-  SetCommandHandler("jpzysr", nullptr);
+  EXPECT_EQ(log.routes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, NoteHeadAndLinkButtonsMirrorTheirState) {
@@ -232,10 +234,12 @@ TEST_F(MainWindowTest, NoteHeadAndLinkButtonsMirrorTheirState) {
   EXPECT_TRUE(window->NoteHeadAction(3)->isChecked());
   EXPECT_FALSE(window->NoteHeadAction(5)->isEnabled());
   EXPECT_TRUE(window->NoteHeadToolbar()->isVisible());
-  std::string head;
-  SetCommandHandler("SelectNoteHead", [&](const std::string& key, int) { head = key; });
-  window->NoteHeadAction(7)->trigger();
-  EXPECT_EQ(head, "a7");
+  {
+    RouteLog log;
+    window->NoteHeadAction(7)->trigger();
+    ASSERT_EQ(log.routes.size(), 1u);
+    EXPECT_NE(log.routes[0].find(" a7 "), std::string::npos);
+  }
   EXPECT_FALSE(window->NoteHeadAction(7)->isChecked());  // pressing is the handler's work
 }
 

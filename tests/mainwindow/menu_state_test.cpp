@@ -224,14 +224,11 @@ TEST_F(MenuStateTest, DesignedStatesOfTheTree) {
   for (const auto& [name, caption] : MainWindowTexts.MenuCaptions) EXPECT_TRUE(names.count(name)) << name;
 }
 
-TEST_F(MenuStateTest, CommandsRouteToTheirHandlers) {
-  int index = -2;
-  SetCommandHandler("KSLQM", [&](const std::string&, int i) { index = i; });
+TEST_F(MenuStateTest, CommandsRouteWithTheirIndex) {
+  RouteLog log;
   RunMenuCommand("KSLQM", 3);
-  EXPECT_EQ(index, 3);
   EXPECT_FALSE(RunCommand("no such command"));
-  SetCommandHandler("KSLQM", nullptr);
-  EXPECT_FALSE(RunCommand("KSLQM"));
+  EXPECT_EQ(log.routes, (std::vector<std::string>{"KSLQM  3", "no such command!  -1"}));
 }
 
 }  // namespace

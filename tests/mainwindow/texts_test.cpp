@@ -9,7 +9,7 @@
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "scripted_prompter.h"
 
 namespace {

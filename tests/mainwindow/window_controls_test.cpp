@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "editing/entry_cursor.h"
-#include "mainwindow/tool_state.h"
+#include "editing/tool_state.h"
+#include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
 #include "model/tip_texts.h"
 #include "mainwindow/window_controls.h"
@@ -186,24 +187,29 @@ TEST_F(WindowControlsTest, LyricsModeStoresTheBoxesBeforeScrolling) {
 }
 
 TEST_F(WindowControlsTest, ScrollingPastTheEndGrowsTheGridBy16Lines) {
-  int barLineRuns = 0;
-  SetCommandHandler("jxjx", [&](const std::string&, int) { ++barLineRuns; });
+  Sz(1136) = 0;  // three bars a line
+  auto barsOn = [](int line) {
+    int bars = 0;
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) bars += Cells(c, 45, line).符号类别 != 0;
+    return bars;
+  };
   Cells(FirstNoteColumn, 23, 10).符号类别 = 5;
   SetVScroll1Value(10);  // not past 16 - 6 yet
   EXPECT_EQ(Controls.ScrollMax, 16);
-  EXPECT_EQ(barLineRuns, 0);
+  EXPECT_EQ(barsOn(20), 0);
   SetVScroll1Value(11);
   EXPECT_EQ(Controls.ScrollMax, 32);
   EXPECT_EQ(Sz(62), 31);
   EXPECT_EQ(Cells.LineHi(), 48);
-  EXPECT_EQ(barLineRuns, 1);
+  // The tools menu's bar-line command ran over the grown score.
+  for (int line : {16, 24, 31}) EXPECT_EQ(barsOn(line), 3) << line;
   EXPECT_EQ(Cells(FirstNoteColumn, 23, 10).符号类别, 5);  // contents kept
   // Once per scroll event.
   SetVScroll1Value(12);
   EXPECT_EQ(Controls.ScrollMax, 32);
   SetVScroll1Value(27);
   EXPECT_EQ(Controls.ScrollMax, 48);
-  EXPECT_EQ(barLineRuns, 2);
+  EXPECT_EQ(barsOn(47), 3);
 }
 
 TEST_F(WindowControlsTest, ScrollingDoesNothingWhileTheGridGrows) {
@@ -276,33 +282,33 @@ TEST_F(WindowControlsTest, ShrinkingNeedsYesAndTheTotalPanel) {
 }
 
 TEST_F(WindowControlsTest, TabStripRoutesByKey) {
-  std::vector<std::string> calls;
-  for (const char* name : {"SeZiWindow.Unload", "SeZiWindow.ShowModal", "精密打印", "dyyp"}) {
-    const std::string n = name;
-    SetCommandHandler(n, [&calls, n](const std::string&, int) { calls.push_back(n); });
-  }
+  RouteLog log;
   TabStrip1_Click("打印乐曲");
   TabStrip1_Click("屏幕设置");
   TabStrip1_Click("排版效果");
   TabStrip1_Click("其他");
-  EXPECT_EQ(calls, (std::vector<std::string>{"SeZiWindow.Unload", "精密打印", "SeZiWindow.Unload",
+  std::vector<std::string> names;
+  for (const std::string& r : log.routes) names.push_back(r.substr(0, r.find_first_of("! ")));
+  EXPECT_EQ(names, (std::vector<std::string>{"SeZiWindow.Unload", "精密打印", "SeZiWindow.Unload",
                                              "SeZiWindow.ShowModal", "SeZiWindow.Unload", "dyyp"}));
 }
 
-TEST_F(WindowControlsTest, ToolbarEventsReachTheirRoutines) {
-  std::vector<std::string> calls;
-  SetCommandHandler("ToolbarCommand",
-                    [&](const std::string& key, int index) { calls.push_back(key + "@" + std::to_string(index)); });
-  SetCommandHandler("光标控制", [&](const std::string& key, int) { calls.push_back("cursor " + key); });
-  SetCommandHandler("SelectNoteHead", [&](const std::string& key, int) { calls.push_back("head " + key); });
-  SetCommandHandler("行设置Dialog.Show", [&](const std::string&, int i) { calls.push_back("line " + std::to_string(i)); });
-  Toolbar1_ButtonClick(2, "a53");
+TEST_F(WindowControlsTest, ToolbarEventsReachTheirRoutes) {
+  RouteLog log;
+  Toolbar1_ButtonClick(0, "a1");
   Toolbar1_ButtonClick(31, "a-13");
   Toolbar2_ButtonClick("上一行");
   Toolbar4_ButtonClick("a3");
   Command1_Click(4);
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"a53@2", "a-13@31", "cursor 上一行", "head a3", "line 4"}));
+  ASSERT_EQ(log.routes.size(), 5u);
+  EXPECT_EQ(log.routes[0], "a1 a1 0");
+  EXPECT_EQ(log.routes[1].substr(0, 4), "a-13");
+  EXPECT_EQ(log.routes[1].substr(log.routes[1].size() - 3), " 31");
+  EXPECT_NE(log.routes[2].find("光标控制"), std::string::npos);
+  EXPECT_NE(log.routes[2].find("上一行"), std::string::npos);
+  EXPECT_NE(log.routes[3].find("SelectNoteHead"), std::string::npos);
+  EXPECT_NE(log.routes[4].find("行设置Dialog.Show"), std::string::npos);
+  EXPECT_EQ(log.routes[4].back(), '4');
 }
 
 TEST_F(WindowControlsTest, PointerOverTheFirstPalettesShowsTheThird) {

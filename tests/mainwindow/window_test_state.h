@@ -1,14 +1,16 @@
 // Puts the main window's state back to a fresh start for each test, through
-// the program's own routines.
+// the program's own routines, with the program's command table.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "mainwindow/command_table.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
-#include "mainwindow/message_texts.h"
-#include "mainwindow/option_defaults.h"
+#include "model/message_texts.h"
+#include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -38,9 +40,8 @@ inline void ResetMainWindowState() {
   Initform();
   ScreenLineCount = 6;
   Zoom = 1.0f;
-  for (const char* name : {"ToolbarCommand", "jxjx", "光标控制", "SelectNoteHead", "SeZiWindow.Unload",
-                           "SeZiWindow.ShowModal", "精密打印", "dyyp", "行设置Dialog.Show", "m12"})
-    SetCommandHandler(name, nullptr);
+  SetCommandWatch(nullptr);
+  InstallCommandTable();
   AutosaveWriter = [](std::string&) {};
   TimeGetTime = [] { return 0u; };
   TickTime = 0;
@@ -48,3 +49,16 @@ inline void ResetMainWindowState() {
   JianpuInputMode = 0;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 }
+
+// The routes a call reaches, recorded through the command watch (nothing
+// runs while it is set): "name arg index" each, "!" after the name when the
+// route has no command.
+struct RouteLog {
+  std::vector<std::string> routes;
+  RouteLog() {
+    SetCommandWatch([this](const std::string& name, const std::string& arg, int index, bool found) {
+      routes.push_back(name + (found ? "" : "!") + " " + arg + " " + std::to_string(index));
+    });
+  }
+  ~RouteLog() { SetCommandWatch(nullptr); }
+};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "grid_test_state.h"
 #include "model/cell_routines.h"
 

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include "engraving/surfaces.h"
-#include "mainwindow/message_texts.h"
+#include "platform/surfaces.h"
+#include "model/message_texts.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/score_tables.h"
@@ -42,11 +42,11 @@ QPointF Centre(int g) {
   return QPointF(r.x + r.width / 2.0, r.y + r.height / 2.0);
 }
 
-int DarkIn(const QImage& img, const GlyphRect& r) {
+int DarkIn(const QImage& img, const GlyphRect& r, int level = 128) {
   int n = 0;
   for (int y = r.y; y < r.y + r.height; ++y)
     for (int x = r.x; x < r.x + r.width; ++x)
-      if (qGray(img.pixel(x, y)) < 128) ++n;
+      if (qGray(img.pixel(x, y)) < level) ++n;
   return n;
 }
 
@@ -87,8 +87,8 @@ TEST_F(GlyphAtlasTest, RectanglesHoldTheGlyphs) {
   GlyphAtlas.FontName = "Tvfontw1";
   GlyphAtlas.FontSize = 20;
   EXPECT_EQ(GlyphRects(141).width, GlyphWidthPixels(GlyphAtlas, 141));
-  // Digits and small digits are drawn too.
-  for (int g : {34, 35, 41, 235, 242}) EXPECT_GT(DarkIn(img, GlyphRects(g)), 3) << g;
+  // Digits and small digits are drawn too (the small ones in thin grey strokes).
+  for (int g : {34, 35, 41, 235, 242}) EXPECT_GT(DarkIn(img, GlyphRects(g), 192), 3) << g;
   // Nothing is drawn outside the rectangles of a code without a glyph.
   EXPECT_EQ(GlyphRects(42).width, 0);
 }

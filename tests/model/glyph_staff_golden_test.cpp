@@ -47,7 +47,7 @@ QImage DrawStaff() {
   centred(129, x - half, y(28));
   centred(141, x += 450, y(20));
   centred(136, x + half, y(20));
-  centred(155, x += 500, y(21));
+  centred(155, x += 500, y(23));  // hangs from the fourth line
   for (int g = 156; g <= 159; ++g) centred(g, x += 350, y(23));
   centred(51, (x += 550) - 120, y(21));
   centred(141, x, y(21));

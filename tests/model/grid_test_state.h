@@ -3,8 +3,9 @@
 // where they exist here.
 #pragma once
 
-#include "dialogs/page_table.h"
+#include "model/page_table.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/window_hooks.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -12,6 +13,7 @@
 #include "model/score_tables.h"
 
 inline void ResetGridForTest() {
+  InstallWindowHooks();  // as start-up does
   FirstColumn = 2;
   ColumnsPerRow = 57;
   FirstNoteColumn = 3;

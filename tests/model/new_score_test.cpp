@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "dialogs/page_setup_state.h"
-#include "editing/undo.h"
+#include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "notation/beam_state.h"
 #include "platform/vb.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/pitch_tables.h"
 #include "platform/image_surface.h"
 #include "model/score_grid.h"

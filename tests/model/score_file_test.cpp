@@ -17,7 +17,7 @@
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "scripted_prompter.h"

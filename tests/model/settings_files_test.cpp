@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/option_defaults.h"
+#include "model/option_defaults.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"

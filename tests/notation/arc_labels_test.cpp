@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "arc_test_state.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
+#include "playback/arc_compile.h"
 #include "platform/vb.h"
 #include "playback/compile_state.h"
 

@@ -7,8 +7,8 @@
 #include "../model/grid_test_state.h"
 #include "arc_test_surface.h"
 #include "model/layout_values.h"
-#include "engraving/surfaces.h"
-#include "notation/arc_labels.h"
+#include "platform/surfaces.h"
+#include "model/arc_labels.h"
 #include "notation/arc_pairing.h"
 #include "platform/vb.h"
 

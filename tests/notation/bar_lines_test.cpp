@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
-#include "dialogs/page_table.h"
-#include "dialogs/settings_lists.h"
+#include "model/page_table.h"
+#include "model/instrument_names.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "../model/grid_test_state.h"
 #include "beam_test_surface.h"
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "model/page_coordinates.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../model/grid_test_state.h"
-#include "dialogs/line_settings_state.h"
+#include "model/line_settings_state.h"
 #include "model/part_clefs.h"
-#include "notation/arc_labels.h"
+#include "model/arc_labels.h"
 #include "notation/grid_upkeep.h"
 #include "platform/vb.h"
 

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "../engraving/render_fixture.h"
-#include "dialogs/bar_number_style.h"
+#include "model/bar_number_style.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
-#include "dialogs/settings_lists.h"
+#include "model/instrument_names.h"
 
 namespace {
 
@@ -102,21 +102,22 @@ TEST_F(StaffSkeletonTest, SingleStaffLabelsCountDisplayPositions) {
   Sz(61) = 10;
   BuildLineMap();
   DrawStaffSkeleton();
-  // Position 11 is written as the digit 1 above the digit 1.
-  auto ones = win.Prints("1");
-  ASSERT_GE(ones.size(), 2u);
-  EXPECT_DOUBLE_EQ(ones[0].y1, Y(23, 10));
-  EXPECT_DOUBLE_EQ(ones[1].y1, Y(23, 10) + 9 * 20);
-  EXPECT_DOUBLE_EQ(ones[1].x1, PageOriginX);
+  // Position 11 is one label on one text line.
+  auto eleven = win.Prints(" 11");
+  ASSERT_EQ(eleven.size(), 1u);
+  EXPECT_DOUBLE_EQ(eleven[0].y1, Y(23, 10));
+  EXPECT_DOUBLE_EQ(eleven[0].x1, PageOriginX);
+  EXPECT_TRUE(win.Prints("1").empty());
 
   win.ops.clear();
   Sz(61) = 998;
   BuildLineMap();
   ComputeLineHeights();
   DrawStaffSkeleton();
-  // 999 is written digit by digit; 1000 and beyond get no label.
-  EXPECT_EQ(win.Prints("9").size(), 3u);
-  EXPECT_EQ(win.Of(DrawOp::kPrint).size(), 3u);
+  // Four digits stay on one line too.
+  EXPECT_EQ(win.Prints(" 999").size(), 1u);
+  EXPECT_EQ(win.Prints(" 1000").size(), 1u);
+  EXPECT_EQ(win.Of(DrawOp::kPrint).size(), static_cast<size_t>(VisibleLineCount()));
 }
 
 TEST_F(StaffSkeletonTest, LabelsStayOnTheWindowWhenPrinting) {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
 
@@ -96,11 +96,13 @@ TEST(MusicGlyphs, CellMetricsScaleWithSize) {
   EXPECT_NEAR(b.width / a.width, 0.8, 1e-9);
   EXPECT_DOUBLE_EQ(a.anchor.x(), a.width / 2);
   EXPECT_DOUBLE_EQ(a.anchor.y(), a.height / 2);
-  // A note head's cell is as wide as the head, so stems meet its edges; the
-  // head is about one staff space high, centred on the anchor.
+  // A note head's cell is a stem's thickness narrower than the head, so
+  // that stems drawn on its edges stand on the head's edge; the head is
+  // about one staff space high, centred on the anchor.
   const QRectF head = a.outline.boundingRect();
-  EXPECT_NEAR(head.left(), 0, 0.05);
-  EXPECT_NEAR(head.right(), a.width, 0.05);
+  const double stem = 0.12 * a.staffSpace;
+  EXPECT_NEAR(head.left(), -stem / 2, 0.05);
+  EXPECT_NEAR(head.right(), a.width + stem / 2, 0.05);
   EXPECT_NEAR(head.center().y(), a.anchor.y(), 0.05);
   EXPECT_NEAR(head.height(), a.staffSpace, 0.15 * a.staffSpace);
 }
@@ -128,15 +130,15 @@ TEST(MusicGlyphs, StemsStartAtTheAnchor) {
 }
 
 // The G clef drawn with its cell centred on a row has its curl on that row:
-// the ink reaches 4.8 staff spaces above it and 2.5 below, and the row
-// crosses the spiral several times.
+// the ink reaches 4 staff spaces above it and 2.1 below, and the row crosses
+// the spiral several times.
 TEST(MusicGlyphs, TrebleClefCurlSitsOnItsRow) {
   const int cy = 150;  // the row, in pixels
   QImage img = DrawCentred(164, 20, 150, cy);
   const double space = 8.0;  // 6 points at 96 dpi
   auto [top, bottom] = InkRows(img, 0, img.width() - 1);
-  EXPECT_NEAR(top, cy - 4.78 * space, 2.0);
-  EXPECT_NEAR(bottom, cy + 2.54 * space, 2.0);
+  EXPECT_NEAR(top, cy - 3.99 * space, 2.0);
+  EXPECT_NEAR(bottom, cy + 2.12 * space, 2.0);
   // Count the ink runs along the row: the spiral and the stem.
   int runs = 0;
   bool in = false;

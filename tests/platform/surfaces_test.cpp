@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "engraving/surfaces.h"
+#include "platform/surfaces.h"
 #include "platform/font_substitution.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"

@@ -9,11 +9,11 @@
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
-#include "mainwindow/message_texts.h"
+#include "model/message_texts.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/cell_routines.h"
-#include "model/init_defaults.h"
+#include "app/init_defaults.h"
 #include "model/new_score.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"

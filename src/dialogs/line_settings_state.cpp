@@ -1,3 +1,0 @@
-#include "dialogs/line_settings_state.h"
-
-int32_t LineSettingsLineInPage = 0;

@@ -1,0 +1,202 @@
+#include "editing/chord_digits.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editing/bar_check.h"
+#include "editing/note_entry.h"
+#include "editing/tool_state.h"
+#include "model/undo_rings.h"
+#include "engraving/redraw_score.h"
+#include "model/cell_routines.h"
+#include "model/score_grid.h"
+#include "platform/vb.h"
+#include "playback/change_marks.h"
+#include "playback/compile_state.h"
+#include "playback/midi_output.h"
+
+namespace {
+
+constexpr int kPercussionGlyph = 120;
+constexpr int kNoteOn = 144;
+
+bool IsDigitCode(int code) { return code == -1 || code == 1 || code == 2 || code == 3; }
+
+int MarkOf(int c, int s, int l) { return Cells.Read(c, s - 1, l).符号类别; }
+
+// Octave height of an octave mark: 58 three up .. 60 one up, none 0, 61 one
+// down .. 63 three down.
+int OctaveRank(int mark) {
+  switch (mark) {
+    case 58: return 3;
+    case 59: return 2;
+    case 60: return 1;
+    case 61: return -1;
+    case 62: return -2;
+    case 63: return -3;
+    default: return 0;
+  }
+}
+
+void Redraw(int32_t column) {
+  if (Sz(kKeyboardPlayMode) == 1) RedrawScore(0, 0, 0, column);
+  else RedrawWholePage();
+}
+
+// One digit of a chord with its two marks.
+struct ChordSlot {
+  ScoreCell mark, digit, duration;
+};
+
+bool SameFields(const ScoreCell& a, const ScoreCell& b) {
+  return a.yingl == b.yingl && a.符号类别 == b.符号类别 && a.音符头 == b.音符头 && a.文本串 == b.文本串 &&
+         a.升降记号 == b.升降记号 && a.增减时线 == b.增减时线 && a.高低音点 == b.高低音点 &&
+         a.共组合标 == b.共组合标 && a.共颠倒标 == b.共颠倒标 && a.附点音符 == b.附点音符 &&
+         a.共旋律号 == b.共旋律号;
+}
+
+void CopyFields(ScoreCell& target, const ScoreCell& source) {
+  target.yingl = source.yingl;
+  target.符号类别 = source.符号类别;
+  target.音符头 = source.音符头;
+  target.文本串 = source.文本串;
+  target.升降记号 = source.升降记号;
+  target.增减时线 = source.增减时线;
+  target.高低音点 = source.高低音点;
+  target.共组合标 = source.共组合标;
+  target.共颠倒标 = source.共颠倒标;
+  target.附点音符 = source.附点音符;
+  target.共旋律号 = source.共旋律号;
+}
+
+// Writes one cell of a slot, saving it for undo first. A mark row that holds
+// a symbol of another kind keeps it unless a mark has to go there.
+void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
+  const ScoreCell& cell = Cells.Read(c, r, l);
+  if (SameFields(cell, want)) return;
+  if (!chordKind && cell.符号类别 != 0 && want.符号类别 == 0) return;
+  SaveCellForUndo(c, r, l);
+  CopyFields(Cells(c, r, l), want);
+}
+
+}  // namespace
+
+int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
+  const int32_t voice = vb::Mod(line, Sz(451));
+  int offset = 0;
+  switch (Cells.Read(column, row, line).音符头) {
+    case 1: offset = 1; break;
+    case 2: offset = 3; break;
+    case 4: offset = 5; break;
+    case 8: offset = 6; break;
+    case 16: offset = 8; break;
+    case 32: offset = 10; break;
+    case 64: offset = 12; break;
+    default: offset = 0; break;  // a rest (128) or no degree
+  }
+  if (offset == 0) {
+    if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
+    Redraw(column);
+    return 0;
+  }
+  int octave = 0;
+  switch (Cells.Read(column, row - 1, line).符号类别) {
+    case 58: octave = 36; break;
+    case 59: octave = 24; break;
+    case 60: octave = 12; break;
+    case 61: octave = -12; break;
+    case 62: octave = -24; break;
+    case 63: octave = -36; break;
+    default: break;
+  }
+  int32_t pitch = 59 + offset + octave;
+  if (Sz(700 + voice) != 1) pitch += ClefRowOffset;
+  return pitch + 12 * vb::CLng(Sz(408));
+}
+
+void SortChordDigits(int32_t column, int32_t row, int32_t line) {
+  const int c = column, l = line;
+  // A repeat of a digit already in the chord takes the whole entry back.
+  const int head = Cells.Read(c, row, l).音符头;
+  for (int32_t s : kChordSlots) {
+    if (s == row || !IsDigitCode(Cells.Read(c, s, l).符号类别)) continue;
+    if (Cells.Read(c, s, l).音符头 == head && MarkOf(c, s, l) == MarkOf(c, row, l) && head != 0) {
+      UndoStep();
+      return;
+    }
+  }
+
+  // Every digit with a tuplet count takes the entered digit's duration mark.
+  const int16_t duration = Cells.Read(c, row + 1, l).符号类别;
+  for (int32_t s : kChordSlots) {
+    if (Cells.Read(c, s, l).yingl == 0 || Cells.Read(c, s + 1, l).符号类别 == duration) continue;
+    SaveCellForUndo(c, s + 1, l);
+    Cells(c, s + 1, l).符号类别 = duration;
+  }
+
+  // The digits present, lowest first, packed from row 23 up.
+  std::vector<ChordSlot> digits;
+  for (int i = 4; i >= 0; --i) {
+    const int s = kChordSlots[i];
+    if (!IsDigitCode(Cells.Read(c, s, l).符号类别)) continue;
+    ChordSlot slot;
+    if (IsOctaveDotCode(Cells.Read(c, s - 1, l).符号类别)) slot.mark = Cells.Read(c, s - 1, l);
+    slot.digit = Cells.Read(c, s, l);
+    if (IsDurationMarkCode(Cells.Read(c, s + 1, l).符号类别)) slot.duration = Cells.Read(c, s + 1, l);
+    digits.push_back(slot);
+  }
+  std::stable_sort(digits.begin(), digits.end(), [](const ChordSlot& a, const ChordSlot& b) {
+    const int ra = OctaveRank(a.mark.符号类别), rb = OctaveRank(b.mark.符号类别);
+    if (ra != rb) return ra < rb;
+    return a.digit.音符头 < b.digit.音符头;  // a rest (128) counts as the highest degree
+  });
+  for (int i = 4, k = 0; i >= 0; --i, ++k) {
+    const int s = kChordSlots[i];
+    const ChordSlot slot = k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : ChordSlot{};
+    WriteSlotCell(c, s - 1, l, slot.mark, IsOctaveDotCode(Cells.Read(c, s - 1, l).符号类别) != 0);
+    WriteSlotCell(c, s, l, slot.digit, IsDigitCode(Cells.Read(c, s, l).符号类别));
+    WriteSlotCell(c, s + 1, l, slot.duration, IsDurationMarkCode(Cells.Read(c, s + 1, l).符号类别) != 0);
+  }
+}
+
+bool PlaceChordDigit(int32_t column, int32_t row, int32_t line) {
+  if (!IsChordSlot(row)) return false;
+  const int32_t voice = vb::Mod(line, Sz(451));
+  const bool percussion = Sz(700 + voice) == 1;
+  if (!percussion && CurrentGlyph == kPercussionGlyph) return false;
+
+  {
+    ScoreCell& cell = Cells(column, row, line);
+    cell.音符头 = static_cast<uint8_t>(DegreeBit & 0xFF);
+    cell.yingl = 0;
+    cell.符号类别 = -1;
+  }
+  ClearCell(column, row - 1, line);
+  ClearCell(column, row + 1, line);
+  static constexpr int16_t kOctaveMarks[] = {0, 60, 59, 61, 62, 58, 63};
+  static constexpr int16_t kDurationMarks[] = {0, 64, 65, 66, 67, 68, 69};
+  const int octave = vb::CLng(Sz(kOctaveShift));
+  const int lines = vb::CLng(Sz(kDurationLines));
+  if (octave >= 1 && octave <= 6) Cells(column, row - 1, line).符号类别 = kOctaveMarks[octave];
+  if (lines >= 1 && lines <= 6) Cells(column, row + 1, line).符号类别 = kDurationMarks[lines];
+
+  const int32_t pitch = SoundDigitWithOctave(column, row, line);
+  SortChordDigits(column, row, line);
+  if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
+  const int32_t channel = SetupChannels(voice);
+
+  if (!percussion) {
+    // A rest has no pitch: its note-off is held, nothing sounds.
+    PreviewEnteredNote(channel, pitch, pitch != 0);
+    Redraw(column);
+    return true;
+  }
+  const int32_t last = vb::CLng(Sz(kLastDrumKey));
+  const int32_t key = vb::CLng(Sz(360 + voice));
+  if (IsMidiKey(last)) MidiOutShortMsg(NoteMessage(kNoteOn, channel, last, 0));
+  if (IsMidiKey(key)) MidiOutShortMsg(NoteMessage(kNoteOn, channel, key, 119));
+  Sz(kLastDrumKey) = static_cast<Single>(key);
+  Sz(kPreviewOffSent) = 0;
+  Redraw(column);
+  return false;
+}

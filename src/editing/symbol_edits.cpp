@@ -1,0 +1,140 @@
+#include "editing/symbol_edits.h"
+
+#include "editing/bar_check.h"
+#include "editing/tool_state.h"
+#include "model/undo_rings.h"
+#include "engraving/redraw_score.h"
+#include "model/cell_routines.h"
+#include "model/score_grid.h"
+#include "platform/message_box.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kStaffNote = 5;
+constexpr int kBarRow = 45;
+constexpr int kCountRow = 46;
+
+bool Occupied(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 != 0; }
+
+bool HoldsNote(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 == kStaffNote; }
+
+void RaiseCount(int c, int l) {
+  SaveCellForUndo(c, kCountRow, l);
+  Cells(c, kCountRow, l).符号类别 += 1;
+}
+
+// The lines of the system that holds line l.
+void SystemLines(int l, int& first, int& last) {
+  const int n = vb::CLng(Sz(451));
+  first = static_cast<int>(vb::Fix(static_cast<double>(l) / n)) * n;
+  last = first + n - 1;
+}
+
+}  // namespace
+
+void SetAccidental(int32_t column, int32_t row, int32_t line, int32_t value) {
+  int t;
+  if (HoldsNote(column, row, line)) t = column;
+  else if (HoldsNote(column + 1, row, line)) t = column + 1;
+  else {
+    RedrawWholePage();
+    return;
+  }
+  SaveCellForUndo(t, row, line);
+  Cells(t, row, line).升降记号 = static_cast<int16_t>(value);
+  RaiseCount(t, line);
+  RedrawWholePage();
+}
+
+void ChangeNoteValue(int32_t column, int32_t row, int32_t line) {
+  int target = 0, dot = 0;
+  bool found = false;
+  auto tryNote = [&](int c, int maxDot) {
+    if (found || !HoldsNote(c, row, line)) return;
+    const int d = Cells.Read(c, row, line).附点音符;
+    if (d > maxDot) return;
+    target = c;
+    dot = d == 1 ? 2 : 1;
+    found = true;
+  };
+  tryNote(column - 1, 2);
+  tryNote(column, 2);
+  tryNote(column - 2, 1);
+  if (found) {
+    const ScoreCell& note = Cells.Read(target, row, line);
+    SetColumnNoteValue(target, row, line, note.共旋律号, note.增减时线, dot);
+  }
+  if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
+  RedrawWholePage();
+}
+
+void PlaceBarLineInSystem(int32_t code, int32_t column, int32_t row, int32_t line) {
+  const bool volta = code == 34 || code == 35;
+  const int target = volta ? row : kBarRow;
+  int first, last;
+  SystemLines(line, first, last);
+  for (int m = first; m <= last; ++m) {
+    if (!Cells.Contains(column, target, m)) continue;
+    if (Cells.Read(column, target, m).符号类别 == 0) RaiseCount(column, m);
+    SaveCellForUndo(column, target, m);
+    Cells(column, target, m).符号类别 = static_cast<int16_t>(code);
+  }
+}
+
+int32_t DeleteAtCell(int32_t column, int32_t row, int32_t line) {
+  const int c = column, r = row, l = line;
+
+  // 1. A bar-line column: the symbol at or next to the row, else the bar line
+  // of the whole system.
+  if (Occupied(c, kBarRow, l)) {
+    if (r >= 34 || Occupied(c, r, l) || Occupied(c, r - 1, l) || Occupied(c, r + 1, l)) {
+      for (int rr : {r, r - 1, r + 1}) {
+        if (!Occupied(c, rr, l)) continue;
+        BeginUndoStep();
+        SaveCellForUndo(c, rr, l);
+        SaveCellForUndo(c, kCountRow, l);
+        ClearCell(c, rr, l);
+      }
+    } else {
+      BeginUndoStep();
+      int first, last;
+      SystemLines(l, first, last);
+      for (int m = first; m <= last; ++m) {
+        if (!Cells.Contains(c, kBarRow, m)) continue;
+        SaveCellForUndo(c, kBarRow, m);
+        SaveCellForUndo(c, kCountRow, m);
+        ClearCell(c, kBarRow, m);
+      }
+    }
+    RedrawWholePage();
+  }
+
+  // 2. An end of an octave line.
+  const int code = Cells.Read(c, r, l).符号类别;
+  if (code == 127 || code == 129) {
+    SaveCellForUndo(c, r, l);
+    ClearCell(c, r, l);
+    RedrawWholePage();
+  }
+
+  // 3. The symbol at the cell, or the dot or accidental of the note beside it.
+  if (Sz(kClefAddManual) == 0) {
+    if (Occupied(c, r, l)) {
+      BeginUndoStep();
+      SaveCellForUndo(c, r, l);
+      SaveCellForUndo(c, kCountRow, l);
+      ClearCell(c, r, l);
+    } else if (Occupied(c - 1, r, l) && Cells.Read(c - 1, r, l).附点音符 != 0) {
+      SaveCellForUndo(c - 1, r, l);
+      Cells(c - 1, r, l).附点音符 = 0;
+    } else if (Occupied(c + 1, r, l) && Cells.Read(c + 1, r, l).升降记号 != 0) {
+      SaveCellForUndo(c + 1, r, l);
+      Cells(c + 1, r, l).升降记号 = 0;
+    } else if (r < 15 || r > 31) {
+      MsgBox(kNothingToDelete, kOkOnly);
+    }
+    RedrawWholePage();
+  }
+  return 1;
+}

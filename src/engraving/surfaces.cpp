@@ -1,9 +1,0 @@
-#include "engraving/surfaces.h"
-
-namespace {
-ImageSurface UnsetOutputPicture;
-}  // namespace
-
-ImageSurface MainPicture;
-Surface* MainSurface = &MainPicture;
-Surface* OutputTarget = &UnsetOutputPicture;

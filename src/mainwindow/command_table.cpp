@@ -1,0 +1,88 @@
+#include "mainwindow/command_table.h"
+
+#include <functional>
+#include <string>
+
+#include "model/undo_rings.h"
+#include "editing/voice_count.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/toolbar_command.h"
+#include "mainwindow/tools_menu.h"
+#include "model/score_grid.h"
+
+namespace {
+
+// A command that takes neither the event's text nor its index.
+void Plain(const std::string& route, std::function<void()> routine) {
+  SetCommandHandler(route, [routine = std::move(routine)](const std::string&, int) { routine(); });
+}
+
+}  // namespace
+
+// Routes by the window's menus in menu order, then the toolbars. Menu items
+// bring their shortcuts with them (MainMenuTree); a Toolbar1 button's route
+// is its key and its index the Toolbar1 member.
+void InstallCommandTable() {
+  ClearCommandHandlers();
+
+  // "开心创作": the file commands; Ctrl+N, Ctrl+O and Ctrl+S are the items'.
+  Plain("opennew", opennew_Click);
+  SetCommandHandler("KSLQM", [](const std::string&, int index) { KSLQM_Click(index); });
+  Plain("m12", m12_Click);
+  Plain("CXWJ", [] { CXWJ_Click(); });
+  Plain("m14", [] { m14_Click(); });
+  Plain("m16", m16_Click);
+
+  // "舒心享受".
+  Plain("m32", m32_Click);
+
+  // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
+  Plain("M4", M4_Click);
+  Plain("zlyp", zlyp_Click);
+  Plain("kusjcu", kusjcu_Click);
+  Plain("jxjx", jxjx_Click);
+  Plain("undofh", UndoStep);
+  Plain("redofh", RedoStep);
+  Plain("CCYF", CCYF_Click);
+  Plain("ZDDD", ZDDD_Click);
+  Plain("KCXT", KCXT_Click);
+  Plain("CCBZ", CCBZ_Click);
+  Plain("LXTS", LXTS_Click);
+  Plain("mhyp", mhyp_Click);
+  Plain("JWGYF", JWGYF_Click);
+  Plain("JIANWGYF", JIANWGYF_Click);
+  Plain("WYZSUWES", WYZSUWES_Click);
+  Plain("YZSDJRS", YZSDJRS_Click);
+
+  // "随心设置": its opening marks the voice count; the voice setups.
+  Plain("XXSZ", XXSZ_Click);
+  for (int n = 1; n <= 16; ++n)
+    Plain(VoiceSetupItem(n), [n] {
+      int32_t count = n;
+      SetVoiceCount(count);
+    });
+
+  // "顺心选项".
+  Plain("xtxx", xtxx_Click);
+  Plain("HFZD", HFZD_Click);
+
+  // "耐心转换": its opening enables the conversions to more voices.
+  Plain("nxzh", nxzh_Click);
+  for (int n = 2; n <= 16; ++n) Plain(ConversionItem(n), [n] { ConvertVoiceCount(Sz(451), static_cast<float>(n)); });
+
+  // Toolbar1: every button whose command is built goes through the
+  // toolbar dispatcher with its key and member.
+  auto dispatch = [](const std::string& key, int index) {
+    ToolbarCommand(key, static_cast<int16_t>(index));
+  };
+  for (int n : {1, 2, 18, 19, 55, 8, 7, 9, 10, 56, 14, 15, 16, 17, 38, 77, 74, 75, 76, 73, 43, 44, 85,
+                25, 26, 27, 28, 40, 29, 42, 83, 41, 87, 37, 31, 32, 33, 34, 35, 36, 30, 39, 11, 12, 13, 78, 79,
+                48, 45, 46, 47, 86, 49, 50, 51, 52, 60, 53, 54, 57, 23, 22, 21, 82, 67, 68, 61, 62, 63, 64, 65,
+                66, 80, 81, 72, 69, 70, 71, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -13, -14, -15, -16,
+                -11, -12, -17, -18, -19})
+    SetCommandHandler("a" + std::to_string(n), dispatch);
+  for (int n = 101; n <= 340; ++n) SetCommandHandler("a" + std::to_string(n), dispatch);
+  // Toolbar4: the note heads.
+  SetCommandHandler("SelectNoteHead", [](const std::string& key, int) { SelectNoteHead(key); });
+}

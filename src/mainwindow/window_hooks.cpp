@@ -1,0 +1,86 @@
+#include "mainwindow/window_hooks.h"
+
+#include <string>
+
+#include "dialogs/page_setup_restore.h"
+#include "dialogs/page_setup_state.h"
+#include "dialogs/playback_settings_state.h"
+#include "engraving/redraw_score.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window_texts.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/status_bar.h"
+#include "mainwindow/window_background.h"
+#include "mainwindow/window_controls.h"
+#include "mainwindow/window_layout.h"
+#include "model/score_tables.h"
+#include "model/window_hooks.h"
+#include "notation/beam_state.h"
+
+void ShowUndoEnabled(bool on) {
+  Controls.Button("a53").Enabled = on;
+  Controls.MenuEnabled["undofh"] = on;
+  Controls.Changed();
+}
+
+void ShowRedoEnabled(bool on) {
+  Controls.Button("a54").Enabled = on;
+  Controls.MenuEnabled["redofh"] = on;
+  Controls.Changed();
+}
+
+void SetScrollRange(int max, bool toTop) {
+  if (toTop) Controls.ScrollValue = 0;
+  Controls.ScrollMax = max;
+  if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax)
+    Controls.ScrollValue = Controls.ScrollMax;
+  Controls.Changed();
+}
+
+void ShowButtonPressed(const std::string& key, bool pressed) {
+  Controls.Button(key).Pressed = pressed;
+  Controls.Changed();
+}
+
+void SetStatusPanel(int panel, const std::string& text) {
+  if (panel < 0 || static_cast<size_t>(panel) >= Controls.StatusPanels.size()) return;
+  Controls.StatusPanels[static_cast<size_t>(panel)] = text;
+  Controls.Changed();
+}
+
+void OpenPlaybackSettingsForVoices() {
+  OpenDlg::SetHScroll1(0);
+  // The settings dialog's window is not built yet: the main window stays and
+  // shows the score with its new voices at once.
+  RedrawWholePage();
+}
+
+void ShowRecentFiles() {
+  for (int k = 0; k <= 4; ++k)
+    MainWindowTexts.MenuCaptions["KSLQM(" + std::to_string(k) + ")"] = RecentFiles(k + 1);
+  Controls.Changed();
+}
+
+void InstallWindowHooks() {
+  WindowHooks.UndoAvailable = ShowUndoEnabled;
+  WindowHooks.RedoAvailable = ShowRedoEnabled;
+  WindowHooks.ScrollTo = SetVScroll1Value;
+  WindowHooks.ScrollRange = SetScrollRange;
+  WindowHooks.CellsRestored = [] { RedrawWholePage(); };
+  WindowHooks.LayoutCleared = [] {
+    SeZiWindow::清除老版面();
+    ResetBeamSlopeState();
+    SeZiWindow::Form_Load();
+  };
+  WindowHooks.PlaybackSettingsCleared = [] { OpenDlg::SetHScroll1(0); };
+  WindowHooks.PageSettingsLoaded = 保留初始化;
+  WindowHooks.VoicesChanged = XXSZ_Click;
+  WindowHooks.VoiceCountSet = OpenPlaybackSettingsForVoices;
+  WindowHooks.LinesPlaced = PlaceLineControls;
+  WindowHooks.PictureChanged = [](const std::string& path) { SetWindowPicture(path); };
+  WindowHooks.LyricBoxesDue = PlaceLineTextBoxes;
+  WindowHooks.PageDrawn = UpdateStatusPanels;
+  WindowHooks.ButtonPressed = ShowButtonPressed;
+  WindowHooks.StatusText = SetStatusPanel;
+  WindowHooks.RecentFilesChanged = ShowRecentFiles;
+}

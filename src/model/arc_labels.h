@@ -1,0 +1,67 @@
+// Labels of slurs, ties and tuplet arcs in the cells that start and end them.
+//
+// A label is 33 characters: "~" and a three-character mark, "~", the arc ID
+// in four digits, "~", the direction letter ("U" automatic, "S" above, "X"
+// below), then the four curve numbers a1, r1, a2, r2 each after a "~"
+// (angles signed "+0.00"/"-0.00", arm lengths "0.00"). Only the end label's
+// letter and numbers shape the drawn curve; the start label carries the ID.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The last arc ID given out; the next arc placed gets ArcIdCounter + 1.
+extern int32_t ArcIdCounter;
+
+// The six marks.
+inline constexpr std::string_view kSlurStartMark = "~圆滑头";
+inline constexpr std::string_view kSlurEndMark = "~圆滑尾";
+inline constexpr std::string_view kTieStartMark = "~延音头";
+inline constexpr std::string_view kTieEndMark = "~延音尾";
+inline constexpr std::string_view kTupletStartMark = "~连音头";
+inline constexpr std::string_view kTupletEndMark = "~连音尾";
+
+// The largest ID the four-digit field holds.
+inline constexpr int32_t kMaxArcId = 9999;
+
+// "+" for x > 0, else "-", then |x| in the format "0.00" (the only format
+// the labels use).
+std::string FormatSigned(double x, std::string_view format = "0.00");
+
+// Builds a label. An empty direction becomes "U". Angles are held to
+// -9.99..9.99 and arm lengths to 0..9.99, and the ID to 0..9999, so that the
+// label always keeps its 33 characters and its fixed positions.
+std::string WriteArcLabel(std::string_view mark, int32_t id, std::string_view direction = "",
+                          double a1 = 0, double r1 = 0, double a2 = 0, double r2 = 0);
+
+// True when the mark occurs in the text. When it does and its ID field reads
+// a number other than 0, the fields after the first occurrence are read into
+// the out arguments; otherwise they keep the values they had.
+bool ParseArcLabel(std::string_view text, std::string_view mark, int32_t& id, std::string& direction,
+                   double& a1, double& r1, double& a2, double& r2);
+
+// True for the codes of cells that can carry a label: staff notes (5), the
+// numbered digits that keep their code under a start (1, 2, 3), and the arc
+// start and end marks (30, 31). Texts of other cells are never read as labels.
+bool CanCarryArcLabel(int code);
+
+// The cell's text when the cell can carry a label and has a text; null for a
+// cell outside the grid.
+const std::string* ArcLabelText(int column, int row, int line);
+// True when the mark occurs in the text.
+bool HasArcMark(const std::string& text, std::string_view mark);
+
+// The ID of the cell's label: the last of the six marks (starts first, then
+// ends) that is present with an ID other than 0; 0 when marks are present
+// with ID 0 only; no value for a cell without a label.
+std::optional<int32_t> GetArcId(int column, int row, int line);
+
+// Gives out the ID for a new arc pair and makes it ArcIdCounter. Normally
+// ArcIdCounter + 1; once the four digits are used up, the lowest ID that no
+// cell of the score carries (9999 when every one is taken).
+int32_t NewArcId();
+
+// Turns the curve of the cell's arc to the other side of the notes.
+void FlipArc(int column, int row, int line);

@@ -1,0 +1,87 @@
+// Undo and redo: every user action is one step holding the cells as they were
+// before the action wrote them; steps live in two rings of 31 slots.
+#pragma once
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One saved cell: its position, the first shown line at the moment of saving
+// and the eleven edited fields.
+struct UndoRecord {
+  uint8_t Column = 0;
+  int16_t Row = 0;
+  int16_t Line = 0;
+  int16_t FirstShownLine = 0;
+  uint8_t 音符头 = 0;
+  int16_t 符号类别 = 0;
+  uint8_t yingl = 0;
+  std::string 文本串;
+  uint8_t 附点音符 = 0;
+  int16_t 高低音点 = 0;
+  uint8_t 共颠倒标 = 0;
+  uint8_t 共旋律号 = 0;
+  uint8_t 共组合标 = 0;
+  int16_t 升降记号 = 0;
+  uint8_t 增减时线 = 0;
+};
+
+// One undo or redo step.
+class Ctrlz {
+ public:
+  int32_t count = 0;   // records held
+  int32_t Ctrlbz = 0;  // restore asked of Back: 1 undo, 2 redo, 0 none
+
+  // Restores the step according to Ctrlbz, newest record first.
+  void Back();
+  // Appends one record.
+  void Join(int32_t x, int32_t y, int32_t Line, uint8_t yingl, uint8_t 音符头, int16_t 符号类别,
+            const std::string& 文本串, uint8_t 附点音符, int16_t 高低音点, uint8_t 共颠倒标,
+            uint8_t 共旋律号, uint8_t 共组合标, int16_t 升降记号, uint8_t 增减时线);
+
+  // Two free values carried with the step and returned unchanged.
+  const std::any& Index() const { return index_; }
+  void SetIndex(std::any v) { index_ = std::move(v); }
+  const std::any& Time() const { return time_; }
+  void SetTime(std::any v) { time_ = std::move(v); }
+
+  // Record i, 1..count (record 1 is the oldest).
+  const UndoRecord& Record(int i) const { return records_.at(static_cast<size_t>(i - 1)); }
+
+ private:
+  std::vector<UndoRecord> records_;
+  std::any index_, time_;
+};
+
+// The rings; a slot without an object gets a new empty step when first used.
+extern std::array<std::unique_ptr<Ctrlz>, 31> UndoRing;
+extern std::array<std::unique_ptr<Ctrlz>, 31> RedoRing;
+
+// Ring state in Sz.
+constexpr int kUndoOldest = 660;       // floor slot: never restored
+constexpr int kUndoNewest = 663;       // newest undo step; redo stops here
+constexpr int kUndoRestoreKind = 664;  // 0 joined outside a restore, 1 after undo, 2 after redo
+constexpr int kUndoRestoring = 665;    // 1 while Back restores
+constexpr int kUndoIndex = 666;        // current undo step
+constexpr int kRedoIndex = 667;        // current redo step
+
+// Empties both rings; the undo and redo commands become unavailable.
+void ResetUndoRing();
+// Opens a new step for one user action.
+void BeginUndoStep();
+// Appends the cell's present state to the current undo step.
+void SaveCellForUndo(int32_t column, int32_t row, int32_t line);
+// Writes the record's eleven fields back into its cell.
+void RestoreUndoRecord(const UndoRecord& rec);
+// Enables or disables the undo command (button "a53", menu item "撤消输入"),
+// and the redo command ("a54", "恢复输入"): the window shows it through the
+// UndoAvailable and RedoAvailable hooks.
+void SetUndoEnabled(bool on);
+void SetRedoEnabled(bool on);
+// The undo and redo commands of the main window (button "a53" / "a54",
+// menu items "撤消输入" / "恢复输入").
+void UndoStep();
+void RedoStep();

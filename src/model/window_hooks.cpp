@@ -1,0 +1,3 @@
+#include "model/window_hooks.h"
+
+WindowHookTable WindowHooks;

@@ -1,0 +1,58 @@
+// Where a score routine must also bring the windows and dialogs into step,
+// it does its own part and then calls the hook for the rest, at the place in
+// its steps where that rest belongs. The windows install the hooks once at
+// start (InstallWindowHooks, run by InitDefaults); a hook left empty is
+// skipped, so the model also runs without any window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct WindowHookTable {
+  // The undo or the redo command becomes available or unavailable.
+  std::function<void(bool)> UndoAvailable;
+  std::function<void(bool)> RedoAvailable;
+  // The scroll bar moves to the line; its change handler runs when the value
+  // differs.
+  std::function<void(int line)> ScrollTo;
+  // The scroll bar gets a new maximum, without running its change handler;
+  // with toTop its value becomes 0 first, and a value beyond the maximum is
+  // pulled back to it.
+  std::function<void(int max, bool toTop)> ScrollRange;
+  // Undo or redo wrote cells back: the page shows them.
+  std::function<void()> CellsRestored;
+  // A new score drops the page layout: the page set-up zeroes its bars, the
+  // beam drawing forgets its slopes, the page set-up loads again.
+  std::function<void()> LayoutCleared;
+  // A new score: the bar slider of the playback settings goes back to bar 0.
+  std::function<void()> PlaybackSettingsCleared;
+  // A loaded score's page values (StoredPageSettings) reach the page set-up.
+  std::function<void()> PageSettingsLoaded;
+  // The voices of the score may have changed: the voice menu follows.
+  std::function<void()> VoicesChanged;
+  // The voices per system were set anew: the playback settings open for the
+  // new voices, the bar slider at bar 0, while the main window waits.
+  std::function<void()> VoiceCountSet;
+  // The line heights are known: the line controls follow them.
+  std::function<void()> LinesPlaced;
+  // The score names a background picture (empty: none).
+  std::function<void(const std::string& path)> PictureChanged;
+  // The page pass reaches the lyrics: the line text boxes follow the page.
+  std::function<void()> LyricBoxesDue;
+  // The page pass has drawn the page: the status bar shows the score summary.
+  std::function<void()> PageDrawn;
+  // A toolbar button (keyed as in Controls.Buttons) shows pressed or not.
+  std::function<void(const std::string& key, bool pressed)> ButtonPressed;
+  // A panel (0..7) of the status bar shows the text.
+  std::function<void(int panel, const std::string& text)> StatusText;
+  // The recent-file list changed: its menu follows.
+  std::function<void()> RecentFilesChanged;
+};
+
+extern WindowHookTable WindowHooks;
+
+// Calls the hook when it is installed.
+template <class Hook, class... Args>
+void Announce(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
+}

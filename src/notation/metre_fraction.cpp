@@ -1,0 +1,41 @@
+// The metre fraction printed at the start of a line whose metre differs from
+// the score's initial metre.
+#include "notation/metre_fraction.h"
+
+#include <string>
+
+#include "platform/surfaces.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/vb.h"
+
+namespace {
+
+void PrintFraction(Surface& s, double x0, double y0) {
+  s.FontName = TextFont;
+  s.FontSize = 12 * Zoom;
+  s.CurrentX = x0 - 40;
+  s.CurrentY = y0 + 90;
+  s.Print(vb::Str(Sz(412)));
+  s.CurrentX = x0 + 50;
+  s.CurrentY = y0 + 235;
+  s.Print("—");
+  s.CurrentX = x0 - 40;
+  s.CurrentY = y0 + 330;
+  s.Print(vb::Str(Sz(413)));
+}
+
+}  // namespace
+
+void DrawMetreFraction(int32_t column, int32_t, int32_t, int32_t originX, int32_t, int32_t shown, int32_t) {
+  if (Sz(1231) == 1 || Sz(1191) == 0) return;
+  const ChangeMark& initial = ChangeMarkTable(0);
+  if (Sz(412) == static_cast<Single>(initial.MetreNum) && Sz(413) == static_cast<Single>(initial.MetreDen))
+    return;
+  double x0 = Sz(1202) + double(column) * FixedColumnWidth + originX;
+  double y0 = Sz(1201) + YFromRowLine(14, shown);
+  if (MainSurface != nullptr) PrintFraction(*MainSurface, x0, y0);
+  if (PrintFlag == 1 && OutputTarget != nullptr) PrintFraction(*OutputTarget, x0, y0);
+}

@@ -1,0 +1,9 @@
+#include "platform/surfaces.h"
+
+namespace {
+ImageSurface UnsetOutputPicture;
+}  // namespace
+
+ImageSurface MainPicture;
+Surface* MainSurface = &MainPicture;
+Surface* OutputTarget = &UnsetOutputPicture;
