@@ -33,9 +33,10 @@ uint32_t MarqueeStepTime = 0;
 int MousePointer = 0;
 VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
-std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
 
 namespace {
+
+constexpr const char* kAutosaveFailed = "自动保存没有成功，下次自动保存时将再试。";
 
 // The marquee's filler: 45 private-use characters U+E068.
 std::string MarqueeFiller() {
@@ -101,13 +102,12 @@ void Timer1_Timer() {
   // 3. Tick count and autosave.
   Sz(1128) += 1;
   if (vb::Mod(vb::CLng(Sz(1128)), 2600) == 0 && Sz(1129) == 0) {
-    // The name "temp" keeps the writer from asking about the title. The
-    // autosave lives in the per-user folder.
-    std::string path = UserFile("temp.mus");
-    try {
-      AutosaveWriter(path);
-    } catch (...) {
-      // A failed autosave is passed over; the tick goes on.
+    // The autosave lives in the per-user folder and asks nothing. A failure
+    // interrupts no one: the status line says so, the score and its
+    // modified flag stay, and the next autosave tries again.
+    if (!AutosaveScoreFile(UserFile("temp.mus"))) {
+      Controls.StatusPanels[1] = std::string("系统信息：") + kAutosaveFailed;
+      Controls.Changed();
     }
   }
 
@@ -187,6 +187,9 @@ void VScroll1_Change() {
     Sz(62) += 16;
     BuildLineMap();
     Cells.ResizeLines(Controls.ScrollMax + 16);
+    // The new lines have their heights before the bar-line command draws
+    // the whole page with them.
+    ComputeLineHeights();
     Controls.Changed();
     RunMenuCommand("jxjx");
   }
