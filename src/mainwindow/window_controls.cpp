@@ -24,7 +24,9 @@
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
+#include "mainwindow/playback_commands.h"
 #include "playback/midi_output.h"
+#include "playback/player.h"
 
 MainWindowForm Form1;
 int32_t JianpuInputMode = 0;
@@ -210,6 +212,8 @@ void Slider1_Change() {
   PlaySpeed = Controls.SpeedValue;
   Form1.Text2 = vb::Str(PlaySpeed / 4.0) + "倍速";
   Form1.Changed();
+  // A run under way re-times the notes it has handed on.
+  WakePlayer();
 }
 
 void Slider1_Click() { Slider1_Change(); }
@@ -217,6 +221,8 @@ void Slider1_Scroll() { Slider1_Change(); }
 
 void StatusBar1_PanelClick(const std::string& key) {
   if (key != "TOTALPAGE") return;
+  // The player walks the score's lines: they stay while it plays.
+  if (Sz(kPlayActive) == 1) return;
   // 1.
   if (MsgBox("是否需要减少乐曲行数？", kYesNo + kExclamation + kDefaultButton2, "减少行数") != kYes) return;
   // 2. The dropped lines' cells are lost.
@@ -235,6 +241,9 @@ void StatusBar1_PanelClick(const std::string& key) {
 }
 
 void TabStrip1_Click(const std::string& key) {
+  // Printing, its preview and the page set-up lay the page out anew: not
+  // while the score plays.
+  if (Sz(kPlayActive) == 1) return;
   if (key == "打印乐曲") {
     RunCommand("SeZiWindow.Unload");
     RunMenuCommand("精密打印");

@@ -454,7 +454,7 @@ namespace {
 
 struct LoadedChangeMark {
   int index = 0;
-  ChangeMark mark;          // the fields read; Spare and unread drum parts unused
+  ChangeMark mark;          // the fields read; MarkInForce and unread drum parts unused
   uint32_t drumParts = 0;   // bit k: the drum bytes of part k were read
 };
 

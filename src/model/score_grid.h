@@ -137,8 +137,8 @@ std::ostream& operator<<(std::ostream& out, const GridText& text);
 struct ScoreCell {
   float Duration = 0;
   GridText 文本串;       // "~"-separated parts (UTF-8)
+  int32_t SoundLength = 0;  // milliseconds (playback) or eighths (export)
   int16_t 符号类别 = 0;  // symbol code, 0 = empty
-  int16_t SoundLength = 0;
   int16_t 升降记号 = 0;  // accidental, or the key signature on the line start
   int16_t 高低音点 = 0;
   int16_t BeamShift = 0;
