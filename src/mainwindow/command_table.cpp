@@ -33,6 +33,7 @@ void InstallCommandTable() {
   Plain("CXWJ", [] { CXWJ_Click(); });
   Plain("m14", [] { m14_Click(); });
   Plain("m16", m16_Click);
+  Plain("调入MIDI", 调入MIDI_Click);
 
   // "舒心享受".
   Plain("m32", m32_Click);

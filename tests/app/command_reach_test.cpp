@@ -46,9 +46,8 @@ const std::map<std::string, std::string>& NotYetWired() {
       l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
     // blocks: tools menu, voice setup and conversion menus
     add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
-    // MIDI export and import
+    // MIDI export
     add({"zhmidi"}, "MIDI export");
-    add({"调入MIDI"}, "MIDI import");
     // printing: page set-up, preview, print, and the tabs that open them
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},

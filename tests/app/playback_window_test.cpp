@@ -232,6 +232,11 @@ TEST_F(PlaybackWindowTest, PrintingAndShrinkingWaitUntilTheMusicStops) {
     QTest::mouseClick(w.Tabs(), Qt::LeftButton, {}, w.Tabs()->tabRect(t).center());
   SetCommandWatch(nullptr);
   EXPECT_EQ(reached, 0);
+  reached = 0;
+  SetCommandWatch([&reached](const std::string&, const std::string&, int, bool) { ++reached; });
+  for (const char* item : {"dysz", "dyyp", "精密打印"}) w.MenuAction(item)->trigger();
+  SetCommandWatch(nullptr);
+  EXPECT_EQ(reached, 0);
   const int lines = Controls.ScrollMax;
   QTest::mouseClick(w.StatusPanel(6), Qt::LeftButton);
   EXPECT_EQ(Controls.ScrollMax, lines);
