@@ -126,24 +126,30 @@ void Paste(int column, int row, int line) {
   RestoreTool();
 }
 
-void CopyCorner(int column, int row, int line) {
-  if (Sz(kCopyClicks) == 2) {
-    Sz(kCopyClicks) = 1;
-    SetCell(213, column, row, line);
+// A corner click of a block: the first one marks its cell and returns false;
+// the second puts the earlier corner at `earlier` and the later one at
+// `later` (three Sz entries each: column, row, line) and returns true.
+bool TakeCorner(int clicks, int earlier, int later, int column, int row, int line) {
+  if (Sz(clicks) == 2) {
+    Sz(clicks) = 1;
+    SetCell(earlier, column, row, line);
     Sz(kBlockMarked) = 1;
     Cells(column, kCopyMarkRow, line).符号类别 = 1;
     RedrawWholePage();
-    return;
+    return false;
   }
-  Sz(kCopyClicks) = 0;
-  if (AtOrAfter(SzInt(213), SzInt(215), column, line)) {
-    Sz(203) = Sz(213);
-    Sz(204) = Sz(214);
-    Sz(205) = Sz(215);
-    SetCell(213, column, row, line);
+  Sz(clicks) = 0;
+  if (AtOrAfter(SzInt(earlier), SzInt(earlier + 2), column, line)) {
+    for (int i = 0; i < 3; ++i) Sz(later + i) = Sz(earlier + i);
+    SetCell(earlier, column, row, line);
   } else {
-    SetCell(203, column, row, line);
+    SetCell(later, column, row, line);
   }
+  return true;
+}
+
+void CopyCorner(int column, int row, int line) {
+  if (!TakeCorner(kCopyClicks, 213, 203, column, row, line)) return;
   if (Sz(kCopyMode) == 1) {
     Release("a25");
     RestoreTool();
@@ -162,23 +168,7 @@ void CopyCorner(int column, int row, int line) {
 }
 
 void GroupCorner(int column, int row, int line) {
-  if (Sz(kManualGroupClicks) == 2) {
-    Sz(kManualGroupClicks) = 1;
-    SetCell(1013, column, row, line);
-    Sz(kBlockMarked) = 1;
-    Cells(column, kCopyMarkRow, line).符号类别 = 1;
-    RedrawWholePage();
-    return;
-  }
-  Sz(kManualGroupClicks) = 0;
-  if (AtOrAfter(SzInt(1013), SzInt(1015), column, line)) {
-    Sz(1016) = Sz(1013);
-    Sz(1017) = Sz(1014);
-    Sz(1018) = Sz(1015);
-    SetCell(1013, column, row, line);
-  } else {
-    SetCell(1016, column, row, line);
-  }
+  if (!TakeCorner(kManualGroupClicks, 1013, 1016, column, row, line)) return;
   if (Sz(kArcToolRepeat) != 0) {
     Sz(kManualGroupClicks) = 2;
   } else {
