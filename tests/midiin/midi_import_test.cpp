@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "import_test_state.h"
 #include "midiin/import_grid_writer.h"
@@ -230,6 +231,23 @@ TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
     EXPECT_EQ(Sz(451), 1);
     EXPECT_EQ(Cells(5, 46, 0).符号类别, 0);
   }
+}
+
+// A file longer than the grid's last line: the part stops there, the grid
+// ends at that line and the user is told.
+TEST_F(MidiImportTest, ImportPastTheLastLineStopsThereWithAMessage) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 480, 72);
+  AddNote(e, 480u * 4u * 7000u, 480, 74);  // bar 7001, far past the last line
+  Boxes().shown.clear();
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  EXPECT_EQ(vb::CLng(Sz(62)), kMaxLastLine);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("最后一行"), std::string::npos);
+  EXPECT_EQ(Cells(5, RowOf(72), 0).符号类别, 5);
+  for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+    EXPECT_EQ(std::as_const(Cells)(c, RowOf(74), kMaxLastLine).符号类别, 0) << c;
+  ExpectCountsMatchCells();
 }
 
 TEST_F(MidiImportTest, ClefFromTheMeanKey) {
