@@ -41,8 +41,10 @@ void InstallCommandTable() {
   // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
   Plain("M4", M4_Click);
   Plain("zlyp", zlyp_Click);
+  Plain("jccw", jccw_Click);
   Plain("kusjcu", kusjcu_Click);
   Plain("jxjx", jxjx_Click);
+  Plain("zdbqxz", zdbqxz_Click);
   Plain("undofh", UndoStep);
   Plain("redofh", RedoStep);
   Plain("CCYF", CCYF_Click);
