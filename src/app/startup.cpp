@@ -4,6 +4,7 @@
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/command_table.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
 #include "model/message_texts.h"
 #include "mainwindow/tip_texts.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-void RedrawWholePage() {
-  int32_t zero = 0;
-  RedrawScore(zero, zero, zero, zero);
-}
-
 // The layout constants of the page and the grid.
 void SetLayoutConstants() {
   RowSpacing = 60;
@@ -55,8 +51,9 @@ void OpenFirstScore(const std::string& commandLine) {
   if (!commandLine.empty()) {
     NewScore();
     CurrentPath = CommandLinePath(commandLine);
-    // A file that could not be read must not become the target of a later save.
-    if (!LoadScoreFile(CurrentPath)) CurrentPath.clear();
+    // A file that could not be read must not become the target of a later
+    // save; one that is missing or unreadable is reported.
+    if (!ScoreFileReadable(CurrentPath) || !LoadScoreFile(CurrentPath)) CurrentPath.clear();
     return;
   }
   // A running flag left by an instance that is still running is not a crash.
@@ -107,6 +104,8 @@ int Main(const std::string& commandLine) {
   ProgramEnding = false;
   ProgramExitCode = 0;
   InstallCommandTable();
+  // What a write cut short left in the per-user folder.
+  for (const char* name : {"temp.mus", "musj.ini", "savefilew.ini"}) RemoveLeftoverTempFiles(name);
 
   SetMessageTexts();
   TextFont = "宋体";
@@ -168,5 +167,7 @@ int Main(const std::string& commandLine) {
   Form1.Timer1Enabled = true;
 
   OpenFirstScore(commandLine);
+  // The first page shows the score that start-up ends with.
+  RedrawWholePage();
   return ProgramExitCode;
 }

@@ -194,7 +194,7 @@ void NumberBars() {
   start.符号类别 = kStartMark;
   start.Duration = 0;
 
-  // ChangeMarkTable(n).Spare is the entry whose settings are in force at bar n.
+  // ChangeMarkTable(n).MarkInForce is the entry whose settings are in force at bar n.
   int32_t inForce = 0;
   const int staves = vb::CLng(Sz(451)) >= 1 ? vb::CLng(Sz(451)) : 1;
   const int lastLine = vb::CLng(Sz(62));
@@ -210,7 +210,7 @@ void NumberBars() {
       // entry of their own to link.
       if (!decltype(ChangeMarkTable)::InRange(n)) continue;
       if (ChangeMarkTable(n).Used == 1) inForce = n;
-      else ChangeMarkTable(n).Spare = inForce;
+      else ChangeMarkTable(n).MarkInForce = inForce;
     }
   }
 }

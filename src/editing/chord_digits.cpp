@@ -110,7 +110,7 @@ int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
     default: break;
   }
   int32_t pitch = 59 + offset + octave;
-  if (Sz(700 + voice) != 1) pitch += ClefRowOffset;
+  if (Sz(700 + voice) != 1) pitch += ClefOffset;
   return pitch + 12 * vb::CLng(Sz(408));
 }
 

@@ -151,8 +151,8 @@ void BlitToolCursor() {
 }
 
 void PassLineClef(int32_t /*row*/, int32_t line) {
-  ClefRowOffset = 0;
+  ClefOffset = 0;
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return;
   const ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
-  if (start.符号类别 == 19) ClefRowOffset = start.音符头 - 2;
+  if (start.符号类别 == 19) ClefOffset = start.音符头 - 2;
 }

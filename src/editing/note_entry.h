@@ -22,7 +22,7 @@ void SetToolCursorGlyph();
 // Puts the page back under the hover sprite after a symbol was placed, so
 // that the sprite does not stand over it.
 void BlitToolCursor();
-// Sets ClefRowOffset from the line-start cell of the line (the row is not
+// Sets ClefOffset from the line-start cell of the line (the row is not
 // used).
 void PassLineClef(int32_t row, int32_t line);
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/player_flags.h"
+
 extern int32_t CurrentTool;    // symbol code of the next entry
 extern int32_t DegreeBit;      // numbered-notation degree as a bit (1 do .. 64 ti, 128 rest)
 extern int32_t NoteValueCode;  // staff note value: 3, 6, 12, ... 192 (whole .. sixty-fourth)
@@ -65,7 +67,6 @@ constexpr int kInsertInBar = 985;
 constexpr int kDeleteAllVoices = 987;
 constexpr int kInsertAllVoices = 989;
 constexpr int kOtherButtonPressed = 1001;  // 1 after a middle or right press
-constexpr int kPlayState = 1002;           // 0 idle
 constexpr int kAuditionMuted = 1003;       // 1: the audition sounds with velocity 0
 constexpr int kBlockMarked = 1004;
 constexpr int kLeftButtonDown = 1008;

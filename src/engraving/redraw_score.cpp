@@ -419,7 +419,11 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   GlyphShiftX = GlyphShiftY = 0;
   PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;
 
-  if (PrintFlag == 1 && OutputTarget != nullptr) OutputTarget->FontBold = false;
+  if (PrintFlag == 1 && OutputTarget != nullptr) {
+    OutputTarget->FontItalic = false;
+    OutputTarget->FontBold = false;
+  }
+  win.FontItalic = false;
   win.FontBold = false;
   if (c0 == 0) {
     win.Cls();

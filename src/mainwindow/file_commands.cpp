@@ -1,9 +1,12 @@
 #include "mainwindow/file_commands.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <memory>
 #include <optional>
 
+#include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
@@ -20,12 +23,15 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "platform/file_dialogs.h"
+#include "model/arc_labels.h"
 #include "platform/message_box.h"
+#include "platform/user_paths.h"
 
 namespace {
 
 constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
 constexpr const char* kEmptySlot = "空 白";
+constexpr const char* kUnreadable = "无法读入乐谱：找不到这个文件，或者没有读它的权限。\n";
 
 
 void NoteRecentPath() {
@@ -52,7 +58,10 @@ struct ScoreSnapshot {
           firstLineIndent = 0, scoreWidth = 0, baseScoreWidth = 0, fixedColumnWidth = 0,
           nominalColumnWidth = 0, pageHeight = 0;
   float zoom = 1;
+  int32_t arcIdCounter = 0;
   MainControlState controls;
+  // The undo and redo steps of the open score.
+  std::array<std::unique_ptr<Ctrlz>, 31> undo, redo;
 
   // Calls pair(kept copy, module value) for every value the snapshot holds.
   template <class Pair>
@@ -77,15 +86,21 @@ struct ScoreSnapshot {
     pair(baseLineSpacing, BaseLineSpacing), pair(lineSpacing, LineSpacing), pair(firstLineIndent, FirstLineIndent);
     pair(scoreWidth, ScoreWidth), pair(baseScoreWidth, BaseScoreWidth), pair(fixedColumnWidth, FixedColumnWidth);
     pair(nominalColumnWidth, NominalColumnWidth), pair(pageHeight, PageHeight), pair(zoom, Zoom);
+    pair(arcIdCounter, ArcIdCounter);
     pair(controls, Controls);
   }
 
+  // The steps are handed over, not copied: the load makes new empty rings.
   void Take() {
     EachValue([](auto& kept, auto& value) { kept = value; });
+    undo = std::move(UndoRing);
+    redo = std::move(RedoRing);
   }
 
   void Restore() {
     EachValue([](auto& kept, auto& value) { value = kept; });
+    UndoRing = std::move(undo);
+    RedoRing = std::move(redo);
     Controls.Changed();
     BuildLineMap();
     ComputeLineHeights();
@@ -97,6 +112,7 @@ struct ScoreSnapshot {
 // nothing could be read the score that was open before comes back, with its
 // path and modified flag, and the answer is false.
 bool LoadKeepingOldScore(std::string& path) {
+  if (!ScoreFileReadable(path)) return false;
   auto before = std::make_unique<ScoreSnapshot>();
   before->Take();
   bool loaded = false;
@@ -123,6 +139,18 @@ std::optional<std::string> AskOpenPath() {
 }  // namespace
 
 bool IsUntitledPath(const std::string& path) { return path.empty() || path == ".mus"; }
+
+bool ScoreFileReadable(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) return true;
+  MsgBox(kUnreadable + path, kOkOnly + kExclamation);
+  return false;
+}
+
+std::string WithScoreExtension(const std::string& path) {
+  if (QFileInfo(QString::fromStdString(path)).suffix().compare("mus", Qt::CaseInsensitive) == 0) return path;
+  return path + ".mus";
+}
 
 std::string RecentItemCaption(int index) {
   auto it = MainWindowTexts.MenuCaptions.find("KSLQM(" + std::to_string(index) + ")");
@@ -157,15 +185,17 @@ bool CXWJ_Click() {
   r.Save = true;
   r.Title = MessageTexts(42);
   r.Filter = kScoreFilter;
+  // The proposal is a score file in the score's own folder, or in the
+  // user's documents for a score that has none yet.
   if (!IsUntitledPath(CurrentPath)) r.FileName = CurrentPath;
-  else if (!ScoreTitle.empty()) r.FileName = ScoreTitle;
-  else r.FileName = "曲名没有设置.mus";
+  else if (!ScoreTitle.empty()) r.FileName = DocumentsDir() + WithScoreExtension(ScoreTitle);
+  else r.FileName = DocumentsDir() + "曲名没有设置.mus";
   std::optional<std::string> chosen = ShowFileDialog(r);
   if (!chosen) return false;
 
   // The score takes the new name only once it was written there.
   const std::string previous = CurrentPath;
-  CurrentPath = *chosen;
+  CurrentPath = WithScoreExtension(*chosen);
   LetPendingEventsRun();
   if (QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
       MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes) {

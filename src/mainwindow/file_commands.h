@@ -15,6 +15,11 @@ bool MayDiscardScore();
 
 // True for the paths that count as no path yet: "" and ".mus".
 bool IsUntitledPath(const std::string& path);
+// True when path names a file that can be opened for reading; otherwise
+// says so and returns false.
+bool ScoreFileReadable(const std::string& path);
+// The path with ".mus" added unless it ends in it (in any letter case).
+std::string WithScoreExtension(const std::string& path);
 // The caption of recent-file menu item KSLQM(index), index 0..4.
 std::string RecentItemCaption(int index);
 

@@ -38,6 +38,7 @@
 #include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "platform/text_box_guard.h"
 
 namespace {
 
@@ -345,6 +346,7 @@ void MainWindow::BuildForm() {
     auto* box = new QPlainTextEdit(page_);
     box->setObjectName(QString("Text1(%1)").arg(i));
     box->setVisible(false);
+    RefuseCharactersFilesCannotHold(box);
     connect(box, &QPlainTextEdit::textChanged, this, [this, i, box] {
       if (refreshing_) return;
       Form1.Text1[i].Text = box->toPlainText().toStdString();

@@ -42,6 +42,8 @@ void InitMenuState();
 //   line button          "行设置Dialog.Show", -, line in page 0..6
 //   tab strip            "SeZiWindow.Unload", "SeZiWindow.ShowModal",
 //                        "精密打印", "dyyp"
+//   main window unload   "OpenDlg.Unload", "printshow.Unload",
+//                        "SeZiWindow.Unload"
 // A handler takes the key or text argument of the event and the index
 // (array member, toolbar member; -1 for none). An event whose route has no
 // handler does nothing.

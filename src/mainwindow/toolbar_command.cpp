@@ -11,6 +11,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/playback_commands.h"
 #include "mainwindow/window_controls.h"
 #include "engraving/palette_symbols.h"
 #include "model/layout_values.h"
@@ -309,6 +310,12 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     // Save and open.
     case 1: m14_Click(); break;
     case 2: m12_Click(); break;
+
+    // Play and stop, following the music, pause and resume, run back.
+    case 3: PlayStopCommand(); break;
+    case 4: FollowCommand(); break;
+    case 5: PauseResumeCommand(); break;
+    case 6: RunBackCommand(); break;
 
     // Octave shift and duration lines.
     case 7: case 8: case 9: case 10: case 55: case 56:

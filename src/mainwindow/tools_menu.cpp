@@ -2,6 +2,8 @@
 // the page shows.
 #include "mainwindow/tools_menu.h"
 
+#include "model/player_flags.h"
+
 #include <cmath>
 #include <string>
 
@@ -20,8 +22,6 @@
 #include "platform/vb.h"
 
 namespace {
-
-constexpr int kPlayMarkInterval = 1105;
 
 // An option toggle: 0 and 1 swap.
 Single Toggle(int index) {

@@ -24,7 +24,9 @@
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
+#include "mainwindow/playback_commands.h"
 #include "playback/midi_output.h"
+#include "playback/player.h"
 
 MainWindowForm Form1;
 int32_t JianpuInputMode = 0;
@@ -33,9 +35,10 @@ uint32_t MarqueeStepTime = 0;
 int MousePointer = 0;
 VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
-std::function<void(std::string& path)> AutosaveWriter = [](std::string& path) { SaveScoreFile(path); };
 
 namespace {
+
+constexpr const char* kAutosaveFailed = "自动保存没有成功，下次自动保存时将再试。";
 
 // The marquee's filler: 45 private-use characters U+E068.
 std::string MarqueeFiller() {
@@ -101,13 +104,12 @@ void Timer1_Timer() {
   // 3. Tick count and autosave.
   Sz(1128) += 1;
   if (vb::Mod(vb::CLng(Sz(1128)), 2600) == 0 && Sz(1129) == 0) {
-    // The name "temp" keeps the writer from asking about the title. The
-    // autosave lives in the per-user folder.
-    std::string path = UserFile("temp.mus");
-    try {
-      AutosaveWriter(path);
-    } catch (...) {
-      // A failed autosave is passed over; the tick goes on.
+    // The autosave lives in the per-user folder and asks nothing. A failure
+    // interrupts no one: the status line says so, the score and its
+    // modified flag stay, and the next autosave tries again.
+    if (!AutosaveScoreFile(UserFile("temp.mus"))) {
+      Controls.StatusPanels[1] = std::string("系统信息：") + kAutosaveFailed;
+      Controls.Changed();
     }
   }
 
@@ -187,6 +189,9 @@ void VScroll1_Change() {
     Sz(62) += 16;
     BuildLineMap();
     Cells.ResizeLines(Controls.ScrollMax + 16);
+    // The new lines have their heights before the bar-line command draws
+    // the whole page with them.
+    ComputeLineHeights();
     Controls.Changed();
     RunMenuCommand("jxjx");
   }
@@ -207,6 +212,8 @@ void Slider1_Change() {
   PlaySpeed = Controls.SpeedValue;
   Form1.Text2 = vb::Str(PlaySpeed / 4.0) + "倍速";
   Form1.Changed();
+  // A run under way re-times the notes it has handed on.
+  WakePlayer();
 }
 
 void Slider1_Click() { Slider1_Change(); }
@@ -214,6 +221,8 @@ void Slider1_Scroll() { Slider1_Change(); }
 
 void StatusBar1_PanelClick(const std::string& key) {
   if (key != "TOTALPAGE") return;
+  // The player walks the score's lines: they stay while it plays.
+  if (Sz(kPlayActive) == 1) return;
   // 1.
   if (MsgBox("是否需要减少乐曲行数？", kYesNo + kExclamation + kDefaultButton2, "减少行数") != kYes) return;
   // 2. The dropped lines' cells are lost.
@@ -232,6 +241,9 @@ void StatusBar1_PanelClick(const std::string& key) {
 }
 
 void TabStrip1_Click(const std::string& key) {
+  // Printing, its preview and the page set-up lay the page out anew: not
+  // while the score plays.
+  if (Sz(kPlayActive) == 1) return;
   if (key == "打印乐曲") {
     RunCommand("SeZiWindow.Unload");
     RunMenuCommand("精密打印");

@@ -101,8 +101,6 @@ extern int32_t JianpuInputMode;  // 1 while numbered-notation input is on
 extern uint32_t TickTime;        // time of the current tick, ms
 extern uint32_t MarqueeStepTime; // time of the last marquee step, ms
 
-// The autosave writer; the score file writer unless a test replaces it.
-extern std::function<void(std::string& path)> AutosaveWriter;
 
 // Timer1's tick.
 void Timer1_Timer();

@@ -9,6 +9,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/playback_commands.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
@@ -83,4 +84,8 @@ void InstallWindowHooks() {
   WindowHooks.ButtonPressed = ShowButtonPressed;
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;
+  WindowHooks.PlayCursorMoved = MovePlayCursor;
+  WindowHooks.PlayCursorsShown = ShowPlayCursors;
+  WindowHooks.PlayCursorsReset = PlaceCursorLines;
+  WindowHooks.PlayStartLine = StartLineBoxText;
 }

@@ -7,10 +7,12 @@
 
 #include "engraving/redraw_score.h"
 #include "mainwindow/status_bar.h"
+#include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/init_form.h"
 #include "mainwindow/main_window_texts.h"
+#include "mainwindow/menu_state.h"
 #include "model/message_texts.h"
 #include "editing/tool_state.h"
 #include "mainwindow/window_layout.h"
@@ -58,6 +60,8 @@ void MainWindowLoad() {
   ScreenLineCount = WindowGeometry.Width < 15000 ? 4 : 6;
   MainWindowResize();
   SetMainWindowTexts();
+  // The window's text goes over the page without a background box.
+  if (MainSurface) MainSurface->FontTransparent = true;
   // Not a 16-bit Windows 9x system: the bar lines keep their normal pen.
   SysInfoValue = 2;
   int32_t unused = 0;
@@ -131,6 +135,8 @@ void MainWindowUnload(int16_t& /*cancel*/) {
   else Saveini();
   ReleaseRunningLock();
   Sz(1022) = 1;
+  // The settings, preview and page set-up windows go with the main window.
+  for (const char* window : {"OpenDlg.Unload", "printshow.Unload", "SeZiWindow.Unload"}) RunCommand(window);
   MainWindowLoaded = false;
   Form1.Timer1Enabled = false;
   EndProgram(0);

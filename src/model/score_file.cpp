@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
@@ -36,6 +37,8 @@ constexpr const char* kSaveFailed =
     "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
 constexpr const char* kNotAScore = "无法读入乐谱：这个文件不是本软件的乐谱文件。";
 constexpr const char* kDamaged = "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。";
+constexpr const char* kLossQuestion =
+    "乐谱中有些文字无法按乐谱文件的编码（GBK）保存，保存后这些字符将变成“?”。是否仍然保存？";
 
 bool IsAscii(std::string_view s) {
   for (unsigned char c : s)
@@ -81,10 +84,20 @@ void RecordWriter::Text(std::string_view utf8) {
   } else {
     // GBK trail bytes never take the value of a double quote, so doubling
     // after the conversion touches only real quotes.
-    for (char c : Utf8ToGbk(utf8)) {
+    for (char c : Utf8ToGbk(utf8, &lost_)) {
       if (c == '"') out_ += '"';
       out_ += c;
     }
+  }
+  out_ += '"';
+}
+
+void RecordWriter::BytesText(std::string_view bytes) {
+  Separate();
+  out_ += '"';
+  for (char c : bytes) {
+    if (c == '"') out_ += '"';
+    out_ += c;
   }
   out_ += '"';
 }
@@ -230,7 +243,7 @@ uint8_t RecordReader::ReadByte() {
 
 namespace {
 
-std::string BuildScoreText() {
+std::string BuildScoreText(size_t* lost) {
   RecordWriter w;
   std::string& out = w.Bytes();
   const int parts = vb::CLng(Sz(451));
@@ -356,7 +369,34 @@ std::string BuildScoreText() {
       }
     }
   }
+  if (lost) *lost = w.Lost();
   return std::move(out);
+}
+
+// Replaces the file at path with text through a temporary file. An existing
+// file that may not be written (no write permission, whoever runs the
+// program) is left alone; a replaced file keeps its permissions.
+bool WriteScoreText(const std::string& path, const std::string& text) {
+  const QString name = QString::fromStdString(path);
+  const QFileInfo old(name);
+  const bool replacing = old.exists();
+  QFileDevice::Permissions permissions;
+  if (replacing) {
+    permissions = QFile::permissions(name);
+    // The permission bits themselves: whoever runs the program, also an
+    // administrator who could write anything, leaves a read-only file alone.
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!old.isFile() || !old.isWritable() || !(permissions & anyWrite)) return false;
+  }
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) return false;
+  if (replacing) QFile::setPermissions(name, permissions);
+  return true;
 }
 
 }  // namespace
@@ -367,19 +407,23 @@ bool SaveScoreFile(const std::string& path) {
   }
   bool ok = false;
   try {
-    std::string text = BuildScoreText();
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly)) {
-      if (file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()))
-        ok = file.commit();
-      else
-        file.cancelWriting();
-    }
+    size_t lost = 0;
+    const std::string text = BuildScoreText(&lost);
+    if (lost > 0 && MsgBox(kLossQuestion, kYesNo + kExclamation + kDefaultButton2) != kYes) return false;
+    ok = WriteScoreText(path, text);
   } catch (const std::exception&) {
     ok = false;
   }
   if (!ok) MsgBox(kSaveFailed, kOkOnly);
   return ok;
+}
+
+bool AutosaveScoreFile(const std::string& path) {
+  try {
+    return WriteScoreText(path, BuildScoreText(nullptr));
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -389,7 +433,7 @@ namespace {
 
 struct LoadedChangeMark {
   int index = 0;
-  ChangeMark mark;          // the fields read; Spare and unread drum parts unused
+  ChangeMark mark;          // the fields read; MarkInForce and unread drum parts unused
   uint32_t drumParts = 0;   // bit k: the drum bytes of part k were read
 };
 
@@ -429,22 +473,6 @@ void Require(bool condition, const char* what) {
 
 bool IsWhole(float v) { return std::isfinite(v) && std::floor(v) == v; }
 
-// Bounds of the page set-up's offset and spacing controls; a stored value
-// outside them cannot be taken over by the page set-up.
-bool PageValueInRange(int index, float v) {
-  struct Range { int index, lo, hi; };
-  static const Range kRanges[] = {{1194, -600, 600}, {1195, -195, 195},   {1196, -990, 990},
-                                  {1197, -1995, 1995}, {1198, -1000, 990}, {1199, -956, 956},
-                                  {1200, -810, 1590},  {1201, 0, 390},     {1202, -30, 30},
-                                  {1203, -10, 10}};
-  for (const Range& r : kRanges)
-    if (r.index == index) {
-      double w = vb::RoundHalfEven(v);
-      return w >= r.lo && w <= r.hi;
-    }
-  return std::isfinite(v);
-}
-
 void ParseScore(RecordReader& in, LoadedScore& s) {
   s.midiTitle = in.ReadText();
   s.midiNotice = in.ReadText();
@@ -457,8 +485,11 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
   s.sz380 = in.ReadSingle();
   s.sz412 = in.ReadSingle();
   s.sz413 = in.ReadSingle();
+  // A fraction is rounded as every whole-number conversion rounds.
   s.sz62 = in.ReadSingle();
-  Require(IsWhole(s.sz62) && s.sz62 >= 0 && s.sz62 <= kMaxLastLine, "last line outside 0..1981");
+  Require(std::isfinite(s.sz62), "last line not a number");
+  s.sz62 = static_cast<float>(vb::RoundHalfEven(s.sz62));
+  Require(s.sz62 >= 0 && s.sz62 <= kMaxLastLine, "last line outside 0..1981");
   s.musicBy = in.ReadText();
   s.wordsBy = in.ReadText();
   s.reserved = in.ReadText();
@@ -469,7 +500,9 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
 
   for (int k = 0; k <= 39; ++k) {
     s.page[static_cast<size_t>(k)] = in.ReadSingle();
-    Require(PageValueInRange(1180 + k, s.page[static_cast<size_t>(k)]), "page value out of range");
+    // Values beyond the page set-up's bars stay as read; the bars take them
+    // within their ranges when they apply them.
+    Require(std::isfinite(s.page[static_cast<size_t>(k)]), "page value not a number");
     s.partNames[static_cast<size_t>(k)] = in.ReadText();
   }
   s.firstLineIndent = in.ReadLong();

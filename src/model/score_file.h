@@ -29,16 +29,21 @@ class RecordWriter {
   void Integer(int64_t v);     // 32-bit, 16-bit or byte value
   void Number(double v);       // a value of any kind holding a number
   void Text(std::string_view utf8);  // string between double quotes
+  void BytesText(std::string_view bytes);  // the same, bytes written unconverted
   void Empty();                // an empty item
   void Byte(uint8_t v);        // a byte followed by a comma, no line end
   void EndRecord();            // CR LF
   const std::string& Bytes() const { return out_; }
   std::string& Bytes() { return out_; }
+  // Characters of the texts written so far that GBK cannot hold (each was
+  // written as '?').
+  size_t Lost() const { return lost_; }
 
  private:
   void Separate();
   std::string out_;
   bool recordStart_ = true;
+  size_t lost_ = 0;
 };
 
 // Reads the items of the text form one after another; line ends only end
@@ -73,10 +78,16 @@ class RecordReader {
 extern VbArray<float, 1180, 1221> StoredPageSettings;
 
 // Writes the whole score to path (through a temporary file that replaces the
-// old one only when complete). Asks for the title first when the score has
-// none and the file is not the autosave file. On failure shows the save
-// message, leaves any old file as it was and returns false.
+// old one only when complete, keeping its permissions; a file that may not be
+// written is never replaced). Asks for the title first when the score has
+// none and the file is not the autosave file, and asks before characters
+// that the file's encoding cannot hold would become '?'. On failure shows the
+// save message, leaves any old file as it was and returns false; false also
+// when the user declined.
 bool SaveScoreFile(const std::string& path);
+// The autosave: writes the score to path as SaveScoreFile does, without
+// questions or messages. False when it could not be written.
+bool AutosaveScoreFile(const std::string& path);
 
 // Reads a score written by SaveScoreFile (tag "raroriZod#5.1" or
 // "raroriZod#5.0") over the empty score made just before. The whole file is

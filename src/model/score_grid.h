@@ -16,7 +16,7 @@ struct ScoreCell {
   uint8_t 音符头 = 0;    // note-head digit, degree bit, or clef code on the line start
   uint8_t MidiKey = 0;
   float Duration = 0;
-  int16_t SoundLength = 0;
+  int32_t SoundLength = 0;  // milliseconds (playback) or eighths (export)
   uint8_t Velocity = 0;
   std::string 文本串;    // "~"-separated parts (UTF-8)
   int16_t 升降记号 = 0;  // accidental, or the key signature on the line start

@@ -14,7 +14,7 @@
 // score's initial settings). 1,536 bytes in the file layout.
 struct ChangeMark {
   int32_t Used = 0;
-  int32_t Spare = 0;  // never touched by the change-mark routines
+  int32_t MarkInForce = 0;  // for an entry not in use: the entry in force at its bar
   int32_t MetreNum = 0;
   int32_t MetreDen = 0;
   int32_t Tempo = 0;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <memory>
@@ -33,6 +34,20 @@ void WriteUserFile(const char* name, const std::string& bytes) {
     file.commit();
   else
     file.cancelWriting();
+}
+
+// A recent path as stored: GBK, or UTF-8 for a path that GBK cannot hold
+// (bytes that are valid UTF-8 and name such a path).
+std::string RecentPathFromItem(std::string_view raw, bool escaped) {
+  std::string bytes;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    bytes += raw[i];
+    if (escaped && raw[i] == '"') ++i;  // a doubled quote stands for one
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!utf8.hasError() && !GbkCanHold(asUtf8.toStdString())) return asUtf8.toStdString();
+  return GbkToUtf8(bytes);
 }
 
 bool ReadUserFile(const char* name, QByteArray& bytes) {
@@ -186,12 +201,14 @@ void Savefilelist() {
   QByteArray bytes;
   if (!ReadUserFile(kRecentFile, bytes)) return;
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  int k = 0;
+  std::string_view raw;
+  bool quoted = false, escaped = false;
   try {
-    int k = 0;
-    while (!in.AtEnd()) {
+    while (in.NextItem(raw, quoted, escaped)) {
       ++k;
       if (!RecentFiles.InRange(k)) return;  // more records than the list holds
-      RecentFiles(k) = in.ReadText();
+      RecentFiles(k) = RecentPathFromItem(raw, escaped);
     }
   } catch (const std::exception&) {
     return;
@@ -215,7 +232,9 @@ void Savefilechange(const std::string& path) {
 
   RecordWriter w;
   for (int i = 1; i <= 5; ++i) {
-    w.Text(RecentFiles(i));
+    // A path that GBK cannot hold is kept as it is, in UTF-8.
+    if (GbkCanHold(RecentFiles(i))) w.Text(RecentFiles(i));
+    else w.BytesText(RecentFiles(i));
     w.EndRecord();
   }
   WriteUserFile(kRecentFile, w.Bytes());

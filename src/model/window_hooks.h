@@ -47,6 +47,17 @@ struct WindowHookTable {
   std::function<void(int panel, const std::string& text)> StatusText;
   // The recent-file list changed: its menu follows.
   std::function<void()> RecentFilesChanged;
+  // The player reached a chord: the playback cursor line k (0..6) stretches
+  // to x (twips).
+  std::function<void(int k, int x)> PlayCursorMoved;
+  // The playback cursor lines show or hide.
+  std::function<void(bool shown)> PlayCursorsShown;
+  // The page moved under the playback cursor lines: they go back to the
+  // starts of the shown lines.
+  std::function<void()> PlayCursorsReset;
+  // The line at which playback starts, as the start-line box holds it
+  // (counted from 1).
+  std::function<std::string()> PlayStartLine;
 };
 
 extern WindowHookTable WindowHooks;

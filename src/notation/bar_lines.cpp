@@ -90,7 +90,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   if (Cells.Contains(column, row, line)) {
     int32_t b = vb::CLng(Cells(column, row, line).Duration);
     if (VbArray<ChangeMark, 0, 5000>::InRange(b) && ChangeMarkTable(b).Used == 0) {
-      int32_t r = ChangeMarkTable(b).Spare;
+      int32_t r = ChangeMarkTable(b).MarkInForce;
       if (VbArray<ChangeMark, 0, 5000>::InRange(r) && static_cast<size_t>(v) < ChangeMarkTable(r).DrumFlag.size())
         Sz(700 + v) = static_cast<Single>(ChangeMarkTable(r).DrumFlag[static_cast<size_t>(v)]);
     }

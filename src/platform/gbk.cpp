@@ -7,7 +7,8 @@
 
 namespace {
 
-std::string Convert(std::string_view in, const char* to, const char* from, std::string_view bad) {
+std::string Convert(std::string_view in, const char* to, const char* from, std::string_view bad,
+                    size_t* lost = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
@@ -33,6 +34,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
         skip = 2;
       }
       out.append(bad);
+      if (lost) ++*lost;
       src += skip;
       srcLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -44,5 +46,29 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
 
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", "?"); }
+std::string Utf8ToGbk(std::string_view utf8, size_t* lost) { return Convert(utf8, "GBK", "UTF-8", "?", lost); }
+
+bool GbkCanHold(std::string_view utf8) {
+  for (unsigned char c : utf8)
+    if (c >= 0x80) {
+      size_t lost = 0;
+      Convert(utf8, "GBK", "UTF-8", "?", &lost);
+      return lost == 0;
+    }
+  return true;
+}
+
+std::string GbkHeldPart(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (n > utf8.size() - i) n = utf8.size() - i;
+    const std::string_view one = utf8.substr(i, n);
+    if (GbkCanHold(one)) out.append(one);
+    i += n;
+  }
+  return out;
+}
 std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", "\xEF\xBF\xBD"); }

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+
+#include "platform/text_box_guard.h"
 
 namespace {
 
@@ -55,11 +58,14 @@ class QtPrompter : public Prompter {
   }
 
   bool AskText(const std::string& prompt, const std::string& title, std::string& text) override {
-    bool ok = false;
-    QString r = QInputDialog::getText(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
-                                      QLineEdit::Normal, QString::fromStdString(text), &ok);
-    if (ok) text = r.toStdString();
-    return ok;
+    QInputDialog dialog;
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(text));
+    for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) RefuseCharactersFilesCannotHold(box);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.textValue().toStdString();
+    return true;
   }
 };
 

@@ -23,7 +23,7 @@ enum MidiOutResultCode : int32_t {
   kMidiOutError = 1,          // unspecified failure
   kMidiOutNoDevice = 2,       // no synthesizer could be made
   kMidiOutNoSoundFont = 3,    // no General MIDI SoundFont found
-  kMidiOutNoAudio = 4,        // the audio output could not be started
+  kMidiOutNoAudio = 4,        // no audio output: the synthesizer plays unheard
   kMidiOutNotOpen = 5,        // the device is closed
   kMidiOutBadMessage = 11,    // not a channel message
 };

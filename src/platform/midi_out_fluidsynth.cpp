@@ -36,6 +36,7 @@ void FluidSynthMidiOut::Release() {
   synth_ = nullptr;
   settings_ = nullptr;
   open_ = false;
+  silent_ = false;
 }
 
 int32_t FluidSynthMidiOut::Start() {
@@ -53,21 +54,23 @@ int32_t FluidSynthMidiOut::Start() {
       return kMidiOutNoSoundFont;
     }
   }
-  // Without audio the loaded synthesizer is kept for the next attempt.
+  // The audio output is tried once per synthesizer; without it the
+  // synthesizer runs on unheard.
   driver_ = new_fluid_audio_driver(settings_, synth_);
-  return driver_ ? kMidiOutOk : kMidiOutNoAudio;
+  silent_ = driver_ == nullptr;
+  return kMidiOutOk;
 }
 
 int32_t FluidSynthMidiOut::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!driver_) {
+  if (!synth_) {
     const int32_t r = Start();
     if (r != kMidiOutOk) return r;
   } else {
     fluid_synth_system_reset(synth_);
   }
   open_ = true;
-  return kMidiOutOk;
+  return silent_ ? kMidiOutNoAudio : kMidiOutOk;
 }
 
 int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {

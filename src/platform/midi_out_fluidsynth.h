@@ -22,7 +22,10 @@ std::string FindGeneralMidiSoundFont();
 
 // The synthesizer is made and its SoundFont loaded on the first Open and kept
 // for the rest of the run: Close silences every channel and refuses further
-// messages, the next Open resets the synthesizer to its start state.
+// messages (it never destroys the synthesizer), the next Open resets the
+// synthesizer to its start state. When no audio output can be started the
+// synthesizer runs without one: it opens and takes every message, plays
+// nothing, and every Open answers kMidiOutNoAudio.
 class FluidSynthMidiOut : public MidiOut {
  public:
   FluidSynthMidiOut() = default;
@@ -44,4 +47,5 @@ class FluidSynthMidiOut : public MidiOut {
   _fluid_synth_t* synth_ = nullptr;
   _fluid_audio_driver_t* driver_ = nullptr;
   std::atomic<bool> open_{false};
+  bool silent_ = false;  // running without an audio output
 };

@@ -144,6 +144,7 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
   const QString s = QString::fromStdString(text);
+  if (!FontTransparent) p.fillRect(QRectF(px, py, m.horizontalAdvance(s), m.height()), ColorFromBgr(BackColor));
   p.drawText(QPointF(px, py + CellAscentPixels(font, size, dpi, m)), s);
   return m.horizontalAdvance(s);
 }

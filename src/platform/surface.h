@@ -36,6 +36,8 @@ class Surface {
   double FontSize = 9;      // points
   bool FontBold = false;
   bool FontItalic = false;
+  // Text over what lies below (true), or in a box of BackColor (false).
+  bool FontTransparent = true;
   // Text of a music font ("Tvfontw1".."Tvfontw3") is a run of character
   // codes, one byte each (std::string(1, char(code))); text of any other font
   // is UTF-8.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 std::string UserDataDir() {
@@ -20,4 +21,22 @@ std::string ProgramDir() {
   std::string s = dir.toStdString();
   if (s.empty() || s.back() != '/') s += '/';
   return s;
+}
+
+std::string DocumentsDir() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+  std::string s = QDir(dir).absolutePath().toStdString();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+void RemoveLeftoverTempFiles(const std::string& name) {
+  const QDir dir(QString::fromStdString(UserDataDir()));
+  const QString prefix = QString::fromStdString(name) + '.';
+  for (const QString& entry : dir.entryList({prefix + "??????"}, QDir::Files | QDir::Hidden)) {
+    bool tempName = true;
+    for (QChar c : entry.mid(prefix.size())) tempName = tempName && c.isLetterOrNumber() && c.unicode() < 128;
+    if (tempName) QFile::remove(dir.filePath(entry));
+  }
 }

@@ -11,3 +11,9 @@ std::string UserDataDir();
 std::string UserFile(const std::string& name);
 // The folder the executable runs from, with a trailing "/".
 std::string ProgramDir();
+// The user's documents folder (the home folder when there is none), with a
+// trailing "/".
+std::string DocumentsDir();
+// Removes the temporary files that a write through a temporary file leaves
+// beside name in the per-user folder when it was cut short ("name.XXXXXX").
+void RemoveLeftoverTempFiles(const std::string& name);

@@ -4,56 +4,59 @@
 
 #include "model/arc_labels.h"
 #include "model/score_grid.h"
-#include "playback/compile_state.h"
 
 namespace {
 
-// Start hook on one compiler's set of flags.
-void ArcStart(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-              int32_t& tuplet, int32_t& tupletNumber) {
+bool CellHasArcMark(int column, int row, int line, std::string_view mark) {
   const std::string* text = ArcLabelText(column, row, line);
-  if (!text) return;
-  if (HasArcMark(*text, kSlurStartMark)) slur = 1;
-  if (HasArcMark(*text, kTieStartMark)) ties(row) = 1;
-  if (HasArcMark(*text, kTupletStartMark)) {
-    tuplet = 1;
-    tupletNumber = Cells(column, row, line).yingl;
-  }
+  return text && HasArcMark(*text, mark);
 }
 
-// End hook; the tie's first note gets the sums of the tied notes.
-void ArcEnd(int column, int row, int line, int32_t& slur, VbArray<int32_t, -5, 57>& ties,
-            VbArray<TieRecord, -5, 57>& records, int32_t& tuplet, bool writeSoundLength) {
-  const std::string* text = ArcLabelText(column, row, line);
-  if (!text) return;
-  if (HasArcMark(*text, kSlurEndMark)) slur = 0;
-  if (HasArcMark(*text, kTieEndMark)) {
-    ties(row) = 0;
-    const TieRecord& rec = records(row);
-    if (rec.Column != 0 && rec.Row != 0 && Cells.Contains(rec.Column, rec.Row, rec.Line)) {
-      ScoreCell& first = Cells(rec.Column, rec.Row, rec.Line);
-      first.Duration = static_cast<float>(rec.DurationSum);
-      if (writeSoundLength) first.SoundLength = static_cast<int16_t>(rec.SoundLengthSum & 0xFFFF);
-      first.Velocity = static_cast<uint8_t>(rec.Velocity & 0xFF);
-    }
-  }
-  if (HasArcMark(*text, kTupletEndMark)) tuplet = 0;
+// The middle note of a chain of ties carries a tie end and a tie start; while
+// its row is inside a tie the chain goes on through it.
+bool ContinuesTieChain(const CompilerState& s, int column, int row, int line) {
+  return s.TieStates(row) == 2 && CellHasArcMark(column, row, line, kTieStartMark) &&
+         CellHasArcMark(column, row, line, kTieEndMark);
 }
 
 }  // namespace
 
-void CompileArcStart(int column, int row, int line) {
-  ArcStart(column, row, line, SlurFlag, TieFlags, TupletFlag, TupletNumber);
+void CloseTie(ScoreCompiler& c, int row) {
+  CompilerState& s = c.State;
+  if (!RowFlags::InRange(row)) return;
+  s.TieStates(row) = 0;
+  const TieRecord& r = s.TieRecords(row);
+  if (r.StartColumn == 0 || r.StartRow == 0 || !Cells.Contains(r.StartColumn, r.StartRow, r.StartLine)) return;
+  ScoreCell& first = Cells(r.StartColumn, r.StartRow, r.StartLine);
+  first.Duration = static_cast<float>(r.DurationSum);
+  // The export's first note keeps its own sounding eighths.
+  if (c.Mode == CompileMode::Playback) first.SoundLength = r.SoundLengthSum;
+  first.Velocity = static_cast<uint8_t>(r.MaxVelocity & 0xFF);
 }
 
-void CompileArcEnd(int column, int row, int line) {
-  ArcEnd(column, row, line, SlurFlag, TieFlags, TieRecords, TupletFlag, true);
+void CompileArcStartIn(ScoreCompiler& c, int column, int row, int line) {
+  CompilerState& s = c.State;
+  if (!RowFlags::InRange(row) || !Cells.Contains(column, row, line)) return;
+  if (CellHasArcMark(column, row, line, kSlurStartMark)) s.SlurActive = 1;
+  if (CellHasArcMark(column, row, line, kTieStartMark) && !ContinuesTieChain(s, column, row, line))
+    s.TieStates(row) = 1;
+  if (CellHasArcMark(column, row, line, kTupletStartMark)) {
+    s.TupletActive = 1;
+    s.TupletNumber = Cells(column, row, line).yingl;
+  }
 }
 
-void CompileArcStartMidi(int column, int row, int line) {
-  ArcStart(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTupletFlag, MidiTupletNumber);
+void CompileArcEndIn(ScoreCompiler& c, int column, int row, int line) {
+  CompilerState& s = c.State;
+  if (!RowFlags::InRange(row) || !Cells.Contains(column, row, line)) return;
+  if (CellHasArcMark(column, row, line, kSlurEndMark)) s.SlurActive = 0;
+  if (CellHasArcMark(column, row, line, kTieEndMark) && !ContinuesTieChain(s, column, row, line)) {
+    CloseTie(c, row);
+  }
+  if (CellHasArcMark(column, row, line, kTupletEndMark)) s.TupletActive = 0;
 }
 
-void CompileArcEndMidi(int column, int row, int line) {
-  ArcEnd(column, row, line, MidiSlurFlag, MidiTieFlags, MidiTieRecords, MidiTupletFlag, false);
-}
+void CompileArcStart(int column, int row, int line) { CompileArcStartIn(PlaybackCompiler, column, row, line); }
+void CompileArcEnd(int column, int row, int line) { CompileArcEndIn(PlaybackCompiler, column, row, line); }
+void CompileArcStartMidi(int column, int row, int line) { CompileArcStartIn(ExportCompiler, column, row, line); }
+void CompileArcEndMidi(int column, int row, int line) { CompileArcEndIn(ExportCompiler, column, row, line); }

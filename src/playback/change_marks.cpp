@@ -1,5 +1,7 @@
 #include "playback/change_marks.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "model/score_grid.h"
@@ -18,16 +20,36 @@ void SendProgramChange(int32_t voice, int32_t channel) {
   MidiOutShortMsg(static_cast<uint32_t>(vb::CLng(value)));
 }
 
+// The plain assignment: channel = voice, 9 for a percussion voice. With
+// fewer than 16 voices a melodic voice 9 does not share the percussion
+// channel: it takes the lowest channel that no other voice of the score
+// holds.
+std::array<int16_t, 16> PlainChannels() {
+  std::array<int16_t, 16> plain{};
+  for (int32_t v = 0; v <= 15; ++v) plain[static_cast<size_t>(v)] = static_cast<int16_t>(Sz(700 + v) == 1 ? 9 : v);
+  const int32_t voices = vb::CLng(Sz(451));
+  if (voices >= 16 || Sz(700 + 9) == 1) return plain;
+  for (int16_t c = 0; c <= 15; ++c) {
+    if (c == 9) continue;
+    bool held = false;
+    for (int32_t v = 0; v < voices && v <= 15; ++v)
+      if (v != 9 && plain[static_cast<size_t>(v)] == c) held = true;
+    if (!held) {
+      plain[9] = c;
+      break;
+    }
+  }
+  return plain;
+}
+
 }  // namespace
 
 int16_t SetupChannels(int32_t voice) {
+  const std::array<int16_t, 16> plain = PlainChannels();
   int32_t drumPart = 0;
   for (int32_t v = 0; v <= 15; ++v) {
-    PartChannel(v + 1) = static_cast<int16_t>(v);
-    if (Sz(700 + v) == 1) {
-      PartChannel(v + 1) = 9;
-      drumPart = v + 1;
-    }
+    PartChannel(v + 1) = plain[static_cast<size_t>(v)];
+    if (Sz(700 + v) == 1) drumPart = v + 1;
     SendProgramChange(v, PartChannel(v + 1));
     if (drumPart != 0 && Sz(451) == 16) {
       for (int32_t i = 0; i <= 15; ++i) {
@@ -41,15 +63,13 @@ int16_t SetupChannels(int32_t voice) {
       }
     }
   }
-  return PartChannel(voice + 1);
+  return PartChannel(std::clamp(voice, 0, 15) + 1);
 }
 
 int16_t ChannelOfPart(int32_t voice) {
-  for (int32_t v = 0; v <= 15; ++v) {
-    PartChannel(v + 1) = static_cast<int16_t>(v);
-    if (Sz(700 + v) == 1) PartChannel(v + 1) = 9;
-  }
-  return PartChannel(voice + 1);
+  const std::array<int16_t, 16> plain = PlainChannels();
+  for (int32_t v = 0; v <= 15; ++v) PartChannel(v + 1) = plain[static_cast<size_t>(v)];
+  return PartChannel(std::clamp(voice, 0, 15) + 1);
 }
 
 int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode) {

@@ -1,14 +1,56 @@
 #include "playback/compile_state.h"
 
-int32_t ClefRowOffset = 0;
-int32_t SlurFlag = 0;
-int32_t TupletFlag = 0;
-int32_t TupletNumber = 0;
-VbArray<int32_t, -5, 57> TieFlags;
-VbArray<TieRecord, -5, 57> TieRecords;
+#include <algorithm>
+#include <cmath>
 
-int32_t MidiSlurFlag = 0;
-int32_t MidiTupletFlag = 0;
-int32_t MidiTupletNumber = 0;
-VbArray<int32_t, -5, 57> MidiTieFlags;
-VbArray<TieRecord, -5, 57> MidiTieRecords;
+#include "platform/vb.h"
+
+ScoreCompiler PlaybackCompiler{CompileMode::Playback, {}};
+ScoreCompiler ExportCompiler{CompileMode::Export, {}};
+int32_t ClefOffset = 0;
+int32_t FillRestsFlag = 0;
+
+void ClearKeyAccidentalsIn(ScoreCompiler& c) {
+  CompilerState& s = c.State;
+  for (int r = 0; r <= 39; ++r) {
+    s.KeySharps(r) = 0;
+    s.KeyDoubleSharps(r) = 0;
+    s.KeyFlats(r) = 0;
+    s.KeyDoubleFlats(r) = 0;
+  }
+}
+
+void ClearMeasureAccidentalsAtIn(ScoreCompiler& c, int row) {
+  CompilerState& s = c.State;
+  if (!RowFlags::InRange(row)) return;
+  s.BarSharps(row) = 0;
+  s.BarDoubleSharps(row) = 0;
+  s.BarFlats(row) = 0;
+  s.BarDoubleFlats(row) = 0;
+  s.BarNaturals(row) = 0;
+}
+
+void ClearMeasureAccidentalsIn(ScoreCompiler& c) {
+  CompilerState& s = c.State;
+  for (int r = -3; r <= 44; ++r) {
+    ClearMeasureAccidentalsAtIn(c, r);
+    s.SharpPitches(r) = 0;
+    s.KeyFlatPitches(r) = 0;
+    s.FlatPitches(r) = 0;
+    s.NaturalPitches(r) = 0;
+  }
+}
+
+void ClearKeyAccidentals() { ClearKeyAccidentalsIn(PlaybackCompiler); }
+void ClearMeasureAccidentals() { ClearMeasureAccidentalsIn(PlaybackCompiler); }
+void ClearMeasureAccidentalsAt(int row) { ClearMeasureAccidentalsAtIn(PlaybackCompiler, row); }
+
+uint8_t ToByte(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<uint8_t>(std::clamp(vb::RoundHalfEven(v), 0.0, 255.0));
+}
+
+int32_t ToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  return vb::CLng(v);
+}

@@ -1,5 +1,7 @@
 #include "playback/midi_output.h"
 
+#include "playback/change_marks.h"
+
 std::shared_ptr<MidiOut> MidiOutHandle;
 int32_t MidiOutOpenFlag = 0;
 
@@ -13,8 +15,8 @@ int32_t OpenMidiOut() {
   std::lock_guard<std::mutex> lock(MidiOutLock());
   MidiOutHandle = device;
   const int32_t result = MidiOutHandle->Open();
-  // A failed open leaves the output closed.
-  MidiOutOpenFlag = result == kMidiOutOk ? 1 : 0;
+  // The flag records that an open was made, whatever its outcome.
+  MidiOutOpenFlag = 1;
   return result;
 }
 
@@ -30,4 +32,10 @@ void CloseMidiOut() {
     if (MidiOutHandle) MidiOutHandle->Close();  // the result is of no interest here
   }
   MidiOutOpenFlag = 0;
+}
+
+void ResetMidiOut() {
+  CloseMidiOut();
+  OpenMidiOut();
+  SetupChannels(1);
 }

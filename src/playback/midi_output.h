@@ -14,18 +14,24 @@
 
 // The device last opened; a close leaves it in place until the next open.
 extern std::shared_ptr<MidiOut> MidiOutHandle;
-// 1 while the output is open, 0 after it was closed.
+// 1 after OpenMidiOut, 0 after CloseMidiOut.
 extern int32_t MidiOutOpenFlag;
 
 // The lock that guards MidiOutHandle.
 std::mutex& MidiOutLock();
 
-// Opens the output device; 0 when it is open, an error number otherwise.
-// MidiOutOpenFlag is 1 after a successful open.
+// Opens the output device; 0 when it is open, an error number otherwise
+// (the start-up asks whether to go on then). MidiOutOpenFlag is 1 after
+// every open: it records that an open was made. A synthesizer without an
+// audio device still opens and takes messages (it plays silently) and
+// answers kMidiOutNoAudio.
 int32_t OpenMidiOut();
 // Closes the MIDI output (MidiOutHandle keeps its value until the next
-// OpenMidiOut); MidiOutOpenFlag becomes 0.
+// OpenMidiOut); MidiOutOpenFlag becomes 0. Closing never destroys the device.
 void CloseMidiOut();
+// Silences every sounding note: closes and opens the output again and gives
+// every voice its channel and program ("消除余音").
+void ResetMidiOut();
 // Sends one short message through MidiOutHandle; the device's result code
 // (kMidiOutNotOpen when there is no device).
 int32_t MidiOutShortMsg(uint32_t message);

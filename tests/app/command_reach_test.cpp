@@ -44,8 +44,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     for (const char* k : {"暂停", "回头", "向后", "大回头", "大向后", "上一行", "下一行", "打开节拍器", "停止节拍器",
                           "输入音符间距方式"})
       l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
-    // playback
-    keys({3, 4, 5, 6}, "", "playback");
     // blocks: tools menu, voice setup and conversion menus
     add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
     // MIDI export and import

@@ -306,14 +306,14 @@ TEST_F(BarNumbers, BarsPointToTheChangeMarkInForce) {
   BarLine(30);
   BarLine(40);
   ChangeMarkTable(2).Used = 1;
-  ChangeMarkTable(2).Spare = 77;
-  ChangeMarkTable(1).Spare = 9;
+  ChangeMarkTable(2).MarkInForce = 77;
+  ChangeMarkTable(1).MarkInForce = 9;
   Sz(1137) = 0;
   NumberBars();
-  EXPECT_EQ(ChangeMarkTable(1).Spare, 0);
-  EXPECT_EQ(ChangeMarkTable(2).Spare, 77);  // an entry of its own stays as it is
-  EXPECT_EQ(ChangeMarkTable(3).Spare, 2);
-  EXPECT_EQ(ChangeMarkTable(4).Spare, 2);
+  EXPECT_EQ(ChangeMarkTable(1).MarkInForce, 0);
+  EXPECT_EQ(ChangeMarkTable(2).MarkInForce, 77);  // an entry of its own stays as it is
+  EXPECT_EQ(ChangeMarkTable(3).MarkInForce, 2);
+  EXPECT_EQ(ChangeMarkTable(4).MarkInForce, 2);
 }
 
 TEST_F(BarNumbers, NumbersBeyondTheTableKeepCounting) {
@@ -326,7 +326,7 @@ TEST_F(BarNumbers, NumbersBeyondTheTableKeepCounting) {
   EXPECT_EQ(Cells(10, 45, 0).Duration, 5000);
   EXPECT_EQ(Cells(20, 45, 0).Duration, 5001);
   EXPECT_EQ(Cells(30, 45, 0).Duration, 5002);
-  EXPECT_EQ(ChangeMarkTable(5000).Spare, 0);
+  EXPECT_EQ(ChangeMarkTable(5000).MarkInForce, 0);
 }
 
 }  // namespace

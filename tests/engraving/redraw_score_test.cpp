@@ -46,6 +46,20 @@ TEST_F(RedrawScoreTest, WholePassOverEmptyScoreDrawsStavesAndWritesLineStarts) {
   }
 }
 
+TEST_F(RedrawScoreTest, PassSwitchesItalicAndBoldOff) {
+  for (int printing : {0, 1}) {
+    PrintFlag = printing;
+    win.FontItalic = win.FontBold = true;
+    out.FontItalic = out.FontBold = true;
+    RedrawScore(0, 0, 0, 0);
+    EXPECT_FALSE(win.FontItalic);
+    EXPECT_FALSE(win.FontBold);
+    EXPECT_EQ(out.FontItalic, printing == 0);
+    EXPECT_EQ(out.FontBold, printing == 0);
+  }
+  PrintFlag = 0;
+}
+
 TEST_F(RedrawScoreTest, PassKeepsCurrentGlyphAndSetsRedrawFlag) {
   CurrentGlyph = 77;
   RedrawScore(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "platform/message_box.h"
+#include "platform/user_paths.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
@@ -84,9 +85,10 @@ TEST_F(FileCommandsTest, SaveAsPresetsTheNameFromPathTitleOrDefault) {
   struct Case {
     std::string path, title, preset;
   } cases[] = {
-      {"", "", "曲名没有设置.mus"},
-      {".mus", "", "曲名没有设置.mus"},
-      {"", "My Song", "My Song"},
+      {"", "", DocumentsDir() + "曲名没有设置.mus"},
+      {".mus", "", DocumentsDir() + "曲名没有设置.mus"},
+      {"", "My Song", DocumentsDir() + "My Song.mus"},
+      {"", "旧.MUS", DocumentsDir() + "旧.MUS"},
       {"/scores/a.mus", "My Song", "/scores/a.mus"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <string>
 #include <vector>
 
@@ -24,34 +27,33 @@ class WindowControlsTest : public ::testing::Test {
   }
 };
 
+bool AutosaveExists() { return QFileInfo::exists(QString::fromStdString(UserFile("temp.mus"))); }
+
 TEST_F(WindowControlsTest, AutosaveEvery2600TicksWhileProtectionIsOn) {
-  std::vector<long> savedAt;
-  std::vector<std::string> paths;
-  long tick = 0;
-  AutosaveWriter = [&](std::string& path) {
-    savedAt.push_back(tick);
-    paths.push_back(path);
-  };
   Sz(1129) = 0;
-  for (tick = 1; tick <= 7800; ++tick) Timer1_Timer();
+  QFile::remove(QString::fromStdString(UserFile("temp.mus")));
+  std::vector<long> savedAt;
+  for (long tick = 1; tick <= 7800; ++tick) {
+    Timer1_Timer();
+    if (AutosaveExists()) {
+      savedAt.push_back(tick);
+      QFile::remove(QString::fromStdString(UserFile("temp.mus")));
+    }
+  }
   EXPECT_EQ(savedAt, (std::vector<long>{2600, 5200, 7800}));
-  ASSERT_FALSE(paths.empty());
-  EXPECT_EQ(paths[0], UserFile("temp.mus"));
   EXPECT_EQ(Sz(1128), 7800);
 }
 
 TEST_F(WindowControlsTest, NoAutosaveWhenProtectionIsOff) {
-  int saves = 0;
-  AutosaveWriter = [&](std::string&) { ++saves; };
+  QFile::remove(QString::fromStdString(UserFile("temp.mus")));
   Sz(1129) = 1;
   for (int i = 0; i < 5200; ++i) Timer1_Timer();
-  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(AutosaveExists());
   EXPECT_EQ(Sz(1128), 5200);
 }
 
 TEST_F(WindowControlsTest, InputModesHoldTheCounterAndMoveTheMarker) {
-  int saves = 0;
-  AutosaveWriter = [&](std::string&) { ++saves; };
+  QFile::remove(QString::fromStdString(UserFile("temp.mus")));
   Sz(1128) = 2599;
   for (int mode = 0; mode < 3; ++mode) {
     JianpuInputMode = mode == 0;
@@ -64,22 +66,35 @@ TEST_F(WindowControlsTest, InputModesHoldTheCounterAndMoveTheMarker) {
     EXPECT_EQ(Form1.Label1.Left, static_cast<int>(XFromColumn(10, 1))) << mode;
     EXPECT_EQ(Form1.Label1.Top, static_cast<int>(YFromRowLine(14, 1))) << mode;
   }
-  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(AutosaveExists());
   JianpuInputMode = 0;
   Sz(1170) = Sz(1173) = 0;
   Timer1_Timer();
-  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(AutosaveExists());
 }
 
-TEST_F(WindowControlsTest, AFailedAutosaveIsPassedOver) {
-  AutosaveWriter = [](std::string&) { throw std::runtime_error("read-only folder"); };
+// A failing autosave puts up no box: the status line says so once, the
+// score stays modified, the tick goes on, and the next autosave tries again.
+TEST_F(WindowControlsTest, AFailedAutosaveIsReportedInTheStatusLine) {
+  const QString temp = QString::fromStdString(UserFile("temp.mus"));
+  QFile::remove(temp);
+  ASSERT_TRUE(QDir().mkpath(temp));  // a folder where the file should go
+  Sz(793) = 1;
   Sz(1128) = 2599;
   StrSz(3) = "4259984";  // a pending note-off
   StrSz(4) = "0";
   StrSz(5) = "10";
   TimeGetTime = [] { return 100u; };
-  EXPECT_NO_THROW(Timer1_Timer());
+  Timer1_Timer();
+  EXPECT_TRUE(Boxes().shown.empty());
+  EXPECT_EQ(Controls.StatusPanels[1], "系统信息：自动保存没有成功，下次自动保存时将再试。");
+  EXPECT_EQ(Sz(793), 1);
   EXPECT_EQ(Sz(461), 1);  // the tick went on to the note-off
+  ASSERT_TRUE(QDir(temp).removeRecursively());
+  for (int i = 0; i < 2600; ++i) Timer1_Timer();
+  EXPECT_TRUE(AutosaveExists());
+  EXPECT_TRUE(Boxes().shown.empty());
+  EXPECT_EQ(Sz(793), 1);
 }
 
 TEST_F(WindowControlsTest, ScrollStepFollowsTheOption) {

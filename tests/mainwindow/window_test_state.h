@@ -42,7 +42,6 @@ inline void ResetMainWindowState() {
   Zoom = 1.0f;
   SetCommandWatch(nullptr);
   InstallCommandTable();
-  AutosaveWriter = [](std::string&) {};
   TimeGetTime = [] { return 0u; };
   TickTime = 0;
   MarqueeStepTime = 0;

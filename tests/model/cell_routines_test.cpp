@@ -19,7 +19,7 @@ ScoreCell FullCell(int seed) {
   c.音符头 = static_cast<uint8_t>(seed + 3);
   c.MidiKey = static_cast<uint8_t>(seed + 4);
   c.Duration = static_cast<float>(seed) + 0.5f;
-  c.SoundLength = static_cast<int16_t>(seed + 6);
+  c.SoundLength = seed + 6;
   c.Velocity = static_cast<uint8_t>(seed + 7);
   c.文本串 = "~圆滑头" + std::to_string(seed) + "~";
   c.升降记号 = static_cast<int16_t>(seed + 8);

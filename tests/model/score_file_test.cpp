@@ -509,7 +509,6 @@ TEST_F(ScoreFileTest, BadFilesGiveAMessageAndLeaveTheScoreUntouched) {
       {"cell_column_outside.mus", kDamagedText},
       {"cell_line_outside.mus", kDamagedText},
       {"cell_byte_overflow.mus", kDamagedText},
-      {"page_offset_out_of_range.mus", kDamagedText},
   };
   // A score that differs from every fixture, so that any change shows.
   Sz(451) = 2;
@@ -541,6 +540,39 @@ TEST_F(ScoreFileTest, APictureThatIsGoneLeavesTheBackgroundQuietly) {
   EXPECT_EQ(StrSz(26), "/no/such/picture.bmp");
   EXPECT_EQ(WindowPicturePath, "");
   EXPECT_TRUE(Boxes().shown.empty());
+}
+
+// A page value beyond the page set-up's bars is read and kept; the bar takes
+// it at its nearest end.
+TEST_F(ScoreFileTest, PageValueBeyondItsBarIsReadAndTakenAtTheBarsEnd) {
+  const int32_t originX = PageOriginX;
+  ASSERT_TRUE(LoadScoreFile(std::string(TONVALE_FIXTURES) + "/page_offset_out_of_range.mus"));
+  EXPECT_TRUE(Boxes().shown.empty());
+  EXPECT_EQ(StoredPageSettings(1199), 2000);
+  EXPECT_EQ(Sz(1199), 956);
+  EXPECT_EQ(PageOriginX, originX + 956);
+}
+
+// A last line with a fraction is rounded half to even.
+TEST_F(ScoreFileTest, FractionalLastLineIsRoundedHalfToEven) {
+  Sz(62) = 16;
+  Cells.ResizeLines(32);
+  LineTexts(16) = "末行";
+  ASSERT_TRUE(SaveScoreFile(Path("a.mus")));
+  const std::string bytes = ReadBytes(Path("a.mus"));
+  const std::string header = ",4,4,16,";
+  const auto at = bytes.find(header);
+  ASSERT_NE(at, std::string::npos);
+  for (const char* written : {"15.5", "16.5", "16.4"}) {
+    SCOPED_TRACE(written);
+    std::string edited = bytes;
+    edited.replace(at, header.size(), std::string(",4,4,") + written + ",");
+    WriteBytes(Path("b.mus"), edited);
+    NewScore();
+    ASSERT_TRUE(LoadScoreFile(Path("b.mus")));
+    EXPECT_EQ(Sz(62), 16);
+    EXPECT_EQ(LineTexts(16), "末行");
+  }
 }
 
 TEST_F(ScoreFileTest, TheValidFixtureReads) {

@@ -4,7 +4,6 @@
 #include "model/arc_labels.h"
 #include "playback/arc_compile.h"
 #include "platform/vb.h"
-#include "playback/compile_state.h"
 
 namespace {
 
@@ -164,85 +163,6 @@ TEST_F(ArcLabelTest, FlipIgnoresCellsWithoutALabelOrThatCannotCarryOne) {
   FlipArc(10, 20, 0);
   EXPECT_EQ(Cells(9, 20, 0).文本串, "随便");
   EXPECT_EQ(Cells(10, 20, 0).文本串, freeText);
-}
-
-class CompileHookTest : public ArcTest {
- protected:
-  void SetUp() override {
-    ArcTest::SetUp();
-    SlurFlag = TupletFlag = TupletNumber = 0;
-    MidiSlurFlag = MidiTupletFlag = MidiTupletNumber = 0;
-    TieFlags.Fill(0);
-    MidiTieFlags.Fill(0);
-    TieRecords.Fill(TieRecord{});
-    MidiTieRecords.Fill(TieRecord{});
-  }
-};
-
-TEST_F(CompileHookTest, StartsSetTheFlagsAndTheTupletCount) {
-  Put(5, 23, 0, 5, WriteArcLabel(kSlurStartMark, 1));
-  Put(5, 25, 0, 5, WriteArcLabel(kTieStartMark, 2));
-  Put(6, 20, 0, 30, WriteArcLabel(kTupletStartMark, 3));
-  Cells(6, 20, 0).yingl = 3;
-  CompileArcStart(5, 23, 0);
-  CompileArcStart(5, 25, 0);
-  CompileArcStart(6, 20, 0);
-  EXPECT_EQ(SlurFlag, 1);
-  EXPECT_EQ(TieFlags(25), 1);
-  EXPECT_EQ(TieFlags(23), 0);
-  EXPECT_EQ(TupletFlag, 1);
-  EXPECT_EQ(TupletNumber, 3);
-  EXPECT_EQ(MidiSlurFlag, 0);
-
-  CompileArcStartMidi(6, 20, 0);
-  EXPECT_EQ(MidiTupletFlag, 1);
-  EXPECT_EQ(MidiTupletNumber, 3);
-}
-
-TEST_F(CompileHookTest, TieEndWritesTheSumsIntoTheFirstNote) {
-  Put(5, 25, 0, 5, WriteArcLabel(kTieStartMark, 2));
-  Put(9, 25, 0, 5, WriteArcLabel(kTieEndMark, 2));
-  TieFlags(25) = 2;
-  TieRecords(25) = TieRecord{5, 25, 0, 192, 0, 0x12345, 0x1FE};
-  CompileArcEnd(9, 25, 0);
-  EXPECT_EQ(TieFlags(25), 0);
-  const ScoreCell& first = Cells(5, 25, 0);
-  EXPECT_FLOAT_EQ(first.Duration, 192);
-  EXPECT_EQ(static_cast<uint16_t>(first.SoundLength), 0x2345);
-  EXPECT_EQ(first.Velocity, 0xFE);
-  EXPECT_EQ(TieRecords(25).DurationSum, 192);
-
-  // The MIDI-file compiler leaves the first note's sounding length alone.
-  Cells(5, 25, 0).SoundLength = 7;
-  MidiTieFlags(25) = 2;
-  MidiTieRecords(25) = TieRecord{5, 25, 0, 96, 0, 500, 100};
-  CompileArcEndMidi(9, 25, 0);
-  EXPECT_EQ(MidiTieFlags(25), 0);
-  EXPECT_FLOAT_EQ(Cells(5, 25, 0).Duration, 96);
-  EXPECT_EQ(Cells(5, 25, 0).SoundLength, 7);
-  EXPECT_EQ(Cells(5, 25, 0).Velocity, 100);
-}
-
-TEST_F(CompileHookTest, TieEndWithoutFirstNoteOnlyClearsTheFlag) {
-  Put(9, 25, 0, 31, WriteArcLabel(kTieEndMark, 2));
-  TieFlags(25) = 1;
-  TieRecords(25) = TieRecord{0, 25, 0, 192, 0, 10, 10};
-  CompileArcEnd(9, 25, 0);
-  EXPECT_EQ(TieFlags(25), 0);
-  EXPECT_FLOAT_EQ(Cells(0, 25, 0).Duration, 0);
-}
-
-TEST_F(CompileHookTest, EndsClearSlurAndTupletAndFreeTextIsIgnored) {
-  SlurFlag = TupletFlag = 1;
-  Put(9, 20, 0, 90, WriteArcLabel(kSlurEndMark, 1));
-  CompileArcEnd(9, 20, 0);
-  EXPECT_EQ(SlurFlag, 1);
-  Put(9, 21, 0, 31, WriteArcLabel(kSlurEndMark, 1));
-  Put(9, 22, 0, 31, WriteArcLabel(kTupletEndMark, 3));
-  CompileArcEnd(9, 21, 0);
-  CompileArcEnd(9, 22, 0);
-  EXPECT_EQ(SlurFlag, 0);
-  EXPECT_EQ(TupletFlag, 0);
 }
 
 }  // namespace

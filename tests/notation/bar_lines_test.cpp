@@ -343,7 +343,7 @@ TEST_F(BarChangeMarkTest, DrumFlagInForceAtTheBar) {
   Put(30, 45, 0, 4);
   RedrawScore(0, 0, 0, 0);
   EXPECT_EQ(Cells(30, 45, 0).Duration, 3);
-  EXPECT_EQ(ChangeMarkTable(3).Spare, 2);
+  EXPECT_EQ(ChangeMarkTable(3).MarkInForce, 2);
   EXPECT_EQ(Sz(700), 1);
 }
 

@@ -62,15 +62,39 @@ TEST(MidiOut, OpenSendCloseThroughTheProgramsOutput) {
   CloseMidiOut();
 }
 
-TEST(MidiOut, FailedOpenReportsItsErrorAndLeavesTheOutputClosed) {
+TEST(MidiOut, FailedOpenReportsItsErrorAndStillCountsAsAnOpen) {
   auto rec = UseRecordingMidiOut();
   rec->openResult = kMidiOutNoSoundFont;
   EXPECT_EQ(OpenMidiOut(), kMidiOutNoSoundFont);
-  EXPECT_EQ(MidiOutOpenFlag, 0);
+  EXPECT_EQ(MidiOutOpenFlag, 1);  // an open was made
   EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 60, 64)), kMidiOutNotOpen);
   EXPECT_TRUE(rec->messages.empty());
   CloseMidiOut();
   EXPECT_EQ(MidiOutOpenFlag, 0);
+}
+
+// The real synthesizer with the General MIDI SoundFont. Without an audio
+// device it still opens, takes every message and answers its own code; with
+// one it answers 0. Closing silences it and never destroys it.
+TEST(MidiOut, SynthesizerWithoutAudioPlaysSilentlyAndCountsAsOpen) {
+  if (FindGeneralMidiSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  auto synth = std::make_shared<FluidSynthMidiOut>();
+  auto old = InstallMidiOutBackend(synth);
+  const int32_t result = OpenMidiOut();
+  EXPECT_TRUE(result == kMidiOutOk || result == kMidiOutNoAudio) << result;
+  EXPECT_EQ(MidiOutOpenFlag, 1);
+  EXPECT_TRUE(synth->IsOpen());
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0xC0, 40, 0)), kMidiOutOk);
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 60, 100)), kMidiOutOk);
+  CloseMidiOut();
+  EXPECT_FALSE(synth->IsOpen());
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x80, 60, 0)), kMidiOutNotOpen);
+  // Reopening reuses the same synthesizer and answers as the first open did.
+  EXPECT_EQ(OpenMidiOut(), result);
+  EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 64, 100)), kMidiOutOk);
+  CloseMidiOut();
+  InstallMidiOutBackend(old);
+  MidiOutHandle = old;
 }
 
 TEST(MidiOut, SoundFontSettingIsPreferredWhenTheFileExists) {

@@ -88,6 +88,27 @@ TEST(ImageSurface, MusicFontTextMetrics) {
 
 // Print puts the text cell's top-left at CurrentX/CurrentY and moves CurrentX
 // past it; text fonts are drawn through the substituted family.
+// Text goes over what lies below, or, with the font not transparent, in a
+// box of the background colour.
+TEST(ImageSurface, OpaqueTextFillsItsCellWithTheBackColour) {
+  for (bool transparent : {true, false}) {
+    ImageSurface s(200, 100);
+    s.Line(0, 0, 2985, 1485, RGB(0, 0, 255), true, true);  // a blue page
+    s.FontName = "宋体";
+    s.FontSize = 12;
+    s.FontTransparent = transparent;
+    s.BackColor = RGB(255, 0, 0);
+    s.CurrentX = 150;
+    s.CurrentY = 150;
+    s.Print("乐");
+    int red = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) red += s.Image().pixel(x, y) == qRgb(255, 0, 0);
+    if (transparent) EXPECT_EQ(red, 0);
+    else EXPECT_GT(red, 50);
+  }
+}
+
 TEST(ImageSurface, PrintTextAndMusic) {
   ImageSurface s(300, 200);
   s.FontName = "宋体";

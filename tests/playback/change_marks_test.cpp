@@ -128,7 +128,9 @@ TEST_F(ChangeMarkTest, PlayModeSendsTheProgramsOfEveryVoice) {
   EXPECT_EQ(ApplyChangeMark(30, 45, 1, 0), 1);
   std::vector<uint32_t> want;
   for (int v = 0; v <= 15; ++v) {
-    int channel = v == 2 ? 9 : v;
+    // Voice 2 is the percussion voice; voice 9 leaves channel 9 to it and
+    // takes channel 2, which voice 2 has left free.
+    int channel = v == 2 ? 9 : v == 9 ? 2 : v;
     want.push_back(static_cast<uint32_t>((10 + v) * 256 + 192 + channel));
   }
   EXPECT_EQ(Sent(), want);
@@ -140,13 +142,19 @@ struct ChannelCase {
   std::vector<int> channels;
 };
 
+// With 16 voices the voices between the percussion voice and voice 9 move
+// one channel; with fewer, a melodic voice 9 never shares channel 9 with the
+// percussion: it takes the lowest channel no other voice of the score holds.
 TEST_F(ChangeMarkTest, ChannelsMakeRoomForThePercussionVoice) {
   const ChannelCase cases[] = {
       {16, 3, {0, 1, 2, 9, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}},
       {16, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 9, 13, 14, 15}},
       {16, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {12, 3, {0, 1, 2, 9, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
       {16, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {12, 3, {0, 1, 2, 9, 4, 5, 6, 7, 8, 3, 10, 11, 12, 13, 14, 15}},
+      {12, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {12, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 10, 11, 12, 13, 14, 15}},
+      {15, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 10, 11, 12, 13, 14, 15}},
   };
   for (const ChannelCase& k : cases) {
     for (int v = 0; v <= 20; ++v) Sz(700 + v) = 0;

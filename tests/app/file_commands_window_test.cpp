@@ -1,0 +1,323 @@
+// The file commands in the window that main builds: menu items, their
+// shortcuts and the toolbar's save and open buttons, with scripted questions
+// and file dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <string>
+#include <vector>
+
+#include "model/undo_rings.h"
+#include "editor_fixture.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/window_controls.h"
+#include "mainwindow/window_lifecycle.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/settings_files.h"
+#include "model/arc_labels.h"
+#include "platform/message_box.h"
+#include "platform/text_box_guard.h"
+#include "platform/user_paths.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+constexpr const char* kSaveQuestion = "文件已经修改，是否需要存盘?";
+constexpr const char* kSaveFailed = "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
+
+std::string ReadAll(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+
+bool Shown(const std::string& text) {
+  for (const ShownBox& b : Boxes().shown)
+    if (b.prompt == text) return true;
+  return false;
+}
+
+class FileCommandsWindowTest : public EditorTest {
+ protected:
+  MainWindow& StartActive(const std::string& commandLine = "") {
+    MainWindow& w = Start(commandLine);
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    folder = TestFolder();
+    return w;
+  }
+  // A score that can be told apart from an empty one.
+  void MarkScore(const std::string& title, const std::string& path) {
+    ScoreTitle = title;
+    Cells(5, 23, 0).符号类别 = 5;
+    CurrentPath = path;
+    Sz(793) = 1;
+  }
+  void ClickButton(MainWindow& w, const std::string& key) {
+    QAction* action = w.ButtonAction(key);
+    QWidget* button = w.Toolbar(0)->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  std::string folder;
+};
+
+TEST_F(FileCommandsWindowTest, CtrlSWithAPathWritesTheFileAndClearsTheFlag) {
+  MainWindow& w = StartActive();
+  MarkScore("存", folder + "a.mus");
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Exists(folder + "a.mus"));
+  EXPECT_EQ(Sz(793), 0);
+  EXPECT_TRUE(Dialogs().shown.empty());
+}
+
+TEST_F(FileCommandsWindowTest, SaveButtonSavesAndOpenButtonOpens) {
+  MainWindow& w = StartActive();
+  MarkScore("按钮", folder + "b.mus");
+  ClickButton(w, "a1");
+  ASSERT_TRUE(Exists(folder + "b.mus"));
+  EXPECT_EQ(Sz(793), 0);
+
+  MarkScore("别的", "");
+  Sz(793) = 0;
+  Dialogs().answers = {folder + "b.mus"};
+  ClickButton(w, "a2");
+  EXPECT_EQ(ScoreTitle, "按钮");
+  EXPECT_EQ(CurrentPath, folder + "b.mus");
+}
+
+TEST_F(FileCommandsWindowTest, SaveAsWritesTheNewNameWithItsExtensionInTheDocumentsFolder) {
+  MainWindow& w = StartActive();
+  MarkScore("My Song", "");
+  Dialogs().answers = {folder + "typed"};
+  w.MenuAction("CXWJ")->trigger();
+  ASSERT_EQ(Dialogs().shown.size(), 1u);
+  EXPECT_EQ(Dialogs().shown[0].FileName, DocumentsDir() + "My Song.mus");
+  EXPECT_TRUE(Exists(folder + "typed.mus"));
+  EXPECT_FALSE(Exists(folder + "typed"));
+  EXPECT_EQ(CurrentPath, folder + "typed.mus");
+  EXPECT_EQ(Sz(793), 0);
+  EXPECT_EQ(w.MenuAction("KSLQM(0)")->text().toStdString(), folder + "typed.mus");
+
+  // A score with a path proposes that path, its folder included.
+  Dialogs().shown.clear();
+  Dialogs().answers = {folder + "second.MUS"};
+  w.MenuAction("CXWJ")->trigger();
+  EXPECT_EQ(Dialogs().shown[0].FileName, folder + "typed.mus");
+  EXPECT_TRUE(Exists(folder + "second.MUS"));
+  EXPECT_EQ(CurrentPath, folder + "second.MUS");
+}
+
+TEST_F(FileCommandsWindowTest, NewScoreWithChangesAsksAndCancelKeepsEverything) {
+  MainWindow& w = StartActive();
+  MarkScore("留下", folder + "keep.mus");
+  Boxes().answers = {kCancel};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, kSaveQuestion);
+  EXPECT_EQ(ScoreTitle, "留下");
+  EXPECT_EQ(Cells(5, 23, 0).符号类别, 5);
+  EXPECT_EQ(CurrentPath, folder + "keep.mus");
+  EXPECT_EQ(Sz(793), 1);
+
+  Boxes().answers = {kNo};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(ScoreTitle, "");
+  EXPECT_EQ(CurrentPath, "");
+  EXPECT_EQ(Sz(793), 0);
+}
+
+TEST_F(FileCommandsWindowTest, RecentFileOpensFromItsMenuItem) {
+  MainWindow& w = StartActive();
+  WriteTestScore(folder + "r.mus", "最近");
+  Dialogs().answers = {folder + "r.mus"};
+  QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(ScoreTitle, "最近");
+  Boxes().answers = {kNo};
+  w.MenuAction("opennew")->trigger();
+  ASSERT_EQ(ScoreTitle, "");
+  EXPECT_EQ(w.MenuAction("KSLQM(0)")->text().toStdString(), folder + "r.mus");
+  w.MenuAction("KSLQM(0)")->trigger();
+  EXPECT_EQ(ScoreTitle, "最近");
+  EXPECT_EQ(CurrentPath, folder + "r.mus");
+  EXPECT_EQ(Sz(793), 0);
+}
+
+TEST_F(FileCommandsWindowTest, ExitWithChangesAsksAndYesSaves) {
+  MainWindow& w = StartActive();
+  MarkScore("走前存", folder + "exit.mus");
+  Boxes().answers = {kYes};
+  w.MenuAction("m16")->trigger();
+  ASSERT_FALSE(Boxes().shown.empty());
+  EXPECT_EQ(Boxes().shown[0].prompt, kSaveQuestion);
+  EXPECT_TRUE(Exists(folder + "exit.mus"));
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(IniItem(24), "0");
+}
+
+// Every close request is answered: Cancel keeps the window, the next request
+// closes it.
+TEST_F(FileCommandsWindowTest, EveryCloseRequestIsAnswered) {
+  MainWindow& w = StartActive();
+  MarkScore("关", folder + "close.mus");
+  Boxes().answers = {kCancel};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(ProgramEnding);
+  Boxes().answers = {kNo};
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(ProgramEnding);
+  EXPECT_EQ(Boxes().shown.size(), 2u);
+}
+
+// Closing the main window unloads the settings, preview and page set-up
+// windows with it, in this order.
+TEST_F(FileCommandsWindowTest, ClosingUnloadsTheOtherWindows) {
+  MainWindow& w = StartActive();
+  std::vector<std::string> routes;
+  SetCommandWatch([&](const std::string& name, const std::string&, int, bool) { routes.push_back(name); });
+  EXPECT_TRUE(w.close());
+  SetCommandWatch(nullptr);
+  EXPECT_EQ(routes, (std::vector<std::string>{"OpenDlg.Unload", "printshow.Unload", "SeZiWindow.Unload"}));
+  EXPECT_TRUE(ProgramEnding);
+}
+
+// A refused open gives back the whole open score: its arc IDs go on where
+// they were and undo still restores its steps.
+TEST_F(FileCommandsWindowTest, RefusedOpenKeepsTheArcCounterAndTheUndoSteps) {
+  MainWindow& w = StartActive();
+  MarkScore("原来", folder + "mine.mus");
+  ArcIdCounter = 7;
+  BeginUndoStep();
+  SaveCellForUndo(9, 23, 0);
+  Cells(9, 23, 0).符号类别 = 5;
+  Sz(793) = 0;
+  QFile bad(QString::fromStdString(folder + "bad.mus"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("\"raroriZod#5.1\"\r\nbroken");
+  bad.close();
+  for (const std::string& chosen : {folder + "bad.mus", folder + "missing.mus"}) {
+    Dialogs().answers = {chosen};
+    w.MenuAction("m12")->trigger();
+    EXPECT_EQ(ScoreTitle, "原来");
+    EXPECT_EQ(CurrentPath, folder + "mine.mus");
+    EXPECT_EQ(ArcIdCounter, 7);
+    EXPECT_TRUE(w.ButtonAction("a53")->isEnabled());
+  }
+  EXPECT_TRUE(Shown(std::string("无法读入乐谱：找不到这个文件，或者没有读它的权限。\n") + folder + "missing.mus"));
+  EXPECT_EQ(NewArcId(), 8);
+  UndoStep();
+  EXPECT_EQ(Cells(9, 23, 0).符号类别, 0);
+}
+
+TEST_F(FileCommandsWindowTest, ReadOnlyFileIsNeverReplacedAndPermissionsStay) {
+  StartActive();
+  const QString readOnly = QString::fromStdString(folder + "ro.mus");
+  {
+    QFile f(readOnly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("OLD");
+  }
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  MarkScore("只读", folder + "ro.mus");
+  EXPECT_FALSE(m14_Click());
+  EXPECT_TRUE(Shown(kSaveFailed));
+  EXPECT_EQ(ReadAll(folder + "ro.mus"), "OLD");
+  EXPECT_EQ(Sz(793), 1);
+
+  const QString shared = QString::fromStdString(folder + "shared.mus");
+  {
+    QFile f(shared);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::WriteGroup | QFileDevice::ReadOther;
+  QFile::setPermissions(shared, permissions);
+  MarkScore("共享", folder + "shared.mus");
+  EXPECT_TRUE(m14_Click());
+  EXPECT_EQ(QFile::permissions(shared) & 0x7077, permissions & 0x7077);
+  EXPECT_NE(ReadAll(folder + "shared.mus"), "");
+
+  // A new file gets the ordinary permissions, and saving it again keeps them.
+  MarkScore("新", folder + "fresh.mus");
+  ASSERT_TRUE(m14_Click());
+  ASSERT_TRUE(m14_Click());
+  const auto fresh = QFile::permissions(QString::fromStdString(folder + "fresh.mus"));
+  EXPECT_TRUE(fresh & QFileDevice::ReadOwner);
+  EXPECT_TRUE(fresh & QFileDevice::WriteOwner);
+}
+
+TEST_F(FileCommandsWindowTest, TextGbkCannotHoldIsNeverDroppedSilently) {
+  MainWindow& w = StartActive();
+  // A save that would turn characters into "?" asks first; No saves nothing.
+  MarkScore("歌😀", folder + "emoji.mus");
+  Boxes().answers = {kNo};
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("?"), std::string::npos);
+  EXPECT_FALSE(Exists(folder + "emoji.mus"));
+  EXPECT_EQ(Sz(793), 1);
+  Boxes().answers = {kYes};
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Exists(folder + "emoji.mus"));
+
+  // A lyric box refuses such characters with a message.
+  Boxes().shown.clear();
+  Form1.Text1[0].Visible = Form1.Text1[0].Enabled = true;
+  Form1.Changed();
+  w.Refresh(true);
+  QPlainTextEdit* box = w.LyricBox(0);
+  box->setFocus();
+  QTest::keyClicks(box, "la");
+  box->insertPlainText(QString::fromUtf8("词한😀"));  // as a paste puts it in
+  EXPECT_EQ(box->toPlainText().toStdString(), "la词");
+  EXPECT_EQ(Form1.Text1[0].Text, "la词");
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, kRefusedCharactersMessage);
+
+  // A recent path that GBK cannot hold still opens from its menu item.
+  const std::string hangul = folder + "한국.mus";
+  WriteTestScore(hangul, "韩");
+  Savefilechange(hangul);
+  RecentFiles(1).clear();
+  Savefilelist();
+  EXPECT_EQ(RecentFiles(1), hangul);
+  Sz(793) = 0;
+  w.MenuAction("KSLQM(0)")->trigger();
+  EXPECT_EQ(ScoreTitle, "韩");
+  EXPECT_EQ(CurrentPath, hangul);
+}
+
+TEST_F(FileCommandsWindowTest, LeftoverTempFilesAreRemovedAtStart) {
+  for (const char* name : {"temp.mus.Ab12Cd", "musj.ini.x9y8z7", "temp.mus.keep"}) {
+    QFile f(QString::fromStdString(UserFile(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  StartActive();
+  EXPECT_FALSE(Exists(UserFile("temp.mus.Ab12Cd")));
+  EXPECT_FALSE(Exists(UserFile("musj.ini.x9y8z7")));
+  EXPECT_TRUE(Exists(UserFile("temp.mus.keep")));
+}
+
+TEST_F(FileCommandsWindowTest, UnreadableCommandLineScoreIsReportedAndTheUntitledScoreStays) {
+  const std::string missing = TestFolder() + "none.mus";
+  Start(missing);
+  EXPECT_TRUE(Shown(std::string("无法读入乐谱：找不到这个文件，或者没有读它的权限。\n") + missing));
+  EXPECT_EQ(CurrentPath, "");
+  EXPECT_EQ(ScoreTitle, "");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// What the window that main builds shows: the first page of a score named on
+// the command line, and the page after the score grows by scrolling.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+
+#include "editor_fixture.h"
+#include "mainwindow/control_state.h"
+#include "model/layout_values.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+
+namespace {
+
+QImage PagePicture(MainWindow& w) { return w.Page()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+int BarsOn(int line) {
+  int bars = 0;
+  for (int c = FirstColumn; c <= ColumnsPerRow; ++c) bars += Cells(c, 45, line).符号类别 != 0;
+  return bars;
+}
+
+class StartPageTest : public EditorTest {};
+
+TEST_F(StartPageTest, CommandLineScoreShowsOnTheFirstPaintedPage) {
+  const std::string path = TestFolder() + "first.mus";
+  for (int c = 5; c <= 50; c += 5) {
+    Cells(c, 23, 0).符号类别 = 5;
+    Cells(c, 23, 0).增减时线 = 12;
+  }
+  WriteTestScore(path, "首页");
+
+  MainWindow& w = Start(path);
+  ASSERT_EQ(ScoreTitle, "首页");
+  const QImage first = PagePicture(w);
+  // The first page is the page that a full redraw of the score shows.
+  w.LayoutForm();
+  EXPECT_EQ(DifferentPixels(first, PagePicture(w)), 0);
+
+  CloseEditor();
+  ResetAppState();
+  MainWindow& empty = Start();
+  EXPECT_GT(DifferentPixels(first, PagePicture(empty)), 500);
+}
+
+// Becoming the active window redraws the whole page; the window wears the
+// program's icon.
+TEST_F(StartPageTest, ActivationRedrawsTheWholePage) {
+  MainWindow& w = Start();
+  EXPECT_FALSE(w.windowIcon().isNull());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  for (int c = 5; c <= 45; c += 10) {
+    Cells(c, 23, 0).符号类别 = 5;
+    Cells(c, 23, 0).增减时线 = 12;
+    Cells(c, 46, 0).符号类别 = 1;
+  }
+  const QImage before = PagePicture(w);
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_GT(DifferentPixels(before, PagePicture(w)), 100);
+}
+
+TEST_F(StartPageTest, ScrollingPastTheLastLineAddsSixteenLinesWithBarLines) {
+  MainWindow& w = Start();
+  const int lines = Controls.ScrollMax;
+  EXPECT_EQ(BarsOn(lines + 4), 0);
+  for (int n = 0; n < 20 && Controls.ScrollMax == lines; ++n)
+    w.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_EQ(Controls.ScrollMax, lines + 16);
+  EXPECT_EQ(w.ScrollBar()->maximum(), lines + 16);
+  for (int line = lines; line < lines + 16; ++line) EXPECT_GT(BarsOn(line), 0) << line;
+  // The page after the growth is the whole page as a full redraw draws it.
+  const QImage grown = PagePicture(w);
+  w.LayoutForm();
+  EXPECT_EQ(DifferentPixels(grown, PagePicture(w)), 0);
+}
+
+}  // namespace

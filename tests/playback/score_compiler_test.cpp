@@ -1,0 +1,469 @@
+// The compiler: sounding values of note cells, the bar check, the repeat map.
+#include <functional>
+#include <string>
+
+#include "model/pitch_tables.h"
+#include "model/arc_labels.h"
+#include "playback/bar_fields.h"
+#include "playback_fixture.h"
+
+namespace {
+
+class CompilerTest : public PlaybackTest {};
+
+struct TimingCase {
+  const char* name;
+  std::function<void(CompilerTest&)> build;
+  int column;  // the note checked, on line 0, in the row given
+  int row;
+  float duration;
+  int soundLength;
+  int velocity;  // -1: not checked
+};
+
+// Timing and velocity of single notes; every score has one part on line 0.
+TEST_F(CompilerTest, NoteTiming) {
+  const TimingCase cases[] = {
+      {"quarter digit at 120", [](CompilerTest& t) { t.Digit(3, 0, 1); }, 3, 23, 500, 438, 100},
+      {"triplet eighth at 120",
+       [](CompilerTest& t) {
+         ScoreCell& c = t.Digit(3, 0, 1, 24);
+         c.文本串 = "357头";
+         c.yingl = 3;
+       },
+       3, 23, 500.0f / 3, 146, 100},
+      {"dotted quarter staff note at 60",
+       [](CompilerTest& t) {
+         t.Settings(60);
+         t.Note(3, 25, 0).附点音符 = 1;
+       },
+       3, 25, 1500, 1312, 100},
+      {"whole rest in 3/4 at 60",
+       [](CompilerTest& t) {
+         t.Settings(60, 3);
+         t.Note(3, 23, 0, 3, 0, true);
+       },
+       3, 23, 3000, 2625, 0},
+      {"whole note in 3/4 at 60",
+       [](CompilerTest& t) {
+         t.Settings(60, 3);
+         t.Note(3, 25, 0, 3);
+       },
+       3, 25, 4000, 3500, 100},
+      {"staccato quarter at 120",
+       [](CompilerTest& t) {
+         t.Put(3, 20, 0, 103);
+         t.Note(4, 25, 0);
+       },
+       4, 25, 500, 188, 100},
+      {"accent with full strength and volume",
+       [](CompilerTest& t) {
+         Sz(320) = 120;
+         t.Settings(120);
+         t.Put(3, 20, 0, 100);
+         t.Note(4, 25, 0);
+       },
+       4, 25, 500, 438, 127},
+      {"tuplet count outside 2..7 plays untupleted",
+       [](CompilerTest& t) {
+         ScoreCell& c = t.Digit(3, 0, 1, 24);
+         c.文本串 = "357头";
+         c.yingl = 9;
+       },
+       3, 23, 250, 219, 100},
+      {"fermata on a triplet note",
+       [](CompilerTest& t) {
+         t.Put(3, 20, 0, 141);
+         ScoreCell& c = t.Note(3, 25, 0, 24);
+         c.文本串 = WriteArcLabel(kTupletStartMark, 1);
+         c.yingl = 3;
+       },
+       3, 25, 250, 219, 100},
+  };
+  for (const TimingCase& k : cases) {
+    SetUp();
+    k.build(*this);
+    CompileScore();
+    const ScoreCell& cell = Cells(k.column, k.row, 0);
+    EXPECT_FLOAT_EQ(cell.Duration, k.duration) << k.name;
+    EXPECT_EQ(cell.SoundLength, k.soundLength) << k.name;
+    if (k.velocity >= 0) EXPECT_EQ(cell.Velocity, k.velocity) << k.name;
+  }
+}
+
+TEST_F(CompilerTest, TripletEighthsAdvanceOneBeatAndAnAccentLastsOneNote) {
+  Sz(62) = 0;  // one line: the state after the compile is that after its notes
+  for (int c = 3; c <= 5; ++c) {
+    ScoreCell& d = Digit(c, 0, 1, 24);
+    d.yingl = 3;
+    if (c == 3) d.文本串 = "357头";
+    if (c == 5) d.文本串 = "357尾";
+  }
+  CompileScore();
+  EXPECT_FLOAT_EQ(PlaybackCompiler.State.NoteUnit, 12);
+  EXPECT_NEAR(PlaybackCompiler.State.BeatPosition, 1.0, 1e-5);
+
+  SetUp();
+  Sz(320) = Sz(321) = 120;
+  Settings(120);
+  Put(3, 20, 0, 100);
+  Note(4, 25, 0);
+  Note(5, 25, 0);
+  CompileScore();
+  EXPECT_EQ(Cells(4, 25, 0).Velocity, 127);  // 120 x 120 x 1.1 / 120 = 132
+  EXPECT_EQ(Cells(5, 25, 0).Velocity, 120);
+  EXPECT_EQ(Sz(400), 1);
+}
+
+TEST_F(CompilerTest, TiesSumIntoTheFirstNote) {
+  Settings(60);
+  Note(3, 25, 0).文本串 = WriteArcLabel(kTieStartMark, 1);
+  Note(4, 25, 0, 6).文本串 = WriteArcLabel(kTieEndMark, 1);
+  CompileScore();
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 3000);
+  EXPECT_EQ(Cells(3, 25, 0).SoundLength, 2625);
+  EXPECT_EQ(Cells(3, 25, 0).Velocity, 100);
+  EXPECT_FLOAT_EQ(Cells(4, 25, 0).Duration, 0);
+  EXPECT_EQ(Cells(4, 25, 0).SoundLength, 0);
+  EXPECT_EQ(Cells(4, 25, 0).Velocity, 0);
+}
+
+// A chain A-B-C: B carries a tie end and a tie start; the chain sounds as
+// one note of the three lengths.
+TEST_F(CompilerTest, ChainOfTiesSoundsAsOneNote) {
+  Settings(60);
+  Note(3, 25, 0).文本串 = WriteArcLabel(kTieStartMark, 1);
+  Note(4, 25, 0).文本串 = WriteArcLabel(kTieEndMark, 1) + WriteArcLabel(kTieStartMark, 2);
+  Note(5, 25, 0).文本串 = WriteArcLabel(kTieEndMark, 2);
+  CompileScore();
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 3000);
+  EXPECT_EQ(Cells(3, 25, 0).SoundLength, 2625);
+  for (int c : {4, 5}) {
+    EXPECT_FLOAT_EQ(Cells(c, 25, 0).Duration, 0) << c;
+    EXPECT_EQ(Cells(c, 25, 0).SoundLength, 0) << c;
+    EXPECT_EQ(Cells(c, 25, 0).Velocity, 0) << c;
+  }
+}
+
+// Five tied whole notes at tempo 30 sound 35 seconds: far beyond 16 bits.
+TEST_F(CompilerTest, LongTiesKeepTheirWholeLength) {
+  Settings(30);
+  for (int c = 3; c <= 7; ++c) {
+    std::string text;
+    if (c > 3) text += WriteArcLabel(kTieEndMark, c - 3);
+    if (c < 7) text += WriteArcLabel(kTieStartMark, c - 2);
+    Note(c, 25, 0, 3).文本串 = text;
+  }
+  CompileScore();
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 40000);
+  EXPECT_EQ(Cells(3, 25, 0).SoundLength, 35000);
+}
+
+TEST_F(CompilerTest, DigitPitches) {
+  struct PitchCase {
+    const char* name;
+    int degree;
+    int markAbove;  // code in the cell above, 0 none
+    int octaveBase;
+    int key;
+  } cases[] = {
+      {"do", 1, 0, 0, 60},       {"ti", 64, 0, 0, 71},     {"do, octave up", 1, 60, 0, 72},
+      {"do, three down", 1, 63, 0, 24}, {"la, high", 32, 58, 3, 127},
+  };
+  for (const PitchCase& k : cases) {
+    SetUp();
+    Sz(380) = static_cast<Single>(k.octaveBase);
+    BuildInitialChangeMark();
+    Digit(3, 0, k.degree);
+    if (k.markAbove) Put(3, 22, 0, k.markAbove);
+    CompileScore();
+    EXPECT_EQ(Cells(3, 23, 0).MidiKey, k.key) << k.name;
+  }
+}
+
+// A plain staff note sounds the row's pitch under the line's clef and key; a
+// bar accidental replaces the key's alteration of its row.
+TEST_F(CompilerTest, StaffPitches) {
+  struct StaffCase {
+    const char* name;
+    int clef, key, row, accidental, expected;  // expected -1: RowToPitch
+  } cases[] = {
+      {"B in treble", 0, 0, 23, 0, -1},           {"C in bass", 2, 0, 22, 0, -1},
+      {"F in G major", 0, 1, 26, 0, 66},          {"F natural in G major", 0, 1, 26, 3, 65},
+      {"F sharp in G major", 0, 1, 26, 1, 66},    {"B flat in F major", 0, -1, 23, -1, 70},
+      {"B natural in F major", 0, -1, 23, 3, 71}, {"E in D major, sharp", 0, 2, 27, 1, 65},
+      {"alto, A", 1, 0, 25, 0, -1},               {"tenor, two flats", 4, -2, 20, 0, -1},
+  };
+  for (const StaffCase& k : cases) {
+    SetUp();
+    LineStart(0, k.clef, k.key);
+    Note(4, k.row, 0).升降记号 = static_cast<int16_t>(k.accidental);
+    CompileScore();
+    const int expected = k.expected >= 0 ? k.expected : RowToPitch(k.clef, k.key, k.row, 0);
+    EXPECT_EQ(Cells(4, k.row, 0).MidiKey, expected) << k.name;
+  }
+}
+
+// The bar check in 4/4: a bar of 5 beats wraps to 1, one of 8 to 4.
+TEST_F(CompilerTest, BarCheckFlags) {
+  const int beats[] = {4, 4, 3, 5, 8};
+  const int flags[] = {0, 0, 1, 1, 0};
+  int column = 3;
+  for (int b = 0; b < 5; ++b) {
+    for (int i = 0; i < beats[b]; ++i) Note(column++, 25, 0);
+    Bar(column++, 0);
+  }
+  CompileScore();
+  int bar = 0;
+  for (int c = 3; c < column; ++c)
+    if (Cells(c, 45, 0).符号类别 == 4) {
+      EXPECT_EQ(Cells(c, 45, 0).Velocity, flags[bar]) << "bar " << bar;
+      ++bar;
+    }
+  EXPECT_EQ(bar, 5);
+}
+
+TEST_F(CompilerTest, AnUpbeatPassesTheBarCheck) {
+  Note(3, 25, 0);  // one beat
+  Bar(4, 0);
+  for (int c = 5; c <= 8; ++c) Note(c, 25, 0);
+  Bar(9, 0);
+  CompileScore();
+  EXPECT_EQ(Cells(4, 45, 0).Velocity, 0);
+  EXPECT_EQ(Cells(9, 45, 0).Velocity, 0);
+  // The upbeat is weighted as the bar's last beat.
+  EXPECT_EQ(Sz(454), 3);
+}
+
+// Starts A, B, ends X, Y: X pairs with B, Y with A.
+TEST_F(CompilerTest, NestedRepeatsPairInsideOut) {
+  Note(3, 25, 0, 3);
+  Bar(4, 0);  // ends the pickup pass
+  Bar(6, 0, 241);
+  Note(7, 25, 0, 3);
+  Bar(8, 0, 241);
+  Note(9, 25, 0, 3);
+  Bar(10, 0, 242);
+  Note(11, 25, 0, 3);
+  Bar(12, 0, 242);
+  CompileScore();
+  const ScoreCell &a = Cells(6, 45, 0), &b = Cells(8, 45, 0), &x = Cells(10, 45, 0), &y = Cells(12, 45, 0);
+  EXPECT_EQ(a.yingl, 1);
+  EXPECT_EQ(b.yingl, 2);
+  EXPECT_EQ(x.yingl, 1);
+  EXPECT_EQ(y.yingl, 2);
+  EXPECT_EQ(x.音符头, 2);
+  EXPECT_EQ(y.音符头, 1);
+  EXPECT_EQ(a.音符头, 1);
+  EXPECT_EQ(b.音符头, 1);
+  EXPECT_EQ(PartStateTable(1, 2, 1, 1).Column, 8);
+  EXPECT_EQ(PartStateTable(2, 2, 1, 1).Column, 12);
+}
+
+// An end-and-start repeat keeps its pairing numbers apart from its bar
+// number and its bar-check flag: its bar's change mark applies and a right
+// bar is not marked wrong.
+TEST_F(CompilerTest, EndAndStartRepeatKeepsItsBarNumberAndCheck) {
+  ChangeMark& mark = ChangeMarkTable(3) = ChangeMarkTable(0);
+  mark.Tempo = 60;
+  Note(3, 25, 0, 3);
+  Bar(4, 0, 4, 1);
+  Bar(5, 0, 241, 2);
+  Note(6, 25, 0, 3);
+  Bar(7, 0, 249, 3);
+  Note(8, 25, 0, 3);
+  Bar(9, 0, 242, 4);
+  CompileScore();
+  const ScoreCell& both = Cells(7, 45, 0);
+  EXPECT_FLOAT_EQ(both.Duration, 3);
+  EXPECT_EQ(both.Velocity, 0);
+  EXPECT_EQ(PairedRepeatStart(both), 1);
+  EXPECT_EQ(RepeatEndNumber(both), 1);
+  EXPECT_EQ(both.yingl, 2);  // the repeat start it opens
+  EXPECT_EQ(Cells(9, 45, 0).音符头, 2);
+  // The whole note after it was timed at the new tempo.
+  EXPECT_FLOAT_EQ(Cells(8, 25, 0).Duration, 4000);
+}
+
+TEST_F(CompilerTest, FillModeWritesARestOnlyIntoAnEmptyCellOfTheBar) {
+  FillRestsFlag = 1;
+  for (int c = 3; c <= 6; ++c) Note(c, 25, 0);
+  Bar(7, 0);
+  Bar(10, 0);  // empty bar: the rest goes to column 8, row 23
+  Bar(14, 0);  // empty bar whose row-23 cell two columns left is taken
+  Put(12, 23, 0, 8);
+  Bar(15, 0);  // two columns left is the previous bar line's column
+  CompileScore();
+  EXPECT_EQ(Cells(8, 23, 0).符号类别, 5);
+  EXPECT_EQ(Cells(8, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(8, 23, 0).增减时线, 3);
+  EXPECT_EQ(Cells(8, 46, 0).符号类别, 1);
+  EXPECT_EQ(Cells(12, 23, 0).符号类别, 8);
+  EXPECT_EQ(Cells(12, 46, 0).符号类别, 1);
+  EXPECT_EQ(Cells(13, 23, 0).符号类别, 0);
+  EXPECT_EQ(Cells(13, 46, 0).符号类别, 0);
+  EXPECT_EQ(Cells(10, 45, 0).Velocity, 1);
+  FillRestsFlag = 0;
+}
+
+// A dot after a note that this compile did not time (a voice the selection
+// skipped) changes nothing, even on a line where no note was timed yet.
+TEST_F(CompilerTest, DotAfterANoteNotCompiledChangesNothing) {
+  ScoreCell& other = Note(3, 25, 0, 12, 1);  // voice 1, skipped below
+  other.Duration = 700;
+  Put(4, 25, 0, 7);
+  Note(3, 22, 0, 12, 0);  // the first staff note of the bar: voice 0
+  Note(5, 27, 0, 12, 0);
+  CompileScore();
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 700);
+  EXPECT_EQ(PlaybackCompiler.State.BeatPosition, 2);
+}
+
+TEST_F(CompilerTest, DotAfterACompiledNoteLengthensIt) {
+  Note(3, 25, 0);
+  Put(4, 25, 0, 7);
+  Put(5, 25, 0, 7);
+  CompileScore();
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 875);  // x 1.75 once
+  EXPECT_NEAR(PlaybackCompiler.State.BeatPosition, 1.75, 1e-6);
+}
+
+// A sharp sign before a digit raises it and digits of the same pitch after
+// it in the bar; the next bar and the next compile start afresh.
+TEST_F(CompilerTest, RememberedNumberedPitchesLastOneBarAndOneCompile) {
+  Put(3, 23, 0, 8);
+  Digit(4, 0, 8);
+  Digit(5, 0, 8).升降记号 = 1;
+  Bar(6, 0);
+  Bar(7, 0);
+  Digit(8, 0, 8).升降记号 = 1;
+  for (int run = 0; run < 2; ++run) {
+    CompileScore();
+    EXPECT_EQ(Cells(4, 23, 0).MidiKey, 66) << run;
+    EXPECT_EQ(Cells(5, 23, 0).MidiKey, 66) << run;
+    EXPECT_EQ(Cells(8, 23, 0).MidiKey, 65) << run;
+  }
+}
+
+TEST_F(CompilerTest, PartsCompileTheirOwnLines) {
+  Sz(451) = 4;
+  Sz(62) = 11;
+  BuildInitialChangeMark();
+  for (int line : {2, 6, 10}) Note(3, 25, line);
+  Note(3, 25, 3);
+  CompileScore();
+  for (int line : {2, 6, 10}) EXPECT_FLOAT_EQ(Cells(3, 25, line).Duration, 500) << line;
+  for (int part = 1; part <= 4; ++part) {
+    EXPECT_EQ(PartStateTable(1, 0, 1, part).Column, FirstColumn);
+    EXPECT_EQ(PartStateTable(1, 0, 1, part).Line, part - 1);
+    EXPECT_EQ(PartStateTable(10, 1, 1, part).Column, 0);
+  }
+}
+
+// Cells that a file may hold but the tables cannot take: more repeat signs
+// than the map keeps, a bar number beyond the change marks, a column full of
+// notes, a line far down, odd codes.
+TEST_F(CompilerTest, OddCellsCompileWithoutHarm) {
+  Sz(62) = 300;
+  Cells.ResizeLines(320);
+  Note(3, 25, 0);
+  Bar(4, 0);
+  int column = 5;
+  for (int line = 0; line <= 2; ++line)
+    for (int i = 0; i < 26; ++i) {
+      const int c = line == 0 ? column + 2 * i : FirstNoteColumn + 2 * i;
+      Bar(c, line, 241, 6000 + i);
+      Bar(c + 1, line, 242, 70000);
+    }
+  for (int row = -3; row <= 44; ++row) Note(30, row, 150);
+  Put(31, 20, 150, 16).yingl = 200;
+  Note(32, 25, 150).文本串 = "357头";
+  Put(3, 16, 290, 34).文本串 = "1.";
+  Bar(5, 290, 249, 99999);
+  ScoreCell& odd = Put(6, 23, 290, 1);
+  odd.音符头 = 77;
+  EXPECT_NO_THROW(CompileScore());
+  EXPECT_FLOAT_EQ(Cells(30, -3, 150).Duration, 500);
+}
+
+TEST_F(CompilerTest, NumberedAndStaffNotesOfAColumnAreOneChord) {
+  Digit(3, 0, 1);
+  Note(3, 25, 0, 24);
+  Note(4, 25, 0);
+  CompileScore();
+  // The column's position after it is that after its last note.
+  EXPECT_FLOAT_EQ(PlaybackCompiler.State.BeatPosition, 1.5);
+  EXPECT_EQ(Cells(3, 25, 0).Velocity, Cells(3, 23, 0).Velocity);
+}
+
+// The export units of the same timing rules.
+TEST_F(CompilerTest, ExportTiming) {
+  CompilerState& s = ExportCompiler.State;
+  // A quarter tied to an eighth: 1000 + 1000 / 2.
+  Note(3, 25, 0).文本串 = WriteArcLabel(kTieStartMark, 1);
+  Note(4, 25, 0, 24).文本串 = WriteArcLabel(kTieEndMark, 1);
+  ComputeStaffTimingMidi(1, 3, 25, 0);
+  ComputeStaffTimingMidi(1, 4, 25, 0);
+  EXPECT_FLOAT_EQ(Cells(3, 25, 0).Duration, 1500);
+  EXPECT_EQ(Cells(3, 25, 0).SoundLength, 7);
+  EXPECT_FLOAT_EQ(Cells(4, 25, 0).Duration, 0);
+
+  // A staccato dotted quarter: 1500 and 3 eighths.
+  s = CompilerState{};
+  s.StaccatoPending = 1;
+  Note(6, 25, 0).附点音符 = 1;
+  ComputeStaffTimingMidi(1, 6, 25, 0);
+  EXPECT_FLOAT_EQ(Cells(6, 25, 0).Duration, 1500);
+  EXPECT_EQ(Cells(6, 25, 0).SoundLength, 3);
+
+  // A whole rest in 3/4 keeps 1000 of its whole note and fills the bar.
+  s = CompilerState{};
+  Sz(412) = 3;
+  Note(8, 23, 0, 3, 0, true);
+  ComputeStaffTimingMidi(1, 8, 23, 0);
+  EXPECT_FLOAT_EQ(Cells(8, 23, 0).Duration, 1000);
+  EXPECT_FLOAT_EQ(s.BeatPosition, 0);
+
+  // A sixteenth tied to three whole notes stops at 32000.
+  s = CompilerState{};
+  Sz(412) = 4;
+  Note(10, 27, 0, 48).文本串 = WriteArcLabel(kTieStartMark, 2);
+  Note(11, 27, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 2) + WriteArcLabel(kTieStartMark, 3);
+  Note(12, 27, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 3) + WriteArcLabel(kTieStartMark, 4);
+  Note(13, 27, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 4);
+  for (int c = 10; c <= 13; ++c) ComputeStaffTimingMidi(1, c, 27, 0);
+  EXPECT_FLOAT_EQ(Cells(10, 27, 0).Duration, 32000);
+
+  // Numbered digits and the length ratio.
+  s = CompilerState{};
+  Digit(15, 0, 1).附点音符 = 1;
+  ComputeDegreeTimingMidi(1, 15, 23, 0);
+  EXPECT_FLOAT_EQ(Cells(15, 23, 0).Duration, 1500);
+  Note(16, 25, 0, 6);
+  Note(17, 25, 0, 12);
+  EXPECT_DOUBLE_EQ(NoteLengthRatio(16, 25, 0, 17, 25, 0), 0.5);
+}
+
+TEST_F(CompilerTest, EightVaShiftsOnlyTheNextPitchedNote) {
+  Put(3, 10, 0, 135);
+  Note(3, 22, 0);
+  Note(3, 25, 0);
+  Note(4, 25, 0);
+  CompileScore();
+  EXPECT_EQ(Cells(3, 22, 0).MidiKey, 84);
+  EXPECT_EQ(Cells(3, 25, 0).MidiKey, 67);
+  EXPECT_EQ(Cells(4, 25, 0).MidiKey, 67);
+}
+
+TEST_F(CompilerTest, PercussionVoiceTakesItsDrumKey) {
+  Sz(700) = 1;
+  DrumMap(0, 25) = 38;
+  BuildInitialChangeMark();
+  Note(3, 25, 0);
+  Note(4, 25, 0).升降记号 = 1;
+  CompileScore();
+  EXPECT_EQ(Cells(3, 25, 0).MidiKey, 38);
+  EXPECT_EQ(Cells(4, 25, 0).MidiKey, 39);
+}
+
+}  // namespace
