@@ -77,7 +77,7 @@ void ClearCopyMarks() {
   const int last = vb::CLng(Sz(62));
   for (int line = 0; line <= last; ++line) {
     if (!LineInGrid(line)) break;
-    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) Cells(c, 47, line).符号类别 = 0;
+    for (const GridPlace& at : Cells.Occupied(line, line, FirstColumn, ColumnsPerRow, 47, 47)) at.Cell.符号类别 = 0;
   }
 }
 
