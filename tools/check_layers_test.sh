@@ -21,19 +21,21 @@ fail model/a.cpp #include <mainwindow/menu_state.h>
 fail model/a.cpp #include "../editing/undo.h"
 fail extra/a.cpp #include "model/score_grid.h"
 '
+for dir in platform model engraving notation playback editing dialogs midiin mainwindow app; do
+  mkdir -p "$tmp/src/$dir" && echo '#include "platform/surfaces.h"' > "$tmp/src/$dir/ok.cpp"
+done
 failures=0
 while read -r expected file line; do
   [ -n "$expected" ] || continue
-  rm -rf "$tmp/src" && mkdir -p "$tmp/src"
-  for dir in platform model engraving notation playback editing dialogs midiin mainwindow app; do
-    mkdir "$tmp/src/$dir" && echo '#include "platform/surfaces.h"' > "$tmp/src/$dir/ok.cpp"
-  done
-  mkdir -p "$tmp/src/$(dirname "$file")"
+  dir="$tmp/src/$(dirname "$file")"
+  [ -d "$dir" ] && made="" || { mkdir "$dir"; made="$dir"; }
   printf '#include <vector>\n%s\n' "$line" > "$tmp/src/$file"
   if out=$(bash "$check" "$tmp/src" 2>&1); then got=pass; else got=fail; fi
   if [ "$got" != "$expected" ]; then
     echo "$file: $line: expected $expected, got $got: $out"
     failures=$((failures + 1))
   fi
+  rm "$tmp/src/$file"
+  [ -z "$made" ] || rmdir "$made"
 done <<< "$cases"
 [ "$failures" -eq 0 ] && echo "the include check tells every case right"
