@@ -194,7 +194,7 @@ void GroupCorner(int column, int row, int line) {
 void ClearText(int column, int row, int line) {
   if (Sz(kClefAddManual) == 0) {
     SaveCellForUndo(column, kCountRow, line);
-    if (Cells(column, row, line).符号类别 != 0) {
+    if (Cells.Read(column, row, line).符号类别 != 0) {
       SaveCellForUndo(column, row, line);
       SaveCellForUndo(column, kCountRow, line);
       Cells(column, row, line).文本串.clear();
@@ -206,7 +206,7 @@ void ClearText(int column, int row, int line) {
 // Writes a code into a cell, saving it (and its column's count when the cell
 // was empty) first.
 void WriteCode(int column, int row, int line, int code) {
-  if (Cells(column, row, line).符号类别 == 0) {
+  if (Cells.Read(column, row, line).符号类别 == 0) {
     SaveCellForUndo(column, kCountRow, line);
     Cells(column, kCountRow, line).符号类别 += 1;
   }
@@ -435,15 +435,15 @@ void Dispatch(int32_t stackChords) {
   if (CurrentTool == 1 && row != 0 && !AnyCurveToolIs(1) && !AnyCurveToolIs(2)) {
     if (stackChords == 0) row = 23;
     Sz(kSlotRerouted) = 0;
-    if (Cells(column, row, line).符号类别 == 0) {
+    if (Cells.Read(column, row, line).符号类别 == 0) {
       routed = true;
       clickedRow = row;
-      if (!IsDigitCode(Cells(column, 23, line).符号类别) || clickedRow == 23) {
+      if (!IsDigitCode(Cells.Read(column, 23, line).符号类别) || clickedRow == 23) {
         row = 23;
       } else {
         int free = 0;
         for (int s : {17, 11, 5, -1})
-          if (Cells(column, s, line).符号类别 != -1) {
+          if (Cells.Read(column, s, line).符号类别 != -1) {
             free = s;
             break;
           }
@@ -510,7 +510,7 @@ void Dispatch(int32_t stackChords) {
   }
 
   // 20. A bar-line column takes only the bar and later tools.
-  if (Sz(kVoltaTool) == 0 && Cells(column, kBarRow, line).符号类别 != 0 &&
+  if (Sz(kVoltaTool) == 0 && Cells.Read(column, kBarRow, line).符号类别 != 0 &&
       !((CurrentTool >= 141 && CurrentTool <= 152) || CurrentTool >= 200))
     return;
 

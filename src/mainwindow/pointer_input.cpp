@@ -117,14 +117,14 @@ void Audition(const PageCell& at) {
 
 void StartDrag(const PageCell& at) {
   int row = at.row;
-  const int code = Cells(at.column, row, at.line).符号类别;
+  const int code = Cells.Read(at.column, row, at.line).符号类别;
   if (code >= 58 && code <= 63) row += 1;
   else if (code >= 64 && code <= 69) row -= 1;
-  if (Cells.Contains(at.column, row, at.line) && Cells(at.column, row, at.line).符号类别 != 0) {
+  if (Cells.Contains(at.column, row, at.line) && Cells.Read(at.column, row, at.line).符号类别 != 0) {
     DragSource = {at.column, row, at.line};
     Dragging = true;
   }
-  if (Cells(at.column, kBarRow, at.line).符号类别 != 0) {
+  if (Cells.Read(at.column, kBarRow, at.line).符号类别 != 0) {
     DragSource = {at.column, kBarRow, at.line};
     Dragging = true;
   }
@@ -319,7 +319,7 @@ void Form1_DblClick() {
     return;
   }
   const int c = at->column, r = at->row, l = at->line;
-  const int code = Cells(c, r, l).符号类别;
+  const int code = Cells.Read(c, r, l).符号类别;
   if (code != 0) {
     if (code == 19) ClefOffset = 0;
     SaveCellForUndo(c, kCountRow, l);
@@ -358,7 +358,7 @@ void Form1_DragDrop(double x, double y) {
   if (Sz(kProtectionMode) == 0 && at->column < FirstNoteColumn) return;
   if (!Cells.Contains(source.column, source.row, source.line)) return;
   const int c = at->column, r = at->row, l = at->line;
-  const bool wasEmpty = Cells(c, r, l).符号类别 == 0;
+  const bool wasEmpty = Cells.Read(c, r, l).符号类别 == 0;
   BeginUndoStep();
   SaveCellForUndo(c, r, l);
   CopyCellTo(c, r, l, source.column, source.row, source.line);
