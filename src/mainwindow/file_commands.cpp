@@ -22,6 +22,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
+#include "dialogs/dialog_windows.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
 #include "platform/message_box.h"
@@ -245,8 +246,8 @@ void KSLQM_Click(int index) {
 void opennew_Click() {
   if (!MayDiscardScore()) return;
   CurrentPath.clear();
-  // The new-score wizard would be shown here; the empty score stands in for it.
   NewScore();
+  ShowWizard();
   jxjx_Click();
   Sz(793) = 0;
   XXSZ_Click();

@@ -58,6 +58,16 @@ struct WindowHookTable {
   // The line at which playback starts, as the start-line box holds it
   // (counted from 1).
   std::function<std::string()> PlayStartLine;
+  // A click of the grace-note tool marked the main note (Sz(1146), Sz(1147)):
+  // the grace-note dialog runs until it closes.
+  std::function<void()> GraceNotesDue;
+  // A click of the text tool: the text dialog runs at (x, y) on the screen;
+  // false when it was closed without "确  定" (its text and font are then
+  // those of the last text).
+  std::function<bool(int x, int y)> TextDue;
+  // The label the volta dialog built ("1.2."), empty when it was closed
+  // without "确 定".
+  std::function<std::string()> VoltaLabel;
 };
 
 extern WindowHookTable WindowHooks;
