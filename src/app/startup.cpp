@@ -74,8 +74,6 @@ bool OpenFirstScore(const std::string& commandLine) {
     return false;
   }
   NewScore();
-  AutoBarLines();
-  ComputeLineHeights();
   return true;
 }
 

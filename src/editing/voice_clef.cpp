@@ -65,6 +65,9 @@ void SetVoiceClef(int32_t column, int32_t /*row*/, int32_t line) {
         Sz(360 + v) = 35;
         ChangeMark& initial = ChangeMarkTable(0);
         initial.DrumFlag[static_cast<size_t>(v)] = 1;
+        // The page pass takes the voice's sound from entry 0: the key goes
+        // there too, or the voice would sound key 0.
+        initial.Instrument[static_cast<size_t>(v)] = 35;
         for (int r = -3; r <= 44; ++r) initial.Drum[static_cast<size_t>(r + 3)][static_cast<size_t>(v)] = DrumMap(v, r);
       }
     } else if (v <= 15) {

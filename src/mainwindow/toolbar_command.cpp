@@ -376,7 +376,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     case 73: CurveTool(kHairpinTool); break;
     case 74:
       CurveTool(kVoltaTool);
-      if (Sz(kVoltaTool) == 1) ShowJumpDialog();
+      if (Sz(kVoltaTool) != 0) ShowJumpDialog();
       break;
     case 47:
       Sz(kEntryMode) = 9;

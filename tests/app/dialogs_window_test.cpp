@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "dialogs/dialog_windows.h"
@@ -40,6 +44,18 @@ void Click(QWidget& parent, const QString& name) {
   if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Types text into the box as key presses carrying the characters.
+void Type(QWidget* box, const QString& text) {
+  if (!box) return;
+  box->setFocus();
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
 void ClickItem(QWidget& parent, const QString& list, int row) {
   auto* l = Child<QListWidget>(parent, list);
   if (!l) return;
@@ -64,9 +80,7 @@ TEST_F(DialogsWindowTest, WizardAtStartAppliesTheTemplateAndTitle) {
     EXPECT_TRUE(Child<QRadioButton>(d, "Option3")->isChecked());
     Click(d, "Option1(4)");
     Click(d, "Option4");
-    auto* title = Child<QLineEdit>(d, "Text4");
-    title->setFocus();
-    QTest::keyClicks(title, "春");
+    Type(Child<QLineEdit>(d, "Text4"), "春");
     Click(d, "OKButton");
   });
   Start();
@@ -151,8 +165,7 @@ TEST_F(DialogsWindowTest, ScoreTextsFromTheMenu) {
     EXPECT_EQ(Child<QLineEdit>(d, "Text1")->text().toStdString(), "作曲：");
     EXPECT_EQ(Child<QLineEdit>(d, "Text2")->text().toStdString(), "作词：");
     EXPECT_EQ(Child<QLineEdit>(d, "Text3")->text().toStdString(), "");
-    auto* title = Child<QLineEdit>(d, "Text3");
-    QTest::keyClicks(title, "夏");
+    Type(Child<QLineEdit>(d, "Text3"), "夏");
     Click(d, "Command1");
   });
   w.MenuAction("SZZCZQ")->trigger();
@@ -183,7 +196,7 @@ TEST_F(DialogsWindowTest, PartLabelsFromTheMenuKeepTheirCaption) {
     EXPECT_EQ(d.windowTitle().toStdString(), "设置音色标记");
     EXPECT_EQ(Child<QLabel>(d, "Label1(0)")->text().toStdString(), "声部 1");
     EXPECT_FALSE(Child<QLineEdit>(d, "Text1(2)")->isEnabled());
-    QTest::keyClicks(Child<QLineEdit>(d, "Text1(1)"), "笛");
+    Type(Child<QLineEdit>(d, "Text1(1)"), "笛");
     Click(d, "Command1");
   });
   w.MenuAction("szysbj")->trigger();

@@ -155,11 +155,13 @@ TEST_F(PlaybackSettingsTest, PercussionPreviewSetsTheArrowRow) {
   EXPECT_TRUE(Ctl.List2Enabled);
   EXPECT_TRUE(Ctl.Picture1Visible);
   SetVScroll7(27);
+  const DrumMapTable before = DrumMap;
   rec->messages.clear();
   ChoosePercussion(38 - 35);
   EXPECT_EQ(SinceReset(), (std::vector<uint32_t>{0x26C9, 0x6E2699}));
   EXPECT_EQ(DrumMap(0, 27), 38);
-  EXPECT_EQ(DrumMap(0, 23), 0);  // only the arrow's row
+  for (int row = -3; row <= 44; ++row)  // only the arrow's row
+    if (row != 27) EXPECT_EQ(DrumMap(0, row), const_cast<DrumMapTable&>(before)(0, row)) << row;
   EXPECT_EQ(Sz(360), 38);
 }
 
