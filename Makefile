@@ -3,12 +3,14 @@ SHELL := /bin/bash
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             fluid-soundfont-gm librtmidi-dev libfreetype-dev lilypond-fonts \
             fonts-noto-cjk libgtest-dev googletest libbenchmark-dev \
-            qt6-translations-l10n
+            qt6-translations-l10n clang libclang-rt-14-dev
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench fuzz clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -40,8 +42,17 @@ test-asan: deps
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target of fuzz/targets for FUZZ_TIME seconds, under the
+# sanitizers: with libFuzzer when clang is there, else the mutation loop.
+fuzz: deps
+	@cxx=$$(command -v clang++ || command -v g++); \
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$$cxx -DCMAKE_BUILD_TYPE=None \
+	  -DTONVALE_SANITIZE=ON -DTONVALE_FUZZ=ON -DTONVALE_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
+
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTimer>
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +30,8 @@
 #include "model/player_flags.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "platform/file_type_registration.h"
+#include "platform/message_box.h"
 #include "platform/midi_out.h"
 #include "platform/monotonic_clock.h"
 #include "playback/midi_output.h"
@@ -135,12 +142,27 @@ void BM_LongPlaybackTiming(benchmark::State& state) {
 }
 BENCHMARK(BM_LongPlaybackTiming)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Answers every box of the start-up without a window: no question may stop
+// the measured run.
+class AnsweringPrompter : public Prompter {
+ public:
+  int Show(const std::string&, int style, const std::string&) override { return (style & 7) == 4 ? kYes : kOk; }
+  bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A home folder of its own: the start-up writes its settings there, and
+  // the score file type counts as registered.
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);  // the recording output, test folders
+  QDir().mkpath(QFileInfo(QString::fromStdString(ScoreFileTypeMarkerPath())).path());
+  QFile(QString::fromStdString(ScoreFileTypeMarkerPath())).open(QIODevice::WriteOnly);
+  InstallPrompter(std::make_shared<AnsweringPrompter>());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -13,7 +13,7 @@ namespace {
 bool LineHoldsSymbol(int line) {
   for (int r = -3; r <= 45; ++r)
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c)
-      if (Cells(c, r, line).符号类别 != 0) return true;
+      if (Cells.Read(c, r, line).符号类别 != 0) return true;
   return false;
 }
 

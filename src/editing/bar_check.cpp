@@ -20,7 +20,7 @@ constexpr int kStaffNote = 5;
 constexpr int kRestHead = 2;
 constexpr int kStartMark = 253;
 
-bool ColumnOccupied(int column, int line) { return Cells(column, kCountRow, line).符号类别 != 0; }
+bool ColumnOccupied(int column, int line) { return Cells.Read(column, kCountRow, line).符号类别 != 0; }
 
 // Bar lines and repeat signs of row 45 that bound a bar.
 bool BoundsBar(int code) { return code == 4 || (code >= 241 && code <= 252); }
@@ -33,7 +33,7 @@ int SpanValue(int index) { return vb::CLng(Sz(index)); }
 }  // namespace
 
 float NoteWholeValue(int32_t column, int32_t row, int32_t line) {
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   float v = NoteValueBeats(cell.增减时线);
   if (cell.附点音符 == 1) v *= 1.5f;
   if (cell.附点音符 == 2) v *= 1.75f;
@@ -50,7 +50,7 @@ int32_t BarStart(int32_t column, int32_t /*row*/, int32_t line) {
     if (k == FirstColumn || ColumnOccupied(k, line)) {
       if (k == FirstColumn) return FirstColumn;
       for (int r = kTopPitchRow; r <= kBarRow; ++r) {
-        if (BoundsBar(Cells(k, r, line).符号类别)) return k;
+        if (BoundsBar(Cells.Read(k, r, line).符号类别)) return k;
       }
     }
   }
@@ -67,7 +67,7 @@ int32_t BarEnd(int32_t column, int32_t /*row*/, int32_t line) {
     if (k == FirstColumn || ColumnOccupied(k, line)) {
       if (k == ColumnsPerRow) return ColumnsPerRow;
       for (int r = kTopPitchRow; r <= kBarRow; ++r) {
-        if (BoundsBar(Cells(k, r, line).符号类别)) return k;
+        if (BoundsBar(Cells.Read(k, r, line).符号类别)) return k;
       }
     }
   }
@@ -79,10 +79,8 @@ void ClearGroupMarks(int32_t column, int32_t /*row*/, int32_t line) {
   const int last = BarEnd(column, 0, line);
   for (int c = first; c <= last; ++c) {
     if (!ColumnOccupied(c, line)) continue;
-    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      ScoreCell& cell = Cells(c, r, line);
-      if (cell.符号类别 == kStaffNote) cell.共组合标 = 0;
-    }
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+      if (at.Cell.符号类别 == kStaffNote) at.Cell.共组合标 = 0;
   }
 }
 
@@ -99,7 +97,7 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
   int n = 0, above = 0, below = 0;
   for (int c = first; c <= last; ++c) {
     for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      if (!inSpan(Cells(c, r, line))) continue;
+      if (!inSpan(Cells.Read(c, r, line))) continue;
       ++n;
       if (r <= 23) above += 23 - r;
       else below += r - 23;
@@ -110,13 +108,13 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
   int i = 0;
   for (int c = first; c <= last; ++c) {
     for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      if (!inSpan(Cells(c, r, line))) continue;
+      if (!inSpan(Cells.Read(c, r, line))) continue;
       ++i;
-      if (Cells(c, r, line).音符头 == kRestHead) {
+      if (Cells.Read(c, r, line).音符头 == kRestHead) {
         if (!quietOnRest) MsgBox(kManualGroupFailed, kOkOnly);
         return;
       }
-      if (Cells(c, r, line).增减时线 < 24) return;
+      if (Cells.Read(c, r, line).增减时线 < 24) return;
       SaveCellForUndo(c, r, line);
       ScoreCell& cell = Cells(c, r, line);
       cell.共组合标 = (i == 1) ? 1 : (i == n ? 3 : 2);
@@ -127,7 +125,7 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
 }
 
 void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
-  ChooseStemDirection(column, line, Cells(column, row, line).共旋律号);
+  ChooseStemDirection(column, line, Cells.Read(column, row, line).共旋律号);
   ClearGroupMarks(column, row, line);
 
   const int first = BarStart(column, row, line);
@@ -143,12 +141,12 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
       if (!ColumnOccupied(c, line)) continue;
       int r = kTopPitchRow;
       for (; r <= kBottomPitchRow; ++r) {
-        const ScoreCell& cell = Cells(c, r, line);
+        const ScoreCell& cell = Cells.Read(c, r, line);
         if (cell.符号类别 == kStaffNote && cell.共旋律号 == m) break;
       }
       if (r > kBottomPitchRow) continue;
 
-      if (Cells(c, r, line).音符头 == kRestHead) ++rests;
+      if (Cells.Read(c, r, line).音符头 == kRestHead) ++rests;
       if (a == 0) {
         Sz(1013) = static_cast<Single>(c);
         Sz(1014) = static_cast<Single>(r);
@@ -202,7 +200,7 @@ void NumberBars() {
     if (line % staves != staves - 1) continue;
     for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
       if (!ColumnOccupied(c, line)) continue;
-      if (!CountsAsBarLine(Cells(c, kBarRow, line).符号类别)) continue;
+      if (!CountsAsBarLine(Cells.Read(c, kBarRow, line).符号类别)) continue;
       Sz(1137) = Sz(1137) + 1;
       const int32_t n = vb::CLng(Sz(1137));
       for (int l = line - (staves - 1); l <= line; ++l) Cells(c, kBarRow, l).Duration = static_cast<float>(n);

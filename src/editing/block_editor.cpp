@@ -77,7 +77,7 @@ void ClearCopyMarks() {
   const int last = vb::CLng(Sz(62));
   for (int line = 0; line <= last; ++line) {
     if (!LineInGrid(line)) break;
-    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) Cells(c, 47, line).符号类别 = 0;
+    for (const GridPlace& at : Cells.Occupied(line, line, FirstColumn, ColumnsPerRow, 47, 47)) at.Cell.符号类别 = 0;
   }
 }
 
@@ -95,7 +95,7 @@ void EditCopy::Copyn() {
   int system = SystemStart(vb::CLng(Sz(kBlockStartLine)));
   int column = vb::CLng(Sz(kBlockStartColumn));
   int count = 0;
-  while (column >= FirstColumn && LineInGrid(system + voices - 1)) {
+  while (column >= FirstColumn && column <= ColumnsPerRow && LineInGrid(system + voices - 1)) {
     for (int line = system; line <= system + voices - 1; ++line) {
       ++count;
       CopyColumnInto(count, column, line);
@@ -126,7 +126,7 @@ void EditCopy::Copyn2() {
   int line = vb::CLng(Sz(kBlockStartLine));
   int column = vb::CLng(Sz(kBlockStartColumn));
   int count = 0;
-  while (column >= FirstColumn && LineInGrid(line)) {
+  while (column >= FirstColumn && column <= ColumnsPerRow && LineInGrid(line)) {
     ++count;
     // A bar line or repeat sign is not copied: its entry stays empty.
     if (grid(column, 45, line).符号类别 == 0) CopyColumnInto(count, column, line);

@@ -22,7 +22,7 @@ constexpr int kNoteOn = 144;
 
 bool IsDigitCode(int code) { return code == -1 || code == 1 || code == 2 || code == 3; }
 
-int MarkOf(int c, int s, int l) { return Cells(c, s - 1, l).符号类别; }
+int MarkOf(int c, int s, int l) { return Cells.Read(c, s - 1, l).符号类别; }
 
 // Octave height of an octave mark: 58 three up .. 60 one up, none 0, 61 one
 // down .. 63 three down.
@@ -72,7 +72,7 @@ void CopyFields(ScoreCell& target, const ScoreCell& source) {
 // Writes one cell of a slot, saving it for undo first. A mark row that holds
 // a symbol of another kind keeps it unless a mark has to go there.
 void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
-  ScoreCell& cell = Cells(c, r, l);
+  const ScoreCell& cell = Cells.Read(c, r, l);
   if (SameFields(cell, want)) return;
   if (!chordKind && cell.符号类别 != 0 && want.符号类别 == 0) return;
   SaveCellForUndo(c, r, l);
@@ -84,7 +84,7 @@ void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
 int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
   const int32_t voice = vb::Mod(line, Sz(451));
   int offset = 0;
-  switch (Cells(column, row, line).音符头) {
+  switch (Cells.Read(column, row, line).音符头) {
     case 1: offset = 1; break;
     case 2: offset = 3; break;
     case 4: offset = 5; break;
@@ -100,7 +100,7 @@ int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
     return 0;
   }
   int octave = 0;
-  switch (Cells(column, row - 1, line).符号类别) {
+  switch (Cells.Read(column, row - 1, line).符号类别) {
     case 58: octave = 36; break;
     case 59: octave = 24; break;
     case 60: octave = 12; break;
@@ -117,19 +117,19 @@ int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
 void SortChordDigits(int32_t column, int32_t row, int32_t line) {
   const int c = column, l = line;
   // A repeat of a digit already in the chord takes the whole entry back.
-  const int head = Cells(c, row, l).音符头;
+  const int head = Cells.Read(c, row, l).音符头;
   for (int32_t s : kChordSlots) {
-    if (s == row || !IsDigitCode(Cells(c, s, l).符号类别)) continue;
-    if (Cells(c, s, l).音符头 == head && MarkOf(c, s, l) == MarkOf(c, row, l) && head != 0) {
+    if (s == row || !IsDigitCode(Cells.Read(c, s, l).符号类别)) continue;
+    if (Cells.Read(c, s, l).音符头 == head && MarkOf(c, s, l) == MarkOf(c, row, l) && head != 0) {
       UndoStep();
       return;
     }
   }
 
   // Every digit with a tuplet count takes the entered digit's duration mark.
-  const int16_t duration = Cells(c, row + 1, l).符号类别;
+  const int16_t duration = Cells.Read(c, row + 1, l).符号类别;
   for (int32_t s : kChordSlots) {
-    if (Cells(c, s, l).yingl == 0 || Cells(c, s + 1, l).符号类别 == duration) continue;
+    if (Cells.Read(c, s, l).yingl == 0 || Cells.Read(c, s + 1, l).符号类别 == duration) continue;
     SaveCellForUndo(c, s + 1, l);
     Cells(c, s + 1, l).符号类别 = duration;
   }
@@ -138,11 +138,11 @@ void SortChordDigits(int32_t column, int32_t row, int32_t line) {
   std::vector<ChordSlot> digits;
   for (int i = 4; i >= 0; --i) {
     const int s = kChordSlots[i];
-    if (!IsDigitCode(Cells(c, s, l).符号类别)) continue;
+    if (!IsDigitCode(Cells.Read(c, s, l).符号类别)) continue;
     ChordSlot slot;
-    if (IsOctaveDotCode(Cells(c, s - 1, l).符号类别)) slot.mark = Cells(c, s - 1, l);
-    slot.digit = Cells(c, s, l);
-    if (IsDurationMarkCode(Cells(c, s + 1, l).符号类别)) slot.duration = Cells(c, s + 1, l);
+    if (IsOctaveDotCode(Cells.Read(c, s - 1, l).符号类别)) slot.mark = Cells.Read(c, s - 1, l);
+    slot.digit = Cells.Read(c, s, l);
+    if (IsDurationMarkCode(Cells.Read(c, s + 1, l).符号类别)) slot.duration = Cells.Read(c, s + 1, l);
     digits.push_back(slot);
   }
   std::stable_sort(digits.begin(), digits.end(), [](const ChordSlot& a, const ChordSlot& b) {
@@ -153,9 +153,9 @@ void SortChordDigits(int32_t column, int32_t row, int32_t line) {
   for (int i = 4, k = 0; i >= 0; --i, ++k) {
     const int s = kChordSlots[i];
     const ChordSlot slot = k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : ChordSlot{};
-    WriteSlotCell(c, s - 1, l, slot.mark, IsOctaveDotCode(Cells(c, s - 1, l).符号类别) != 0);
-    WriteSlotCell(c, s, l, slot.digit, IsDigitCode(Cells(c, s, l).符号类别));
-    WriteSlotCell(c, s + 1, l, slot.duration, IsDurationMarkCode(Cells(c, s + 1, l).符号类别) != 0);
+    WriteSlotCell(c, s - 1, l, slot.mark, IsOctaveDotCode(Cells.Read(c, s - 1, l).符号类别) != 0);
+    WriteSlotCell(c, s, l, slot.digit, IsDigitCode(Cells.Read(c, s, l).符号类别));
+    WriteSlotCell(c, s + 1, l, slot.duration, IsDurationMarkCode(Cells.Read(c, s + 1, l).符号类别) != 0);
   }
 }
 

@@ -117,6 +117,7 @@ int CollectVoiceSlots(const Layout& l, bool stopAtBar, std::vector<Slot>& slots,
   const int first = vb::CLng(Sz(kActLine));
   const int clickColumn = vb::CLng(Sz(kActColumn));
   int walked = first;
+  if (clickColumn < grid.ColumnLo() || clickColumn > ColumnsPerRow || first < 0) return walked;
   for (int line = first; line <= Sz(62); line += l.voices) {
     if (!grid.Contains(FirstColumn, 46, line)) break;
     walked = line;

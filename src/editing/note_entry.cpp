@@ -98,7 +98,7 @@ bool PlaceNote(int32_t column, int32_t& row, int32_t line) {
     cell.共组合标 = 0;
     cell.共旋律号 = static_cast<uint8_t>(MelodyNumber & 0xFF);
   }
-  SetColumnNoteValue(column, row, line, MelodyNumber, NoteValueCode, Cells(column, row, line).附点音符);
+  SetColumnNoteValue(column, row, line, MelodyNumber, NoteValueCode, Cells.Read(column, row, line).附点音符);
   if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
 
   const int32_t voice = vb::Mod(line, Sz(451));
@@ -107,10 +107,10 @@ bool PlaceNote(int32_t column, int32_t& row, int32_t line) {
   if (Sz(700 + voice) == 1) {
     key = DrumMap(voice, row);
   } else {
-    const ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
+    const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);
     key = RowToPitch(start.音符头, start.升降记号, row);
   }
-  PreviewEnteredNote(channel, key, Cells(column, row, line).音符头 != kRestHead);
+  PreviewEnteredNote(channel, key, Cells.Read(column, row, line).音符头 != kRestHead);
 
   if (Sz(kKeyboardPlayMode) == 1) RedrawScore(0, 0, 0, column);
   else RedrawWholePage();
@@ -153,6 +153,6 @@ void BlitToolCursor() {
 void PassLineClef(int32_t /*row*/, int32_t line) {
   ClefOffset = 0;
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return;
-  const ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
+  const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);
   if (start.符号类别 == 19) ClefOffset = start.音符头 - 2;
 }

@@ -15,9 +15,9 @@ constexpr int kStaffNote = 5;
 constexpr int kBarRow = 45;
 constexpr int kCountRow = 46;
 
-bool Occupied(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells(c, r, l).符号类别 != 0; }
+bool Occupied(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 != 0; }
 
-bool HoldsNote(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells(c, r, l).符号类别 == kStaffNote; }
+bool HoldsNote(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 == kStaffNote; }
 
 void RaiseCount(int c, int l) {
   SaveCellForUndo(c, kCountRow, l);
@@ -52,7 +52,7 @@ void ChangeNoteValue(int32_t column, int32_t row, int32_t line) {
   bool found = false;
   auto tryNote = [&](int c, int maxDot) {
     if (found || !HoldsNote(c, row, line)) return;
-    const int d = Cells(c, row, line).附点音符;
+    const int d = Cells.Read(c, row, line).附点音符;
     if (d > maxDot) return;
     target = c;
     dot = d == 1 ? 2 : 1;
@@ -62,7 +62,7 @@ void ChangeNoteValue(int32_t column, int32_t row, int32_t line) {
   tryNote(column, 2);
   tryNote(column - 2, 1);
   if (found) {
-    const ScoreCell& note = Cells(target, row, line);
+    const ScoreCell& note = Cells.Read(target, row, line);
     SetColumnNoteValue(target, row, line, note.共旋律号, note.增减时线, dot);
   }
   if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
@@ -76,7 +76,7 @@ void PlaceBarLineInSystem(int32_t code, int32_t column, int32_t row, int32_t lin
   SystemLines(line, first, last);
   for (int m = first; m <= last; ++m) {
     if (!Cells.Contains(column, target, m)) continue;
-    if (Cells(column, target, m).符号类别 == 0) RaiseCount(column, m);
+    if (Cells.Read(column, target, m).符号类别 == 0) RaiseCount(column, m);
     SaveCellForUndo(column, target, m);
     Cells(column, target, m).符号类别 = static_cast<int16_t>(code);
   }
@@ -111,7 +111,7 @@ int32_t DeleteAtCell(int32_t column, int32_t row, int32_t line) {
   }
 
   // 2. An end of an octave line.
-  const int code = Cells(c, r, l).符号类别;
+  const int code = Cells.Read(c, r, l).符号类别;
   if (code == 127 || code == 129) {
     SaveCellForUndo(c, r, l);
     ClearCell(c, r, l);
@@ -125,10 +125,10 @@ int32_t DeleteAtCell(int32_t column, int32_t row, int32_t line) {
       SaveCellForUndo(c, r, l);
       SaveCellForUndo(c, kCountRow, l);
       ClearCell(c, r, l);
-    } else if (Occupied(c - 1, r, l) && Cells(c - 1, r, l).附点音符 != 0) {
+    } else if (Occupied(c - 1, r, l) && Cells.Read(c - 1, r, l).附点音符 != 0) {
       SaveCellForUndo(c - 1, r, l);
       Cells(c - 1, r, l).附点音符 = 0;
-    } else if (Occupied(c + 1, r, l) && Cells(c + 1, r, l).升降记号 != 0) {
+    } else if (Occupied(c + 1, r, l) && Cells.Read(c + 1, r, l).升降记号 != 0) {
       SaveCellForUndo(c + 1, r, l);
       Cells(c + 1, r, l).升降记号 = 0;
     } else if (r < 15 || r > 31) {

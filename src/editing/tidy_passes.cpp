@@ -171,7 +171,7 @@ void MoveSlot(int from, int to) {
 }
 
 void SetCode(int column, int row, int line, int code) {
-  if (Cells(column, row, line).符号类别 == code) return;
+  if (Cells.Read(column, row, line).符号类别 == code) return;
   SaveBeforeChange(column, row, line);
   Cells(column, row, line).符号类别 = static_cast<int16_t>(code);
 }

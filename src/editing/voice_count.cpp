@@ -15,6 +15,8 @@
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
+#include "playback/compile_state.h"
+#include "playback/score_compiler.h"
 
 namespace {
 
@@ -208,3 +210,11 @@ void ClearBarLines() {
 void ShiftRowsUp(int32_t& line) { ShiftRows(line, -1); }
 
 void ShiftRowsDown(int32_t& line) { ShiftRows(line, 1); }
+
+void AutoFillRests() {
+  Sz(kSkipToolRecord) = 1;
+  FillRestsFlag = 1;
+  CompileScore();
+  RedrawWholePage();
+  FillRestsFlag = 0;
+}

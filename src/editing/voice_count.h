@@ -27,3 +27,5 @@ void ShiftRowsUp(int32_t& line);
 // Every symbol of the line one row down (one undo step); a symbol on row 44
 // is lost.
 void ShiftRowsDown(int32_t& line);
+// Has the compiler write a rest into every empty bar, then redraws.
+void AutoFillRests();

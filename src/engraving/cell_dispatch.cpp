@@ -66,13 +66,13 @@ void SpreadBarCheck(uint8_t v) {
 // Velocity of the system-start cell: 2 marks a line left off paper.
 bool LineLeftOffPaper(int32_t line) {
   return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
-         Cells(FirstColumn - 1, 45, line).Velocity == 2;
+         Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
 }
 
 }  // namespace
 
 void DrawBarLineCell() {
-  uint8_t v = Cells(Pass.Column, Pass.Row, Pass.Line).Velocity;
+  uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   SpreadBarCheck(v);
   if (PrintFlag == 1 && Sz(1190) != 1 && v == 2) return;
   int32_t work = Pass.Column;
@@ -80,8 +80,8 @@ void DrawBarLineCell() {
 }
 
 void DrawBarKindCell() {
-  int32_t kind = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
-  uint8_t v = Cells(Pass.Column, Pass.Row, Pass.Line).Velocity;
+  int32_t kind = Cells.Read(Pass.Column, Pass.Row, Pass.Line).符号类别;
+  uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   if (kind != 252) SpreadBarCheck(v);
   if ((kind == 250 || kind == 252) && PrintFlag == 1 && LineLeftOffPaper(Pass.Line)) return;
   int32_t work = Pass.Column;
@@ -93,6 +93,6 @@ void DrawLineStartCell() {
   int32_t x = vb::CLng(XFromColumn(Pass.Column, Pass.Line));
   int32_t y = vb::CLng(YFromRowLine(25, Pass.Shown));
   if (LineLeftOffPaper(Pass.Line)) return;
-  const ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
+  const ScoreCell& cell = Cells.Read(Pass.Column, Pass.Row, Pass.Line);
   DrawLineStartClef(cell.音符头, cell.升降记号, x, y, Pass.Shown);
 }

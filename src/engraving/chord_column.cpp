@@ -29,7 +29,7 @@ int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
   bool anyRow = false, anyHead = false;
   int32_t count = 0;
   for (int r = -3; r <= 44; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+    const ScoreCell& cell = Cells.Read(column, r, line);
     if (!CountsForVoice(cell, voice)) continue;
     if (!anyRow) ColumnNoteRange.TopRow = r;
     anyRow = true;
@@ -51,7 +51,7 @@ void ForceVoiceStem(ScoreCell& cell, int32_t voice) {
 
 // The offset from a note's own place to where a cross-line mark shows it.
 double CrossLineOffset(int32_t column, int32_t r, int32_t line, int32_t position, double y) {
-  const int b = Cells(column, r, line).CrossLineMark;
+  const int b = Cells.Read(column, r, line).CrossLineMark;
   if (b == 0) return 0;
   auto shown = CrossLineObject().计算显示行(column, r, line, b);
   if (!shown) return 0;
@@ -78,7 +78,7 @@ int32_t HalvingCount(double x, double d) {
 }
 
 void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
-  const int head = Cells(column, row, line).音符头;
+  const int head = Cells.Read(column, row, line).音符头;
   if (head == 1) {
     if (value == 3) CurrentGlyph = 142;
     else if (value == 6) CurrentGlyph = 140;
@@ -91,7 +91,7 @@ void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
 }
 
 void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   int glyph;
   switch (value) {
     case 6:
@@ -108,8 +108,8 @@ void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
-  for (int r = -3; r <= 44; ++r) {
-    ScoreCell& cell = Cells(column, r, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    ScoreCell& cell = at.Cell;
     if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
   }
   return count;
@@ -119,13 +119,13 @@ int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
   int32_t above = 0, below = 0;
   for (int r = -3; r <= 44; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+    const ScoreCell& cell = Cells.Read(column, r, line);
     if (!CountsForVoice(cell, voice) || cell.音符头 == 2) continue;
     if (r <= 23) above += 23 - r;
     else below += r - 23;
   }
-  for (int r = -3; r <= 44; ++r) {
-    ScoreCell& cell = Cells(column, r, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    ScoreCell& cell = at.Cell;
     if (!CountsForVoice(cell, voice) || cell.共组合标 != 0) continue;
     cell.共颠倒标 = below < above ? 1 : 0;
     ForceVoiceStem(cell, voice);
@@ -135,7 +135,7 @@ int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice) {
 
 void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line) {
   if (column == LastDrawnCell.column && line == LastDrawnCell.line && LastDrawnCell.row == 0) return;
-  const int32_t voice = Cells(column, row, line).共旋律号;
+  const int32_t voice = Cells.Read(column, row, line).共旋律号;
   const int32_t n = CollectColumnNotes(column, line, voice);
   if (n != 0) {
     const double size = voice == 3 ? 0.65 : 1.0;
@@ -149,12 +149,12 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
   Surface* s = MainSurface;
   if (s == nullptr) return;
   const ColumnNoteRangeType range = ColumnNoteRange;
-  const ScoreCell& start = Cells(column, row, line);
+  const ScoreCell& start = Cells.Read(column, row, line);
   const double columnX = XFromColumn(column, position);
   double dTop = 0, dBottom = 0;
 
   for (int r = range.TopRow; r <= range.BottomRow; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+    const ScoreCell& cell = Cells.Read(column, r, line);
     if (cell.符号类别 != 5) continue;
     const int32_t value = cell.增减时线;
 
@@ -180,8 +180,8 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     if (voice == 3) {
       PrintCentred(s, CurrentGlyph, x, y + d);
     } else {
-      const ScoreCell& up = Cells(column, r - 1, line);
-      const ScoreCell& down = Cells(column, r + 1, line);
+      const ScoreCell& up = Cells.Read(column, r - 1, line);
+      const ScoreCell& down = Cells.Read(column, r + 1, line);
       if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
       if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
       CurrentNoteX = vb::CLng(x);
@@ -228,13 +228,13 @@ void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t 
   Surface* s = OutputTarget;
   if (s == nullptr) return;
   const ColumnNoteRangeType range = ColumnNoteRange;
-  const ScoreCell& start = Cells(column, row, line);
+  const ScoreCell& start = Cells.Read(column, row, line);
   const double columnX = XFromColumn(column, position);
   const bool printer = IsPrinterTarget(s);
   double dTop = 0, dBottom = 0;
 
   for (int r = range.TopRow; r <= range.BottomRow; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+    const ScoreCell& cell = Cells.Read(column, r, line);
     if (cell.符号类别 != 5) continue;
     const int32_t value = cell.增减时线;
 
@@ -253,8 +253,8 @@ void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t 
     const double w = GlyphWidthTwips("Tvfontw1", 20 * Zoom * size, CurrentGlyph);
 
     if (voice != 3) {
-      const ScoreCell& up = Cells(column, r - 1, line);
-      const ScoreCell& down = Cells(column, r + 1, line);
+      const ScoreCell& up = Cells.Read(column, r - 1, line);
+      const ScoreCell& down = Cells.Read(column, r + 1, line);
       if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
       if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
     }
@@ -286,7 +286,7 @@ void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t 
     if (bold) s->DrawWidth = vb::CLng(2 * PrinterScale());
     const int32_t n = CountMelodyNotes(column, line, cell.共旋律号);
     if ((n > 1 || value < 24) && r == range.BottomHeadRow && cell.共组合标 == 0 && value >= 6) {
-      const ScoreCell& top = Cells(column, range.TopHeadRow, line);
+      const ScoreCell& top = Cells.Read(column, range.TopHeadRow, line);
       if (top.共颠倒标 == 1 || top.共旋律号 == 1 || top.共旋律号 == 5) {
         s->Line(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
                 columnX - w / 2, YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);

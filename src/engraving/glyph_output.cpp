@@ -38,7 +38,7 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
 
   int32_t displayRow = row;
   int32_t displayPosition = position;
-  const int b = Cells(column, row, line).CrossLineMark;
+  const int b = Cells.Read(column, row, line).CrossLineMark;
   if (b != 0) {
     // A mark the engravers cannot place keeps the note on its own line.
     if (auto shown = CrossLineObject().计算显示行(column, row, line, b)) {

@@ -7,7 +7,7 @@
 void DrawOldSpanMarkCell() {
   const int c = Pass.Column, r = Pass.Row, l = Pass.Line, shown = Pass.Shown;
   const double x = Pass.X, y = Pass.Y;
-  switch (Cells(c, r, l).符号类别) {
+  switch (Cells.Read(c, r, l).符号类别) {
     case 16: OldTupletStart(c, r, l, shown, x, y); break;
     case 17: OldTupletEnd(c, r, l, shown, x, y); break;
     case 32: OldTieStart(c, r, l, shown, x, y); break;

@@ -60,7 +60,7 @@ bool IsOldTupletNote(int code) {
 }
 
 int CodeAt(int column, int row, int line) {
-  return Cells.Contains(column, row, line) ? Cells(column, row, line).符号类别 : 0;
+  return Cells.Contains(column, row, line) ? Cells.Read(column, row, line).符号类别 : 0;
 }
 
 // Mirror rule of tuplets and ties: a start on row -3 of the clef zone
@@ -124,7 +124,7 @@ void OldTupletEnd(int column, int row, int line, int displayPosition, double x, 
       }
       if (!found) n = before;
     }
-    const bool textEnd = Cells(column, row, line).文本串 == "357尾";
+    const bool textEnd = Cells.Read(column, row, line).文本串 == "357尾";
     if (!textEnd && (n < 2 || n > 7)) {
       // Not a tuplet the bracket can show: the marks are removed.
       if (CodeAt(st.StartColumn, st.StartRow, line) == 16)
@@ -157,7 +157,7 @@ void OldTieStart(int column, int row, int line, int, double x, double y) {
     w.Circle(x, y, kMarkRadius, w.ForeColor);
     Label("t1", x - 60, y - 100);
   }
-  const bool text = Cells(column, row, line).文本串 == "延音头";
+  const bool text = Cells.Read(column, row, line).文本串 == "延音头";
   OldTieTable(row)[1] = OldSpanRecord{column, row, line, text ? 1 : 2};
 }
 
@@ -180,7 +180,7 @@ void OldDigitTieChain(int column, int row, int line, int displayPosition, double
   OldSpanRecord& start = OldTieTable(row)[1];
   if (start.Flag != 1) return;
   if (!Cells.Contains(start.Column, start.Row, start.Line)) return;
-  const ScoreCell& from = Cells(start.Column, start.Row, start.Line);
+  const ScoreCell& from = Cells.Read(start.Column, start.Row, start.Line);
   if (from.符号类别 == 0 || from.文本串 == "延音尾") return;
   OldTieEnd(column, row, line, displayPosition, x, y);
   OldTieTable(row)[1] = OldSpanRecord{column, row, line, 1};
@@ -195,7 +195,7 @@ void OldSlurTextEnd(int column, int row, int line, int displayPosition) {
 }
 
 void OldSpanStart(int column, int row, int line, int, double x, double y) {
-  const int code = Cells(column, row, line).符号类别;
+  const int code = Cells.Read(column, row, line).符号类别;
   OldSpanRecords* table = SpanTable(code);
   if (!table) return;
   CursorSprite = CursorSpriteRecord{3, 7, 449, 28};
@@ -209,7 +209,7 @@ void OldSpanStart(int column, int row, int line, int, double x, double y) {
     }
     w.FontName = TextFont;
     w.FontSize = 8 * Zoom;
-    const std::string& text = Cells(column, row, line).文本串;
+    const std::string& text = Cells.Read(column, row, line).文本串;
     w.Print(text);
     if (PrintFlag == 1) {
       Surface& p = (*OutputTarget);
@@ -226,7 +226,7 @@ void OldSpanStart(int column, int row, int line, int, double x, double y) {
 }
 
 void OldSpanEnd(int column, int row, int line, int displayPosition, double x, double y) {
-  const int code = Cells(column, row, line).符号类别;
+  const int code = Cells.Read(column, row, line).符号类别;
   OldSpanRecords* table = SpanTable(code);
   if (!table) return;
   CursorSprite = CursorSpriteRecord{3, 7, 449, 54};

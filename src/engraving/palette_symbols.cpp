@@ -36,7 +36,7 @@ bool IsLargeSign(int32_t glyph) { return glyph == 83 || glyph == 84; }
 }  // namespace
 
 void PreparePaletteSymbol() {
-  const ScoreCell& cell = Cells(Pass.Column, Pass.Row, Pass.Line);
+  const ScoreCell& cell = Cells.Read(Pass.Column, Pass.Row, Pass.Line);
   const int32_t code = cell.符号类别;
   if (const int32_t n = TableEntry(code)) {
     if (MainSurface != nullptr) MainSurface->FontName = "Tvfontw1";
@@ -70,7 +70,7 @@ void PreparePaletteSymbol() {
 }
 
 void DrawPaletteCell() {
-  const int32_t code = Cells(Pass.Column, Pass.Row, Pass.Line).符号类别;
+  const int32_t code = Cells.Read(Pass.Column, Pass.Row, Pass.Line).符号类别;
   if (code == 141) {
     CursorSprite.OffsetX = 5;
     CursorSprite.OffsetY = 4;

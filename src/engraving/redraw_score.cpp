@@ -297,7 +297,7 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
     int32_t line = LineMap(i);
     if (!LineInGrid(line)) continue;
     for (int32_t c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-      if (Cells(c, 47, line).符号类别 != 1) continue;
+      if (Cells.Read(c, 47, line).符号类别 != 1) continue;
       double x = XFromColumn(c, i);
       win.Line(x, YFromRowLine(11, i), x + NominalColumnWidth, YFromRowLine(44, i), win.ForeColor, true);
     }
@@ -308,11 +308,12 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
-  if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells(FirstColumn - 1, 45, line).Velocity == 2))
+  if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
-  if (Cells(c, 46, line).符号类别 != 0) {
-    for (int32_t r = -3; r <= 45; ++r) {
-      const ScoreCell& cell = Cells(c, r, line);
+  if (Cells.Read(c, 46, line).符号类别 != 0) {
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 45)) {
+      const ScoreCell& cell = at.Cell;
+      const int32_t r = at.Row;
       if (cell.符号类别 == 0) continue;
       Pass.Column = c;
       Pass.Row = r;

@@ -74,7 +74,7 @@ void DrawSlopedLinks(int32_t line) {
   // 1. The notes of the called column.
   Group g;
   for (int32_t r = -3; r <= 44; ++r) {
-    const int32_t code = Cells(column, r, line).符号类别;
+    const int32_t code = Cells.Read(column, r, line).符号类别;
     if (code == -5 || code == -3 || code == -2) g.Add(column, r);
   }
   const int32_t calledLowest = g.Newest();
@@ -83,9 +83,9 @@ void DrawSlopedLinks(int32_t line) {
   // 2. Back to the first note, at most 25 columns.
   bool foundFirst = false;
   for (int32_t j = column - 1; j >= column - kWalkColumns && j >= FirstColumn && !foundFirst; --j) {
-    if (Cells(j, 46, line).符号类别 == 0 && j != FirstColumn) continue;
+    if (Cells.Read(j, 46, line).符号类别 == 0 && j != FirstColumn) continue;
     for (int32_t r = -3; r <= 44; ++r) {
-      const int32_t code = Cells(j, r, line).符号类别;
+      const int32_t code = Cells.Read(j, r, line).符号类别;
       if (IsStopCode(code)) return;
       if (j == FirstColumn && r == 44) {
         g.Add(FirstColumn, 44);
@@ -154,7 +154,7 @@ void DrawSlopedLinks(int32_t line) {
   // 5. Lines, stubs and stems, left to right.
   auto head = [&](int32_t i) -> int32_t {
     if (!in(i)) return 0;
-    return Cells(vb::CLng(p[i].column), p[i].cellRow, line).音符头;
+    return Cells.Read(vb::CLng(p[i].column), p[i].cellRow, line).音符头;
   };
   auto LY = [&](int32_t i) -> double { return c + t * p[i].column; };
   auto forward = [&](int32_t i, int32_t n, double dist) {

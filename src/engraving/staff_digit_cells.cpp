@@ -18,7 +18,7 @@
 
 namespace {
 
-ScoreCell& CellOf(const CellContext& c) { return Cells(c.column, c.row, c.line); }
+const ScoreCell& CellOf(const CellContext& c) { return Cells.Read(c.column, c.row, c.line); }
 
 void Glyph(const CellContext& c, int glyph, double shiftX = 0, double shiftY = 0) {
   CurrentGlyph = glyph;
@@ -75,7 +75,7 @@ void DrawCellAccidental(CellContext& c) {
 
 void DrawDigitCell(CellContext& c) {
   if (!IsDigitRow(c.row)) return;
-  ScoreCell& cell = CellOf(c);
+  const ScoreCell& cell = CellOf(c);
   DrawGlyphAt(c.x, c.y);
 
   if (cell.符号类别 == 2) {
@@ -108,7 +108,7 @@ void DrawStackedOctaveDots(CellContext& c) {
   if (code < 58 || code > 63) return;
   DotSet dots = OctaveDots(code);
   if (c.row == 22 && !dots.above) {
-    const int under = Cells(c.column, 24, c.line).符号类别;
+    const int under = Cells.Read(c.column, 24, c.line).符号类别;
     const double start = under == 64 ? 1.35 : under == 65 ? 1.65 : under == 66 ? 1.95 : 0;
     if (start != 0) {
       for (int n = 0; n < dots.count; ++n) dots.k[n] = start + 0.35 * n;
@@ -135,7 +135,7 @@ void DrawStackedDurationMarks(CellContext& c) {
 
 void DrawStaffNoteCell(CellContext& c) {
   DrawCellOnce(c.position, c.column, c.row, c.line);
-  ScoreCell& cell = CellOf(c);
+  const ScoreCell& cell = CellOf(c);
   if (!cell.文本串.empty()) {
     int32_t column = c.column, row = c.row, line = c.line;
     LayoutCellArcs(column, row, line);
@@ -155,7 +155,8 @@ void DrawStaffNoteCell(CellContext& c) {
 
   if (cell.共组合标 == 3) {
     int32_t position = c.position, column = c.column, row = c.row, line = c.line;
-    DrawBeamGroup(position, column, row, line, cell.共旋律号, cell.共旋律号 == 3 ? 0.65 : 1.0);
+    uint8_t voice = cell.共旋律号;
+    DrawBeamGroup(position, column, row, line, voice, voice == 3 ? 0.65 : 1.0);
   }
 }
 

@@ -183,7 +183,7 @@ void PrintTextLines(Surface& s, std::string_view text, double x, double y, doubl
 }  // namespace
 
 void DrawFreeText() {
-  const std::string& text = Cells(Pass.Column, Pass.Row, Pass.Line).文本串;
+  const std::string& text = Cells.Read(Pass.Column, Pass.Row, Pass.Line).文本串;
   if (text.empty() || text[0] == '~') {
     if (MainSurface != nullptr) MainSurface->FontBold = false;
     return;
@@ -215,18 +215,18 @@ void DrawFreeText() {
 namespace {
 
 bool HoldsSymbol(int32_t c, int32_t r, int32_t line) {
-  return Cells.Contains(c, r, line) && Cells(c, r, line).符号类别 != 0;
+  return Cells.Contains(c, r, line) && Cells.Read(c, r, line).符号类别 != 0;
 }
 
 int16_t CodeAt(int32_t c, int32_t r, int32_t line) {
-  return Cells.Contains(c, r, line) ? Cells(c, r, line).符号类别 : int16_t{0};
+  return Cells.Contains(c, r, line) ? Cells.Read(c, r, line).符号类别 : int16_t{0};
 }
 
 // Item k of GraceNoteList from the grace note at (c, r) with its octave mark
 // in the row above.
 void TakeGraceNote(int k, int32_t c, int32_t r, int32_t line, uint8_t durationKind) {
   GraceNoteItem& item = GraceNoteList.Items[k];
-  const ScoreCell& note = Cells(c, r, line);
+  const ScoreCell& note = Cells.Read(c, r, line);
   item.NoteHead = note.音符头;
   item.SymbolCode = note.符号类别;
   item.DurationKind = durationKind;
@@ -266,7 +266,7 @@ void SetSpriteOffsets(int32_t x, int32_t y) {
 
 void DrawTextMarkCell() {
   const int32_t c = Pass.Column, r = Pass.Row, L = Pass.Line;
-  const int32_t code = Cells(c, r, L).符号类别;
+  const int32_t code = Cells.Read(c, r, L).符号类别;
   switch (code) {
     case 90: DrawFreeText(); return;
     case 92:

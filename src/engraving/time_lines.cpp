@@ -17,7 +17,7 @@ struct TimeLineGroup {
   float columns[kMaxBack + 1] = {};  // by index + kMaxBack
 };
 
-int MarkUnder(int column, int line) { return Cells(column, 24, line).符号类别; }
+int MarkUnder(int column, int line) { return Cells.Read(column, 24, line).符号类别; }
 
 void Segment(double x1, double x2, double y, bool printing) {
   if (MainSurface != nullptr) MainSurface->Line(x1, y, x2, y, MainSurface->ForeColor);
@@ -33,7 +33,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   const int32_t k = vb::CLng(displayPosition - Sz(61));
 
   int endOffset = 15;
-  if (column < ColumnsPerRow && Cells(column + 1, row, line).符号类别 == 7) endOffset = 150;
+  if (column < ColumnsPerRow && Cells.Read(column + 1, row, line).符号类别 == 7) endOffset = 150;
   const int stub = Sz(1030) == 0 ? 60 : 30;
 
   const bool printing = PrintFlag == 1;
@@ -45,7 +45,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   TimeLineGroup g;
   int index = 0;
   bool found = false;
-  const int code0 = Cells(column, 23, L).符号类别;
+  const int code0 = Cells.Read(column, 23, L).符号类别;
   if (code0 == 1 || code0 == 2 || code0 == 3) {
     g.columns[kMaxBack] = static_cast<float>(column);
     index = -1;
@@ -53,8 +53,8 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   bool stopped = false;
   for (int j = column - 1; j >= column - kMaxBack && !stopped; --j) {
     if (j > ColumnsPerRow || j < FirstColumn) break;
-    if (Cells(j, 46, L).符号类别 == 0 && j != FirstColumn) continue;
-    const int code = Cells(j, 23, L).符号类别;
+    if (Cells.Read(j, 46, L).符号类别 == 0 && j != FirstColumn) continue;
+    const int code = Cells.Read(j, 23, L).符号类别;
     if (code == 2 || code == -2 || code == -1) {
       stopped = true;
     } else if (code == 3 || code == 1) {

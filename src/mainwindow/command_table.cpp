@@ -36,6 +36,7 @@ void InstallCommandTable() {
   Plain("CXWJ", [] { CXWJ_Click(); });
   Plain("m14", [] { m14_Click(); });
   Plain("m16", m16_Click);
+  Plain("调入MIDI", 调入MIDI_Click);
 
   // "舒心享受".
   Plain("m32", m32_Click);
@@ -43,8 +44,10 @@ void InstallCommandTable() {
   // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
   Plain("M4", M4_Click);
   Plain("zlyp", zlyp_Click);
+  Plain("jccw", jccw_Click);
   Plain("kusjcu", kusjcu_Click);
   Plain("jxjx", jxjx_Click);
+  Plain("zdbqxz", zdbqxz_Click);
   Plain("undofh", UndoStep);
   Plain("redofh", RedoStep);
   Plain("CCYF", CCYF_Click);

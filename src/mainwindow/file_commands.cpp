@@ -13,16 +13,20 @@
 #include "mainwindow/menu_state.h"
 #include "model/message_texts.h"
 #include "mainwindow/tools_menu.h"
+#include "mainwindow/window_layout.h"
 #include "mainwindow/window_lifecycle.h"
+#include "midiin/midi_file_reader.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
 #include "model/old_score_file.h"
+#include "model/part_clefs.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "dialogs/dialog_windows.h"
+#include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
 #include "platform/message_box.h"
@@ -32,6 +36,12 @@ namespace {
 
 constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
 constexpr const char* kEmptySlot = "空 白";
+constexpr const char* kMidiFilter = "music Files (*.mid)|*.mid";
+constexpr const char* kMidiDamaged = "这个MIDI文件已损坏，无法调入，当前乐谱没有改动。";
+
+// A path the score took without being written there yet (an imported MIDI
+// file's ".mus" name): the first save to it asks before it replaces a file.
+std::string g_unconfirmedSavePath;
 constexpr const char* kUnreadable = "无法读入乐谱：找不到这个文件，或者没有读它的权限。\n";
 
 
@@ -53,6 +63,7 @@ struct ScoreSnapshot {
   VbArray<std::string, -1, 2000> partNames, lineTexts;
   std::string title, musicBy, wordsBy, reserved, midiNotice, midiTitle, midiExtra, path;
   int32_t importedFromMidi = 0;
+  VbArray<int32_t, 0, 20> partClefs;
   VbArray<int32_t, -1, 1200> clefOffsets;
   VbArray<int32_t, 0, 3> lineSlotOffsets;
   int32_t pageOriginX = 0, pageOriginY = 0, rowSpacing = 0, baseLineSpacing = 0, lineSpacing = 0,
@@ -81,6 +92,7 @@ struct ScoreSnapshot {
     pair(midiNotice, MidiNotice), pair(midiTitle, MidiTitle), pair(midiExtra, MidiExtraText);
     pair(path, CurrentPath);
     pair(importedFromMidi, ImportedFromMidi);
+    pair(partClefs, PartClefs);
     pair(clefOffsets, ClefOffsets);
     pair(lineSlotOffsets, LineSlotOffsets);
     pair(pageOriginX, PageOriginX), pair(pageOriginY, PageOriginY), pair(rowSpacing, RowSpacing);
@@ -125,6 +137,7 @@ bool LoadKeepingOldScore(std::string& path) {
     loaded = false;
   }
   if (!loaded) before->Restore();
+  else g_unconfirmedSavePath.clear();
   return loaded;
 }
 
@@ -176,7 +189,11 @@ bool MayDiscardScore() {
 
 bool m14_Click() {
   if (IsUntitledPath(CurrentPath)) return CXWJ_Click();
+  if (CurrentPath == g_unconfirmedSavePath && QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
+      MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes)
+    return false;
   if (!SaveScoreFile(CurrentPath)) return false;
+  g_unconfirmedSavePath.clear();
   Sz(793) = 0;
   return true;
 }
@@ -208,6 +225,7 @@ bool CXWJ_Click() {
     return false;
   }
   NoteRecentPath();
+  g_unconfirmedSavePath.clear();
   Sz(793) = 0;
   RedrawWholePage();
   return true;
@@ -246,6 +264,7 @@ void KSLQM_Click(int index) {
 void opennew_Click() {
   if (!MayDiscardScore()) return;
   CurrentPath.clear();
+  g_unconfirmedSavePath.clear();
   NewScore();
   ShowWizard();
   jxjx_Click();
@@ -257,4 +276,51 @@ void opennew_Click() {
 void m16_Click() {
   Sz(1022) = 1;
   UnloadMainWindow();
+}
+
+std::string MidiScorePath(const std::string& midiPath) {
+  const size_t folderEnd = midiPath.find_last_of("\\/");
+  const size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+  const size_t dot = midiPath.rfind('.');
+  const size_t stem = (dot == std::string::npos || dot < nameStart) ? midiPath.size() : dot;
+  return midiPath.substr(0, stem) + ".mus";
+}
+
+void 调入MIDI_Click() {
+  if (!MayDiscardScore()) return;
+  FileDialogRequest r;
+  r.Save = false;
+  r.Title = MessageTexts(39);
+  r.FileName = "*.mid";
+  r.Filter = kMidiFilter;
+  std::optional<std::string> chosen = ShowFileDialog(r);
+  if (!chosen) return;
+
+  // A file that gives no score gives the user back the score open before.
+  auto before = std::make_unique<ScoreSnapshot>();
+  before->Take();
+  bool imported = false;
+  try {
+    CurrentPath = *chosen;
+    imported = ReadMidiFile(CurrentPath);
+  } catch (const std::exception&) {
+    MsgBox(kMidiDamaged, kOkOnly + kExclamation);
+    imported = false;
+  }
+  if (!imported) {
+    before->Restore();
+    RedrawWholePage();
+    return;
+  }
+  CurrentPath = MidiScorePath(*chosen);
+  ScoreTitle = TitleFromPath(CurrentPath);
+  ImportedFromMidi = 1;
+  // The lines the import added get their heights and controls, as after a load.
+  BuildLineMap();
+  ComputeLineHeights();
+  PlaceLineControls();
+  // Nothing of the imported score is on disk yet.
+  Sz(793) = 1;
+  g_unconfirmedSavePath = CurrentPath;
+  RedrawWholePage();
 }

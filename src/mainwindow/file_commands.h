@@ -35,3 +35,11 @@ bool m14_Click();
 bool CXWJ_Click();
 // "退出系统".
 void m16_Click();
+// "调入MIDI": after the save question and the open dialog, imports a
+// Standard MIDI File as a new score named after it (".mus"), counted as
+// modified. A file that gives no score leaves the open score as it was.
+void 调入MIDI_Click();
+
+// The score path of an imported MIDI file: the last extension of its file
+// name (of any letter case) replaced by ".mus", or ".mus" added.
+std::string MidiScorePath(const std::string& midiPath);

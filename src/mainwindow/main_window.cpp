@@ -182,7 +182,10 @@ void MainWindow::BuildMenus() {
     action->setObjectName(Q(item.Name));
     if (!item.Shortcut.empty()) action->setShortcut(QKeySequence(Q(item.Shortcut)));
     menuActions_[item.Name] = action;
-    const auto [name, index] = SplitArrayName(item.Name);
+    // Plain copies: clang lets no lambda capture a structured binding.
+    const std::pair<std::string, int> split = SplitArrayName(item.Name);
+    const std::string name = split.first;
+    const int index = split.second;
     connect(action, &QAction::triggered, this, [this, name, index] {
       RunMenuCommand(name, index);
       AfterEvent();

@@ -1,4 +1,5 @@
 #include "mainwindow/menu_state.h"
+
 #include "mainwindow/init_form.h"
 
 #include <map>
@@ -8,6 +9,7 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
+#include "mainwindow/playback_commands.h"
 #include "model/message_texts.h"
 #include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
@@ -362,7 +364,10 @@ bool RunCommand(const std::string& name, const std::string& arg, int index) {
   return true;
 }
 
-void RunMenuCommand(const std::string& name, int index) { RunCommand(name, "", index); }
+void RunMenuCommand(const std::string& name, int index) {
+  if (RefusedWhilePlaying(name)) return;
+  RunCommand(name, "", index);
+}
 
 void OpenMenu(const std::string& name) { RunCommand(name); }
 

@@ -98,6 +98,13 @@ void TogglePaletteCategory(int k) {
 
 }  // namespace
 
+bool RefusedWhilePlaying(const std::string& item) {
+  if (Sz(kPlayActive) != 1) return false;
+  for (const char* name : {"dysz", "dyyp", "精密打印", "wndy", "scEPS"})
+    if (item == name) return true;
+  return false;
+}
+
 void LockMainUi() {
   for (const char* key : {"a1", "a2", "a3", "a4"}) Enable(key, false);
   for (const char* menu : kTopMenus) EnableMenu(menu, false);

@@ -33,6 +33,10 @@ void RunBackCommand();
 void LockMainUi();
 void UnlockMainUi();
 
+// True for the menu items that lay the page out anew (page set-up, preview,
+// printing) while the score plays or is paused: they are refused then.
+bool RefusedWhilePlaying(const std::string& item);
+
 // -1 when the lock closed no palette category, else the category k (0..4)
 // of the button "a" followed by 100 - k.
 extern int32_t LockedPaletteCategory;

@@ -543,6 +543,13 @@ bool HasToolbarPicture(const std::string& key) { return Pictures().count(key) !=
 
 QImage ToolbarPicture(const std::string& key, int picture) {
   if (key == "a86" && picture == 150) return Draw([](QPainter& p) { Text(p, "西", 13, true, kBlue); });
+  // The play button's second face while the music plays: a stop square.
+  if (key == "a3" && picture == 73)
+    return Draw([](QPainter& p) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(kRed);
+      p.drawRect(QRectF(3, 3, 10, 10));
+    });
   auto it = Pictures().find(key);
   if (it == Pictures().end()) return Draw([](QPainter& p) { Text(p, "?", 12, true, kGrey); });
   return Draw(it->second);

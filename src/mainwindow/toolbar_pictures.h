@@ -10,7 +10,8 @@
 // The picture of a button of the command toolbars, the palettes and the
 // note-value and melody toolbars, by its key ("a7", "a-13", "a120"). The
 // switch of the symbol sets ("a86") shows the Western set for picture 150
-// and the Chinese one otherwise.
+// and the Chinese one otherwise; the play button "a3" shows a stop square
+// for picture 73.
 QImage ToolbarPicture(const std::string& key, int picture = 0);
 // The picture of a button of the cursor toolbar (its keys are words).
 QImage CursorToolbarPicture(const std::string& key);

@@ -10,6 +10,7 @@
 #include "editing/auto_bar_lines.h"
 #include "editing/block_editor.h"
 #include "editing/tidy_passes.h"
+#include "editing/voice_count.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
@@ -20,6 +21,7 @@
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
+#include "playback/score_compiler.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ void jxjx_Click() {
 }
 
 void kusjcu_Click() { DeleteMarkedBlock(); }
+
+void jccw_Click() {
+  Toggle(1126);
+  CompileScore();
+  RedrawWholePage();
+}
+
+void zdbqxz_Click() { AutoFillRests(); }
 
 void ZiDongZenLi() {
   if (BarInterval == 0) {

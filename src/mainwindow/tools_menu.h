@@ -6,6 +6,11 @@
 void jxjx_Click();
 // "块删除": deletes the marked block.
 void kusjcu_Click();
+// "检测错误": the bar-duration check on or off; the score is compiled, which
+// flags the wrong bars, and redrawn.
+void jccw_Click();
+// "自动补齐休止符": the compiler fills the empty bars with rests.
+void zdbqxz_Click();
 // The automatic tidy: the four tidy passes, the trimming of unused lines and
 // a whole-page redraw. Its menu item "整理乐谱" is hidden and disabled.
 void ZiDongZenLi();

@@ -69,9 +69,9 @@ bool g_idsExhausted = false;
 
 const std::string* ArcLabelText(int column, int row, int line) {
   if (!Cells.Contains(column, row, line)) return nullptr;
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return nullptr;
-  return &cell.文本串;
+  return &cell.文本串.str();
 }
 
 bool HasArcMark(const std::string& text, std::string_view mark) {

@@ -28,14 +28,14 @@ int IsDurationMarkCode(int code) { return (code >= 64 && code <= 69) ? 1 : 0; }
 
 bool ColumnHasNote(int column, int line) {
   for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r)
-    if (IsNoteLike(Cells(column, r, line).符号类别)) return true;
+    if (IsNoteLike(Cells.Read(column, r, line).符号类别)) return true;
   return false;
 }
 
 int CountMelodyNotes(int column, int line, int melody) {
   int count = 0;
   for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+    const ScoreCell& cell = Cells.Read(column, r, line);
     if (IsNoteLike(cell.符号类别) && cell.共旋律号 == melody) ++count;
   }
   return count;
@@ -43,7 +43,7 @@ int CountMelodyNotes(int column, int line, int melody) {
 
 void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int valueCode, int dots) {
   for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
-    if (!IsNoteLike(Cells(column, r, line).符号类别) || Cells(column, r, line).共旋律号 != melody)
+    if (!IsNoteLike(Cells.Read(column, r, line).符号类别) || Cells.Read(column, r, line).共旋律号 != melody)
       continue;
     SaveCellForUndo(column, r, line);
     ScoreCell& cell = Cells(column, r, line);
@@ -53,6 +53,8 @@ void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int value
 }
 
 void ClearCell(int column, int row, int line) {
+  // A place without storage is empty already.
+  if (&Cells.Read(column, row, line) == &kEmptyCell) return;
   ScoreCell& cell = Cells(column, row, line);
   cell.yingl = 0;
   cell.符号类别 = 0;
@@ -69,7 +71,7 @@ void ClearCell(int column, int row, int line) {
 
 void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,
                 int sourceLine) {
-  const ScoreCell& source = Cells(sourceColumn, sourceRow, sourceLine);
+  const ScoreCell& source = Cells.Read(sourceColumn, sourceRow, sourceLine);
   ScoreCell& target = Cells(targetColumn, targetRow, targetLine);
   if (&source == &target) return;
   target.符号类别 = source.符号类别;
@@ -83,7 +85,7 @@ void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColum
   target.共旋律号 = source.共旋律号;
 }
 
-Single NoteBeats(int column, int row, int line) { return NoteValueBeats(Cells(column, row, line).增减时线); }
+Single NoteBeats(int column, int row, int line) { return NoteValueBeats(Cells.Read(column, row, line).增减时线); }
 
 Single NoteValueBeats(int code) {
   switch (code) {

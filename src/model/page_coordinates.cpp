@@ -44,7 +44,7 @@ double Round(double v) { return vb::RoundHalfEven(v); }
 // Absolute key signature of the line's start cell, 0 for a line outside the grid.
 int KeySymbols(int line) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
-  return std::abs(static_cast<int>(Cells(FirstColumn, kLineStartRow, line).升降记号));
+  return std::abs(static_cast<int>(Cells.Read(FirstColumn, kLineStartRow, line).升降记号));
 }
 
 double XFromRealColumn(double column, int line) {

@@ -198,7 +198,7 @@ std::optional<int> FindLineClef(int line) {
   std::optional<int> found;
   for (int c = FirstColumn; c <= FirstNoteColumn - 1; ++c)
     for (int r = 17; r <= 30; ++r) {
-      const int code = Cells(c, r, line).符号类别;
+      const int code = Cells.Read(c, r, line).符号类别;
       if (code == 14 || code == 15 || code == 123 || code == 8 || code == 9) found = code;
     }
   return found;

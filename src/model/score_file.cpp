@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "model/arc_labels.h"
@@ -189,29 +190,59 @@ std::string RecordReader::ReadText() {
   return IsAscii(bytes) ? bytes : GbkToUtf8(bytes);
 }
 
-double RecordReader::ReadNumber() {
-  std::string_view raw;
-  bool quoted, escaped;
-  if (!NextItem(raw, quoted, escaped)) throw RecordError("file ends early");
-  if (escaped) throw RecordError("text where a number belongs");
-  if (raw.empty()) return 0;
-  // Plain whole numbers, the bulk of every file, without a conversion call.
-  {
-    size_t i = 0;
-    bool neg = false;
-    if (raw[0] == '-') neg = true, i = 1;
-    if (i < raw.size() && raw.size() - i <= 15) {
-      int64_t v = 0;
-      size_t j = i;
-      for (; j < raw.size() && raw[j] >= '0' && raw[j] <= '9'; ++j) v = v * 10 + (raw[j] - '0');
-      if (j == raw.size()) return static_cast<double>(neg ? -v : v);
-    }
+namespace {
+
+// A plain whole number (an optional minus sign and 1 to 18 digits), the bulk
+// of every file.
+bool PlainWhole(std::string_view raw, int64_t& out) {
+  size_t i = !raw.empty() && raw[0] == '-' ? 1 : 0;
+  if (i == raw.size() || raw.size() - i > 18) return false;
+  int64_t v = 0;
+  for (; i < raw.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(raw[i]) - '0';
+    if (d > 9) return false;
+    v = v * 10 + d;
   }
+  out = raw[0] == '-' ? -v : v;
+  return true;
+}
+
+// Any number item: empty is 0, then plain whole numbers, decimal forms, and
+// the forms the number helpers read.
+double ParseNumberItem(std::string_view raw) {
+  if (raw.empty()) return 0;
+  int64_t whole = 0;
+  if (PlainWhole(raw, whole)) return static_cast<double>(whole);
   double v = 0;
   auto r = std::from_chars(raw.data(), raw.data() + raw.size(), v);
   if (r.ec == std::errc() && r.ptr == raw.data() + raw.size() && std::isfinite(v)) return v;
   if (vb::ParseNumber(raw, v)) return v;
   throw RecordError("not a number");
+}
+
+}  // namespace
+
+std::string_view RecordReader::NumberItem() {
+  std::string_view raw;
+  bool quoted, escaped;
+  if (!NextItem(raw, quoted, escaped)) throw RecordError("file ends early");
+  if (escaped) throw RecordError("text where a number belongs");
+  return raw;
+}
+
+double RecordReader::ReadNumber() { return ParseNumberItem(NumberItem()); }
+
+int64_t RecordReader::ReadWhole(int64_t lo, int64_t hi, const char* outside) {
+  const std::string_view raw = NumberItem();
+  int64_t v = 0;
+  if (!PlainWhole(raw, v)) {
+    // Other forms are rounded half to even, as the number helpers do.
+    const double d = vb::RoundHalfEven(ParseNumberItem(raw));
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) throw RecordError(outside);
+    return static_cast<int64_t>(d);
+  }
+  if (v < lo || v > hi) throw RecordError(outside);
+  return v;
 }
 
 float RecordReader::ReadSingle() {
@@ -221,22 +252,14 @@ float RecordReader::ReadSingle() {
 }
 
 int32_t RecordReader::ReadLong() {
-  double v = vb::RoundHalfEven(ReadNumber());
-  if (v < -2147483648.0 || v > 2147483647.0) throw RecordError("number outside 32-bit range");
-  return static_cast<int32_t>(v);
+  return static_cast<int32_t>(ReadWhole(INT32_MIN, INT32_MAX, "number outside 32-bit range"));
 }
 
 int16_t RecordReader::ReadInteger() {
-  double v = vb::RoundHalfEven(ReadNumber());
-  if (v < -32768.0 || v > 32767.0) throw RecordError("number outside 16-bit range");
-  return static_cast<int16_t>(v);
+  return static_cast<int16_t>(ReadWhole(INT16_MIN, INT16_MAX, "number outside 16-bit range"));
 }
 
-uint8_t RecordReader::ReadByte() {
-  double v = vb::RoundHalfEven(ReadNumber());
-  if (v < 0 || v > 255) throw RecordError("number outside byte range");
-  return static_cast<uint8_t>(v);
-}
+uint8_t RecordReader::ReadByte() { return static_cast<uint8_t>(ReadWhole(0, 255, "number outside byte range")); }
 
 // ---------------------------------------------------------------------------
 // Writing the score
@@ -343,31 +366,29 @@ std::string BuildScoreText(size_t* lost) {
     w.EndRecord();
   }
 
-  for (int l = 0; l <= lastLine; ++l) {
-    for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-      for (int r = -3; r <= 45; ++r) {
-        const ScoreCell& x = Cells(c, r, l);
-        if (x.符号类别 == 0) continue;
-        w.Integer(c);
-        w.Integer(r);
-        w.Integer(x.yingl);
-        w.Integer(x.音符头);
-        w.Integer(x.符号类别);
-        w.Integer(l);
-        w.Text(x.文本串);
-        w.Integer(x.升降记号);
-        w.Integer(x.附点音符);
-        w.Integer(x.增减时线);
-        w.Integer(x.共组合标);
-        w.Integer(x.共旋律号);
-        w.Integer(x.高低音点);
-        w.Integer(x.共颠倒标);
-        w.Integer(x.BeamShift);
-        w.Integer(x.CrossLineMark);
-        w.Integer(x.CellSpare);
-        w.EndRecord();
-      }
-    }
+  // A last line past the grid's lines is a broken state, not written.
+  if (lastLine > Cells.LineHi()) throw std::out_of_range("last line outside the grid");
+  for (const GridPlace& at : Cells.Occupied(0, lastLine, FirstColumn, ColumnsPerRow - 1, -3, 45)) {
+    const ScoreCell& x = at.Cell;
+    if (x.符号类别 == 0) continue;
+    w.Integer(at.Column);
+    w.Integer(at.Row);
+    w.Integer(x.yingl);
+    w.Integer(x.音符头);
+    w.Integer(x.符号类别);
+    w.Integer(at.Line);
+    w.Text(x.文本串);
+    w.Integer(x.升降记号);
+    w.Integer(x.附点音符);
+    w.Integer(x.增减时线);
+    w.Integer(x.共组合标);
+    w.Integer(x.共旋律号);
+    w.Integer(x.高低音点);
+    w.Integer(x.共颠倒标);
+    w.Integer(x.BeamShift);
+    w.Integer(x.CrossLineMark);
+    w.Integer(x.CellSpare);
+    w.EndRecord();
   }
   if (lost) *lost = w.Lost();
   return std::move(out);

@@ -65,6 +65,11 @@ class RecordReader {
 
  private:
   void SkipDelimiter();
+  // The next item where a number belongs (not a text with doubled quotes).
+  std::string_view NumberItem();
+  // A whole number in lo..hi: plain ones read directly, other number forms
+  // rounded half to even; outside the range RecordError(outside).
+  int64_t ReadWhole(int64_t lo, int64_t hi, const char* outside);
   std::string_view data_;
   size_t pos_ = 0;
   size_t items_ = 0;

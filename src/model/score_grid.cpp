@@ -1,5 +1,8 @@
 #include "model/score_grid.h"
 
+#include <algorithm>
+#include <deque>
+#include <ostream>
 #include <stdexcept>
 
 int FirstColumn = 2;
@@ -10,14 +13,100 @@ ScoreGrid Cells;
 VbArray<Single, 0, 1700> Sz;
 VbArray<std::string, 0, 44> StrSz;
 
+// ---------------------------------------------------------------------------
+// Texts beside the cells
+
+namespace {
+
+// The texts of all cells: entry 0 is the empty text; a freed entry is
+// emptied and handed out again. A deque keeps every text in place while
+// others are added, so a reference to a cell's text stays good.
+struct TextStore {
+  std::deque<std::string> texts{std::string()};
+  std::vector<uint32_t> free;
+};
+
+// Made once and never destroyed: cells of module-level grids let go of their
+// texts at exit, after other module-level objects are gone.
+TextStore& Texts() {
+  static TextStore* store = new TextStore;
+  return *store;
+}
+
+uint32_t NewText() {
+  TextStore& s = Texts();
+  if (!s.free.empty()) {
+    uint32_t id = s.free.back();
+    s.free.pop_back();
+    return id;
+  }
+  s.texts.emplace_back();
+  return static_cast<uint32_t>(s.texts.size() - 1);
+}
+
+}  // namespace
+
+const std::string& GridText::str() const {
+  if (id_ == 0) {
+    static const std::string empty;
+    return empty;
+  }
+  return Texts().texts[id_];
+}
+
+void GridText::Assign(std::string_view text) {
+  if (text.empty()) {
+    Release();
+    return;
+  }
+  if (id_ == 0) id_ = NewText();
+  Texts().texts[id_].assign(text.data(), text.size());
+}
+
+GridText& GridText::operator=(std::string&& text) {
+  if (text.empty()) {
+    Release();
+  } else {
+    if (id_ == 0) id_ = NewText();
+    Texts().texts[id_] = std::move(text);
+  }
+  return *this;
+}
+
+GridText& GridText::operator+=(std::string_view text) {
+  if (text.empty()) return *this;
+  if (id_ == 0) {
+    Assign(text);
+  } else {
+    Texts().texts[id_].append(text.data(), text.size());
+  }
+  return *this;
+}
+
+void GridText::Free() {
+  TextStore& s = Texts();
+  std::string().swap(s.texts[id_]);
+  s.free.push_back(id_);
+  id_ = 0;
+}
+
+std::ostream& operator<<(std::ostream& out, const GridText& text) { return out << text.str(); }
+
+// ---------------------------------------------------------------------------
+// The grid
+
 ScoreGrid::ScoreGrid(const ScoreGrid& other)
-    : colLo_(other.colLo_), colHi_(other.colHi_), lineHi_(other.lineHi_), cols_(other.cols_), rows_(other.rows_) {
-  const size_t perBlock = cols_ * rows_ * kBlockLines;
+    : colLo_(other.colLo_), colHi_(other.colHi_), lineHi_(other.lineHi_), cols_(other.cols_), used_(other.used_),
+      free_(other.free_) {
+  lines_.resize(other.lines_.size());
+  for (size_t i = 0; i < other.lines_.size(); ++i)
+    if (other.lines_[i]) lines_[i] = std::make_unique<Line>(*other.lines_[i]);
   blocks_.reserve(other.blocks_.size());
-  for (const auto& block : other.blocks_) {
-    auto copy = std::make_unique<ScoreCell[]>(perBlock);
-    for (size_t i = 0; i < perBlock; ++i) copy[i] = block[i];
-    blocks_.push_back(std::move(copy));
+  for (size_t b = 0; b < other.blocks_.size(); ++b) {
+    auto block = std::make_unique<ScoreCell[]>(kBlockCells);
+    const size_t n = std::min<size_t>(kBlockCells, used_ - b * kBlockCells);
+    std::copy(other.blocks_[b].get(), other.blocks_[b].get() + n, block.get());
+    blocks_.push_back(std::move(block));
   }
 }
 
@@ -29,40 +118,122 @@ ScoreGrid& ScoreGrid::operator=(const ScoreGrid& other) {
 void ScoreGrid::Create(int colLo, int colHi, int lineHi) {
   colLo_ = colLo;
   colHi_ = colHi;
-  cols_ = static_cast<size_t>(colHi - colLo + 1);
+  cols_ = static_cast<size_t>(std::max(colHi - colLo + 1, 0));
   lineHi_ = kFirstLine - 1;
+  lines_.clear();
+  lines_.shrink_to_fit();
   blocks_.clear();
   blocks_.shrink_to_fit();
+  free_.clear();
+  free_.shrink_to_fit();
+  used_ = 0;
   ResizeLines(lineHi);
 }
 
 void ScoreGrid::ResizeLines(int lineHi) {
-  // Lines live in blocks of kBlockLines; growing adds empty blocks and
-  // shrinking drops whole blocks past the new bound, so every cell of the
-  // lines that stay keeps its place and its contents.
   if (lineHi < kFirstLine) lineHi = kFirstLine;
-  const size_t blocks = static_cast<size_t>(lineHi - kFirstLine) / kBlockLines + 1;
-  const size_t perBlock = cols_ * rows_ * kBlockLines;
-  while (blocks_.size() > blocks) blocks_.pop_back();
-  while (blocks_.size() < blocks) blocks_.push_back(std::make_unique<ScoreCell[]>(perBlock));
-  // Lines beyond the new bound inside the last block are emptied, as a
-  // shrink loses them.
-  if (lineHi < lineHi_) {
-    for (int l = lineHi + 1; l <= lineHi_ && (l - kFirstLine) / static_cast<int>(kBlockLines) < static_cast<int>(blocks); ++l)
-      for (int r = kFirstRow; r <= kLastRow; ++r)
-        for (int c = colLo_; c <= colHi_; ++c) CellAt(c, r, l) = ScoreCell{};
-  }
+  const size_t lines = static_cast<size_t>(lineHi - kFirstLine) + 1;
+  for (size_t i = lines; i < lines_.size(); ++i) DropLine(i);
+  lines_.resize(lines);
   lineHi_ = lineHi;
 }
 
-ScoreCell& ScoreGrid::CellAt(int c, int r, int l) {
-  const size_t line = static_cast<size_t>(l - kFirstLine);
-  return blocks_[line / kBlockLines][((line % kBlockLines) * rows_ + static_cast<size_t>(r - kFirstRow)) * cols_ +
-                                     static_cast<size_t>(c - colLo_)];
+void ScoreGrid::DropLine(size_t index) {
+  Line* line = lines_[index].get();
+  if (line == nullptr) return;
+  for (uint32_t n : line->cells) {
+    *CellNumbered(n) = ScoreCell{};
+    free_.push_back(n);
+  }
+  lines_[index].reset();
 }
 
-void ScoreGrid::Check(int c, int r, int l) const {
-  if (!Contains(c, r, l))
-    throw std::out_of_range("cell (" + std::to_string(c) + ", " + std::to_string(r) + ", " +
-                            std::to_string(l) + ") outside the grid");
+uint32_t ScoreGrid::NewCellNumber() {
+  if (!free_.empty()) {
+    uint32_t n = free_.back();
+    free_.pop_back();
+    return n;
+  }
+  if (used_ == blocks_.size() * kBlockCells) blocks_.push_back(std::make_unique<ScoreCell[]>(kBlockCells));
+  return used_++;
+}
+
+ScoreCell& ScoreGrid::Insert(int c, int r, int l) {
+  std::unique_ptr<Line>& slot = lines_[static_cast<size_t>(l - kFirstLine)];
+  if (!slot) {
+    slot = std::make_unique<Line>();
+    slot->columns.resize(cols_);
+  }
+  Line& line = *slot;
+  const size_t ci = static_cast<size_t>(c - colLo_);
+  Column& col = line.columns[ci];
+  const uint64_t bit = uint64_t{1} << (r - kFirstRow);
+  const uint32_t n = NewCellNumber();
+  const size_t at = col.before + static_cast<size_t>(std::popcount(col.rows & (bit - 1)));
+  line.cells.insert(line.cells.begin() + static_cast<std::ptrdiff_t>(at), n);
+  col.rows |= bit;
+  for (size_t i = ci + 1; i < cols_; ++i) ++line.columns[i].before;
+  return *CellNumbered(n);
+}
+
+void ScoreGrid::ThrowOutside(int c, int r, int l) {
+  throw std::out_of_range("cell (" + std::to_string(c) + ", " + std::to_string(r) + ", " + std::to_string(l) +
+                          ") outside the grid");
+}
+
+// ---------------------------------------------------------------------------
+// Visiting the stored cells
+
+ScoreGrid::Range ScoreGrid::Occupied() { return Occupied(kFirstLine, lineHi_); }
+
+ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo) {
+  return Occupied(lineFrom, lineTo, colLo_, colHi_);
+}
+
+ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
+                                     int rowTo) {
+  lineFrom = std::max(lineFrom, kFirstLine);
+  lineTo = std::min(lineTo, lineHi_);
+  columnFrom = std::max(columnFrom, colLo_);
+  columnTo = std::min(columnTo, colHi_);
+  rowFrom = std::max(rowFrom, kFirstRow);
+  rowTo = std::min(rowTo, kLastRow);
+  if (lineFrom > lineTo || columnFrom > columnTo || rowFrom > rowTo) {
+    lineFrom = 0;
+    lineTo = -1;
+  }
+  uint64_t mask = 0;
+  for (int r = rowFrom; r <= rowTo; ++r) mask |= uint64_t{1} << (r - kFirstRow);
+  return Range(this, lineFrom, lineTo, columnFrom, columnTo, mask);
+}
+
+ScoreGrid::Iterator ScoreGrid::Range::begin() const {
+  Iterator it(grid_, lineFrom_, lineTo_, columnFrom_, columnTo_, mask_);
+  it.Advance(columnFrom_);
+  return it;
+}
+
+ScoreGrid::Iterator ScoreGrid::Range::end() const {
+  Iterator it(grid_, lineTo_ + 1, lineTo_, columnFrom_, columnTo_, mask_);
+  return it;
+}
+
+void ScoreGrid::Iterator::Advance(int c) {
+  while (line_ <= lineTo_) {
+    if (const Line* line = grid_->LineAt(line_)) {
+      for (; c <= columnTo_; ++c) {
+        const uint64_t rows = line->columns[static_cast<size_t>(c - grid_->colLo_)].rows & mask_;
+        if (rows != 0) {
+          column_ = c;
+          rows_ = rows;
+          return;
+        }
+      }
+    }
+    ++line_;
+    c = columnFrom_;
+  }
+  line_ = lineTo_ + 1;
+  column_ = 0;
+  rows_ = 0;
 }

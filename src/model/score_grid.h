@@ -1,33 +1,157 @@
 // The score grid: every symbol of the score is one cell at (column, row, line).
+//
+// How the grid is used:
+//  - Cells(c, r, l) gives the cell at (c, r, l) for reading and writing. An
+//    empty place gets storage when it is asked for this way, so that the
+//    reference can be written. A reference to a cell stays valid while other
+//    cells are read or written and while the grid grows; only Create, and
+//    ResizeLines below the cell's line, end it.
+//  - Cells.Read(c, r, l) gives the cell for reading only and creates nothing:
+//    an empty place reads as an empty cell. Code that only looks at cells
+//    (drawing, checks, searches, the compilers' reading) uses Read, so that
+//    the grid's memory stays with the occupied cells. A const grid's
+//    operator() is the same as Read.
+//  - for (const GridPlace& at : Cells.Occupied(...)) visits the cells that
+//    have storage, in the order line, column, row, and skips everything else;
+//    bounds of lines, columns and rows narrow it. Cells that were made empty
+//    again may still be visited (test 符号类别 as before). Writing to any
+//    cell while iterating is allowed; a cell given storage during the loop
+//    is visited when its place lies ahead of the visit (a later row of the
+//    same column, a later column or line), and not when it lies behind.
+//  - Both accessors check the bounds and throw std::out_of_range outside
+//    them, as before; Contains tells whether a place is inside.
+//  - A cell's text 文本串 is a GridText: it reads and writes like a
+//    std::string (assignment from std::string, const char* and
+//    std::string_view; conversion to const std::string& and std::string_view;
+//    ==, +, empty(), size(), find, rfind, substr, c_str, compare, clear ...);
+//    the text itself is kept beside the cells, and an empty text takes no
+//    storage. Where a std::string& or a pointer is needed, use .str().
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vb_array.h"
 
-// One cell of the grid. The eleven edited fields run from yingl to 共旋律号
-// (without the four compiled ones: MidiKey, Duration, SoundLength, Velocity).
+// A text kept beside the grid's cells: the handle of one text, copied with
+// its text (a copy is a text of its own), empty without storage.
+class GridText {
+ public:
+  static constexpr size_t npos = std::string::npos;
+
+  GridText() = default;
+  explicit GridText(std::string_view text) { Assign(text); }
+  GridText(const GridText& other) {
+    if (other.id_ != 0) Assign(other.str());
+  }
+  GridText(GridText&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+  ~GridText() { Release(); }
+
+  GridText& operator=(const GridText& other) {
+    if (this != &other) Assign(other.str());
+    return *this;
+  }
+  GridText& operator=(GridText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      id_ = other.id_;
+      other.id_ = 0;
+    }
+    return *this;
+  }
+  GridText& operator=(const std::string& text) {
+    Assign(text);
+    return *this;
+  }
+  GridText& operator=(std::string&& text);
+  GridText& operator=(const char* text) {
+    Assign(text == nullptr ? std::string_view() : std::string_view(text));
+    return *this;
+  }
+  GridText& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  GridText& operator+=(std::string_view text);
+
+  // The text (an empty string for an empty text).
+  const std::string& str() const;
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+
+  bool empty() const { return id_ == 0; }
+  size_t size() const { return str().size(); }
+  size_t length() const { return str().size(); }
+  const char* c_str() const { return str().c_str(); }
+  const char* data() const { return str().data(); }
+  char operator[](size_t i) const { return str()[i]; }
+  std::string::const_iterator begin() const { return str().begin(); }
+  std::string::const_iterator end() const { return str().end(); }
+  char front() const { return str().front(); }
+  char back() const { return str().back(); }
+  std::string substr(size_t pos = 0, size_t n = npos) const { return str().substr(pos, n); }
+  size_t find(std::string_view s, size_t pos = 0) const { return str().find(s, pos); }
+  size_t find(char c, size_t pos = 0) const { return str().find(c, pos); }
+  size_t rfind(std::string_view s, size_t pos = npos) const { return str().rfind(s, pos); }
+  size_t rfind(char c, size_t pos = npos) const { return str().rfind(c, pos); }
+  size_t find_first_of(std::string_view s, size_t pos = 0) const { return str().find_first_of(s, pos); }
+  size_t find_last_of(std::string_view s, size_t pos = npos) const { return str().find_last_of(s, pos); }
+  int compare(std::string_view s) const { return str().compare(s); }
+  bool starts_with(std::string_view s) const { return str().starts_with(s); }
+  bool ends_with(std::string_view s) const { return str().ends_with(s); }
+  void clear() { Release(); }
+
+ private:
+  void Assign(std::string_view text);
+  void Release() {
+    if (id_ != 0) Free();
+  }
+  void Free();
+  uint32_t id_ = 0;  // 0: the empty text
+};
+
+inline bool operator==(const GridText& a, const GridText& b) { return a.str() == b.str(); }
+inline bool operator==(const GridText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+inline bool operator==(const GridText& a, const char* b) { return std::string_view(a.str()) == b; }
+inline bool operator==(const GridText& a, const std::string& b) { return a.str() == b; }
+inline std::string operator+(const GridText& a, std::string_view b) { return std::string(a.str()).append(b); }
+inline std::string operator+(const GridText& a, const char* b) { return a.str() + b; }
+inline std::string operator+(const GridText& a, const std::string& b) { return a.str() + b; }
+inline std::string operator+(const GridText& a, char b) { return a.str() + b; }
+inline std::string operator+(std::string_view a, const GridText& b) { return std::string(a).append(b.str()); }
+inline std::string operator+(const char* a, const GridText& b) { return a + b.str(); }
+inline std::string operator+(const std::string& a, const GridText& b) { return a + b.str(); }
+inline std::string operator+(std::string&& a, const GridText& b) { return std::move(a.append(b.str())); }
+inline std::string operator+(char a, const GridText& b) { return a + b.str(); }
+std::ostream& operator<<(std::ostream& out, const GridText& text);
+
+// One cell of the grid. The eleven edited fields are yingl, 符号类别, 音符头,
+// 文本串, 升降记号, 增减时线, 高低音点, 共组合标, 共颠倒标, 附点音符 and
+// 共旋律号; MidiKey, Duration, SoundLength and Velocity are compiled values.
+// The fields are laid out so that a cell takes 32 bytes.
 struct ScoreCell {
-  uint8_t yingl = 0;
+  float Duration = 0;
+  GridText 文本串;       // "~"-separated parts (UTF-8)
+  int32_t SoundLength = 0;  // milliseconds (playback) or eighths (export)
   int16_t 符号类别 = 0;  // symbol code, 0 = empty
+  int16_t 升降记号 = 0;  // accidental, or the key signature on the line start
+  int16_t 高低音点 = 0;
+  int16_t BeamShift = 0;
+  uint8_t yingl = 0;
   uint8_t 音符头 = 0;    // note-head digit, degree bit, or clef code on the line start
   uint8_t MidiKey = 0;
-  float Duration = 0;
-  int32_t SoundLength = 0;  // milliseconds (playback) or eighths (export)
   uint8_t Velocity = 0;
-  std::string 文本串;    // "~"-separated parts (UTF-8)
-  int16_t 升降记号 = 0;  // accidental, or the key signature on the line start
   uint8_t 增减时线 = 0;  // note-value code 3, 6, 12, ... 192
-  int16_t 高低音点 = 0;
   uint8_t 共组合标 = 0;  // beam-group mark
   uint8_t 共颠倒标 = 0;  // stem flip
   uint8_t 附点音符 = 0;  // augmentation dots
   uint8_t 共旋律号 = 0;  // melody number
   uint8_t CrossLineMark = 0;
-  int16_t BeamShift = 0;
   uint8_t CellSpare = 0;
 };
 
@@ -43,13 +167,30 @@ constexpr int kLastRow = 57;
 constexpr int kFirstLine = -15;
 constexpr int kMaxLastLine = 1981;  // last score line a score may reach
 
-// The grid, indexed (column, row, line) with the column varying fastest. The
-// lines are kept in blocks of 16, so memory grows with the lines in use and a
-// growth never moves the cells already there.
-class ScoreGrid {
- public:
-  static constexpr size_t kBlockLines = 16;
+// The cell an empty place reads as.
+inline const ScoreCell kEmptyCell{};
 
+// One stored cell met by Occupied: its place and the cell.
+struct GridPlace {
+  int Column, Row, Line;
+  ScoreCell& Cell;
+};
+
+// The grid, indexed (column, row, line). Only cells that were asked for
+// with Cells(c, r, l) take memory: each line keeps, per column, a bit for
+// every row that has a cell and the numbers of those cells; the cells
+// themselves sit in blocks that never move.
+class ScoreGrid {
+  struct Column {
+    uint64_t rows = 0;    // bit r - kFirstRow: the row has a cell
+    uint32_t before = 0;  // cells of the line's columns left of this one
+  };
+  struct Line {
+    std::vector<Column> columns;
+    std::vector<uint32_t> cells;  // cell numbers in column, row order
+  };
+
+ public:
   ScoreGrid() = default;
   // A copy holds its own cells (the file commands keep one to restore a
   // score whose replacement failed to load).
@@ -67,11 +208,14 @@ class ScoreGrid {
 
   ScoreCell& operator()(int c, int r, int l) {
     Check(c, r, l);
-    return CellAt(c, r, l);
+    if (ScoreCell* cell = Find(c, r, l)) return *cell;
+    return Insert(c, r, l);
   }
-  const ScoreCell& operator()(int c, int r, int l) const {
+  const ScoreCell& operator()(int c, int r, int l) const { return Read(c, r, l); }
+  const ScoreCell& Read(int c, int r, int l) const {
     Check(c, r, l);
-    return const_cast<ScoreGrid*>(this)->CellAt(c, r, l);
+    const ScoreCell* cell = Find(c, r, l);
+    return cell != nullptr ? *cell : kEmptyCell;
   }
 
   bool Contains(int c, int r, int l) const {
@@ -81,13 +225,96 @@ class ScoreGrid {
   int ColumnLo() const { return colLo_; }
   int ColumnHi() const { return colHi_; }
   int LineHi() const { return lineHi_; }
+  // Cells that have storage now.
+  size_t StoredCells() const { return used_ - free_.size(); }
+
+  // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo
+  // and rows rowFrom..rowTo (each clamped to the grid), line by line, column
+  // by column, row by row.
+  class Iterator;
+  class Range;
+  Range Occupied();
+  Range Occupied(int lineFrom, int lineTo);
+  Range Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom = kFirstRow,
+                 int rowTo = kLastRow);
 
  private:
-  void Check(int c, int r, int l) const;
-  ScoreCell& CellAt(int c, int r, int l);
+  static constexpr uint32_t kBlockBits = 10;
+  static constexpr uint32_t kBlockCells = 1u << kBlockBits;
+
+  void Check(int c, int r, int l) const {
+    if (!Contains(c, r, l)) [[unlikely]]
+      ThrowOutside(c, r, l);
+  }
+  [[noreturn]] static void ThrowOutside(int c, int r, int l);
+  ScoreCell* CellNumbered(uint32_t n) const { return &blocks_[n >> kBlockBits][n & (kBlockCells - 1)]; }
+  const Line* LineAt(int l) const { return lines_[static_cast<size_t>(l - kFirstLine)].get(); }
+  ScoreCell* Find(int c, int r, int l) const {
+    const Line* line = LineAt(l);
+    if (line == nullptr) return nullptr;
+    const Column& col = line->columns[static_cast<size_t>(c - colLo_)];
+    const uint64_t bit = uint64_t{1} << (r - kFirstRow);
+    if ((col.rows & bit) == 0) return nullptr;
+    return CellNumbered(line->cells[col.before + static_cast<uint32_t>(std::popcount(col.rows & (bit - 1)))]);
+  }
+  ScoreCell& Insert(int c, int r, int l);
+  uint32_t NewCellNumber();
+  void DropLine(size_t index);
+
   int colLo_ = 0, colHi_ = -1, lineHi_ = kFirstLine - 1;
-  size_t cols_ = 0, rows_ = kLastRow - kFirstRow + 1;
-  std::vector<std::unique_ptr<ScoreCell[]>> blocks_;
+  size_t cols_ = 0;
+  std::vector<std::unique_ptr<Line>> lines_;          // index l - kFirstLine; null: no cells
+  std::vector<std::unique_ptr<ScoreCell[]>> blocks_;  // kBlockCells cells each
+  uint32_t used_ = 0;                                 // cell numbers handed out
+  std::vector<uint32_t> free_;                        // numbers of dropped cells
+
+  friend class Iterator;
+};
+
+class ScoreGrid::Iterator {
+ public:
+  GridPlace operator*() const {
+    const int r = std::countr_zero(rows_) + kFirstRow;
+    return {column_, r, line_, *grid_->Find(column_, r, line_)};
+  }
+  Iterator& operator++() {
+    // The rows below the current one, as the column holds them now.
+    const uint64_t passed = (uint64_t{2} << std::countr_zero(rows_)) - 1;
+    rows_ = grid_->LineAt(line_)->columns[static_cast<size_t>(column_ - grid_->colLo_)].rows & mask_ & ~passed;
+    if (rows_ == 0) Advance(column_ + 1);
+    return *this;
+  }
+  bool operator==(const Iterator& other) const {
+    return line_ == other.line_ && column_ == other.column_ && rows_ == other.rows_;
+  }
+
+ private:
+  friend class ScoreGrid::Range;
+  Iterator(ScoreGrid* grid, int line, int lineTo, int columnFrom, int columnTo, uint64_t rowMask)
+      : grid_(grid), line_(line), lineTo_(lineTo), columnFrom_(columnFrom), columnTo_(columnTo), mask_(rowMask) {}
+  // Moves to the first stored cell at or after column c of the current line.
+  void Advance(int c);
+
+  ScoreGrid* grid_;
+  int line_, lineTo_, columnFrom_, columnTo_;
+  uint64_t mask_;
+  int column_ = 0;
+  uint64_t rows_ = 0;
+};
+
+class ScoreGrid::Range {
+ public:
+  Iterator begin() const;
+  Iterator end() const;
+
+ private:
+  friend class ScoreGrid;
+  Range(ScoreGrid* grid, int lineFrom, int lineTo, int columnFrom, int columnTo, uint64_t rowMask)
+      : grid_(grid), lineFrom_(lineFrom), lineTo_(lineTo), columnFrom_(columnFrom), columnTo_(columnTo),
+        mask_(rowMask) {}
+  ScoreGrid* grid_;
+  int lineFrom_, lineTo_, columnFrom_, columnTo_;
+  uint64_t mask_;
 };
 
 extern ScoreGrid Cells;

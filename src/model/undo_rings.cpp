@@ -81,7 +81,7 @@ void Ctrlz::Back() {
     // The grid may have been made smaller since the step was saved; a record
     // of a cell that no longer exists is skipped.
     if (!Cells.Contains(c, r, l)) continue;
-    ScoreCell& cell = Cells(c, r, l);
+    const ScoreCell& cell = Cells.Read(c, r, l);
     if (Ctrlbz == 1) {
       Ctrlz& redo = Slot(RedoRing, RingPos(kRedoIndex));
       redo.Join(c, r, l, cell.yingl, cell.音符头, cell.符号类别, cell.文本串, cell.附点音符,
@@ -131,7 +131,7 @@ void BeginUndoStep() {
 
 void SaveCellForUndo(int32_t column, int32_t row, int32_t line) {
   Ctrlz& step = Slot(UndoRing, RingPos(kUndoIndex));
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   step.Join(column, row, line, cell.yingl, cell.音符头, cell.符号类别, cell.文本串, cell.附点音符,
             cell.高低音点, cell.共颠倒标, cell.共旋律号, cell.共组合标, cell.升降记号, cell.增减时线);
 }

@@ -50,7 +50,7 @@ void DrawTieSegments(int c, int r, int line, int c0, int s, std::string_view dir
   int o = c;
   for (int i = c - 1; i >= c0; --i) {
     if (!Cells.Contains(i, r, line)) break;
-    const int code = Cells(i, r, line).符号类别;
+    const int code = Cells.Read(i, r, line).符号类别;
     if (!IsArcNoteCode(code) && code != 30 && code != 31) continue;
     float from = i + 0.2f, to = o - 0.2f;
     int32_t out = 0;
@@ -90,7 +90,7 @@ int CountTupletNotes(int startColumn, int endColumn, int line) {
   int n = 0;
   for (int c = from; c <= to; ++c) {
     for (int r = -3; r <= 44; ++r) {
-      if (IsTupletNoteCode(Cells(c, r, line).符号类别)) {
+      if (IsTupletNoteCode(Cells.Read(c, r, line).符号类别)) {
         ++n;
         break;
       }
@@ -101,7 +101,7 @@ int CountTupletNotes(int startColumn, int endColumn, int line) {
 
 void LayoutCellArcs(int column, int row, int line) {
   if (!Cells.Contains(column, row, line)) return;
-  const ScoreCell& cell = Cells(column, row, line);
+  const ScoreCell& cell = Cells.Read(column, row, line);
   if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return;
   const int s = LineMapInverse(line);
   // The six reads share one set of values, so a label whose ID reads 0 takes

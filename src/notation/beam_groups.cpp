@@ -26,7 +26,7 @@ int32_t Round(double v) { return vb::CLng(v); }
 
 const ScoreCell& NoteCell(int k) {
   const BeamNoteRecord& n = BeamNotes(k);
-  return Cells(static_cast<int>(n.Column), static_cast<int>(n.Row), GroupLine);
+  return Cells.Read(static_cast<int>(n.Column), static_cast<int>(n.Row), GroupLine);
 }
 
 int NoteValue(int k) { return NoteCell(k).增减时线; }
@@ -146,7 +146,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
 
   if (CollectBeamGroup(position, column, row, line) == 0) {
-    const ScoreCell& last = Cells(column, row, line);
+    const ScoreCell& last = Cells.Read(column, row, line);
     ChooseBeamSide(last.共颠倒标, last.共旋律号);
     ComputeStemEnds(position, last.共颠倒标, last.共旋律号, last.BeamShift, column, row, line, size);
     DrawBeams(position, column, row, line, size);
@@ -177,11 +177,11 @@ void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t
     CachedNoteSize = size;
     CachedZoom = Zoom;
   }
-  HeadOffset = Cells(column, row, line).共颠倒标 == 1 ? StemOffsetDown : StemOffsetUp;
+  HeadOffset = Cells.Read(column, row, line).共颠倒标 == 1 ? StemOffsetDown : StemOffsetUp;
 }
 
 int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int32_t line) {
-  const int voice = Cells(column, row, line).共旋律号;
+  const int voice = Cells.Read(column, row, line).共旋律号;
   int index = 1;
   // A group with more notes than the table holds is left undrawn.
   auto add = [&](int c, int r) {
@@ -195,16 +195,16 @@ int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int3
   };
 
   for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-    const ScoreCell& cell = Cells(column, r, GroupLine);
+    const ScoreCell& cell = Cells.Read(column, r, GroupLine);
     if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && !add(column, r)) return 1;
   }
   for (int c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (Cells(c, 45, GroupLine).符号类别 != 0) return 1;
-    if (c != FirstColumn && Cells(c, 46, GroupLine).符号类别 == 0) continue;
+    if (Cells.Read(c, 45, GroupLine).符号类别 != 0) return 1;
+    if (c != FirstColumn && Cells.Read(c, 46, GroupLine).符号类别 == 0) continue;
     bool start = false;
     for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
       if (c == FirstColumn && r == kBottomPitchRow && !add(FirstColumn, kBottomPitchRow)) return 1;
-      const ScoreCell& cell = Cells(c, r, GroupLine);
+      const ScoreCell& cell = Cells.Read(c, r, GroupLine);
       if (!IsBeamableCode(cell.符号类别) || cell.共旋律号 != voice) continue;
       if (cell.共组合标 != 1 && cell.共组合标 != 2) continue;
       if (!add(c, r)) return 1;

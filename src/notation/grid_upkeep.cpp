@@ -31,11 +31,11 @@ bool IsBarCode(int code) { return code == 4 || (code >= 241 && code <= 253); }
 // line alone does not count), or a pitch row holds a cell, or row 45 holds
 // something other than a bar line.
 bool ColumnInUse(int32_t c, int32_t line) {
-  const int code45 = Cells(c, 45, line).符号类别;
-  if (Cells(c, 46, line).符号类别 != 0 && code45 == 0) return true;
+  const int code45 = Cells.Read(c, 45, line).符号类别;
+  if (Cells.Read(c, 46, line).符号类别 != 0 && code45 == 0) return true;
   if (code45 != 0 && !IsBarCode(code45)) return true;
   for (int32_t r = -3; r <= 44; ++r)
-    if (Cells(c, r, line).符号类别 != 0) return true;
+    if (Cells.Read(c, r, line).符号类别 != 0) return true;
   return false;
 }
 
@@ -126,15 +126,18 @@ void DeletePartFromSystems() {
     if (s % parts == d) continue;
     ++t;
     if (t == s) continue;
-    for (int32_t r = -3; r <= kLastRow; ++r)
-      for (int32_t c = FirstColumn; c <= colLast; ++c) MoveCell(Cells(c, r, t), Cells(c, r, s));
+    // Places empty on both lines stay without storage.
+    for (const GridPlace& at : Cells.Occupied(t, t, FirstColumn, colLast, -3, kLastRow))
+      MoveCell(at.Cell, Cells.Read(at.Column, at.Row, s));
+    for (const GridPlace& at : Cells.Occupied(s, s, FirstColumn, colLast, -3, kLastRow))
+      MoveCell(Cells(at.Column, at.Row, t), at.Cell);
     if (LineTexts.InRange(s) && LineTexts.InRange(t)) LineTexts(t) = LineTexts(s);
     if (LineStyleTable.InRange(s) && LineStyleTable.InRange(t)) LineStyleTable(t) = LineStyleTable(s);
   }
   // 2. The lines freed at the end are emptied, so nothing shows twice.
   for (int32_t l = t + 1; l <= last; ++l) {
-    for (int32_t r = -3; r <= kLastRow; ++r)
-      for (int32_t c = FirstColumn; c <= colLast; ++c) MoveCell(Cells(c, r, l), ScoreCell{});
+    for (const GridPlace& at : Cells.Occupied(l, l, FirstColumn, colLast, -3, kLastRow))
+      MoveCell(at.Cell, kEmptyCell);
     if (LineTexts.InRange(l)) LineTexts(l).clear();
     if (LineStyleTable.InRange(l)) {
       LineStyleTable(l) = LineStyle{};
@@ -203,24 +206,23 @@ void ConvertOldArcMarks() {
   const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t p = 0; p < parts; ++p)
     for (int32_t l = p; l <= p + Sz(62) && l <= Cells.LineHi(); l += parts)
-      for (int32_t c = FirstNoteColumn; c <= colLast; ++c)
-        for (int32_t r = -3; r <= 44; ++r) {
-          ScoreCell& cell = Cells(c, r, l);
-          int32_t& tie = g_tieStart[static_cast<size_t>(r + 3)];
-          std::string mark;
-          int32_t id = 0;
-          const char* tail = kTupletTail;
-          int16_t code = 0;
-          switch (cell.符号类别) {
-            case 16: id = g_tupletStart = NewArcId(); mark = kTupletStartMark; code = 30; break;
-            case 17: id = g_tupletStart; mark = kTupletEndMark; code = 31; break;
-            case 30: id = g_slurStart = NewArcId(); mark = kSlurStartMark; code = 30; tail = kSlurTail; break;
-            case 31: id = g_slurStart; mark = kSlurEndMark; code = 31; tail = kSlurTail; break;
-            case 32: id = tie = NewArcId(); mark = kTieStartMark; code = 30; break;
-            case 33: id = tie; mark = kTieEndMark; code = 31; break;
-            default: continue;
-          }
-          cell.符号类别 = code;
-          cell.文本串 = mark + "~" + FourDigits(id) + tail;
+      for (const GridPlace& at : Cells.Occupied(l, l, FirstNoteColumn, colLast, -3, 44)) {
+        ScoreCell& cell = at.Cell;
+        int32_t& tie = g_tieStart[static_cast<size_t>(at.Row + 3)];
+        std::string mark;
+        int32_t id = 0;
+        const char* tail = kTupletTail;
+        int16_t code = 0;
+        switch (cell.符号类别) {
+          case 16: id = g_tupletStart = NewArcId(); mark = kTupletStartMark; code = 30; break;
+          case 17: id = g_tupletStart; mark = kTupletEndMark; code = 31; break;
+          case 30: id = g_slurStart = NewArcId(); mark = kSlurStartMark; code = 30; tail = kSlurTail; break;
+          case 31: id = g_slurStart; mark = kSlurEndMark; code = 31; tail = kSlurTail; break;
+          case 32: id = tie = NewArcId(); mark = kTieStartMark; code = 30; break;
+          case 33: id = tie; mark = kTieEndMark; code = 31; break;
+          default: continue;
         }
+        cell.符号类别 = code;
+        cell.文本串 = mark + "~" + FourDigits(id) + tail;
+      }
 }

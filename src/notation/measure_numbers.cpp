@@ -11,7 +11,7 @@
 
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line) {
   if (!Cells.Contains(column, row, line)) return;
-  const float number = Cells(column, row, line).Duration;
+  const float number = Cells.Read(column, row, line).Duration;
   if (vb::Mod(vb::CLng(number), static_cast<double>(BarNumberInterval) + 1) != 0) return;
 
   // While a page is printed the number goes to the paper only.

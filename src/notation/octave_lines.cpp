@@ -21,7 +21,7 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   int32_t e = column;
   for (int32_t c = column + 1; c <= ColumnsPerRow && e == column; ++c) {
     if (!Cells.Contains(c, row, line)) return;
-    const int16_t code = Cells(c, row, line).符号类别;
+    const int16_t code = Cells.Read(c, row, line).符号类别;
     if (code == 127 || code == 129) e = c;
   }
   if (e == column) return;

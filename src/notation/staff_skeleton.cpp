@@ -31,7 +31,7 @@ int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown)
 // The print mark of a line: 2 on its system-start cell leaves it off paper.
 bool LeftOffPaper(int32_t line) {
   return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
-         Cells(FirstColumn - 1, 45, line).Velocity == 2;
+         Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
 }
 
 void DrawLineLabels(Surface& win, int32_t first, int32_t count) {

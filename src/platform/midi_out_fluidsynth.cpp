@@ -88,7 +88,10 @@ int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {
     case 0x90:
       if (data2 == 0)
         fluid_synth_noteoff(synth_, channel, data1);
-      else
+      else if (!silent_)
+        // Without an audio output nothing renders the synthesizer, so a
+        // voice once started would never end and the voices would run out:
+        // the note is taken and not started.
         fluid_synth_noteon(synth_, channel, data1, data2);
       break;
     case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
@@ -99,6 +102,11 @@ int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {
     default: break;  // system messages have no sound here
   }
   return kMidiOutOk;
+}
+
+int FluidSynthMidiOut::ActiveVoices() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
 int32_t FluidSynthMidiOut::Close() {

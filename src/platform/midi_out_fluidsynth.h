@@ -37,6 +37,8 @@ class FluidSynthMidiOut : public MidiOut {
   int32_t ShortMsg(uint32_t message) override;
   int32_t Close() override;
   bool IsOpen() const override { return open_; }
+  // The synthesizer's voices in use (sounding or dying away).
+  int ActiveVoices();
 
  private:
   int32_t Start();

@@ -42,7 +42,7 @@ void CompileArcStartIn(ScoreCompiler& c, int column, int row, int line) {
     s.TieStates(row) = 1;
   if (CellHasArcMark(column, row, line, kTupletStartMark)) {
     s.TupletActive = 1;
-    s.TupletNumber = Cells(column, row, line).yingl;
+    s.TupletNumber = Cells.Read(column, row, line).yingl;
   }
 }
 

@@ -108,7 +108,7 @@ void FillEmptyBar(int column, int line) {
   const int restColumn = column - 2;
   if (restColumn < FirstNoteColumn || !Cells.Contains(restColumn, 23, line)) return;
   for (int c = restColumn; c < column; ++c)
-    if (IsBarKind(Cells(c, kBarRow, line).符号类别)) return;
+    if (IsBarKind(Cells.Read(c, kBarRow, line).符号类别)) return;
   ScoreCell& rest = Cells(restColumn, 23, line);
   if (rest.符号类别 != 0) return;
   rest.符号类别 = 5;
@@ -129,7 +129,7 @@ void BarCheck(ScoreCompiler& c, int column, int row, int line) {
   if (PrintFlag != 0) {
     ScoreCell* systemStart =
         Cells.Contains(FirstColumn - 1, kBarRow, line) ? &Cells(FirstColumn - 1, kBarRow, line) : nullptr;
-    if (s.UnwrappedBeatPosition == 0 && Cells(column, kBarRow, line).Duration != 1) {
+    if (s.UnwrappedBeatPosition == 0 && Cells.Read(column, kBarRow, line).Duration != 1) {
       cell.Velocity = 2;
       if (systemStart && systemStart->Velocity != 1) systemStart->Velocity = 2;
     } else {

@@ -74,8 +74,8 @@ int16_t ChannelOfPart(int32_t voice) {
 
 int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode) {
   if (!Cells.Contains(column, row, line)) return 0;
-  ScoreCell& cell = Cells(column, row, line);
-  if (column == FirstColumn && row == 45 && line == 0) cell.Duration = 0;
+  if (column == FirstColumn && row == 45 && line == 0) Cells(column, row, line).Duration = 0;
+  const ScoreCell& cell = Cells.Read(column, row, line);
   // A bar number outside the table (more bars than entries, or a damaged
   // cell) names no change mark.
   double number = std::nearbyint(static_cast<double>(cell.Duration));

@@ -30,10 +30,10 @@ void DotStep(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   const int noteColumn = column - 1;
   if (noteColumn < FirstColumn || !Cells.Contains(noteColumn, row, line)) return;
+  if (Cells.Read(noteColumn, row, line).Duration == 0) return;
   ScoreCell& note = Cells(noteColumn, row, line);
-  if (note.Duration == 0) return;
   if (s.TimedColumn(row) != noteColumn || s.TimedLine(row) != line || s.NoteUnit == 0) return;
-  const bool twoDots = Cells.Contains(column + 1, row, line) && Cells(column + 1, row, line).符号类别 == 7;
+  const bool twoDots = Cells.Contains(column + 1, row, line) && Cells.Read(column + 1, row, line).符号类别 == 7;
   const double factor = twoDots ? 1.75 : 1.5;
   const double share = twoDots ? 0.75 : 0.5;
   note.Duration = static_cast<float>(note.Duration * factor);
@@ -167,8 +167,9 @@ bool IsCompiledNoteCode(int code) { return code == 5 || IsDegreeCode(code); }
 void ScanColumnMarksIn(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   if (row != 0 && row != kBarRow) return;
-  for (int r = -3; r <= 44; ++r) {
-    const ScoreCell& cell = Cells(column, r, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    const ScoreCell& cell = at.Cell;
+    const int r = at.Row;
     if (row == 0) {
       if (cell.符号类别 == 16) {
         s.TupletActive = 1;
@@ -197,20 +198,29 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
     if (Sz(kPickupPass) == 2) PickupRestart(c);
     s.RestartRequested = false;
     for (int column = FirstColumn; column <= ColumnsPerRow - 1 && !s.RestartRequested; ++column) {
-      if (Cells(column, kCountRow, line).符号类别 == 0) continue;
-      for (int row = -3; row <= kBarRow; ++row) {
-        ScanColumnMarksIn(c, column, row, line);
-        const int code = Cells(column, row, line).符号类别;
+      if (Cells.Read(column, kCountRow, line).符号类别 == 0) continue;
+      // The column's marks are scanned as the walk reaches rows 0 and 45;
+      // only stored cells are visited (the others have nothing to dispatch
+      // and no compiled value to clear).
+      bool scanned0 = false, scanned45 = false;
+      auto scanTo = [&](int row) {
+        if (!scanned0 && row >= 0) ScanColumnMarksIn(c, column, 0, line), scanned0 = true;
+        if (!scanned45 && row >= kBarRow) ScanColumnMarksIn(c, column, kBarRow, line), scanned45 = true;
+      };
+      for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, kBarRow)) {
+        const int row = at.Row;
+        scanTo(row);
+        const int code = at.Cell.符号类别;
         if (code != 0) {
           Dispatch(c, part, column, row, line);
           if (s.RestartRequested) break;
         }
         if (row != kBarRow && !IsCompiledNoteCode(code)) {
-          ScoreCell& cell = Cells(column, row, line);
-          cell.MidiKey = 0;
-          cell.Duration = 0;
+          at.Cell.MidiKey = 0;
+          at.Cell.Duration = 0;
         }
       }
+      if (!s.RestartRequested) scanTo(kBarRow);
     }
     if (!s.RestartRequested) return;
   }

@@ -5,14 +5,14 @@
 std::shared_ptr<MidiOut> MidiOutHandle;
 int32_t MidiOutOpenFlag = 0;
 
-std::mutex& MidiOutLock() {
-  static std::mutex m;
+PriorityMutex& MidiOutLock() {
+  static PriorityMutex m;
   return m;
 }
 
 int32_t OpenMidiOut() {
   std::shared_ptr<MidiOut> device = MidiOutBackend();
-  std::lock_guard<std::mutex> lock(MidiOutLock());
+  std::lock_guard<PriorityMutex> lock(MidiOutLock());
   MidiOutHandle = device;
   const int32_t result = MidiOutHandle->Open();
   // The flag records that an open was made, whatever its outcome.
@@ -21,14 +21,14 @@ int32_t OpenMidiOut() {
 }
 
 int32_t MidiOutShortMsg(uint32_t message) {
-  std::lock_guard<std::mutex> lock(MidiOutLock());
+  std::lock_guard<PriorityMutex> lock(MidiOutLock());
   if (!MidiOutHandle) return kMidiOutNotOpen;
   return MidiOutHandle->ShortMsg(message);
 }
 
 void CloseMidiOut() {
   {
-    std::lock_guard<std::mutex> lock(MidiOutLock());
+    std::lock_guard<PriorityMutex> lock(MidiOutLock());
     if (MidiOutHandle) MidiOutHandle->Close();  // the result is of no interest here
   }
   MidiOutOpenFlag = 0;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/priority_mutex.h"
+
 #include "platform/midi_out.h"
 
 // The device last opened; a close leaves it in place until the next open.
@@ -17,8 +19,9 @@ extern std::shared_ptr<MidiOut> MidiOutHandle;
 // 1 after OpenMidiOut, 0 after CloseMidiOut.
 extern int32_t MidiOutOpenFlag;
 
-// The lock that guards MidiOutHandle.
-std::mutex& MidiOutLock();
+// The lock that guards MidiOutHandle: the note sender, the echo of the MIDI
+// input and the user-interface thread all send under it.
+PriorityMutex& MidiOutLock();
 
 // Opens the output device; 0 when it is open, an error number otherwise
 // (the start-up asks whether to go on then). MidiOutOpenFlag is 1 after

@@ -73,11 +73,11 @@ void ComputeDegreePitchIn(ScoreCompiler& c, int, int column, int row, int line) 
     const int a = vb::Mod(ClefOffset + row, 7);
     d = 2 * a - (a >= 3 ? 1 : 0);
   }
-  if (Cells.Contains(column, row - 1, line)) d += OctaveMarkSemitones(Cells(column, row - 1, line).符号类别);
+  if (Cells.Contains(column, row - 1, line)) d += OctaveMarkSemitones(Cells.Read(column, row - 1, line).符号类别);
   const int32_t p = d + 12 * s.OctaveBase + 59 + (IsPercussionVoice(voice) ? 0 : ClefOffset);
   const int32_t shift = 12 * vb::CLng(Sz(kOctaveMarkShift));
   int32_t key = shift + p;
-  const int before = Cells.Contains(column - 1, row, line) ? Cells(column - 1, row, line).符号类别 : 0;
+  const int before = Cells.Contains(column - 1, row, line) ? Cells.Read(column - 1, row, line).符号类别 : 0;
   if (RowFlags::InRange(row)) {
     // Each rule that fires rewrites the key from p; the last one decides.
     auto fire = [&](int32_t k) { key = shift + p + k; };
@@ -110,7 +110,7 @@ void ComputeDegreePitchIn(ScoreCompiler& c, int, int column, int row, int line) 
 void ComputeStaffPitchIn(ScoreCompiler& c, int, int column, int row, int line) {
   CompilerState& s = c.State;
   ScoreCell& cell = Cells(column, row, line);
-  const ScoreCell& lineStart = Cells(FirstColumn, 5, line);
+  const ScoreCell& lineStart = Cells.Read(FirstColumn, 5, line);
   const int voice = VoiceOfLine(line);
   int32_t keyed = 0, plain = 0;
   if (IsPercussionVoice(voice) && row >= -3 && row <= 44) {

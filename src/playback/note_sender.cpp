@@ -4,10 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <unordered_set>
 
 #include "platform/monotonic_clock.h"
+#include "platform/priority_mutex.h"
 #include "playback/midi_output.h"
 
 std::function<void(double dueMs, double sentMs, uint32_t message)> NoteSentProbe;
@@ -24,21 +27,24 @@ class Sender {
   ~Sender() { Stop(); }
 
   void Schedule(std::vector<TimedNote> notes) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::sort(notes.begin(), notes.end(), Earlier);
+    std::lock_guard<PriorityMutex> lock(mutex_);
     notes.erase(std::remove_if(notes.begin(), notes.end(), [this](const TimedNote& n) { return sent_.count(n.Id); }),
                 notes.end());
-    std::sort(notes.begin(), notes.end(), Earlier);
-    pending_ = std::move(notes);
+    pending_.swap(notes);
     if (MonotonicMsIsReal() && !thread_.joinable()) {
       quit_ = false;
-      thread_ = std::thread([this] { Run(); });
+      thread_ = std::thread([this] {
+        RaisePriority();
+        Run();
+      });
     }
     wake_.notify_all();
   }
 
   void SendNow(const TimedNote& note) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<PriorityMutex> lock(mutex_);
       if (!sent_.insert(note.Id).second) return;
       pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                     [&note](const TimedNote& n) { return n.Id == note.Id; }),
@@ -49,7 +55,7 @@ class Sender {
 
   void Stop() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<PriorityMutex> lock(mutex_);
       pending_.clear();
       quit_ = true;
       wake_.notify_all();
@@ -58,7 +64,7 @@ class Sender {
   }
 
   void ForgetBelow(uint64_t id) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<PriorityMutex> lock(mutex_);
     for (auto it = sent_.begin(); it != sent_.end();) it = *it < id ? sent_.erase(it) : std::next(it);
   }
 
@@ -66,7 +72,7 @@ class Sender {
     for (;;) {
       TimedNote note;
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<PriorityMutex> lock(mutex_);
         if (pending_.empty() || pending_.front().DueMs > now) return;
         note = pending_.front();
         pending_.erase(pending_.begin());
@@ -77,7 +83,7 @@ class Sender {
   }
 
   std::vector<TimedNote> Pending() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<PriorityMutex> lock(mutex_);
     return pending_;
   }
 
@@ -85,6 +91,14 @@ class Sender {
   static bool Earlier(const TimedNote& a, const TimedNote& b) {
     if (a.DueMs != b.DueMs) return a.DueMs < b.DueMs;
     return a.Order < b.Order;
+  }
+
+  // Real-time scheduling where the system grants it, so that a busy machine
+  // does not hold the notes back; otherwise the thread runs as it is.
+  static void RaisePriority() {
+    sched_param param{};
+    param.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO));
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
   }
 
   static void Send(const TimedNote& note) {
@@ -96,7 +110,7 @@ class Sender {
   // The thread: sleeps until the earliest message is due, sends it, and
   // wakes early when the waiting messages are replaced.
   void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<PriorityMutex> lock(mutex_);
     while (!quit_) {
       if (pending_.empty()) {
         wake_.wait(lock);
@@ -113,8 +127,8 @@ class Sender {
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  PriorityMutex mutex_;
+  std::condition_variable_any wake_;
   std::vector<TimedNote> pending_;
   std::unordered_set<uint64_t> sent_;
   std::thread thread_;

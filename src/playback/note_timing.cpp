@@ -31,7 +31,7 @@ bool TupletFactor(int number, double& e) {
 // The share that dot signs written after the note add: 0.75 for two, 0.5
 // for one, 0 for none.
 double DotSignShare(int column, int row, int line) {
-  auto isDot = [&](int c) { return Cells.Contains(c, row, line) && Cells(c, row, line).符号类别 == 7; };
+  auto isDot = [&](int c) { return Cells.Contains(c, row, line) && Cells.Read(c, row, line).符号类别 == 7; };
   if (isDot(column + 1) && isDot(column + 2)) return 0.75;
   if (isDot(column + 1)) return 0.5;
   return 0;

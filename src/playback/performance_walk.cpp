@@ -48,7 +48,7 @@ void VoltaRule(int part, WalkPosition& pos, ScoreCell& v) {
     if (!ch.empty() && vb::ParseNumber(ch, value) && value == pass) skip = true;
   }
   if (!skip) return;
-  const int m = Cells(pos.Column, kBarRow, pos.Line).音符头;
+  const int m = Cells.Read(pos.Column, kBarRow, pos.Line).音符头;
   if (!InTable(m, part)) return;
   const PartStateEntry& end = Entry(10, m, part);
   // A volta whose end mark was never written is played, not skipped.
@@ -132,15 +132,14 @@ void WalkStep(int part, WalkPosition& pos) {
   }
   pos.Line = pos.SystemLine + part - 1;
   if (part < 1 || part > 16 || !Cells.Contains(pos.Column, kBarRow, pos.Line)) return;
-  ScoreCell& volta = Cells(pos.Column, kVoltaRow, pos.Line);
-  if (volta.符号类别 == kVoltaStart) {
-    VoltaRule(part, pos, volta);
+  if (Cells.Read(pos.Column, kVoltaRow, pos.Line).符号类别 == kVoltaStart) {
+    VoltaRule(part, pos, Cells(pos.Column, kVoltaRow, pos.Line));
     return;
   }
-  ScoreCell& jump = Cells(pos.Column, kJumpMarkRow, pos.Line);
-  if (jump.符号类别 == kJumpMark) JumpMarkRule(part, pos, jump);
+  if (Cells.Read(pos.Column, kJumpMarkRow, pos.Line).符号类别 == kJumpMark)
+    JumpMarkRule(part, pos, Cells(pos.Column, kJumpMarkRow, pos.Line));
   if (!Cells.Contains(pos.Column, kBarRow, pos.Line)) return;
-  BarKindRule(part, pos, Cells(pos.Column, kBarRow, pos.Line));
+  BarKindRule(part, pos, Cells.Read(pos.Column, kBarRow, pos.Line));
 }
 
 KeptWalkState SaveWalkState() {
@@ -156,9 +155,9 @@ KeptWalkState SaveWalkState() {
   for (int line = 0; line <= lastLine; ++line)
     for (int column = FirstColumn; column <= ColumnsPerRow - 1; ++column) {
       if (!Cells.Contains(column, kBarRow, line)) continue;
-      const ScoreCell& v = Cells(column, kVoltaRow, line);
+      const ScoreCell& v = Cells.Read(column, kVoltaRow, line);
       if (v.符号类别 == kVoltaStart) kept.Voltas[{column, line}] = {v.MidiKey, v.Velocity, v.SoundLength, v.Duration};
-      const ScoreCell& j = Cells(column, kJumpMarkRow, line);
+      const ScoreCell& j = Cells.Read(column, kJumpMarkRow, line);
       if (j.符号类别 == kJumpMark) kept.JumpMarks[{column, line}] = j.yingl;
     }
   return kept;

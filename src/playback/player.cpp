@@ -99,7 +99,7 @@ void FollowChord(int j) {
   const int n = std::max(1, vb::CLng(Sz(451)));
   const int first = vb::CLng(Sz(61));
   const int k = LineMapInverse(l) - first;
-  const bool barEmpty = Cells(c, kBarRow, l).符号类别 == 0;
+  const bool barEmpty = Cells.Read(c, kBarRow, l).符号类别 == 0;
   const bool normalLine = LineStyleTable.InRange(l) && LineStyleTable(l).LineKind == 0;
   auto moveLine = [&](int index) {
     if (c != 0 && normalLine && barEmpty) Announce(WindowHooks.PlayCursorMoved, index, CursorX(c, l));
@@ -280,12 +280,12 @@ void ScheduleChord(int part) {
   QueuedChord& chord = s.Slot(q);
   chord = QueuedChord{};
   const int column = s.Walk.Column, line = s.Walk.Line;
-  if (!Cells.Contains(column, kCountRow, line) || Cells(column, kCountRow, line).符号类别 == 0) return;
-  const bool barHasCode = Cells(column, kBarRow, line).符号类别 != 0;
+  if (!Cells.Contains(column, kCountRow, line) || Cells.Read(column, kCountRow, line).符号类别 == 0) return;
+  const bool barHasCode = Cells.Read(column, kBarRow, line).符号类别 != 0;
   const int16_t channel = PartChannel(std::clamp(part, 0, 20));
   bool taken = false;
   for (int row = -3; row <= kBarRow; ++row) {
-    const ScoreCell& cell = Cells(column, row, line);
+    const ScoreCell& cell = Cells.Read(column, row, line);
     if (cell.符号类别 == 0) continue;
     const bool note = IsCompiledNoteCode(cell.符号类别) && row != kBarRow;
     if (!barHasCode && !note) continue;

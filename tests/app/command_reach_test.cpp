@@ -44,11 +44,8 @@ const std::map<std::string, std::string>& NotYetWired() {
     for (const char* k : {"暂停", "回头", "向后", "大回头", "大向后", "上一行", "下一行", "打开节拍器", "停止节拍器",
                           "输入音符间距方式"})
       l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
-    // blocks: tools menu, voice setup and conversion menus
-    add({"jccw", "zdbqxz"}, "blocks (tools menu: the compiler of playback)");
-    // MIDI export and import
+    // MIDI export
     add({"zhmidi"}, "MIDI export");
-    add({"调入MIDI"}, "MIDI import");
     // printing: page set-up, preview, print, and the tabs that open them
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},

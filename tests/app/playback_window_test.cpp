@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QTabBar>
@@ -68,6 +70,13 @@ class PlaybackWindowTest : public EditorTest {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // The picture a toolbar button shows once the window has caught up (as
+  // its poll timer makes it do).
+  static QImage Face(MainWindow& w, const char* key) {
+    w.Refresh();
+    return w.ButtonAction(key)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  }
+
   void RunFor(int64_t ms) {
     const int64_t end = now_ + ms;
     while (now_ < end && PlayerRunning()) {
@@ -90,8 +99,10 @@ class PlaybackWindowTest : public EditorTest {
 
 TEST_F(PlaybackWindowTest, PlayPauseResumeAndTheEnd) {
   MainWindow& w = StartWithQuarters(6);
+  const QImage playFace = Face(w, "a3");
   Click(w, "a3");
   EXPECT_TRUE(PlayerRunning());
+  EXPECT_NE(Face(w, "a3"), playFace);  // the stop face is shown
   EXPECT_EQ(Controls.StatusPanels[1], "系统信息：正在演奏");
   EXPECT_EQ(Controls.Button("a3").ToolTip, "停止演奏");
   EXPECT_EQ(Controls.Button("a3").Picture, 73);
@@ -129,6 +140,7 @@ TEST_F(PlaybackWindowTest, PlayPauseResumeAndTheEnd) {
   EXPECT_EQ(Sz(1002), 0);
   EXPECT_EQ(Controls.Button("a3").ToolTip, "演奏乐曲");
   EXPECT_EQ(Controls.Button("a3").Picture, 3);
+  EXPECT_EQ(Face(w, "a3"), playFace);
   EXPECT_TRUE(Controls.Button("a4").Enabled);
   EXPECT_FALSE(Controls.Button("a5").Enabled);
   EXPECT_FALSE(Controls.Button("a6").Enabled);
@@ -140,6 +152,7 @@ TEST_F(PlaybackWindowTest, PlayPauseResumeAndTheEnd) {
 
 TEST_F(PlaybackWindowTest, StopGoesBackToIdle) {
   MainWindow& w = StartWithQuarters(8);
+  const QImage playFace = Face(w, "a3");
   Click(w, "a3");
   RunFor(1200);
   Click(w, "a3");
@@ -149,6 +162,7 @@ TEST_F(PlaybackWindowTest, StopGoesBackToIdle) {
   EXPECT_EQ(Sz(1002), 0);
   EXPECT_EQ(Controls.Button("a3").ToolTip, "演奏乐曲");
   EXPECT_EQ(Controls.Button("a3").Picture, 3);
+  EXPECT_EQ(Face(w, "a3"), playFace);
   EXPECT_TRUE(Controls.Button("a4").Enabled);
   EXPECT_FALSE(Controls.Button("a5").Enabled);
   EXPECT_FALSE(Controls.Button("a6").Enabled);
@@ -230,6 +244,11 @@ TEST_F(PlaybackWindowTest, PrintingAndShrinkingWaitUntilTheMusicStops) {
   SetCommandWatch([&reached](const std::string&, const std::string&, int, bool) { ++reached; });
   for (int t = 0; t < w.Tabs()->count(); ++t)
     QTest::mouseClick(w.Tabs(), Qt::LeftButton, {}, w.Tabs()->tabRect(t).center());
+  SetCommandWatch(nullptr);
+  EXPECT_EQ(reached, 0);
+  reached = 0;
+  SetCommandWatch([&reached](const std::string&, const std::string&, int, bool) { ++reached; });
+  for (const char* item : {"dysz", "dyyp", "精密打印"}) w.MenuAction(item)->trigger();
   SetCommandWatch(nullptr);
   EXPECT_EQ(reached, 0);
   const int lines = Controls.ScrollMax;

@@ -144,6 +144,30 @@ TEST_F(ScoreToolsWindowTest, VoiceSetupAsksAndConversionKeepsTheMusic) {
   EXPECT_TRUE(BarColumns(0).empty());
 }
 
+TEST_F(ScoreToolsWindowTest, ErrorCheckFlagsBarsAndRestsFillTheEmptyOnes) {
+  MainWindow& w = Start();
+  Sz(1136) = 1;
+  Choose(w, "M4", "jxjx");
+  for (int c : {17, 20, 23, 26}) Note(c, 23, 0);  // a full bar of four quarters
+  Note(31, 23, 0);                                // one quarter in a bar of four
+  ASSERT_EQ(Cells(42, 45, 0).Velocity, 0);
+
+  Choose(w, "M4", "jccw");
+  EXPECT_EQ(Sz(1126), 1);
+  EXPECT_EQ(Cells(28, 45, 0).Velocity, 0);
+  EXPECT_EQ(Cells(42, 45, 0).Velocity, 1);
+  Choose(w, "M4", "jccw");
+  EXPECT_EQ(Sz(1126), 0);
+
+  Choose(w, "M4", "zdbqxz");
+  EXPECT_EQ(Cells(54, 23, 0).符号类别, 5);  // the empty fourth bar gets a whole rest
+  EXPECT_EQ(Cells(54, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(54, 23, 1).音符头, 2);
+  for (int c = 29; c < 42; ++c)  // the short bar gets none
+    if (c != 31) EXPECT_EQ(Cells(c, 23, 0).符号类别, 0) << c;
+  EXPECT_EQ(Cells(26, 23, 0).音符头, 0);
+}
+
 TEST_F(ScoreToolsWindowTest, DisplaySwitchesAndDebugItems) {
   MainWindow& w = Start();
   Choose(w, "M4", "CCYF");

@@ -86,6 +86,15 @@ TEST(MidiOut, SynthesizerWithoutAudioPlaysSilentlyAndCountsAsOpen) {
   EXPECT_TRUE(synth->IsOpen());
   EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0xC0, 40, 0)), kMidiOutOk);
   EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 60, 100)), kMidiOutOk);
+  if (result == kMidiOutNoAudio) {
+    // Nothing renders a silent synthesizer: a long piece never uses up its
+    // voices.
+    for (int i = 0; i < 400; ++i) {
+      EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 40 + i % 40, 90)), kMidiOutOk);
+      EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x90, 40 + i % 40, 0)), kMidiOutOk);
+    }
+    EXPECT_EQ(synth->ActiveVoices(), 0);
+  }
   CloseMidiOut();
   EXPECT_FALSE(synth->IsOpen());
   EXPECT_EQ(MidiOutShortMsg(MidiShortMessage(0x80, 60, 0)), kMidiOutNotOpen);

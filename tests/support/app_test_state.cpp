@@ -1,9 +1,11 @@
 #include "app_test_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,10 @@ void UseOwnHomeFolder() {
 
 void ResetAppState(bool typeRegistered) {
   UseOwnHomeFolder();
+  // An exit that a test asked for while no event loop ran stays pending and
+  // would end the next modal dialog at once: a loop of its own takes it.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   ReleaseRunningLock();
   for (const char* name : {"musj.ini", "savefilew.ini", "temp.mus", "running.lock", "Tvmark.mus"})
     QFile::remove(QString::fromStdString(UserFile(name)));

@@ -1,0 +1,107 @@
+// The import of a Standard MIDI File of about a thousand notes in five
+// tracks (tests/fixtures/midi/bench_five_tracks.mid), then a redraw of the
+// page at every page position of the imported score, as paging through it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engraving/redraw_score.h"
+#include "platform/surfaces.h"
+#include "mainwindow/control_state.h"
+#include "model/message_texts.h"
+#include "midiin/midi_file_reader.h"
+#include "midiin/midi_import_form.h"
+#include "model/glyph_atlas.h"
+#include "app/init_defaults.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/new_score.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/message_box.h"
+
+namespace {
+
+class NoBoxes : public Prompter {
+ public:
+  int Show(const std::string&, int, const std::string&) override { return kOk; }
+  bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+std::string FileBytes() {
+  const std::string source = __FILE__;
+  const std::string path = source.substr(0, source.rfind('/')) + "/../tests/fixtures/midi/bench_five_tracks.mid";
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SetUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InstallPrompter(std::make_shared<NoBoxes>());
+  InstallMidiImportFormHost(ShowMidiImportFormAtDefaults);
+  SetMessageTexts();
+  FirstColumn = 2;
+  ColumnsPerRow = 57;
+  FirstNoteColumn = 3;
+  RowSpacing = 60;
+  BaseLineSpacing = LineSpacing = 1440;
+  TopMargin = 2160;
+  InitDefaults();
+  NewScore();
+  Zoom = 1.0f;
+  MainPicture.Resize(1100, 740);
+  MainSurface = &MainPicture;
+  BuildGlyphAtlas(0);
+}
+
+// The import and every page of its result; the counters say how many notes
+// were written and how many pages drawn.
+void BM_ImportAndPageThrough(benchmark::State& state) {
+  SetUp();
+  const std::string file = FileBytes();
+  int pages = 0;
+  for (auto _ : state) {
+    if (!ReadMidiData(file)) state.SkipWithError("the file gave no score");
+    BuildLineMap();
+    ComputeLineHeights();
+    pages = 0;
+    for (int first = 0; first <= Controls.ScrollMax - VisibleLineCount(); first += VisibleLineCount()) {
+      Controls.ScrollValue = first;
+      RedrawScore(0, 0, 0, 0);
+      ++pages;
+    }
+    Controls.ScrollValue = 0;
+  }
+  int notes = 0;
+  const ScoreGrid& grid = Cells;
+  for (int l = 0; l <= Cells.LineHi(); ++l)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+      for (int r = -3; r <= 44; ++r) notes += grid(c, r, l).符号类别 == 5 && grid(c, r, l).音符头 == 1;
+  state.counters["notes"] = notes;
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ImportAndPageThrough)->Unit(benchmark::kMillisecond);
+
+void BM_ImportOnly(benchmark::State& state) {
+  SetUp();
+  const std::string file = FileBytes();
+  for (auto _ : state) ReadMidiData(file);
+}
+BENCHMARK(BM_ImportOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

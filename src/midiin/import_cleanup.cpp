@@ -1,0 +1,303 @@
+#include "midiin/import_cleanup.h"
+
+#include <algorithm>
+
+#include "midiin/import_note_values.h"
+
+namespace {
+
+// Walks that look at the nodes around one node go at most this far.
+constexpr int kMaxNodeSteps = 128;
+
+double D() { return static_cast<double>(MidiDivision); }
+
+// x is taken by value: the caller may pass a link that the insertion changes.
+MidiNode InsertAfter(MidiNode x) {
+  x->插入为下一节点();
+  return x->下节点;
+}
+
+MidiNode InsertRestAfter(MidiNode x, int32_t ticks) {
+  MidiNode rest = InsertAfter(x);
+  rest->标志 = 1;
+  rest->类别 = 8;
+  rest->时间 = ticks;
+  return rest;
+}
+
+// Unlinks x; the node before it becomes current, so that the walk's next
+// step lands on the node that followed x.
+void DeleteAndStepBack(MidiNode x) {
+  MidiNode previous = x->上节点;
+  x->删除本节点();
+  CurrentNode = previous;
+}
+
+bool IsNote(const MidiNode& x) { return IsEventNode(x) && x->类别 == 1; }
+bool IsRest(const MidiNode& x) { return IsEventNode(x) && x->类别 == 8; }
+
+}  // namespace
+
+MidiNode NodeAfter(int k) {
+  MidiNode x = CurrentNode;
+  for (int i = 0; i < std::min(k, kMaxNodeSteps); ++i) x = x->下节点;
+  return x;
+}
+
+void CopyNodeToNext(int32_t ticks) {
+  循环链表节点& next = *CurrentNode->下节点;
+  next.标志 = CurrentNode->标志;
+  next.类别 = CurrentNode->类别;
+  next.力度 = CurrentNode->力度;
+  next.音高 = CurrentNode->音高;
+  next.指令 = CurrentNode->指令;
+  next.时间 = ticks;
+}
+
+void CopyNodeFieldsToNext(const MidiNode& x) {
+  循环链表节点& next = *x->下节点;
+  next.类别 = x->类别;
+  next.音高 = x->音高;
+  next.力度 = x->力度;
+  next.指令 = x->指令;
+}
+
+void KeepLeadIn(int track) {
+  MidiNode head = TrackList(track);
+  if (head->时间 <= 0) return;
+  InsertRestAfter(head, head->时间);
+  head->时间 = 0;
+}
+
+void InsertStartRest(int first, int count) {
+  const int32_t ticks = static_cast<int32_t>(ChosenStartBeat) * MidiDivision;
+  for (int t = std::max(first, 1); t <= count; ++t) InsertRestAfter(TrackList(t), ticks);
+}
+
+void PadTracksToLongest(int first, int count) {
+  VbArray<int64_t, 0, 100> totals;
+  totals.Fill(0);
+  int64_t longest = 0;
+  first = std::max(first, 1);
+  for (int t = first; t <= count; ++t) {
+    for (MidiNode x = FirstNodeOf(t); IsEventNode(x); x = x->下节点) totals(t) += x->时间;
+    longest = std::max(longest, totals(t));
+  }
+  for (int t = first; t <= count; ++t) {
+    MidiNode head = TrackList(t);
+    InsertRestAfter(head->上节点, static_cast<int32_t>(longest - totals(t)));
+  }
+}
+
+void FoldLeadingEvents(int track) {
+  for (MidiNode x = FirstNodeOf(track); IsEventNode(x) && x->类别 != 1; x = x->下节点) {
+    if (x->类别 != 0) continue;
+    x->类别 = 8;
+    x->音高 = 0;
+  }
+}
+
+void DropOtherEvents(int track) {
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    if (c->类别 != 0) continue;
+    MidiNode p = c->上节点;
+    if (!IsEventNode(p)) {
+      // Nothing before it to take its time: it stays as a rest.
+      c->类别 = 8;
+      c->音高 = 0;
+      continue;
+    }
+    if (c->时间 != 0) p->时间 += c->时间;
+    DeleteAndStepBack(c);
+  }
+}
+
+void MergeRests(int track) {
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    MidiNode p = c->上节点;
+    const bool withPrevious =
+        c->类别 == 8 && IsEventNode(p) && c->音高 == p->音高 && (p->类别 == 1 || (p->类别 == 8 && p->时间 != 0));
+    if (withPrevious) {
+      const int64_t s = static_cast<int64_t>(p->时间) + c->时间;
+      if (ExactNoteLength(s) != 0) {
+        p->时间 = static_cast<int32_t>(s);
+        p->标志 = 2;
+        // After the last node this is the head: the walk then runs through
+        // the track once more from its first node.
+        CurrentNode = c->下节点;
+        c->删除本节点();
+      }
+      continue;
+    }
+    if (c->类别 != 8 || !IsRest(p) || p->时间 != 0) continue;
+    // A note-off released together with c: merge c over the chord into the
+    // last note that has a length.
+    int steps = 0;
+    for (MidiNode s = p->上节点; IsEventNode(s) && steps < kMaxNodeSteps; s = s->上节点, ++steps) {
+      if (s->类别 == 8 && s->时间 != 0) break;
+      if (s->类别 == 1 && s->时间 != 0) {
+        const int64_t sum = static_cast<int64_t>(s->时间) + c->时间;
+        if (ExactNoteLength(sum) != 0) {
+          s->时间 = static_cast<int32_t>(sum);
+          s->标志 = 2;
+          p->删除本节点();
+          c->删除本节点();
+          CurrentNode = s;
+        }
+        break;
+      }
+    }
+  }
+}
+
+void CollapseChordOnsets(int track) {
+  const double d = D();
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    if (!IsNote(c) || !IsNote(c->下节点) || c->时间 <= 0 || c->时间 > d / 8) continue;
+    for (;;) {
+      MidiNode n = c->下节点;
+      if (!IsNote(n)) break;
+      if (static_cast<double>(n->时间) + c->时间 < d / 4) {
+        n->时间 += c->时间;
+        c->时间 = 0;
+      }
+      if (c->时间 > d / 4) break;
+      c = n;
+    }
+    CurrentNode = c;
+  }
+}
+
+void AbsorbNoteOffs(int track) {
+  const int64_t d = MidiDivision;
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    if (c->类别 == 1) continue;
+    MidiNode p = c->上节点;
+    if (IsNote(p) && c->音高 != p->音高 && c->时间 <= 2 * d && p->时间 <= d) {
+      p->时间 += c->时间;
+      DeleteAndStepBack(c);
+    }
+    MidiNode q = CurrentNode->上节点;
+    if (IsEventNode(CurrentNode) && IsNote(q) && q->时间 == 0 && CurrentNode->音高 == q->音高) {
+      q->时间 += CurrentNode->时间;
+      DeleteAndStepBack(CurrentNode);
+    }
+  }
+}
+
+void DropZeroRests(int track) {
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点)
+    if (CurrentNode->类别 == 8 && CurrentNode->时间 == 0) DeleteAndStepBack(CurrentNode);
+}
+
+void AbsorbShortRests(int track) {
+  const double d = D();
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    if (c->类别 == 1) continue;
+    MidiNode p = c->上节点;
+    if (IsNote(p) && p->时间 < d / 4 && c->时间 < d) {
+      p->时间 += c->时间;
+      DeleteAndStepBack(c);
+    }
+  }
+}
+
+int QuantiseBar(int k) {
+  int64_t pos = 0, carry = 0;
+  for (int i = 0; i <= k; ++i) {
+    MidiNode x = NodeAfter(i);
+    if (!IsEventNode(x)) continue;  // the track ended inside the bar
+    pos += x->时间;
+    const int64_t length = static_cast<int64_t>(x->时间) + carry;
+    carry = LengthExcess(length, pos);
+    x->时间 = static_cast<int32_t>(length - carry);
+  }
+  MidiNode n = NodeAfter(k);
+  if (carry <= 0 || !IsEventNode(n)) return 0;
+  MidiNode f = InsertAfter(n);
+  f->标志 = n->标志;
+  f->类别 = n->延长 != 0 ? n->类别 : 8;
+  f->延长 = f->下节点->延长 == 2 ? 3 : 0;
+  f->力度 = n->力度;
+  f->音高 = n->音高;
+  f->指令 = n->指令;
+  f->时间 = static_cast<int32_t>(carry);
+  return 1;
+}
+
+void SplitAtBarLines(int track) {
+  const int64_t bar = static_cast<int64_t>(ImportNumerator) * MidiDivision;
+  const double d = D();
+  if (bar <= 0) return;
+  CurrentNode = FirstNodeOf(track);
+  while (IsEventNode(CurrentNode)) {
+    MidiNode c = CurrentNode;
+    if (c->时间 >= bar) {
+      if (c->时间 > bar) {
+        // Cut at the bar line: a node lasting several bars becomes whole bars.
+        const int64_t t = c->时间;
+        c->时间 = static_cast<int32_t>(bar);
+        if (c->类别 == 1 && c->延长 != 2) c->延长 = 1;
+        MidiNode x = InsertAfter(c);
+        x->时间 = static_cast<int32_t>(t - bar);
+        x->标志 = 1;
+        if (c->类别 == 1) x->延长 = 2;
+        CopyNodeFieldsToNext(c);
+      }
+      CurrentNode = CurrentNode->下节点;
+      continue;
+    }
+    int64_t t = c->时间;
+    for (int i = 1;; ++i) {
+      if (i > kMaxNodeSteps || !IsEventNode(NodeAfter(i))) {
+        // The track ends inside this bar (or the bar has too many nodes).
+        QuantiseBar(i);
+        return;
+      }
+      MidiNode x = NodeAfter(i);
+      if (x->时间 == 0) continue;
+      t += x->时间;
+      if (t < bar) continue;
+      if (t > bar) {
+        const uint8_t tieBefore = x->延长;
+        x->时间 -= static_cast<int32_t>(t - bar);
+        if (x->类别 == 1 && tieBefore != 2 && tieBefore != 3) x->延长 = 1;
+        MidiNode y = InsertAfter(x);
+        y->时间 = static_cast<int32_t>(t - bar);
+        y->标志 = 1;
+        if (x->类别 == 1) y->延长 = 2;
+        if (y->时间 < d / 8) {
+          // Too little crosses the bar line to be tied over it; a piece that
+          // already continues a tie keeps that.
+          y->延长 = 0;
+          if (x->类别 == 1) x->延长 = (tieBefore == 2 || tieBefore == 3) ? tieBefore : 0;
+        }
+        CopyNodeFieldsToNext(x);
+      }
+      const int r = QuantiseBar(i);
+      CurrentNode = NodeAfter(i + r);
+      CurrentNode = CurrentNode->下节点;
+      break;
+    }
+  }
+}
+
+void SplitLongRests(int track) {
+  const int32_t d = MidiDivision;
+  for (CurrentNode = FirstNodeOf(track); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    MidiNode c = CurrentNode;
+    if (c->类别 != 8 || c->时间 <= d) continue;
+    int32_t r = c->时间;
+    while (r > d) {
+      r -= d;
+      c->插入为下一节点();
+      CopyNodeToNext(d);
+    }
+    c->时间 = r;
+  }
+}

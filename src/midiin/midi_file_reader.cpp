@@ -1,0 +1,313 @@
+#include "midiin/midi_file_reader.h"
+
+#include <QFile>
+#include <algorithm>
+#include <unordered_set>
+
+#include "midiin/import_grid_writer.h"
+#include "midiin/midi_import.h"
+#include "model/cell_routines.h"
+#include "model/new_score.h"
+#include "model/pitch_tables.h"
+#include "model/score_grid.h"
+#include "platform/message_box.h"
+#include "platform/vb.h"
+
+int32_t DrumSeen = 0;
+int32_t TempoCount = -1;
+
+namespace {
+
+// A file is read up to this size; what lies beyond counts as past its end.
+constexpr qint64 kMaxMidiFileBytes = 64 << 20;
+// Reading stops after this many events, as at the end of a cut-off file.
+constexpr int64_t kMaxMidiEvents = 1 << 20;
+// A track's time is counted up to this many quarter notes: far more than a
+// score's lines can hold, and small enough that no sum of ticks overflows.
+constexpr int64_t kMaxTrackQuarters = 32768;
+
+constexpr const char* kOpenFailed = "无法打开这个MIDI文件，当前乐谱没有改动。";
+
+// The two data bytes of the last channel event, carried from one event to
+// the next over the whole file.
+uint8_t g_keyByte = 0;
+uint8_t g_velocityByte = 0;
+int64_t g_trackTicks = 0;
+int64_t g_eventCount = 0;
+
+uint8_t At(std::string_view file, int64_t q) {
+  return q >= 0 && q < static_cast<int64_t>(file.size()) ? static_cast<uint8_t>(file[static_cast<size_t>(q)]) : 0;
+}
+
+uint32_t BigEndian(std::string_view file, int64_t q, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | At(file, q + i);
+  return v;
+}
+
+bool TagAt(std::string_view file, int64_t q, std::string_view tag) {
+  for (size_t i = 0; i < tag.size(); ++i)
+    if (At(file, q + static_cast<int64_t>(i)) != static_cast<uint8_t>(tag[i])) return false;
+  return true;
+}
+
+// Gives every node of every ring its links back, so the rings of the last
+// import are freed.
+void ReleaseTrackLists() {
+  std::unordered_set<循环链表节点*> seen;
+  std::vector<MidiNode> nodes;
+  for (const MidiNode& head : TrackLists) {
+    if (!head || !seen.insert(head.get()).second) continue;
+    nodes.push_back(head);
+    for (MidiNode x = head->下节点; x && x != head; x = x->下节点) nodes.push_back(x);
+  }
+  for (const MidiNode& x : nodes) x->消除();
+  TrackLists.clear();
+  CurrentNode.reset();
+}
+
+// The delta time of the next event goes on the node appended last (or the
+// head); a track's time stops growing at kMaxTrackQuarters.
+void StoreDelta(uint32_t delta) {
+  const int64_t limit = kMaxTrackQuarters * std::max<int32_t>(MidiDivision, 1);
+  const int64_t take = std::min<int64_t>(delta, std::max<int64_t>(limit - g_trackTicks, 0));
+  g_trackTicks += take;
+  CurrentNode->时间 = static_cast<int32_t>(take);
+}
+
+void ReadTwoDataBytes(std::string_view file, int64_t& q) {
+  g_keyByte = At(file, q);
+  g_velocityByte = At(file, q + 1);
+  if (g_velocityByte > 128) g_velocityByte = 0;
+  q += 2;
+}
+
+// One event at q of track t: its delta time, its status (or the running
+// status) and its data.
+void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
+  StoreDelta(ReadVarLen(file, q));
+  const uint8_t b = At(file, q);
+  if (b & 0x80) {
+    running = b;
+    ++q;
+    if (b == 0x99 && DrumSeen == 0) {
+      MidiFileInfo.DrumTracks(t) = 1;
+      DrumSeen = 1;
+    }
+  }
+  ++g_eventCount;
+  if (running < 0) {
+    // No status yet in this track: the byte is read again as a delta time.
+    AddEventNode(kMidiKeyPressure, g_keyByte, g_velocityByte);
+    return;
+  }
+  switch (running & 0xF0) {
+    case 0x80:
+      ReadTwoDataBytes(file, q);
+      AddEventNode(kMidiNoteOff, g_keyByte, g_velocityByte);
+      break;
+    case 0x90:
+      ReadTwoDataBytes(file, q);
+      if (g_velocityByte > 0) AddNoteOnNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+      else AddEventNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+      break;
+    case 0xA0:
+      ReadTwoDataBytes(file, q);
+      AddEventNode(kMidiKeyPressure, g_keyByte, g_velocityByte);
+      break;
+    case 0xB0:
+      ReadTwoDataBytes(file, q);
+      AddEventNode(kMidiControl, g_keyByte, g_velocityByte);
+      break;
+    case 0xC0:
+      g_keyByte = At(file, q++);
+      AddEventNode(kMidiProgram, g_keyByte, g_velocityByte);
+      MidiFileInfo.TrackPrograms(t) = g_keyByte;
+      break;
+    case 0xD0:
+      g_keyByte = At(file, q++);
+      AddEventNode(kMidiChannelPressure, g_keyByte, g_velocityByte);
+      break;
+    case 0xE0:
+      ReadTwoDataBytes(file, q);
+      AddEventNode(kMidiPitchBend, g_keyByte, g_velocityByte);
+      break;
+    default:
+      if (running == 0xF0 || running == 0xF7) {
+        const uint32_t length = ReadVarLen(file, q);
+        q += length;
+      } else if (running == 0xFF) {
+        ReadMetaEvent(file, q);
+      }
+      AddEventNode(kMidiSystem, g_keyByte, g_velocityByte);
+      break;
+  }
+}
+
+}  // namespace
+
+int ReadMidiTracks(std::string_view file) {
+  if (!TagAt(file, 0, "MThd") || BigEndian(file, 4, 4) != 6) return 0;
+  const uint32_t format = BigEndian(file, 8, 2);
+  int n = static_cast<int>(BigEndian(file, 10, 2));
+  MidiDivision = static_cast<int16_t>(BigEndian(file, 12, 2));
+  if (format > 2 || (format == 0 && n > 1)) return 0;
+  // A division of 0 or in SMPTE time gives no beat to measure notes by.
+  if (MidiDivision <= 0) return 0;
+  n = std::min(n, kMaxMidiTracks);
+  if (n == 0) return 0;
+  CreateTrackLists(n);
+
+  const int64_t size = static_cast<int64_t>(file.size());
+  int64_t expected = 14;
+  for (int t = 1; t <= n && g_eventCount < kMaxMidiEvents; ++t) {
+    CurrentNode = TrackList(t);
+    DrumSeen = 0;
+    g_trackTicks = 0;
+    int64_t p = -1;
+    for (int64_t offset : {0, -1, -2, 1, 2})
+      if (expected + offset >= 0 && TagAt(file, expected + offset, "MTrk")) {
+        p = expected + offset;
+        break;
+      }
+    if (p < 0) break;
+    const int64_t s = p + 8;
+    // A chunk that runs past the end of the file ends there.
+    const int64_t length = std::max<int64_t>(0, std::min<int64_t>(BigEndian(file, p + 4, 4), size - s));
+    int running = -1;
+    int64_t q = s;
+    while (q - s < length && g_eventCount < kMaxMidiEvents) {
+      ReadEvent(file, q, t, running);
+      if (q > s + length) q = s + length;
+    }
+    expected = s + length;
+  }
+  // A file without a time signature is in 4/4, one without a tempo at 120.
+  if (MidiFileInfo.Numerators(0) == 0) {
+    MidiFileInfo.Numerators(0) = 4;
+    MidiFileInfo.Denominators(0) = 4;
+  }
+  if (TempoCount < 0) MidiFileInfo.Tempos(0) = 120;
+  return n;
+}
+
+uint32_t ReadVarLen(std::string_view file, int64_t& position) {
+  uint32_t value = 0;
+  while (position < static_cast<int64_t>(file.size())) {
+    const uint8_t b = At(file, position++);
+    value = (value << 7) | (b & 0x7F);
+    if (!(b & 0x80)) break;
+  }
+  return value;
+}
+
+void ReadMetaEvent(std::string_view file, int64_t& position) {
+  int64_t& q = position;
+  const uint8_t type = At(file, q++);
+  if (type == 0x00) {
+    if (At(file, q++) != 0) q += 2;
+  } else if (type >= 0x01 && type <= 0x07) {
+    q += ReadVarLen(file, q);
+  } else if (type == 0x20 || type == 0x21) {
+    q += 2;
+  } else if (type == 0x2F) {
+    q += 1;
+  } else if (type == 0x51) {
+    ++q;
+    const uint32_t micros = BigEndian(file, q, 3);
+    q += 3;
+    // A tempo of 0 microseconds per quarter is no tempo; one above 255 beats
+    // per minute is held at 255, the most a tempo entry holds.
+    if (micros == 0) return;
+    const int32_t tempo = std::min(vb::CLng(60000000.0 / micros), 255);
+    Sz(299) = static_cast<Single>(tempo);
+    Sz(796) = static_cast<Single>(tempo);
+    if (TempoCount < 100) ++TempoCount;
+    MidiFileInfo.Tempos(TempoCount) = static_cast<uint8_t>(tempo);
+  } else if (type == 0x54) {
+    const uint8_t length = At(file, q++);
+    q += length;
+  } else if (type == 0x58) {
+    ++q;
+    const uint8_t numerator = At(file, q);
+    q += 4;
+    MidiFileInfo.Numerators(0) = (numerator == 2 || numerator == 3 || numerator == 4) ? numerator : 4;
+    MidiFileInfo.Denominators(0) = 4;
+  } else if (type == 0x59) {
+    const uint8_t length = At(file, q++);
+    const uint8_t raw = length > 0 ? At(file, q) : 0;
+    q += length;
+    const int sharps = raw > 128 ? raw - 256 : raw;
+    // C major (0) records nothing; neither does a value no key has.
+    if (sharps != 0 && sharps >= -7 && sharps <= 7) {
+      MidiFileInfo.SignatureKey = MidiKeyToText(sharps, 0);
+      MidiFileInfo.SignatureFound = 1;
+      MidiFileInfo.SignatureSharps = static_cast<int16_t>(sharps);
+    }
+  } else {
+    q += ReadVarLen(file, q);
+  }
+}
+
+void ClearMidiImport() {
+  ReleaseTrackLists();
+  NewScore();
+  MidiFileInfo = MidiFileFacts{};
+  ClearImportWriting();
+  ChosenKey = 0;
+  KeyChosen = 0;
+  ChosenTempo = 0;
+  ChosenNumerator = 0;
+  ChosenDenominator = 0;
+  ChosenStartBeat = 0;
+  ImportNumerator = 0;
+  MidiImportPartCount = 0;
+  MidiDivision = 0;
+  DrumSeen = 0;
+  DefaultImportKey = kKeyCodeC;
+  MidiFileInfo.SignatureKey = kKeyCodeC;
+  TempoCount = -1;
+  g_keyByte = 0;
+  g_velocityByte = 0;
+  g_trackTicks = 0;
+  g_eventCount = 0;
+  GrowScoreLines(17);
+}
+
+void CreateTrackLists(int n) {
+  ReleaseTrackLists();
+  TrackLists.assign(static_cast<size_t>(n) + 1, nullptr);
+  for (int t = 1; t <= n; ++t) TrackLists[static_cast<size_t>(t)] = 循环链表节点::新建();
+  CurrentNode = 循环链表节点::新建();
+}
+
+void AddEventNode(int code, uint8_t key, uint8_t velocity) {
+  CurrentNode->插入为下一节点();
+  CurrentNode = CurrentNode->下节点;
+  CurrentNode->标志 = 1;
+  CurrentNode->类别 = (code == kMidiNoteOff || code == kMidiNoteOn) ? 8 : 0;
+  CurrentNode->指令 = static_cast<uint8_t>(code);
+  CurrentNode->音高 = key;
+  CurrentNode->力度 = static_cast<uint8_t>(velocity + 100);
+}
+
+void AddNoteOnNode(int code, uint8_t key, uint8_t velocity) {
+  AddEventNode(code, key, velocity);
+  CurrentNode->类别 = 1;
+}
+
+bool ReadMidiData(std::string_view file) {
+  ClearMidiImport();
+  return ConvertMidiToScore(ReadMidiTracks(file));
+}
+
+bool ReadMidiFile(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) {
+    MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
+    return false;
+  }
+  const QByteArray bytes = f.read(kMaxMidiFileBytes);
+  f.close();
+  return ReadMidiData(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}

@@ -1,0 +1,144 @@
+#include "midiin/midi_import.h"
+
+#include <optional>
+
+#include "midiin/import_cleanup.h"
+#include "midiin/import_grid_writer.h"
+#include "midiin/import_note_values.h"
+#include "midiin/midi_import_form.h"
+#include "midiin/midi_import_state.h"
+#include "model/new_score.h"
+#include "model/part_clefs.h"
+#include "model/pitch_tables.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/window_hooks.h"
+#include "notation/grid_upkeep.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr const char* kUnsupported = "不支持的格式";
+constexpr const char* kErrorTitle = "出错";
+
+// Track 1 of a file whose first track holds no notes is its conductor track
+// (tempo, metre and key only) and is left as it is.
+int FirstNoteTrack(int n) { return n >= 1 && TrackHasNotes(1) ? 1 : 2; }
+
+}  // namespace
+
+bool TrackHasNotes(int t) {
+  for (MidiNode x = FirstNodeOf(t); IsEventNode(x); x = x->下节点)
+    if (x->类别 == 1) return true;
+  return false;
+}
+
+void TakeFileNumerator() {
+  Sz(412) = MidiFileInfo.Numerators(0);
+  Sz(413) = MidiFileInfo.Denominators(0);
+  ImportNumerator = MidiFileInfo.Numerators(0);
+}
+
+void TakeDialogMetre() {
+  Sz(412) = ChosenNumerator;
+  Sz(413) = ChosenDenominator;
+  ImportNumerator = ChosenNumerator;
+}
+
+void PrepareTrackLists(int n) {
+  ShowMidiImportForm();
+  TakeFileNumerator();
+  if (ChosenNumerator != 0) TakeDialogMetre();
+  const int first = FirstNoteTrack(n);
+  for (int t = first; t <= n; ++t) KeepLeadIn(t);
+  if (ChosenStartBeat != 0) InsertStartRest(first, n);
+  PadTracksToLongest(first, n);
+  for (int t = first; t <= n; ++t) {
+    FoldLeadingEvents(t);
+    DropOtherEvents(t);
+    MergeRests(t);
+    CollapseChordOnsets(t);
+    AbsorbNoteOffs(t);
+    DropZeroRests(t);
+    AbsorbShortRests(t);
+    SplitAtBarLines(t);
+    SplitLongRests(t);
+    MarkBarLines(t);
+    MarkBeatGroups(t);
+  }
+}
+
+void KeepNoteTracks(int n) {
+  int k = -1;
+  for (int t = 1; t <= n; ++t) {
+    if (MidiFileInfo.DrumTracks(t) != 0 || !TrackHasNotes(t)) continue;
+    ++k;
+    TrackLists.at(static_cast<size_t>(k)) = TrackList(t);
+    MidiFileInfo.TrackPrograms(k) = MidiFileInfo.TrackPrograms(t);
+    MidiFileInfo.DrumTracks(k) = MidiFileInfo.DrumTracks(t);
+    if (k >= kMaxImportParts - 1) break;
+  }
+  MidiImportPartCount = k;
+}
+
+void SetImportTempo(int tempo) { Sz(299) = static_cast<Single>(tempo); }
+
+void SetImportProgram(int program, int part) {
+  Sz(360 + part) = static_cast<Single>(program);
+  ChangeMarkTable(0).Instrument[static_cast<size_t>(part)] = program;
+}
+
+void SetImportDrumPart(int part) { Sz(700 + part) = 0; }
+
+void ChooseImportClefs() {
+  for (int p = 0; p <= MidiImportPartCount; ++p) {
+    int64_t sum = 0, count = 0;
+    for (MidiNode x = FirstNodeOf(p); IsEventNode(x); x = x->下节点)
+      if (x->类别 == 1 && x->音高 > 0) {
+        sum += x->音高;
+        ++count;
+      }
+    const bool treble = count == 0 || static_cast<double>(sum) / static_cast<double>(count) > 55.0;
+    PartClefs(p) = treble ? kClefTreble : kClefBass;
+  }
+}
+
+void ApplyImportKey() {
+  std::optional<int> sharps;
+  if (KeyChosen != 0) sharps = KeyCodeToSharps(ChosenKey);
+  else if (MidiFileInfo.SignatureFound == 1) sharps = MidiFileInfo.SignatureSharps;
+  else sharps = KeyCodeToSharps(DefaultImportKey);
+  const int s = sharps.value_or(0);
+  SetupLineStarts(static_cast<int16_t>(s));
+  ImportKeySharps = s;
+}
+
+void SetupImportParts(int k) {
+  Sz(451) = static_cast<Single>(k + 1);
+  Announce(WindowHooks.VoicesChanged);
+  SetImportTempo(MidiFileInfo.Tempos(0));
+  for (int p = 0; p <= k; ++p) {
+    SetImportDrumPart(p);
+    SetImportProgram(MidiFileInfo.TrackPrograms(p), p);
+  }
+  ChooseImportClefs();
+  ApplyImportKey();
+  if (ChosenTempo != 0) Sz(299) = ChosenTempo;
+}
+
+bool ConvertMidiToScore(int n) {
+  PrepareTrackLists(n);
+  KeepNoteTracks(n);
+  if (MidiImportPartCount == -1) {
+    MsgBox(kUnsupported, kOkOnly, kErrorTitle);
+    NewScore();
+    return false;
+  }
+  SetupImportParts(MidiImportPartCount);
+  WriteTracksToGrid(MidiImportPartCount);
+  ApplyImportKey();
+  // The score starts with the imported metre, tempo and instruments: the
+  // page and the player take them from the score's first settings.
+  BuildInitialChangeMark();
+  return true;
+}

@@ -1,0 +1,309 @@
+// "调入MIDI" in the editor that main starts: the menu item, the save
+// question, the open dialog (scripted), the real import dialog driven with
+// keys and clicks, the written grid of each fixture file against its kept
+// dump, one imported page against its kept picture, and what the imported
+// score's name, title and modified flag are.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "golden_picture.h"
+#include "mainwindow/file_commands.h"
+#include "midiin/midi_import_state.h"
+#include "model/part_clefs.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "platform/vb.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+std::string MidiPath(const std::string& name) { return std::string(TONVALE_FIXTURES) + "/midi/" + name; }
+
+// Answers the import dialog once it is open: choose runs on it, then
+// "开始读取" is clicked. The answer stops looking once *done is set.
+void AnswerImportDialog(std::function<void(QDialog&)> choose, bool* seen, std::shared_ptr<bool> done) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, choose, seen, done] {
+    if (*done) {
+      *poll = nullptr;  // lets the captured state go
+      return;
+    }
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog && dialog->objectName() == "选择midi特性") {
+      if (seen) *seen = true;
+      if (choose) choose(*dialog);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+      *poll = nullptr;
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+// Chooses the item with the text in a list by the arrow keys, as a user would.
+void ChooseByKeys(QDialog& dialog, const char* combo, const QString& text) {
+  auto* box = dialog.findChild<QComboBox*>(combo);
+  ASSERT_NE(box, nullptr) << combo;
+  const int target = box->findText(text);
+  ASSERT_GE(target, 0) << text.toStdString();
+  box->setFocus();
+  for (int guard = 0; box->currentIndex() != target && guard < 40; ++guard)
+    QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_EQ(box->currentIndex(), target);
+}
+
+std::string LabelText(QDialog& dialog, const char* name) {
+  auto* label = dialog.findChild<QLabel*>(name);
+  return label ? label->text().toStdString() : std::string("<none>");
+}
+
+// Every occupied cell of the score's lines, with the part settings.
+std::string GridDump() {
+  const ScoreGrid& grid = Cells;
+  std::ostringstream out;
+  out << "parts " << Sz(451) << " metre " << Sz(412) << "/" << Sz(413) << " tempo " << Sz(299) << " lastline "
+      << Sz(62) << "\n";
+  for (int p = 0; p < vb::CLng(Sz(451)); ++p)
+    out << "part " << p << " clef " << PartClefs(p) << " program " << Sz(360 + p) << "\n";
+  for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+      for (int r = kFirstRow; r <= 46; ++r) {
+        const ScoreCell& x = grid(c, r, l);
+        if (x.符号类别 == 0) continue;
+        out << l << ' ' << c << ' ' << r << " code " << x.符号类别 << " head " << int(x.音符头) << " sign "
+            << x.升降记号 << " value " << int(x.增减时线) << " dots " << int(x.附点音符) << " group "
+            << int(x.共组合标) << " flip " << int(x.共颠倒标);
+        if (!x.文本串.empty()) out << " text " << x.文本串;
+        out << "\n";
+      }
+  return out.str();
+}
+
+void ExpectLikeKeptDump(const std::string& dump, const std::string& name) {
+  const std::string path = MidiPath(name);
+  if (qEnvironmentVariableIsSet("TONVALE_REGENERATE_GOLDENS")) std::ofstream(path, std::ios::binary) << dump;
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "missing " << path;
+  std::stringstream kept;
+  kept << in.rdbuf();
+  std::istringstream a(dump), b(kept.str());
+  std::string lineA, lineB;
+  for (int n = 1;; ++n) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) break;
+    ASSERT_EQ(moreA ? lineA : "<end>", moreB ? lineB : "<end>") << name << " line " << n;
+  }
+}
+
+void ExpectCountsMatchCells() {
+  const ScoreGrid& grid = Cells;
+  for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
+      int occupied = 0;
+      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
+      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
+    }
+}
+
+class MidiImportWindowTest : public EditorTest {
+ protected:
+  // Chooses 调入MIDI in the menu with the path given to the open dialog.
+  void Import(MainWindow& w, const std::string& path, std::function<void(QDialog&)> choose = {}) {
+    Dialogs().answers.push_back(path);
+    auto done = std::make_shared<bool>(false);
+    AnswerImportDialog(std::move(choose), &dialogSeen, done);
+    w.MenuAction("调入MIDI")->trigger();
+    *done = true;
+    QApplication::processEvents();
+  }
+  bool dialogSeen = false;
+};
+
+TEST_F(MidiImportWindowTest, EachFixtureImportsThroughTheMenu) {
+  MainWindow& w = Start();
+  struct Case { const char* file; int parts; } cases[] = {
+      {"format0.mid", 1},          {"conductor_three_tracks.mid", 2}, {"tempo_metre_changes.mid", 1},
+      {"running_status.mid", 1},   {"no_metre_no_tempo.mid", 1},      {"chord_at_start.mid", 1},
+      {"delta_ff.mid", 1},         {"twenty_tracks.mid", 16},         {"bench_five_tracks.mid", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Dialogs().shown.clear();
+    Boxes().shown.clear();
+    dialogSeen = false;
+    Import(w, MidiPath(c.file));
+    EXPECT_TRUE(dialogSeen);
+    ASSERT_EQ(Dialogs().shown.size(), 1u);
+    EXPECT_EQ(Dialogs().shown[0].Title, "调入旧曲");
+    EXPECT_EQ(Dialogs().shown[0].FileName, "*.mid");
+    EXPECT_EQ(Dialogs().shown[0].Filter, "music Files (*.mid)|*.mid");
+    EXPECT_FALSE(Dialogs().shown[0].Save);
+    // Only the save question of the score imported before.
+    for (const ShownBox& box : Boxes().shown) EXPECT_EQ(box.prompt, "文件已经修改，是否需要存盘?");
+    EXPECT_EQ(Sz(451), c.parts);
+    const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+    EXPECT_EQ(CurrentPath, MidiPath(stem + ".mus"));
+    EXPECT_EQ(ScoreTitle, stem);
+    EXPECT_EQ(ImportedFromMidi, 1);
+    EXPECT_EQ(Sz(793), 1);
+    ExpectCountsMatchCells();
+    ExpectLikeKeptDump(GridDump(), stem + ".cells");
+    // Answering No to the save question of the next import goes on.
+    Boxes().answers.push_back(kNo);
+  }
+}
+
+TEST_F(MidiImportWindowTest, ImportedPageAsAPersonSeesIt) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("conductor_three_tracks.mid"));
+  QApplication::processEvents();
+  ExpectLikeKeptPicture(MainWindowPicture(), "midi/conductor_three_tracks.png");
+}
+
+TEST_F(MidiImportWindowTest, DialogShowsTheFileAndTakesChoicesFromKeys) {
+  MainWindow& w = Start();
+  std::string tempo, metre, key, title, start;
+  std::vector<std::string> startItems;
+  Import(w, MidiPath("format0.mid"), [&](QDialog& d) {
+    title = d.windowTitle().toStdString();
+    tempo = LabelText(d, "Label4");
+    metre = LabelText(d, "Label6");
+    key = LabelText(d, "Label5");
+    start = LabelText(d, "Label8");
+    ChooseByKeys(d, "Combo2", "2/4");
+    auto* starts = d.findChild<QComboBox*>("Combo4");
+    for (int i = 0; i < starts->count(); ++i) startItems.push_back(starts->itemText(i).toStdString());
+    ChooseByKeys(d, "Combo4", " 1");
+    ChooseByKeys(d, "Combo1", "D");
+    ChooseByKeys(d, "Combo1", "缺省");
+    ChooseByKeys(d, "Combo3", "60");
+  });
+  EXPECT_EQ(title, "选择MIDI特性");
+  EXPECT_EQ(tempo, "90");
+  EXPECT_EQ(metre, " 3/ 4");
+  EXPECT_EQ(key, "1=G");
+  EXPECT_EQ(start, "其实拍");
+  EXPECT_EQ(startItems, (std::vector<std::string>{" 1", " 2"}));
+  EXPECT_EQ(Sz(412), 2);
+  EXPECT_EQ(Sz(299), 60);
+  EXPECT_EQ(ImportKeySharps, 1);  // "缺省": the file's G major
+  EXPECT_EQ(ChosenStartBeat, 1);
+  // One beat of rest, then the first note (G4) in the second column of 2/4.
+  EXPECT_EQ(Cells(3, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(7, 25, 0).符号类别, 5);
+}
+
+TEST_F(MidiImportWindowTest, FileWithoutAScoreKeepsTheOpenScore) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("format0.mid"));
+  const std::string before = GridDump();
+  const std::string path = CurrentPath, title = ScoreTitle;
+  for (const std::string& file : {MidiPath("drums_only.mid"), MidiPath("no_such_file.mid"),
+                                  std::string(TONVALE_FIXTURES) + "/valid_small.mus"}) {
+    SCOPED_TRACE(file);
+    Boxes().shown.clear();
+    Boxes().answers.push_back(kNo);  // the save question
+    dialogSeen = false;
+    Import(w, file);
+    ASSERT_EQ(Boxes().shown.size(), 2u);
+    EXPECT_EQ(Boxes().shown[0].prompt, "文件已经修改，是否需要存盘?");
+    if (file.find("no_such") == std::string::npos) {
+      EXPECT_TRUE(dialogSeen);
+      EXPECT_EQ(Boxes().shown[1].prompt, "不支持的格式");
+      EXPECT_EQ(Boxes().shown[1].title, "出错");
+    } else {
+      EXPECT_FALSE(dialogSeen);
+      EXPECT_EQ(Boxes().shown[1].prompt, "无法打开这个MIDI文件，当前乐谱没有改动。");
+    }
+    EXPECT_EQ(GridDump(), before);
+    EXPECT_EQ(CurrentPath, path);
+    EXPECT_EQ(ScoreTitle, title);
+    EXPECT_EQ(Sz(793), 1);
+  }
+}
+
+TEST_F(MidiImportWindowTest, CancelInTheSaveQuestionImportsNothing) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("format0.mid"));
+  Dialogs().shown.clear();
+  Boxes().answers.push_back(kCancel);
+  dialogSeen = false;
+  Import(w, MidiPath("running_status.mid"));
+  EXPECT_TRUE(Dialogs().shown.empty());
+  EXPECT_FALSE(dialogSeen);
+  EXPECT_EQ(ScoreTitle, "format0");
+  Dialogs().answers.clear();
+}
+
+TEST_F(MidiImportWindowTest, FirstSaveAsksBeforeReplacingTheScoreOfTheSameName) {
+  MainWindow& w = Start();
+  const QString folder = QDir::tempPath() + "/tonvale-midi-import-save";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder + "/songs.MIDI");
+  const QString midi = folder + "/songs.MIDI/a.MID";
+  const QString score = folder + "/songs.MIDI/a.mus";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(MidiPath("format0.mid")), midi));
+  {
+    QFile existing(score);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("an older score");
+  }
+  Import(w, midi.toStdString());
+  EXPECT_EQ(CurrentPath, score.toStdString());
+  EXPECT_EQ(ScoreTitle, "a");
+
+  Boxes().shown.clear();
+  Boxes().answers.push_back(kNo);
+  w.MenuAction("m14")->trigger();
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "同名文件已经存在，是否需要覆盖之");
+  EXPECT_EQ(Sz(793), 1);
+  {
+    QFile existing(score);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("an older score"));
+  }
+
+  Boxes().shown.clear();
+  Boxes().answers.push_back(kYes);
+  w.MenuAction("m14")->trigger();
+  EXPECT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Sz(793), 0);
+  {
+    QFile written(score);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("\"raroriZod#5.1\""));
+  }
+  // Once written, the name is the score's own: later saves do not ask.
+  Boxes().shown.clear();
+  Sz(793) = 1;
+  w.MenuAction("m14")->trigger();
+  EXPECT_TRUE(Boxes().shown.empty());
+  QDir(folder).removeRecursively();
+}
+
+TEST(MidiScorePath, ReplacesTheLastExtensionOfTheFileName) {
+  struct Case { const char* in; const char* out; } cases[] = {
+      {"songs.MIDI/a.MID", "songs.MIDI/a.mus"}, {"/x/song.mid", "/x/song.mus"}, {"/x/song.Mid", "/x/song.mus"},
+      {"/x.y/song", "/x.y/song.mus"},           {"a.b.mid", "a.b.mus"},         {"c:\\d.e\\f.MIDI", "c:\\d.e\\f.mus"}};
+  for (const Case& c : cases) EXPECT_EQ(MidiScorePath(c.in), c.out) << c.in;
+}
+
+}  // namespace

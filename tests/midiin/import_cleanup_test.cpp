@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "import_test_state.h"
+#include "midiin/import_cleanup.h"
+#include "midiin/import_note_values.h"
+
+namespace {
+
+struct N {
+  int kind;  // 1 note, 8 rest, 0 other
+  int32_t time;
+  int key = 60;
+  int tie = 0;
+};
+
+class CleanupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetForImport();
+    MidiDivision = 480;
+    ImportNumerator = 4;
+  }
+
+  // Track 1 holding the nodes.
+  void Make(std::initializer_list<N> nodes, int32_t leadIn = 0) {
+    CreateTrackLists(1);
+    TrackList(1)->时间 = leadIn;
+    CurrentNode = TrackList(1);
+    for (const N& n : nodes) {
+      AddEventNode(n.kind == 1 ? 9 : (n.kind == 8 ? 8 : 10), static_cast<uint8_t>(n.key), 64);
+      CurrentNode->类别 = static_cast<uint8_t>(n.kind);
+      CurrentNode->时间 = n.time;
+      CurrentNode->延长 = static_cast<uint8_t>(n.tie);
+    }
+  }
+
+  std::vector<int> Kinds() {
+    std::vector<int> out;
+    for (const MidiNode& x : Nodes(1)) out.push_back(x->类别);
+    return out;
+  }
+  std::vector<int> Ties() {
+    std::vector<int> out;
+    for (const MidiNode& x : Nodes(1)) out.push_back(x->延长);
+    return out;
+  }
+};
+
+using V = std::vector<int32_t>;
+using K = std::vector<int>;
+
+TEST_F(CleanupTest, LongRestsBecomeRemainderAndQuarters) {
+  Make({{1, 480}, {8, 1200}});
+  SplitLongRests(1);
+  EXPECT_EQ(Times(1), (V{480, 240, 480, 480}));
+  EXPECT_EQ(Kinds(), (K{1, 8, 8, 8}));
+}
+
+TEST_F(CleanupTest, QuantisedBarGetsAFiller) {
+  Make({{1, 500}, {1, 400, 62}, {8, 1020}});
+  SplitAtBarLines(1);
+  EXPECT_EQ(Times(1), (V{480, 360, 960, 120}));
+  EXPECT_EQ(Kinds(), (K{1, 1, 8, 8}));
+  SplitLongRests(1);
+  EXPECT_EQ(Times(1), (V{480, 360, 480, 480, 120}));
+}
+
+TEST_F(CleanupTest, NoteOverTwoBarLinesBecomesTiedPieces) {
+  Make({{1, 4800}});
+  SplitAtBarLines(1);
+  EXPECT_EQ(Times(1), (V{1920, 1920, 960}));
+  EXPECT_EQ(Ties(), (K{1, 2, 2}));
+  EXPECT_EQ(Kinds(), (K{1, 1, 1}));
+}
+
+TEST_F(CleanupTest, NoteCrossingABarLineByLittleIsCutWithoutATie) {
+  Make({{1, 1440}, {1, 500}, {8, 1900}});
+  SplitAtBarLines(1);
+  const auto n = Nodes(1);
+  ASSERT_GE(n.size(), 3u);
+  EXPECT_EQ(n[1]->延长, 0);
+  EXPECT_EQ(n[2]->延长, 0);
+  EXPECT_EQ(n[2]->类别, 1);
+}
+
+TEST_F(CleanupTest, LeadingEventsBecomeRestsAndNotesStay) {
+  // A controller at tick 100 before a chord: the ticks before it and the
+  // controller become rests; all three notes of the chord stay notes.
+  Make({{0, 0}, {1, 0, 60}, {1, 0, 64}, {1, 480, 67}, {8, 0, 60}}, 100);
+  KeepLeadIn(1);
+  FoldLeadingEvents(1);
+  DropOtherEvents(1);
+  DropZeroRests(1);
+  EXPECT_EQ(Kinds(), (K{8, 1, 1, 1}));
+  EXPECT_EQ(Times(1), (V{100, 0, 0, 480}));
+  EXPECT_EQ(TrackList(1)->标志, 0);
+}
+
+TEST_F(CleanupTest, OtherEventsGiveTheirTimeToTheNodeBefore) {
+  Make({{1, 200}, {0, 100}, {0, 180}, {8, 0}});
+  DropOtherEvents(1);
+  EXPECT_EQ(Times(1), (V{480, 0}));
+}
+
+TEST_F(CleanupTest, NoteOffMergesWhenTheSumIsANoteLength) {
+  Make({{1, 400}, {8, 80}});
+  MergeRests(1);
+  EXPECT_EQ(Times(1), (V{480}));
+  EXPECT_EQ(Nodes(1)[0]->标志, 2);
+  Make({{1, 400}, {8, 100}});
+  MergeRests(1);
+  EXPECT_EQ(Times(1), (V{400, 100}));
+}
+
+TEST_F(CleanupTest, NoteOffsOfAChordMergeIntoItsLastNote) {
+  Make({{1, 0, 60}, {1, 400, 64}, {8, 0, 60}, {8, 80, 64}, {1, 480, 67}});
+  MergeRests(1);
+  EXPECT_EQ(Times(1), (V{0, 480, 480}));
+  EXPECT_EQ(Kinds(), (K{1, 1, 1}));
+}
+
+TEST_F(CleanupTest, ChordOnsetsCollapse) {
+  Make({{1, 5, 60}, {1, 5, 64}, {1, 470, 67}});
+  CollapseChordOnsets(1);
+  EXPECT_EQ(Times(1), (V{0, 10, 470}));
+}
+
+TEST_F(CleanupTest, NoteOffsAndShortRestsFoldIntoNotes) {
+  Make({{1, 400, 60}, {8, 80, 62}, {1, 100, 64}, {8, 20, 64}, {1, 0, 65}, {8, 480, 65}});
+  AbsorbNoteOffs(1);
+  // Another key's note-off joins the short note before it; a note-off
+  // straight after its own note of no length joins that note.
+  EXPECT_EQ(Times(1), (V{480, 100, 20, 480}));
+  Make({{1, 100}, {8, 200}});
+  AbsorbShortRests(1);
+  EXPECT_EQ(Times(1), (V{300}));
+}
+
+TEST_F(CleanupTest, BarLineMarks) {
+  Make({{1, 960}, {1, 960}, {1, 0}, {1, 1920}});
+  MarkBarLines(1);
+  std::vector<int> marks;
+  for (const MidiNode& x : Nodes(1)) marks.push_back(x->后小节线);
+  EXPECT_EQ(marks, (K{0, 1, 1, 1}));
+}
+
+TEST_F(CleanupTest, BeatGroups) {
+  struct Case { std::vector<N> nodes; K groups; } cases[] = {
+      {{{1, 240}, {1, 240}}, {1, 2}},
+      {{{1, 120}, {1, 120}, {1, 120}, {1, 120}}, {1, 3, 3, 2}},
+      {{{8, 240}, {1, 240}}, {0, 0}},
+      {{{1, 480}}, {0}},
+      {{{1, 240}, {8, 240}}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    CreateTrackLists(1);
+    CurrentNode = TrackList(1);
+    for (const N& n : c.nodes) {
+      AddEventNode(9, 60, 64);
+      CurrentNode->类别 = static_cast<uint8_t>(n.kind);
+      CurrentNode->时间 = n.time;
+    }
+    MarkBeatGroups(1);
+    K groups;
+    for (const MidiNode& x : Nodes(1)) groups.push_back(x->组合);
+    EXPECT_EQ(groups, c.groups);
+  }
+}
+
+TEST_F(CleanupTest, StartAndEndRestsAlignTracks) {
+  CreateTrackLists(3);
+  for (int t = 2; t <= 3; ++t) {
+    CurrentNode = TrackList(t);
+    AddNoteOnNode(9, 60, 64);
+    CurrentNode->时间 = t == 2 ? 480 : 1440;
+  }
+  ChosenStartBeat = 2;
+  InsertStartRest(2, 3);
+  PadTracksToLongest(2, 3);
+  EXPECT_EQ(Times(2), (V{960, 480, 960}));
+  EXPECT_EQ(Times(3), (V{960, 1440, 0}));
+  EXPECT_EQ(Nodes(2)[0]->类别, 8);
+}
+
+}  // namespace

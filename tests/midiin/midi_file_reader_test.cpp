@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "import_test_state.h"
+#include "model/score_grid.h"
+
+namespace {
+
+class MidiReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetForImport(); }
+};
+
+TEST_F(MidiReaderTest, RunningStatusGivesTwoNoteOns) {
+  ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40})})), 1);
+  const auto nodes = Nodes(1);
+  ASSERT_EQ(nodes.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(nodes[i]->类别, 1);
+    EXPECT_EQ(nodes[i]->指令, 9);
+    EXPECT_EQ(nodes[i]->力度, 164);
+    EXPECT_EQ(nodes[i]->标志, 1);
+  }
+  EXPECT_EQ(nodes[0]->音高, 60);
+  EXPECT_EQ(nodes[1]->音高, 62);
+  EXPECT_EQ(nodes[0]->时间, 0);
+}
+
+TEST_F(MidiReaderTest, NoteOffsAndKindsOfEvents) {
+  // note-on of velocity 0, note-off, controller, program, pressure, bend,
+  // system exclusive, a data byte above 128.
+  ReadOnly(Cat({Header(1, 1, 480),
+                Track({0x00, 0x90, 0x3C, 0x00, 0x10, 0x80, 0x3C, 0x40, 0x00, 0xB0, 0x07, 0x64, 0x00, 0xC0, 0x19,
+                       0x00, 0xD0, 0x30, 0x00, 0xE0, 0x00, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xA0, 0x3C,
+                       0x90, 0x00, 0xC0, 0x28})}));
+  const auto n = Nodes(1);
+  ASSERT_EQ(n.size(), 9u);
+  struct Want { int kind, code, key, velocity, time; };
+  const Want want[] = {{8, 9, 60, 100, 16},  {8, 8, 60, 164, 0},   {0, 10, 7, 200, 0},
+                       {0, 11, 25, 200, 0},  {0, 12, 48, 200, 0},  {0, 13, 0, 164, 0},
+                       {0, 14, 0, 164, 0},   {0, 15, 60, 100, 0},  {0, 11, 40, 100, 0}};
+  for (size_t i = 0; i < n.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(n[i]->类别, want[i].kind);
+    EXPECT_EQ(n[i]->指令, want[i].code);
+    EXPECT_EQ(n[i]->音高, want[i].key);
+    EXPECT_EQ(n[i]->力度, want[i].velocity);
+    EXPECT_EQ(n[i]->时间, want[i].time);
+  }
+  // The last program change of the track is kept.
+  EXPECT_EQ(MidiFileInfo.TrackPrograms(1), 40);
+}
+
+TEST_F(MidiReaderTest, DeltaStartingWithFFIsADelta) {
+  // FF 00 is a delta of 16256 ticks, not a meta event.
+  ReadOnly(Cat({Header(0, 1, 4064), Track({0x00, 0x90, 0x3C, 0x50, 0xFF, 0x00, 0x80, 0x3C, 0x40})}));
+  EXPECT_EQ(Times(1), (std::vector<int32_t>{16256, 0}));
+  EXPECT_EQ(Nodes(1)[1]->指令, 8);
+}
+
+TEST_F(MidiReaderTest, MetaEventsHaveADeltaAndANode) {
+  ReadOnly(Cat({Header(0, 1, 480), Track({0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 0x3C, 0x40})}));
+  EXPECT_EQ(TrackList(1)->时间, 0x60);
+  const auto n = Nodes(1);
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0]->指令, 14);
+  EXPECT_EQ(MidiFileInfo.Tempos(0), 120);
+  EXPECT_EQ(Sz(299), 120);
+}
+
+Bytes Meta(uint8_t type, Bytes data) { return Cat({{0x00, 0xFF, type, static_cast<uint8_t>(data.size())}, data}); }
+
+TEST_F(MidiReaderTest, Tempos) {
+  struct Case { uint32_t micros; int want; } cases[] = {
+      {500000, 120}, {960000, 62}, {1000000, 60}, {100000, 255}};
+  for (const Case& c : cases) {
+    ReadOnly(Cat({Header(0, 1, 480), Track(Meta(0x51, Be(c.micros, 3)))}));
+    EXPECT_EQ(MidiFileInfo.Tempos(0), c.want) << c.micros;
+    EXPECT_EQ(Sz(299), c.want);
+    EXPECT_EQ(Sz(796), c.want);
+  }
+  // A tempo of 0 microseconds is no tempo: the file then plays at 120.
+  ReadOnly(Cat({Header(0, 1, 480), Track(Meta(0x51, {0, 0, 0}))}));
+  EXPECT_EQ(TempoCount, -1);
+  EXPECT_EQ(MidiFileInfo.Tempos(0), 120);
+}
+
+TEST_F(MidiReaderTest, TemposAfterTheHundredthOverwriteTheLast) {
+  Bytes events;
+  for (int i = 0; i < 103; ++i) events = Cat({events, Meta(0x51, Be(static_cast<uint32_t>(600000 + i * 1000), 3))});
+  ReadOnly(Cat({Header(0, 1, 480), Track(events)}));
+  EXPECT_EQ(TempoCount, 100);
+  EXPECT_EQ(MidiFileInfo.Tempos(0), 100);
+  EXPECT_EQ(MidiFileInfo.Tempos(100), 85);  // 85.47 from the last
+}
+
+TEST_F(MidiReaderTest, TimeSignatures) {
+  struct Case { Bytes meta; int numerator, denominator; } cases[] = {
+      {Meta(0x58, {6, 3, 24, 8}), 4, 4}, {Meta(0x58, {3, 2, 24, 8}), 3, 4}, {Meta(0x58, {2, 1, 24, 8}), 2, 4},
+      {{}, 4, 4}};  // none at all: 4/4
+  for (const Case& c : cases) {
+    ReadOnly(Cat({Header(0, 1, 480), Track(c.meta)}));
+    EXPECT_EQ(MidiFileInfo.Numerators(0), c.numerator);
+    EXPECT_EQ(MidiFileInfo.Denominators(0), c.denominator);
+  }
+}
+
+TEST_F(MidiReaderTest, KeySignatures) {
+  struct Case { uint8_t sharps; int found, key, recorded; } cases[] = {
+      {0xFF, 1, 7, -1}, {2, 1, 4, 2}, {0, 0, 2, 0}, {9, 0, 2, 0}, {0xF7, 0, 2, 0}};
+  for (const Case& c : cases) {
+    ReadOnly(Cat({Header(0, 1, 480), Track(Meta(0x59, {c.sharps, 0}))}));
+    SCOPED_TRACE(c.sharps);
+    EXPECT_EQ(MidiFileInfo.SignatureFound, c.found);
+    EXPECT_EQ(MidiFileInfo.SignatureKey, c.key);
+    EXPECT_EQ(MidiFileInfo.SignatureSharps, c.recorded);
+  }
+}
+
+TEST_F(MidiReaderTest, TrackTagFoundOneByteEarly) {
+  // The first chunk says one byte more than it holds.
+  const Bytes first = Track({0x00, 0xC0, 0x05}, 4);
+  const Bytes second = Track({0x00, 0x90, 0x40, 0x50});
+  ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), first, second})), 2);
+  ASSERT_EQ(Nodes(2).size(), 1u);
+  EXPECT_EQ(Nodes(2)[0]->音高, 0x40);
+}
+
+TEST_F(MidiReaderTest, DrumTracksAndConductor) {
+  ReadOnly(Cat({Header(1, 3, 480), Track(Cat({Meta(0x51, Be(500000, 3)), Meta(0x58, {4, 2, 24, 8})})),
+                Track({0x00, 0x99, 0x24, 0x00}), Track({0x00, 0x90, 0x3C, 0x40})}));
+  EXPECT_EQ(MidiFileInfo.DrumTracks(1), 0);
+  EXPECT_EQ(MidiFileInfo.DrumTracks(2), 1);  // also for a velocity of 0
+  EXPECT_EQ(MidiFileInfo.DrumTracks(3), 0);
+  for (const MidiNode& x : Nodes(1)) EXPECT_EQ(x->指令, 14);
+  EXPECT_EQ(MidiFileInfo.TrackPrograms(1), 0);
+}
+
+TEST_F(MidiReaderTest, RefusedFiles) {
+  const Bytes body = Track({0x00, 0x90, 0x3C, 0x40});
+  const Bytes cases[] = {
+      Cat({{'M', 'T', 'h', 'x'}, Be(6, 4), Be(1, 2), Be(1, 2), Be(480, 2), body}),
+      Cat({{'M', 'T', 'h', 'd'}, Be(7, 4), Be(1, 2), Be(1, 2), Be(480, 2), {0}, body}),
+      Cat({Header(3, 1, 480), body}),
+      Cat({Header(0, 2, 480), body, body}),
+      Cat({Header(1, 1, 0), body}),
+      Cat({Header(1, 1, 0xE728), body}),  // SMPTE time
+      Cat({Header(1, 0, 480)}),
+      Bytes{'M', 'T'},
+      Bytes{},
+  };
+  for (const Bytes& file : cases) EXPECT_EQ(ReadOnly(file), 0);
+}
+
+TEST_F(MidiReaderTest, CutOffAndOversizedFiles) {
+  // A chunk that says more than the file holds ends at the file's end.
+  ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x90, 0x3C, 0x40, 0x10, 0x80}, 5000)})), 1);
+  EXPECT_EQ(Nodes(1).size(), 2u);
+  // A missing chunk tag ends the reading; the track keeps only its head.
+  ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), Track({0x00, 0x90, 0x3C, 0x40}), Bytes{'x', 'x', 'x', 'x', 'x'}})), 2);
+  EXPECT_TRUE(Nodes(2).empty());
+  // More than 100 tracks: the first 100 are read.
+  Bytes file = Header(1, 300, 480);
+  for (int t = 0; t < 101; ++t) file = Cat({file, Track({0x00, 0x90, static_cast<uint8_t>(t % 100), 0x40})});
+  EXPECT_EQ(ReadOnly(file), 100);
+  EXPECT_EQ(Nodes(100)[0]->音高, 99);
+}
+
+TEST_F(MidiReaderTest, EventBeforeAnyStatusIsSkippedAsADelta) {
+  ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x3C, 0x90, 0x3C, 0x40})}));
+  const auto n = Nodes(1);
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0]->指令, 15);
+  EXPECT_EQ(n[0]->时间, 0x3C);
+  EXPECT_EQ(n[1]->类别, 1);
+}
+
+TEST_F(MidiReaderTest, ReadVarLen) {
+  struct Case { Bytes bytes; uint32_t value; int64_t end; } cases[] = {
+      {{0x00}, 0, 1}, {{0x7F}, 127, 1}, {{0x81, 0x00}, 128, 2}, {{0xFF, 0x7F}, 16383, 2},
+      {{0x81, 0x80, 0x80, 0x00}, 0x200000, 4}, {{0x81}, 1, 1}, {{}, 0, 0}};
+  for (const Case& c : cases) {
+    int64_t q = 0;
+    EXPECT_EQ(ReadVarLen(Text(c.bytes), q), c.value);
+    EXPECT_EQ(q, c.end);
+  }
+}
+
+}  // namespace

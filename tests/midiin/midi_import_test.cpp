@@ -1,0 +1,345 @@
+// The import from the bytes of a file to the grid: parts, clefs, key,
+// programs, note values, bar lines, ties, chords and octave signs, and the
+// choices of the import dialog.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "import_test_state.h"
+#include "midiin/import_grid_writer.h"
+#include "midiin/midi_import.h"
+#include "model/part_clefs.h"
+#include "model/pitch_tables.h"
+#include "model/score_tables.h"
+#include "model/arc_labels.h"
+#include "platform/vb.h"
+
+namespace {
+
+class MidiImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetForImport(); }
+  void TearDown() override { InstallMidiImportFormHost(nullptr); }
+};
+
+int RowOf(int key, int clef = kClefTreble, int sharps = 0) {
+  int accidental = 0;
+  return PitchToRow(clef, sharps, key, accidental);
+}
+
+// Counts every occupied cell of rows -4..45 per column and compares it with
+// the column's count in row 46.
+void ExpectCountsMatchCells() {
+  const ScoreGrid& grid = Cells;
+  for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
+      int occupied = 0;
+      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
+      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
+    }
+}
+
+Bytes OneTrack(const std::vector<TimedEvent>& events, int division = 480) {
+  return Cat({Header(0, 1, division), TrackOf(events)});
+}
+
+TEST_F(MidiImportTest, FourBarsOfQuarters) {
+  std::vector<TimedEvent> e;
+  for (uint32_t i = 0; i < 16; ++i) AddNote(e, i * 480, 480, 72);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  const int row = RowOf(72);
+  for (int c : {5, 9, 13, 17, 22, 26, 30, 34, 39, 43, 47, 51}) {
+    EXPECT_EQ(Cells(c, row, 0).符号类别, 5) << c;
+    EXPECT_EQ(Cells(c, row, 0).增减时线, 12) << c;
+  }
+  for (int c : {21, 38, 55}) EXPECT_EQ(Cells(c, 45, 0).符号类别, 4) << c;
+  EXPECT_EQ(Cells(5, row, 1).符号类别, 5);  // the fourth bar, one system down
+  EXPECT_EQ(Cells(21, 45, 1).符号类别, 4);
+  EXPECT_EQ(Cells(6, row, 0).符号类别, 0);
+  EXPECT_EQ(Sz(451), 1);
+  EXPECT_EQ(Cells(FirstColumn, 5, 0).符号类别, 19);
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
+  std::vector<TimedEvent> a, b;
+  for (uint32_t i = 0; i < 16; ++i) {
+    AddNote(a, i * 480, 480, 72);
+    AddNote(b, i * 480, 480, 48);
+  }
+  ASSERT_TRUE(ReadMidiData(Text(Cat({Header(1, 2, 480), TrackOf(a), TrackOf(b)}))));
+  EXPECT_EQ(Sz(451), 2);
+  EXPECT_EQ(PartClefs(0), kClefTreble);
+  EXPECT_EQ(PartClefs(1), kClefBass);
+  for (int line : {0, 2}) EXPECT_EQ(Cells(5, RowOf(72), line).符号类别, 5) << line;
+  for (int line : {1, 3}) EXPECT_EQ(Cells(5, RowOf(48, kClefBass), line).符号类别, 5) << line;
+  EXPECT_EQ(Cells(FirstColumn, 5, 1).音符头, kClefBass);
+  EXPECT_EQ(Cells(FirstColumn, 5, 2).音符头, kClefTreble);
+}
+
+TEST_F(MidiImportTest, NoteTiedOverTheBarLine) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 1440, 72);
+  AddNote(e, 1440, 960, 74);  // crosses the bar line by a quarter
+  AddNote(e, 2400, 1440, 76);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  const int row = RowOf(74);
+  EXPECT_EQ(Cells(17, row, 0).文本串, "~延音头~0001~U~-0.00~0.00~-0.00~0.00");
+  EXPECT_EQ(Cells(22, row, 0).文本串, "~延音尾~0001~U~-0.00~0.00~-0.00~0.00");
+  EXPECT_EQ(Cells(17, row, 0).增减时线, 12);
+  EXPECT_EQ(Cells(22, row, 0).增减时线, 12);
+  EXPECT_EQ(ArcIdCounter, 1);
+}
+
+TEST_F(MidiImportTest, ChordTiedOverTheBarLineGoesOnWhole) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 1440, 60);
+  AddNote(e, 1440, 960, 64);
+  AddNote(e, 1440, 960, 67);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  for (int key : {64, 67}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Cells(17, RowOf(key), 0).文本串.substr(0, 10), "~延音头");
+    EXPECT_EQ(Cells(22, RowOf(key), 0).文本串.substr(0, 10), "~延音尾");
+    EXPECT_EQ(Cells(22, RowOf(key), 0).符号类别, 5);
+  }
+  // Each end label names the start of its own row.
+  int32_t id = 0, endId = 0;
+  std::string dir;
+  double a = 0;
+  for (int key : {64, 67}) {
+    ParseArcLabel(Cells(17, RowOf(key), 0).文本串, kTieStartMark, id, dir, a, a, a, a);
+    ParseArcLabel(Cells(22, RowOf(key), 0).文本串, kTieEndMark, endId, dir, a, a, a, a);
+    EXPECT_EQ(id, endId) << key;
+  }
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, ChordInOneColumn) {
+  std::vector<TimedEvent> e;
+  for (uint8_t key : {60, 64, 67}) AddNote(e, 0, 480, key);
+  AddNote(e, 480, 1440, 72);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  for (int key : {60, 64, 67}) EXPECT_EQ(Cells(5, RowOf(key), 0).增减时线, 12) << key;
+  EXPECT_EQ(Cells(5, 46, 0).符号类别, 3);
+  EXPECT_EQ(Cells(9, RowOf(72), 0).附点音符, 1);
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, KeysBeyondTheStaffTakeOctaveSigns) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 480, 120);     // above the treble staff's rows: an octave lower
+  AddNote(e, 480, 480, 122);   // a chord member above them
+  AddNote(e, 480, 480, 72);
+  AddNote(e, 960, 480, 30);    // below them: an octave higher
+  AddNote(e, 1440, 480, 20);   // no row even an octave away: a rest
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  EXPECT_EQ(RowOf(120), PitchAboveRows);
+  EXPECT_EQ(RowOf(30), PitchBelowRows);
+  EXPECT_EQ(Cells(5, RowOf(108), 0).符号类别, 5);
+  EXPECT_EQ(Cells(5, RowOf(108) - 2, 0).符号类别, 135);
+  // Completing the chord leaves its octave sign as it is.
+  const int row110 = RowOf(110);
+  EXPECT_EQ(Cells(9, row110 - 2, 0).符号类别, 135);
+  EXPECT_EQ(Cells(9, row110, 0).符号类别, 5);
+  EXPECT_EQ(Cells(9, row110, 0).增减时线, 12);
+  EXPECT_EQ(Cells(9, RowOf(72), 0).符号类别, 5);
+  EXPECT_EQ(Cells(13, RowOf(42), 0).符号类别, 5);
+  EXPECT_EQ(Cells(13, RowOf(42) - 2, 0).符号类别, 137);
+  EXPECT_EQ(Cells(17, 23, 0).符号类别, 5);
+  EXPECT_EQ(Cells(17, 23, 0).音符头, 2);
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, ShortNotesEachTakeAColumn) {
+  // Thirty-second notes reach the grid only where quantising left them: set
+  // the cleaned list directly and write it.
+  MidiDivision = 480;
+  ImportNumerator = 4;
+  CreateTrackLists(1);
+  CurrentNode = TrackList(1);
+  for (int32_t length : {60, 60, 60, 60, 30, 480}) {
+    AddNoteOnNode(9, 72, 64);
+    CurrentNode->时间 = length;
+  }
+  KeepNoteTracks(1);
+  SetupImportParts(MidiImportPartCount);
+  WriteTracksToGrid(MidiImportPartCount);
+  const int row = RowOf(72);
+  for (int c : {5, 6, 7, 8, 9, 10}) EXPECT_EQ(Cells(c, row, 0).符号类别, 5) << c;
+  EXPECT_EQ(Cells(5, row, 0).增减时线, 96);
+  EXPECT_EQ(Cells(9, row, 0).增减时线, 192);
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, RestAfterNotesOfNoLengthKeepsThem) {
+  MidiDivision = 480;
+  ImportNumerator = 4;
+  CreateTrackLists(1);
+  CurrentNode = TrackList(1);
+  for (uint8_t key : {71, 72}) {  // 71 stands on the middle line
+    AddNoteOnNode(9, key, 64);
+    CurrentNode->时间 = 0;
+  }
+  AddEventNode(8, 72, 64);
+  CurrentNode->时间 = 480;
+  AddNoteOnNode(9, 74, 64);
+  CurrentNode->时间 = 480;
+  KeepNoteTracks(1);
+  SetupImportParts(MidiImportPartCount);
+  WriteTracksToGrid(MidiImportPartCount);
+  ASSERT_EQ(RowOf(71), 23);
+  EXPECT_EQ(Cells(5, 23, 0).符号类别, 5);
+  EXPECT_EQ(Cells(5, 23, 0).音符头, 1);
+  EXPECT_EQ(Cells(5, RowOf(72), 0).符号类别, 5);
+  EXPECT_EQ(Cells(5, RowOf(72), 0).增减时线, 12);
+  EXPECT_EQ(Cells(5, 46, 0).符号类别, 2);
+  EXPECT_EQ(Cells(9, RowOf(74), 0).符号类别, 5);
+  ExpectCountsMatchCells();
+}
+
+TEST_F(MidiImportTest, KeptTracksPartsAndPrograms) {
+  ASSERT_TRUE(ReadMidiData(MidiFixture("conductor_three_tracks.mid")));
+  EXPECT_EQ(Sz(451), 2);
+  EXPECT_EQ(MidiImportPartCount, 1);
+  EXPECT_EQ(Sz(360), 40);
+  EXPECT_EQ(Sz(361), 32);
+  EXPECT_EQ(ChangeMarkTable(0).Instrument[0], 40);
+  EXPECT_EQ(ChangeMarkTable(0).Instrument[1], 32);
+  EXPECT_EQ(Sz(700), 0);
+  EXPECT_EQ(PartClefs(0), kClefTreble);
+  EXPECT_EQ(PartClefs(1), kClefBass);
+  EXPECT_EQ(ImportKeySharps, -1);
+  EXPECT_EQ(Cells(FirstColumn, 5, 3).升降记号, -1);
+  EXPECT_EQ(Sz(299), 120);
+  EXPECT_EQ(ChangeMarkTable(0).Tempo, 120);
+
+  ASSERT_TRUE(ReadMidiData(MidiFixture("twenty_tracks.mid")));
+  EXPECT_EQ(Sz(451), 16);
+  EXPECT_EQ(MidiImportPartCount, 15);
+  EXPECT_EQ(Sz(375), 15);
+}
+
+TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
+  for (const std::string& file : {MidiFixture("drums_only.mid"), std::string("not a MIDI file")}) {
+    Boxes().shown.clear();
+    EXPECT_FALSE(ReadMidiData(file));
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].prompt, "不支持的格式");
+    EXPECT_EQ(Boxes().shown[0].title, "出错");
+    EXPECT_EQ(Sz(451), 1);
+    EXPECT_EQ(Cells(5, 46, 0).符号类别, 0);
+  }
+}
+
+TEST_F(MidiImportTest, ClefFromTheMeanKey) {
+  struct Case { std::vector<uint8_t> keys; int clef; } cases[] = {
+      {{60, 60}, kClefTreble}, {{48, 48}, kClefBass}, {{50, 60}, kClefBass}, {{50, 62}, kClefTreble}};
+  for (const Case& c : cases) {
+    std::vector<TimedEvent> e;
+    uint32_t t = 0;
+    for (uint8_t key : c.keys) AddNote(e, t, 480, key), t += 480;
+    ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+    EXPECT_EQ(PartClefs(0), c.clef);
+  }
+}
+
+// A form host that loads the form and makes the given choices as the
+// dialog's lists would.
+void Choose(std::function<void()> choices) {
+  InstallMidiImportFormHost([choices] {
+    选择midi特性_Load();
+    choices();
+  });
+}
+
+std::vector<TimedEvent> Scale() {
+  std::vector<TimedEvent> e;
+  for (uint32_t i = 0; i < 6; ++i) AddNote(e, i * 480, 480, static_cast<uint8_t>(60 + 2 * i));
+  return e;
+}
+
+TEST_F(MidiImportTest, DialogShowsTheFileAndTakesChoices) {
+  const Bytes file = Cat({Header(0, 1, 480), TrackOf([] {
+                            auto e = Scale();
+                            e.push_back({0, {0xFF, 0x59, 0x02, 0x01, 0x00}});
+                            e.push_back({0, {0xFF, 0x58, 0x04, 0x02, 0x02, 0x18, 0x08}});
+                            e.push_back({0, {0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0}});
+                            return e;
+                          }())});
+  std::vector<std::string> startItems;
+  Choose([&] {
+    const MidiImportFormState& f = 选择midi特性;
+    EXPECT_EQ(f.Caption, "选择MIDI特性");
+    EXPECT_EQ(f.Label4, "100");
+    EXPECT_EQ(f.Label6, " 2/ 4");
+    EXPECT_EQ(f.Label5, "1=G");
+    EXPECT_EQ(f.Combo4.Items, (std::vector<std::string>{" 1", " 2"}));
+    选择midi特性_Combo2_Click("3/4");
+    startItems = f.Combo4.Items;
+    选择midi特性_Combo4_Click(" 2");
+    选择midi特性_Combo3_Click("80");
+    选择midi特性_Combo1_Click("bB");
+  });
+  ASSERT_TRUE(ReadMidiData(Text(file)));
+  EXPECT_EQ(startItems, (std::vector<std::string>{" 1", " 2", " 3"}));
+  EXPECT_EQ(Sz(412), 3);
+  EXPECT_EQ(Sz(413), 4);
+  EXPECT_EQ(Sz(299), 80);
+  EXPECT_EQ(ImportKeySharps, -2);
+  // Two beats of rest (as quarter rests) before the first note, in 3/4.
+  for (int c : {4, 8}) {
+    EXPECT_EQ(Cells(c, 23, 0).音符头, 2) << c;
+    EXPECT_EQ(Cells(c, 23, 0).增减时线, 12) << c;
+  }
+  int accidental = 0;
+  EXPECT_EQ(Cells(12, PitchToRow(kClefTreble, -2, 60, accidental), 0).符号类别, 5);
+}
+
+TEST_F(MidiImportTest, DefaultKeyIsTheFileKey) {
+  const Bytes file = Cat({Header(0, 1, 480), TrackOf([] {
+                            auto e = Scale();
+                            e.push_back({0, {0xFF, 0x59, 0x02, 0x03, 0x00}});
+                            return e;
+                          }())});
+  struct Case { std::vector<std::string> keys; int sharps; } cases[] = {
+      {{}, 3}, {{"G"}, 1}, {{"G", "缺省"}, 3}, {{"bB"}, -2}, {{"#F"}, -6}};
+  for (const Case& c : cases) {
+    Choose([&] {
+      for (const std::string& k : c.keys) 选择midi特性_Combo1_Click(k);
+    });
+    ASSERT_TRUE(ReadMidiData(Text(file)));
+    EXPECT_EQ(ImportKeySharps, c.sharps);
+    EXPECT_EQ(Cells(FirstColumn, 5, 0).升降记号, c.sharps);
+  }
+  // Without a key signature and without a choice: C.
+  Choose([] {});
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(Scale()))));
+  EXPECT_EQ(ImportKeySharps, 0);
+}
+
+TEST_F(MidiImportTest, StartBeatGoesBackWithTheMetre) {
+  Choose([] {
+    选择midi特性_Combo2_Click("3/4");
+    选择midi特性_Combo4_Click(" 2");
+    选择midi特性_Combo2_Click("缺省");
+    EXPECT_EQ(选择midi特性.Combo4.Text, "缺省");
+    EXPECT_TRUE(选择midi特性.Combo4.Items.empty());
+  });
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(Scale()))));
+  EXPECT_EQ(ChosenStartBeat, 0);
+  EXPECT_EQ(Cells(5, RowOf(60), 0).符号类别, 5);
+}
+
+TEST_F(MidiImportTest, LeadInKeepsPartsAligned) {
+  std::vector<TimedEvent> a, b;
+  for (uint32_t i = 0; i < 8; ++i) AddNote(a, i * 480, 480, 72);
+  for (uint32_t i = 2; i < 8; ++i) AddNote(b, i * 480, 480, 67);  // enters on beat 3
+  ASSERT_TRUE(ReadMidiData(Text(Cat({Header(1, 2, 480), TrackOf(a), TrackOf(b)}))));
+  for (int c : {5, 9}) EXPECT_EQ(Cells(c, 23, 1).音符头, 2) << c;
+  EXPECT_EQ(Cells(13, RowOf(67), 1).符号类别, 5);
+  EXPECT_EQ(Cells(13, RowOf(72), 0).符号类别, 5);
+  EXPECT_EQ(Cells(21, 45, 1).符号类别, 4);
+}
+
+}  // namespace
