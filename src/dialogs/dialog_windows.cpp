@@ -102,7 +102,8 @@ QIcon ClefPicture(int clef) {
   const double space = 6;
   const double bottom = 42;
   for (int k = 0; k < 5; ++k) p.drawLine(QPointF(2, bottom - k * space), QPointF(42, bottom - k * space));
-  static const int kGlyph[7] = {164, 166, 165, 167, 166, 166, 168};
+  // 3 an upright rectangle, 6 two upright bars.
+  static const int kGlyph[7] = {164, 166, 165, 168, 166, 166, 167};
   // The staff line the glyph's anchor stands on, counted from the bottom.
   static const double kLine[7] = {1, 2, 3, 2, 1, 3, 2};
   const MusicGlyph g = LookupMusicGlyph(1, kGlyph[clef], 20);

@@ -54,23 +54,21 @@ void SetGroups(int from, int kind) {
   for (int v = from; v <= 20; ++v) Sz(1148 + v) = static_cast<Single>(kind);
 }
 
+// A staff style: its row spacing and font scale, the glyphs and the text
+// fonts made again for them.
+void SetStaffStyle(int32_t style, int spacing, float zoom) {
+  StaffStyle = style;
+  RowSpacing = spacing;
+  Zoom = zoom;
+  BuildGlyphAtlas(0);
+  DefaultTextFonts();
+}
+
 }  // namespace
 
-void 设置风格1() {
-  StaffStyle = 0;
-  RowSpacing = 60;
-  Zoom = 1.0f;
-  BuildGlyphAtlas(0);
-  DefaultTextFonts();
-}
+void 设置风格1() { SetStaffStyle(0, 60, 1.0f); }
 
-void 设置风格2() {
-  StaffStyle = 1;
-  RowSpacing = 45;
-  Zoom = 0.8f;
-  BuildGlyphAtlas(0);
-  DefaultTextFonts();
-}
+void 设置风格2() { SetStaffStyle(1, 45, 0.8f); }
 
 void Form_Load() {
   Loaded = true;
