@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/image_surface.h"
 
@@ -24,7 +25,12 @@ extern int32_t HoverRevision;
 
 // Takes the sprite off the page (the page under it shows again).
 void HideHoverSprite();
-// Draws glyph g centred on pixel (hx, hy) and the ledger lines of the row at
-// the column, replacing the sprite that showed before.
-void ShowHoverSprite(int32_t hx, int32_t hy, int32_t g, int32_t column, int32_t row, int32_t line,
-                     int32_t position);
+// Draws the sprite of the current tool centred on pixel (hx, hy) with the
+// ledger lines of the row at the column, replacing the sprite that showed
+// before. A tool that enters a symbol shows its glyph (the staff note tool
+// its note or rest of the chosen value and head); a tool that marks places
+// shows the plain cross with its name beside it.
+void ShowHoverSprite(int32_t hx, int32_t hy, int32_t column, int32_t row, int32_t line, int32_t position);
+// The name shown beside the plain cross for the tools that mark places;
+// empty for the others.
+std::string HoverToolCaption();

@@ -154,5 +154,8 @@ void PassLineClef(int32_t /*row*/, int32_t line) {
   ClefOffset = 0;
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return;
   const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);
-  if (start.符号类别 == 19) ClefOffset = start.音符头 - 2;
+  if (start.符号类别 == 19) {
+    ClefOffset = start.音符头 - 2;
+    ClearKeyAccidentals();
+  }
 }

@@ -110,9 +110,11 @@ int32_t DeleteAtCell(int32_t column, int32_t row, int32_t line) {
     RedrawWholePage();
   }
 
-  // 2. An end of an octave line.
+  // 2. An end of an octave line. Like every removal here it is a step of its
+  // own, so that undo takes back the removal and nothing before it.
   const int code = Cells.Read(c, r, l).符号类别;
   if (code == 127 || code == 129) {
+    BeginUndoStep();
     SaveCellForUndo(c, r, l);
     ClearCell(c, r, l);
     RedrawWholePage();
@@ -126,9 +128,11 @@ int32_t DeleteAtCell(int32_t column, int32_t row, int32_t line) {
       SaveCellForUndo(c, kCountRow, l);
       ClearCell(c, r, l);
     } else if (Occupied(c - 1, r, l) && Cells.Read(c - 1, r, l).附点音符 != 0) {
+      BeginUndoStep();
       SaveCellForUndo(c - 1, r, l);
       Cells(c - 1, r, l).附点音符 = 0;
     } else if (Occupied(c + 1, r, l) && Cells.Read(c + 1, r, l).升降记号 != 0) {
+      BeginUndoStep();
       SaveCellForUndo(c + 1, r, l);
       Cells(c + 1, r, l).升降记号 = 0;
     } else if (r < 15 || r > 31) {

@@ -142,13 +142,16 @@ void ConvertVoiceCount(float oldCount, float newCount) {
             // The lines from the target to the end of its system that have
             // no line start yet get this voice's clef and key: each voice
             // keeps its own, the added voices take the bottom voice's.
+            // The target's count comes with the moved count row; on the lines
+            // below it the count rises with the new cell, since an added voice
+            // may already hold the bottom voice's bar-row cell in this column.
             for (int l = target; l <= newSystemEnd; ++l) {
               if (grid(c, r, l).符号类别 == kLineStartCode) continue;
+              if (l != target && grid(c, r, l).符号类别 == 0) AddToCount(c, l, 1);
               ScoreCell& start = Cells(c, r, l);
               start.符号类别 = kLineStartCode;
               start.音符头 = fields.音符头;
               start.升降记号 = fields.升降记号;
-              Cells(c, 46, l).符号类别 = 1;
             }
           }
           CopyEditedFields(Cells(c, r, target), fields);

@@ -94,6 +94,11 @@ void DrawDigitCell(CellContext& c) {
   else if (text == "圆滑尾") OldSlurTextEnd(c.column, c.row, c.line, c.position);
   else if (text == "延音头") OldTieStart(c.column, c.row, c.line, c.position, c.x, c.y);
   else if (text == "延音尾") OldTieEnd(c.column, c.row, c.line, c.position, c.x, c.y);
+  else if (!text.empty()) {
+    // A slur, tie or tuplet placed on the digit.
+    int32_t column = c.column, row = c.row, line = c.line;
+    LayoutCellArcs(column, row, line);
+  }
 
   DrawCellAccidental(c);
 

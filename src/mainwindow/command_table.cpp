@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "editing/cell_popup_menu.h"
 #include "model/undo_rings.h"
 #include "dialogs/dialog_windows.h"
 #include "dialogs/new_score_wizard.h"
@@ -88,6 +89,16 @@ void InstallCommandTable() {
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
   for (int n = 2; n <= 16; ++n) Plain(ConversionItem(n), [n] { ConvertVoiceCount(Sz(451), static_cast<float>(n)); });
+
+  // "弹出菜单": the context menu of a cell.
+  Plain("caoshang", [] { CellPopupMenu().改变音符上下("up"); });
+  Plain("caoxia", [] { CellPopupMenu().改变音符上下("down"); });
+  Plain("huxianshang", [] { CellPopupMenu().改变弧线上下("up"); });
+  Plain("zuheshang", [] { CellPopupMenu().组合线上下("UP"); });
+  Plain("zuhexia", [] { CellPopupMenu().组合线上下("DOWN"); });
+  Plain("xiansis", [] { CellPopupMenu().跨行显示(-1); });
+  Plain("xiansix", [] { CellPopupMenu().跨行显示(1); });
+  Plain("xiansiz", [] { CellPopupMenu().跨行显示(0); });
 
   // Toolbar1: every button whose command is built goes through the
   // toolbar dispatcher with its key and member.

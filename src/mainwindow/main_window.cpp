@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -26,6 +27,9 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "editing/cell_popup_menu.h"
+#include "editing/hover_sprite.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
@@ -33,11 +37,14 @@
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/option_defaults.h"
+#include "model/window_hooks.h"
+#include "mainwindow/pointer_input.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "model/score_grid.h"
 #include "platform/text_box_guard.h"
 
 namespace {
@@ -79,8 +86,13 @@ const QImage& MainWindowPicture() { return MainPicture.Image(); }
 // palettes, the controls beside the lines and the bottom frame.
 class PageArea : public QWidget {
  public:
-  explicit PageArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+  explicit PageArea(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+  }
   std::function<void()> Resized;
+  // Runs after every pointer event (the window mirrors the state it left).
+  std::function<void()> AfterPointer;
 
  protected:
   // The form's client area changes also when a toolbar shows or hides.
@@ -104,10 +116,61 @@ class PageArea : public QWidget {
     if (!Form1.Picture.isNull()) p.drawImage(0, 0, Form1.Picture);
     const QImage& picture = MainWindowPicture();
     if (!picture.isNull()) p.drawImage(0, 0, picture);
+    // The hover sprite over the page, until the page is drawn anew.
+    if (Sz(kHoverStale) == 0 && !HoverPatch.Empty()) {
+      p.setCompositionMode(QPainter::CompositionMode_Multiply);
+      const QRectF patch(HoverPatch.Left, HoverPatch.Top, HoverPatch.Width, HoverPatch.Height);
+      const double ratio = HoverOverlay.PixelRatio();
+      p.drawImage(patch, HoverOverlay.Image(),
+                  QRectF(patch.x() * ratio, patch.y() * ratio, patch.width() * ratio, patch.height() * ratio));
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setPen(QPen(QColor(0, 0, 255), 2));
     for (const CursorLineState& line : Form1.Line1)
       if (line.Visible)
         p.drawLine(Px(line.X1), Px(line.Y1), Px(line.X2), Px(line.Y2));
+  }
+
+  // Pointer events go to the window's handlers in twips of the page.
+  static int Button(Qt::MouseButton b) {
+    switch (b) {
+      case Qt::LeftButton: return 1;
+      case Qt::RightButton: return 2;
+      case Qt::MiddleButton: return 4;
+      default: return 0;
+    }
+  }
+  static int Buttons(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+  }
+  static int Shift(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+  }
+  void After() {
+    setCursor(Dragging ? Qt::ClosedHandCursor : Qt::ArrowCursor);
+    if (AfterPointer) AfterPointer();
+    update();
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    Form1_MouseDown(Button(e->button()), Shift(e->modifiers()), e->position().x() * kTwips,
+                    e->position().y() * kTwips);
+    After();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const double x = e->position().x() * kTwips, y = e->position().y() * kTwips;
+    if (Dragging && e->button() == Qt::LeftButton) Form1_DragDrop(x, y);
+    Form1_MouseUp(Button(e->button()), Shift(e->modifiers()), x, y);
+    After();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    Form1_MouseMove(Buttons(e->buttons()), Shift(e->modifiers()), e->position().x() * kTwips,
+                    e->position().y() * kTwips);
+    After();
+  }
+  // The second press of a double click.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) Form1_DblClick();
+    After();
   }
 
  private:
@@ -147,6 +210,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  WindowHooks.CellMenuOpened = nullptr;
+  MovePointerTo = nullptr;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
 }
 
@@ -325,6 +390,13 @@ void MainWindow::BuildForm() {
   page_->setObjectName("PageArea");
   page_->setMinimumSize(200, 200);
   page_->Resized = [this] { LayoutForm(); };
+  page_->AfterPointer = [this] { Refresh(); };
+  MovePointerTo = [this](int x, int y) { QCursor::setPos(page_->mapToGlobal(QPoint(x, y))); };
+  WindowHooks.CellMenuOpened = [this] {
+    Refresh(true);
+    menus_.at("tccd")->exec(QCursor::pos());
+    Refresh(true);
+  };
   setCentralWidget(page_);
 
   vscroll_ = new QScrollBar(Qt::Vertical, page_);

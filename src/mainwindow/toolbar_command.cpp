@@ -201,11 +201,13 @@ void MelodyButton(int32_t n, bool melody1, bool melody2) {
 void DragModeButton() {
   Sz(kDragMode) = std::abs(Sz(kDragMode) - 1);
   if (Sz(kDragMode) == 1) {
+    LockMainUi();
     Enable("a85", true);
     DragSave = {CurrentGlyph, Sz(kDragMarker)};
     CurrentGlyph = 120;
     Sz(kDragMarker) = 89;
   } else {
+    UnlockMainUi();
     Enable("a3", true);
     Enable("a4", true);
     Enable("a5", false);

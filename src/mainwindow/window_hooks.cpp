@@ -45,6 +45,16 @@ void ShowButtonPressed(const std::string& key, bool pressed) {
   Controls.Changed();
 }
 
+void ShowButtonEnabled(const std::string& key, bool enabled) {
+  Controls.Button(key).Enabled = enabled;
+  Controls.Changed();
+}
+
+void ShowMenuItem(const std::string& name, bool shown) {
+  Controls.MenuVisible[name] = shown;
+  Controls.Changed();
+}
+
 void SetStatusPanel(int panel, const std::string& text) {
   if (panel < 0 || static_cast<size_t>(panel) >= Controls.StatusPanels.size()) return;
   Controls.StatusPanels[static_cast<size_t>(panel)] = text;
@@ -82,6 +92,10 @@ void InstallWindowHooks() {
   WindowHooks.LyricBoxesDue = PlaceLineTextBoxes;
   WindowHooks.PageDrawn = UpdateStatusPanels;
   WindowHooks.ButtonPressed = ShowButtonPressed;
+  WindowHooks.ButtonEnabled = ShowButtonEnabled;
+  WindowHooks.MenuItemShown = ShowMenuItem;
+  WindowHooks.PointPicked = UnlockMainUi;
+  WindowHooks.InnerHeight = [] { return Form1.ScaleHeight; };
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;
   WindowHooks.PlayCursorMoved = MovePlayCursor;

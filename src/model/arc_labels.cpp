@@ -124,7 +124,7 @@ bool ParseArcLabel(std::string_view text, std::string_view mark, int32_t& id, st
 }
 
 bool CanCarryArcLabel(int code) {
-  return code == 5 || code == 1 || code == 2 || code == 3 || code == 30 || code == 31;
+  return code == 5 || code == -1 || code == 1 || code == 2 || code == 3 || code == 30 || code == 31;
 }
 
 std::optional<int32_t> GetArcId(int column, int row, int line) {

@@ -43,8 +43,8 @@ bool ParseArcLabel(std::string_view text, std::string_view mark, int32_t& id, st
                    double& a1, double& r1, double& a2, double& r2);
 
 // True for the codes of cells that can carry a label: staff notes (5), the
-// numbered digits that keep their code under a start (1, 2, 3), and the arc
-// start and end marks (30, 31). Texts of other cells are never read as labels.
+// numbered digits (-1, 1, 2, 3), which keep their code under an arc's end,
+// and the arc start and end marks (30, 31). Texts of other cells are never read as labels.
 bool CanCarryArcLabel(int code);
 
 // The cell's text when the cell can carry a label and has a text; null for a

@@ -43,6 +43,18 @@ struct WindowHookTable {
   std::function<void()> PageDrawn;
   // A toolbar button (keyed as in Controls.Buttons) shows pressed or not.
   std::function<void(const std::string& key, bool pressed)> ButtonPressed;
+  // A toolbar button becomes usable or unusable.
+  std::function<void(const std::string& key, bool enabled)> ButtonEnabled;
+  // A menu item (by its control name) is shown or hidden.
+  std::function<void(const std::string& name, bool shown)> MenuItemShown;
+  // The context menu of a cell is asked for: the window pops its menu
+  // "弹出菜单" up at the pointer and returns when it has closed.
+  std::function<void()> CellMenuOpened;
+  // A click picked a point of the score for the window that waits for it:
+  // the main window ends its modal mode.
+  std::function<void()> PointPicked;
+  // The main window's inner height in twips (no value without a window).
+  std::function<int()> InnerHeight;
   // A panel (0..7) of the status bar shows the text.
   std::function<void(int panel, const std::string& text)> StatusText;
   // The recent-file list changed: its menu follows.

@@ -8,7 +8,10 @@
 
 #include "platform/midi_out_fluidsynth.h"
 
-RecordingMidiOut::RecordingMidiOut(std::function<uint32_t()> clock) : clock_(std::move(clock)) {
+RecordingMidiOut::RecordingMidiOut(std::function<uint32_t()> clock) { SetClock(std::move(clock)); }
+
+void RecordingMidiOut::SetClock(std::function<uint32_t()> clock) {
+  clock_ = std::move(clock);
   if (!clock_) {
     auto start = std::chrono::steady_clock::now();
     clock_ = [start] {

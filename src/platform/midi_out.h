@@ -62,7 +62,8 @@ class RecordingMidiOut : public MidiOut {
   // The result the next Opens answer (a failed open leaves the device closed).
   int32_t openResult = kMidiOutOk;
 
-  void SetClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
+  // Without a clock the times count from this call.
+  void SetClock(std::function<uint32_t()> clock);
 
  private:
   std::function<uint32_t()> clock_;

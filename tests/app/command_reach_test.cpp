@@ -36,8 +36,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     };
     // the duration check and the row shifts
     keys({24}, "", "printing (duration check)");
-    add({"caoshang", "caoxia", "huxianshang", "zuheshang", "zuhexia", "xiansis", "xiansix", "xiansiz"},
-        "mouse entry (context menu)");
     // keyboard entry: input modes, palette categories, cursor toolbar
     keys({20, 84, 58, 59, -10, 96, 97, 98, 99, 100}, "", "keyboard entry");
     add({"jpzysr"}, "keyboard entry");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <string>
 
 #include "app/editor_window.h"
@@ -18,6 +20,14 @@ class EditorTest : public ::testing::Test {
     SetCommandWatch(nullptr);
     CloseEditor();
     ResetAppState();
+    ClearQuitRequest();
+  }
+  // A test in which the program ended has asked the application to quit;
+  // outside its message loop that request would end every later modal loop
+  // (menus, dialogs) at once. The message loop, run once, takes it back.
+  static void ClearQuitRequest() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
   }
   // Starts the editor with commandLine; the window it built.
   MainWindow& Start(const std::string& commandLine = "") {

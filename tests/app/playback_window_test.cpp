@@ -42,6 +42,7 @@ class PlaybackWindowTest : public EditorTest {
   }
   void TearDown() override {
     NoteSenderStop();
+    rec_->SetClock(nullptr);  // the output outlives this fixture
     EditorTest::TearDown();
     SetMonotonicMs(nullptr);
   }

@@ -69,6 +69,36 @@ TEST(VoiceCount, EachVoiceKeepsItsClefAndTheAddedVoicesTakeTheBottomOne) {
   EXPECT_EQ(Sz(62), 15);  // the empty blocks of 16 lines are trimmed
 }
 
+// Every column's count equals the symbols it holds in rows -3..45.
+std::string CountMismatch(int lastLine) {
+  for (int line = 0; line <= lastLine; ++line)
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) {
+      int held = 0;
+      for (int r = -3; r <= 45; ++r) held += Code(c, r, line) != 0;
+      if (held != Code(c, 46, line))
+        return "column " + std::to_string(c) + " line " + std::to_string(line) + ": count " +
+               std::to_string(Code(c, 46, line)) + ", holds " + std::to_string(held);
+    }
+  return "";
+}
+
+// The added voices take both the bottom voice's bar-row cell and a line
+// start in the clef column; removing the bar lines afterwards must leave the
+// clef column counted, or the page stops drawing its clef.
+TEST(VoiceCount, AddedVoicesCountTheirClefAndBarRowCellsInOneColumn) {
+  BlankScore(1, 15);
+  for (int line = 0; line <= 15; ++line) LineStart(line, 2, 0);
+  Bar(FirstColumn, 0, 253);
+  Bar(14, 0);
+  ASSERT_EQ(CountMismatch(15), "");
+  ConvertVoiceCount(Sz(451), 3);
+  EXPECT_EQ(CountMismatch(static_cast<int>(Sz(62))), "");
+  EXPECT_EQ(Code(FirstColumn, 45, 2), 253);
+  ClearBarLines();
+  EXPECT_EQ(CountMismatch(static_cast<int>(Sz(62))), "");
+  for (int line = 0; line <= 2; ++line) EXPECT_EQ(Code(FirstColumn, 46, line), 1) << line;
+}
+
 TEST(VoiceCount, TheSameOrFewerVoicesChangeNothing) {
   BlankScore(4, 15);
   Put(20, 20, 5);

@@ -74,6 +74,7 @@ class PlaybackTest : public ::testing::Test {
 
   void TearDown() override {
     NoteSenderStop();
+    rec->SetClock(nullptr);  // the output outlives this fixture
     SetMonotonicMs(nullptr);
   }
 

@@ -1,0 +1,356 @@
+// Entering music with the mouse in the window that main builds: clicks on the
+// page, the tools' writes, the preview on the MIDI output, undo and redo.
+#include <QAction>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "editing/entry_cursor.h"
+#include "editing/symbol_edits.h"
+#include "model/undo_rings.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_controls.h"
+#include "model/pitch_tables.h"
+#include "page_input_fixture.h"
+#include "playback/change_marks.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+using MouseEntryTest = PageInputTest;
+
+int DarkPixels(const QImage& image, QPoint centre, int half) {
+  int dark = 0;
+  for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+    for (int x = centre.x() - half; x <= centre.x() + half; ++x)
+      if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+std::vector<uint32_t> Messages(const RecordingMidiOut& m, int status) {
+  std::vector<uint32_t> out;
+  for (const auto& e : m.messages)
+    if ((e.message & 0xF0) == static_cast<uint32_t>(status)) out.push_back(e.message);
+  return out;
+}
+
+TEST_F(MouseEntryTest, AQuarterNoteClickedOnTheStaffShowsAndCtrlZTakesItBack) {
+  const QPoint p = At(20, 21, 0);
+  const int before = DarkPixels(MainWindowPicture(), p, 8);
+  Click(20, 21, 0);
+  EXPECT_EQ(Cell(20, 21, 0).符号类别, 5);
+  EXPECT_EQ(Cell(20, 21, 0).增减时线, 12);
+  EXPECT_EQ(Cell(20, 46, 0).符号类别, 1);
+  EXPECT_GT(DarkPixels(MainWindowPicture(), p, 8), before + 20);
+  EXPECT_TRUE(w->ButtonAction("a53")->isEnabled());
+  EXPECT_TRUE(w->MenuAction("undofh")->isEnabled());
+
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(20, 21, 0).符号类别, 0);
+  EXPECT_EQ(Cell(20, 46, 0).符号类别, 0);
+  EXPECT_EQ(DarkPixels(MainWindowPicture(), p, 8), before);
+  EXPECT_FALSE(w->ButtonAction("a53")->isEnabled());
+  EXPECT_TRUE(w->ButtonAction("a54")->isEnabled());
+
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Cell(20, 21, 0).符号类别, 5);
+  EXPECT_FALSE(w->ButtonAction("a54")->isEnabled());
+}
+
+TEST_F(MouseEntryTest, ClicksOffTheEntryAreaChangeNothing) {
+  const int pageBottom = w->Page()->height();
+  struct Case {
+    const char* what;
+    QPoint at;
+  } cases[] = {
+      {"last column", At(ColumnsPerRow, 21, 1)},
+      {"top of the page", QPoint(At(20, 21, 0).x(), (PageOriginY + 1200) / 15)},
+      {"near the window's bottom", QPoint(At(20, 21, 0).x(), pageBottom - 10)},
+      {"left of the page", QPoint(2, At(20, 21, 1).y())},
+  };
+  for (const Case& c : cases) {
+    Sz(kScoreModified) = 0;
+    QTest::mouseClick(w->Page(), Qt::LeftButton, {}, c.at);
+    EXPECT_EQ(Sz(kScoreModified), 0) << c.what;
+  }
+  for (int l = 0; l <= 5; ++l)
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) EXPECT_EQ(Cell(c, 46, l).符号类别, 0) << c << " " << l;
+}
+
+TEST_F(MouseEntryTest, RowZeroOnlyMovesTheCursorAndTheStepOpensWithFourCells) {
+  // The top edge of a line's band lies on no row of it: row 0.
+  const Single undoIndex = Sz(kUndoIndex);
+  for (const char* tool : {"a-3", "a31"}) {
+    Press(tool);
+    Sz(kScoreModified) = 0;
+    Click(30, 11, 1);
+    EXPECT_EQ(Sz(kScoreModified), 1);
+    EXPECT_EQ(CursorColumn, 30);
+    EXPECT_EQ(CursorLine, 1);
+    EXPECT_EQ(Sz(kUndoIndex), undoIndex);
+    for (int r = -3; r <= 46; ++r) EXPECT_EQ(Cell(30, r, 1).符号类别, 0) << tool << " row " << r;
+  }
+  Press("a-3");
+
+  Click(25, 21, 1);
+  const Ctrlz& step = *UndoRing.at(static_cast<size_t>(Sz(kUndoIndex)));
+  ASSERT_GE(step.count, 4);
+  const int rows[] = {20, 22, 21, 46};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(step.Record(i + 1).Row, rows[i]);
+    EXPECT_EQ(step.Record(i + 1).Column, 25);
+    EXPECT_EQ(step.Record(i + 1).Line, 1);
+  }
+}
+
+TEST_F(MouseEntryTest, EnteredNotesSoundWithTheirHeldNoteOff) {
+  const ScoreCell& start = Cell(FirstColumn, 5, 0);
+  const int key = RowToPitch(start.音符头, start.升降记号, 23);
+  const uint32_t on = 144 + 256 * key + 65536 * 119;
+  const uint32_t off = 128 + 256 * key + 65536 * 119;
+  struct Case {
+    const char* durationKey;
+    uint32_t length;
+  } cases[] = {{nullptr, 600}, {"a68", 2400}};
+  int column = 10;
+  for (const Case& c : cases) {
+    if (c.durationKey) Press(c.durationKey);
+    Click(column, 23, 1);
+    midi->messages.erase(midi->messages.begin(), midi->messages.end() - 1);  // the note-on
+    column += 4;
+    const uint32_t start = now;
+    ASSERT_EQ(Messages(*midi, 144).size(), 1u);
+    EXPECT_EQ(Messages(*midi, 144)[0], on);
+    now = start + c.length - 1;
+    Tick();
+    EXPECT_TRUE(Messages(*midi, 128).empty()) << c.length;
+    now = start + c.length + 1;
+    Tick();
+    ASSERT_EQ(Messages(*midi, 128).size(), 1u) << c.length;
+    EXPECT_EQ(Messages(*midi, 128)[0], off);
+    now += 100;
+  }
+
+  // A rest sounds nothing.
+  w->NoteHeadAction(2)->trigger();
+  midi->messages.clear();
+  Click(30, 23, 1);
+  EXPECT_EQ(Cell(30, 23, 1).音符头, 2);
+  EXPECT_TRUE(Messages(*midi, 144).empty());
+}
+
+TEST_F(MouseEntryTest, APitchBeyondTheMidiRangeSoundsNothing) {
+  Sz(408) = 3;  // with three octaves up of the digit: key 132
+  Press("a31");
+  Press("a55");
+  midi->messages.clear();
+  Click(10, 23, 0);
+  EXPECT_EQ(Cell(10, 23, 0).符号类别, -1);
+  EXPECT_EQ(Cell(10, 22, 0).符号类别, 58);
+  for (const auto& e : midi->messages) EXPECT_NE(e.message & 0xF0, 0x90u) << std::hex << e.message;
+  now += 5000;
+  Tick();
+  for (const auto& e : midi->messages) EXPECT_NE(e.message & 0xF0, 0x80u) << std::hex << e.message;
+}
+
+TEST_F(MouseEntryTest, ChordDigitsStackWithTheirMarksAndARepeatIsTakenBack) {
+  Sz(kChordStackMode) = 1;
+  Press("a31");  // do
+  Click(10, 30, 0);
+  Press("a33");  // mi
+  Click(10, 30, 0);
+  EXPECT_EQ(Cell(10, 23, 0).音符头, 1);
+  EXPECT_EQ(Cell(10, 17, 0).音符头, 4);
+  Press("a35");  // sol, an octave up, two underlines
+  Press("a7");
+  Press("a22");
+  Click(10, 30, 0);
+  EXPECT_EQ(Cell(10, 10, 0).符号类别, 60);
+  EXPECT_EQ(Cell(10, 11, 0).符号类别, -1);
+  EXPECT_EQ(Cell(10, 11, 0).音符头, 16);
+  EXPECT_EQ(Cell(10, 12, 0).符号类别, 65);
+  EXPECT_EQ(Sz(kSlotRerouted), 1);
+
+  // The same digit with the same mark again: the entry is taken back.
+  Click(10, 30, 0);
+  EXPECT_EQ(Cell(10, 5, 0).符号类别, 0);
+  EXPECT_EQ(Cell(10, 4, 0).符号类别, 0);
+  EXPECT_EQ(Cell(10, 11, 0).音符头, 16);
+  EXPECT_TRUE(w->ButtonAction("a54")->isEnabled());
+  Press("a54");
+  EXPECT_EQ(Cell(10, 5, 0).符号类别, -1);
+}
+
+TEST_F(MouseEntryTest, ADigitSortsIntoTheChordWithoutLeavingGaps) {
+  // A chord with a gap at row 17: sol at 23 and do at 11.
+  auto digit = [](int row, int bit, int mark) {
+    Cells(10, row, 0).符号类别 = -1;
+    Cells(10, row, 0).音符头 = static_cast<uint8_t>(bit);
+    Cells(10, row - 1, 0).符号类别 = static_cast<int16_t>(mark);
+  };
+  digit(23, 16, 0);
+  digit(11, 1, 0);
+  Cells(10, 46, 0).符号类别 = 3;
+  Sz(kChordStackMode) = 1;
+  Press("a31");
+  Press("a9");  // do an octave down, clicked on the do of row 11
+  Click(10, 11, 0);
+  EXPECT_EQ(Cell(10, 23, 0).符号类别, -1);
+  EXPECT_EQ(Cell(10, 23, 0).音符头, 1);
+  EXPECT_EQ(Cell(10, 22, 0).符号类别, 61);
+  EXPECT_EQ(Cell(10, 17, 0).符号类别, -1);
+  EXPECT_EQ(Cell(10, 17, 0).音符头, 16);
+  EXPECT_EQ(Cell(10, 16, 0).符号类别, 0);
+  EXPECT_EQ(Cell(10, 11, 0).符号类别, 0);
+  EXPECT_EQ(Cell(10, 11, 0).音符头, 0);
+  EXPECT_EQ(Cell(10, 10, 0).符号类别, 0);
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(10, 23, 0).音符头, 16);
+  EXPECT_EQ(Cell(10, 11, 0).音符头, 1);
+  EXPECT_EQ(Cell(10, 17, 0).符号类别, 0);
+}
+
+TEST_F(MouseEntryTest, ARestDigitSoundsNoNote) {
+  Press("a37");
+  midi->messages.clear();
+  Click(12, 23, 1);
+  EXPECT_EQ(Cell(12, 23, 1).音符头, 128);
+  EXPECT_TRUE(Messages(*midi, 144).empty());
+}
+
+TEST_F(MouseEntryTest, AccidentalDotAndBarLineTools) {
+  Click(10, 21, 1);
+  Press("a45");
+  Click(9, 21, 1);
+  EXPECT_EQ(Cell(10, 21, 1).升降记号, 1);
+  EXPECT_EQ(Cell(10, 46, 1).符号类别, 2);
+
+  Press("a15");
+  for (int expected : {1, 2, 1}) {
+    Click(11, 21, 1);
+    EXPECT_EQ(Cell(10, 21, 1).附点音符, expected);
+  }
+
+  Sz(451) = 3;
+  Press("a13");
+  Click(20, 23, 5);
+  for (int l = 2; l <= 6; ++l) EXPECT_EQ(Cell(20, 45, l).符号类别, l >= 3 && l <= 5 ? 4 : 0) << l;
+  // A bar line never goes on a column with a note.
+  Click(10, 23, 1);
+  EXPECT_EQ(Cell(10, 45, 1).符号类别, 0);
+}
+
+TEST_F(MouseEntryTest, DeleteToolRemovesAndWarnsOnAnEmptySpotOutsideTheStaff) {
+  Click(10, 21, 1);
+  Press("a29");
+  Click(10, 21, 1);
+  EXPECT_EQ(Cell(10, 21, 1).符号类别, 0);
+  Boxes().shown.clear();
+  Click(14, 21, 1);
+  EXPECT_TRUE(Boxes().shown.empty());
+  Click(14, 13, 1);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, kNothingToDelete);
+}
+
+TEST_F(MouseEntryTest, DeletingOctaveLineEndsDotsAndAccidentalsIsUndone) {
+  Cells(20, 14, 1).符号类别 = 129;
+  Cells(20, 46, 1).符号类别 = 1;
+  Click(10, 21, 1);
+  Press("a15");
+  Click(11, 21, 1);
+  ASSERT_EQ(Cell(10, 21, 1).附点音符, 1);
+  Press("a29");
+  Click(20, 14, 1);
+  EXPECT_EQ(Cell(20, 14, 1).符号类别, 0);
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(20, 14, 1).符号类别, 129);
+  Click(11, 21, 1);  // right of the dotted note
+  EXPECT_EQ(Cell(10, 21, 1).附点音符, 0);
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(10, 21, 1).附点音符, 1);
+}
+
+TEST_F(MouseEntryTest, InsertModeOpensAGapAndEntersInIt) {
+  Click(10, 21, 1);
+  Click(11, 23, 1);
+  Sz(kInsertDeleteAmount) = 1;
+  Press("a57");
+  Press("a-2");
+  Click(10, 25, 1);
+  EXPECT_EQ(Cell(10, 25, 1).符号类别, 5);
+  EXPECT_EQ(Cell(10, 25, 1).增减时线, 6);
+  EXPECT_EQ(Cell(11, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(12, 23, 1).符号类别, 5);
+  EXPECT_EQ(Sz(kInsertMode), 1);
+  Press("a53");
+  EXPECT_EQ(Cell(10, 25, 1).符号类别, 0);
+  EXPECT_EQ(Cell(11, 21, 1).符号类别, 5);
+  Press("a53");
+  EXPECT_EQ(Cell(10, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(11, 23, 1).符号类别, 5);
+  EXPECT_EQ(Cell(12, 23, 1).符号类别, 0);
+}
+
+TEST_F(MouseEntryTest, ABlockCopiedByTwoCornersPastesWhereClicked) {
+  Click(10, 21, 1);
+  Click(12, 23, 1);
+  Press("a26");
+  Click(12, 23, 1);  // the later corner first
+  EXPECT_EQ(Sz(kBlockMarked), 1);
+  Click(10, 21, 1);
+  EXPECT_EQ(Sz(213), 10);
+  EXPECT_EQ(Sz(203), 12);
+  // A one-voice block pastes into one voice only.
+  EXPECT_TRUE(w->ButtonAction("a50")->isEnabled());
+  EXPECT_FALSE(w->ButtonAction("a49")->isEnabled());
+  EXPECT_FALSE(w->ButtonAction("a26")->isChecked());
+  EXPECT_TRUE(w->ButtonAction("a-3")->isChecked());
+  Press("a50");
+  Click(30, 21, 1);
+  EXPECT_EQ(Cell(30, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(32, 23, 1).符号类别, 5);
+  EXPECT_EQ(Sz(kPasteMode), 0);
+  EXPECT_FALSE(w->ButtonAction("a50")->isChecked());
+  Press("a53");
+  EXPECT_EQ(Cell(30, 21, 1).符号类别, 0);
+
+  // An all-voice block copied with another number of staves is refused.
+  Press("a25");
+  Click(10, 21, 1);
+  Click(12, 23, 1);
+  ASSERT_TRUE(w->ButtonAction("a49")->isEnabled());
+  Sz(451) = 2;
+  Press("a49");
+  Click(40, 21, 1);
+  EXPECT_EQ(Cell(40, 21, 1).符号类别, 0);
+  EXPECT_EQ(Sz(kPasteMode), 0);
+  EXPECT_FALSE(w->ButtonAction("a49")->isChecked());
+}
+
+TEST_F(MouseEntryTest, ThirtyOneClicksThirtyUndosAndNoRedoAfterANewClick) {
+  for (int i = 0; i < 31; ++i) Click(FirstNoteColumn + 1 + i % 50, 21, 1 + i / 50);
+  int restored = 0;
+  for (int i = 0; i < 31; ++i) {
+    const bool enabled = w->ButtonAction("a53")->isEnabled();
+    Press("a53");
+    restored += enabled;
+  }
+  EXPECT_EQ(restored, 30);
+  EXPECT_EQ(Cell(FirstNoteColumn + 1, 21, 1).符号类别, 5);  // the first click stays
+  EXPECT_EQ(Cell(FirstNoteColumn + 2, 21, 1).符号类别, 0);
+
+  Press("a54");
+  Press("a54");
+  Press("a53");
+  Press("a53");
+  Click(40, 25, 2);
+  EXPECT_FALSE(w->ButtonAction("a54")->isEnabled());
+  EXPECT_FALSE(w->MenuAction("redofh")->isEnabled());
+  Press("a54");
+  EXPECT_EQ(Cell(FirstNoteColumn + 2, 21, 1).符号类别, 0);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// The other buttons and gestures of the page in the window that main builds:
+// middle and right buttons, the cell's context menu, double clicks, dragging,
+// and slurs, ties and hairpins with the curve dialog.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "editing/cell_popup_menu.h"
+#include "editing/hover_sprite.h"
+#include "model/undo_rings.h"
+#include "mainwindow/control_state.h"
+#include "model/message_texts.h"
+#include "mainwindow/window_controls.h"
+#include "model/arc_labels.h"
+#include "notation/curve_dialog.h"
+#include "page_input_fixture.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+using MouseGestureTest = PageInputTest;
+
+// Runs `with` on the popup menu or modal dialog that the next action opens.
+void WhenOpen(std::function<void(QWidget*)> with, bool* opened = nullptr) {
+  QTimer::singleShot(0, [with = std::move(with), opened] {
+    QWidget* open = QApplication::activePopupWidget();
+    if (!open) open = QApplication::activeModalWidget();
+    if (opened) *opened = open != nullptr;
+    if (open) with(open);
+  });
+}
+
+// Chooses the popup menu's item by its control name.
+void Choose(const char* item) {
+  WhenOpen([item](QWidget* popup) {
+    QAction* action = popup->findChild<QAction*>(item);
+    if (!action)
+      for (QMenu* sub : popup->findChildren<QMenu*>())
+        if (QAction* a = sub->findChild<QAction*>(item)) action = a;
+    popup->close();
+    if (action) action->trigger();
+  });
+}
+
+// Closes the curve dialog with "关闭窗口", after `first` has run on it.
+void CloseCurveDialog(std::function<void(QDialog*)> first = {}, bool* opened = nullptr) {
+  WhenOpen(
+      [first = std::move(first)](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (!dialog) return;
+        if (first) first(dialog);
+        for (QAction* a : dialog->findChildren<QAction*>())
+          if (a->objectName() == "gbck") a->trigger();
+      },
+      opened);
+}
+
+TEST_F(MouseGestureTest, MiddleClicksStepTheDegreeAndRightClicksTheNoteValue) {
+  const int bits[] = {2, 4, 8, 16, 32, 64, 1};
+  for (int bit : bits) {
+    Click(30, 30, 1, Qt::MiddleButton);
+    EXPECT_EQ(DegreeBit, bit);
+    EXPECT_EQ(CurrentTool, 1);
+  }
+  EXPECT_TRUE(w->ButtonAction("a31")->isChecked());
+
+  const int values[] = {6, 12, 24, 48, 6};
+  const char* keys[] = {"a-2", "a-3", "a-4", "a-5", "a-2"};
+  for (int i = 0; i < 5; ++i) {
+    Click(30 + i, 30, 1, Qt::RightButton);
+    EXPECT_EQ(CurrentTool, 5);
+    EXPECT_EQ(NoteValueCode, values[i]) << i;
+    EXPECT_TRUE(w->ButtonAction(keys[i])->isChecked()) << i;
+  }
+  for (int c = 30; c <= 35; ++c) EXPECT_EQ(Cell(c, 30, 1).符号类别, 0);
+}
+
+TEST_F(MouseGestureTest, ContextMenuOfANoteShowsItsItemsAndActs) {
+  Click(20, 21, 1);
+  Choose("xiansix");
+  Click(20, 21, 1, Qt::RightButton);
+  EXPECT_EQ(Cell(20, 21, 1).CrossLineMark, 101);
+  EXPECT_TRUE(Controls.MenuVisible["yfsx"]);
+  EXPECT_FALSE(Controls.MenuVisible["huxianshang"]);
+  EXPECT_FALSE(Controls.MenuVisible["paihaofg"]);
+
+  // While the menu's flag stands, a right press opens nothing.
+  bool opened = true;
+  WhenOpen([](QWidget* open) { open->close(); }, &opened);
+  Click(20, 21, 1, Qt::RightButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(opened);
+
+  // A left press clears the flag; "向上" twice lowers the beam offset by two.
+  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(40, 30, 1));
+  for (int i = 0; i < 2; ++i) {
+    Choose("zuheshang");
+    Click(20, 21, 1, Qt::RightButton);
+    CellPopupMenu().弹出标志MOUSEUP = 0;
+  }
+  EXPECT_EQ(Cell(20, 21, 1).BeamShift, -2);
+  Choose("caoxia");
+  Click(20, 21, 1, Qt::RightButton);
+  EXPECT_EQ(Cell(20, 21, 1).共颠倒标, 1);
+}
+
+TEST_F(MouseGestureTest, DoubleClickOnADigitClearsItsMarks) {
+  Press("a35");
+  Press("a7");
+  Press("a21");
+  Click(10, 23, 1);
+  ASSERT_EQ(Cell(10, 22, 1).符号类别, 60);
+  ASSERT_EQ(Cell(10, 24, 1).符号类别, 64);
+  Press("a18");  // a tool that leaves the digit as it is
+  DoubleClick(10, 23, 1);
+  for (int r = 22; r <= 24; ++r) EXPECT_EQ(Cell(10, r, 1).符号类别, 0) << r;
+}
+
+TEST_F(MouseGestureTest, DragModeMovesABarLineToRow45AndADropOffTheRowsChangesNothing) {
+  Sz(451) = 1;
+  Press("a13");
+  Click(20, 23, 1);
+  ASSERT_EQ(Cell(20, 45, 1).符号类别, 4);
+  Press("a85");
+  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(20, 30, 1));
+  QTest::mouseMove(w->Page(), At(26, 20, 1));
+  QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, At(26, 20, 1));
+  EXPECT_EQ(Cell(26, 45, 1).符号类别, 4);
+  EXPECT_EQ(Cell(20, 45, 1).符号类别, 0);
+
+  // Off the page: nothing moves.
+  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(26, 30, 1));
+  QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, QPoint(2, At(26, 20, 1).y()));
+  EXPECT_EQ(Cell(26, 45, 1).符号类别, 4);
+  Press("a85");
+  EXPECT_EQ(Sz(kDragMode), 0);
+}
+
+TEST_F(MouseGestureTest, ASlurBetweenTwoNotesIsShapedInTheCurveDialog) {
+  Sz(kArcToolRepeat) = 0;  // "处理一次"
+  Click(5, 21, 1);
+  Click(9, 21, 1);
+  Press("a11");
+  Click(5, 21, 1);
+  bool opened = false;
+  float a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+  CloseCurveDialog(
+      [&](QDialog*) {
+        a1 = CurveDialog.a1;
+        EXPECT_EQ(CurveDialog.MeanRow, 21);
+      },
+      &opened);
+  Boxes().shown.clear();
+  Click(9, 21, 1);
+  EXPECT_TRUE(opened);
+  (void)a1;
+  a1 = CurveDialog.a1;
+  r1 = CurveDialog.r1;
+  a2 = CurveDialog.a2;
+  r2 = CurveDialog.r2;
+  EXPECT_NEAR(a1, 5.95, 0.03);
+  EXPECT_NEAR(r1, 0.38, 0.02);
+  EXPECT_NEAR(a2, 0.33, 0.03);
+  EXPECT_NEAR(r2, 0.38, 0.02);
+
+  int32_t startId = 0, endId = 0;
+  std::string dir;
+  double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
+  EXPECT_TRUE(ParseArcLabel(Cell(5, 21, 1).文本串, kSlurStartMark, startId, dir, x1, x2, x3, x4));
+  EXPECT_TRUE(ParseArcLabel(Cell(9, 21, 1).文本串, kSlurEndMark, endId, dir, x1, x2, x3, x4));
+  EXPECT_EQ(startId, endId);
+  EXPECT_GT(startId, 0);
+  EXPECT_EQ(Cell(5, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(9, 21, 1).符号类别, 5);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, MessageTexts(2));
+  EXPECT_TRUE(w->ButtonAction("a-3")->isChecked());  // back to the tool before
+  EXPECT_FALSE(w->ButtonAction("a11")->isChecked());
+}
+
+TEST_F(MouseGestureTest, TiesAndTupletsNeverOpenTheDialogAndKeepDigits) {
+  Press("a31");
+  Click(10, 23, 1);
+  Click(14, 23, 1);
+  for (const char* tool : {"a39", "a12"}) {
+    Press(tool);
+    Click(10, 23, 1);
+    bool opened = false;
+    WhenOpen([](QWidget* open) { open->close(); }, &opened);
+    Click(14, 23, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened) << tool;
+    EXPECT_EQ(Cell(10, 23, 1).符号类别, -1) << tool;
+    EXPECT_EQ(Cell(14, 23, 1).符号类别, -1) << tool;
+  }
+  EXPECT_NE(Cell(14, 23, 1).文本串.find("~连音尾"), std::string::npos);
+}
+
+TEST_F(MouseGestureTest, TheCurveDialogOpensWithItsNumbersAndRightClicksTurnIt) {
+  进入时初始化各点(24, 100, 200, 180, 200, 0);
+  返回给主程序();
+  EXPECT_NEAR(CurveDialog.a1, 0.33, 0.03);  // below: drawn like -5.95
+  EXPECT_NEAR(CurveDialog.a2, -0.33, 0.03);
+
+  CurveDialog.CurveSide = 0;
+  进入时初始化各点(24, 100, 200, 180, 200, 0);
+  QDialog* seen = nullptr;
+  std::vector<bool> above;
+  WhenOpen([&](QWidget* w) {
+    seen = qobject_cast<QDialog*>(w);
+    QWidget* picture = w->findChild<QWidget*>("Out");
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(50, 50));
+      above.push_back(CurveDialog.CurvePoints[1].y < CurveDialog.CurvePoints[0].y);
+    }
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->objectName() == "gbck") a->trigger();
+  });
+  ShowCurveDialog();
+  EXPECT_NE(seen, nullptr);
+  EXPECT_EQ(above, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(MouseGestureTest, HairpinAndSwappedSlurUndoWithoutOrphans) {
+  Press("a73");
+  Click(30, 30, 1);
+  Click(20, 30, 1);  // right to left
+  EXPECT_EQ(Cell(30, 30, 1).符号类别, 39);
+  EXPECT_EQ(Cell(20, 30, 1).符号类别, 38);
+  Press("a53");
+  EXPECT_EQ(Cell(30, 30, 1).符号类别, 36);
+  EXPECT_EQ(Cell(20, 30, 1).符号类别, 0);
+
+  Press("a-3");
+  Click(5, 21, 2);
+  Click(9, 23, 2);
+  Press("a11");
+  Click(9, 23, 2);
+  CloseCurveDialog();
+  Click(5, 21, 2);  // the end clicked before the start
+  EXPECT_NE(Cell(5, 21, 2).文本串.find("~圆滑头"), std::string::npos);
+  EXPECT_NE(Cell(9, 23, 2).文本串.find("~圆滑尾"), std::string::npos);
+  Press("a53");
+  EXPECT_NE(Cell(9, 23, 2).文本串.find("~圆滑头"), std::string::npos);
+  EXPECT_TRUE(Cell(5, 21, 2).文本串.empty());
+}
+
+TEST_F(MouseGestureTest, ChoosingAnotherToolTakesAPlacedStartOutForGood) {
+  Click(5, 21, 1);
+  Click(9, 21, 1);
+  Press("a11");
+  Click(5, 21, 1);
+  ASSERT_NE(Cell(5, 21, 1).文本串.find("~圆滑头"), std::string::npos);
+  Press("a-4");
+  EXPECT_TRUE(Cell(5, 21, 1).文本串.empty());
+  EXPECT_EQ(Cell(5, 21, 1).符号类别, 5);
+  EXPECT_FALSE(w->ButtonAction("a54")->isEnabled());
+  Press("a54");
+  EXPECT_TRUE(Cell(5, 21, 1).文本串.empty());
+
+  // A start already undone: the tool change undoes nothing else.
+  Press("a11");
+  Click(9, 21, 1);
+  Press("a53");
+  ASSERT_TRUE(Cell(9, 21, 1).文本串.empty());
+  Press("a-4");
+  EXPECT_EQ(Cell(9, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(5, 21, 1).符号类别, 5);
+}
+
+TEST_F(MouseGestureTest, TheDispatcherWaitsForItsModalDialog) {
+  Click(5, 21, 1);
+  Click(9, 21, 1);
+  Press("a11");
+  Click(5, 21, 1);
+  CloseCurveDialog([this](QDialog*) { Click(15, 25, 1); });
+  Click(9, 21, 1);
+  EXPECT_EQ(Cell(15, 25, 1).符号类别, 0);
+  EXPECT_NE(Cell(9, 21, 1).文本串.find("~圆滑尾"), std::string::npos);
+}
+
+TEST_F(MouseGestureTest, TheHoverSpriteShowsTheToolAndIsNotDrawnOverAPlacedSymbol) {
+  Move(20, 21, 1);
+  Move(21, 21, 1);
+  Move(22, 21, 1);
+  EXPECT_FALSE(HoverPatch.Empty());
+  EXPECT_EQ(Sz(kHoverStale), 0);
+  Click(22, 21, 1);
+  EXPECT_EQ(Sz(kHoverStale), 1);
+  Move(23, 21, 1);
+  EXPECT_TRUE(HoverPatch.Empty());
+  Press("a11");
+  Move(24, 21, 1);
+  EXPECT_FALSE(HoverPatch.Empty());
+  EXPECT_EQ(HoverToolCaption(), "圆滑线");
+}
+
+}  // namespace
