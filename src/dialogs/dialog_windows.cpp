@@ -2,6 +2,7 @@
 // window side of the dialogs that lower code drives.
 #include "dialogs/dialog_windows.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@
 #include "model/line_settings_state.h"
 #include "platform/modal_dialog.h"
 #include "platform/music_glyphs.h"
+#include "model/layout_values.h"
 
 void InstallPlaybackSettingsWindow(void (*mainWindowShown)(bool));
 void ClosePlaybackSettingsWindow();
@@ -622,12 +624,16 @@ void ShowBarNumberDialog() { RunBarNumberDialog(); }
 
 void ShowVoiceMarkDialog() { RunVoiceMarkDialog(); }
 
-bool ShowTextInputDialog(int x, int y) {
+std::string ShowTextInputDialog(int x, int y) {
   if (!TextWindow) BuildTextWindow();
   Form10::Accepted = false;
-  TextWindow->move(x, y);
+  QWidget* main = QApplication::activeWindow();
+  const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  TextWindow->move(origin.x() + x / 15, origin.y() + y / 15);
+  auto* box = TextWindow->findChild<QPlainTextEdit*>("Text1");
+  if (box->toPlainText().toStdString() != Form10::Text1) box->setPlainText(Q(Form10::Text1));
   RunModal(*TextWindow);
-  return Form10::Accepted;
+  return Form10::TextCellText(TextFont);
 }
 
 void ShowJumpDialog() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 // Installs the window side of the dialogs that lower code drives (the
 // playback settings dialog, the wizard's hand-over); the windows themselves
@@ -24,9 +25,10 @@ void ShowGraceDialog();         // "添加倚音"
 void ShowLineDialog(int lineInPage);  // "行属性设置"
 void ShowBarNumberDialog();     // "小节号风格"
 void ShowVoiceMarkDialog();     // "设置音色标记"
-// The text dialog, placed by the caller at (x, y) on the screen; false when
-// it was closed without "确  定".
-bool ShowTextInputDialog(int x, int y);
+// The text dialog, its top-left at (x, y), twips from the main window's
+// top-left; answers the text cell's text (see TextCellText), empty when the
+// box is empty.
+std::string ShowTextInputDialog(int x, int y);
 // The volta dialog, modeless.
 void ShowJumpDialog();
 // The font dialog of the text dialog.

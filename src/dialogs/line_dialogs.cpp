@@ -192,4 +192,12 @@ bool FontBold = false, FontItalic = false;
 float FontSize = 0;
 bool Accepted = false;
 
+std::string TextCellText(const std::string& defaultFont) {
+  if (Text1.empty()) return {};
+  if (FontName.empty()) FontName = defaultFont;
+  auto truth = [](bool b) { return std::string(b ? "True" : "False"); };
+  return Text1 + "~" + FontName + "~" + truth(FontBold) + "~" + truth(FontItalic) + "~" + vb::WriteNumber(FontSize) +
+         "~";
+}
+
 }  // namespace Form10

@@ -81,5 +81,9 @@ extern bool FontBold, FontItalic;
 extern float FontSize;
 // "确  定" was pressed at the last showing.
 extern bool Accepted;
+// The text with its font as a text cell keeps them: text~font~bold~italic~
+// size~ (bold and italic True or False, the size as its shortest decimal),
+// the font named defaultFont when none was chosen; empty for an empty text.
+std::string TextCellText(const std::string& defaultFont);
 
 }  // namespace Form10

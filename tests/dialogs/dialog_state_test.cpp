@@ -92,14 +92,14 @@ TEST_F(DialogStateTest, PianoTemplatesGroupAndPutTheBassClef) {
   EXPECT_EQ(Cells(FirstColumn, 5, 2).音符头, 2);
 }
 
-// Templates applied again leave the line-start counts as they were.
+// A template applied again leaves the line-start counts as they were.
 TEST_F(DialogStateTest, TemplatesKeepTheCountsSteady) {
   向导::Form_Load();
-  向导::Option1_Click(1);
+  向导::Option1_Click(0);
   std::vector<int> counts;
   for (int line = 0; line <= Sz(62); ++line) counts.push_back(Count(FirstColumn, line));
-  向导::Option1_Click(1);
-  向导::Option1_Click(1);
+  向导::Option1_Click(0);
+  向导::Option1_Click(0);
   for (int line = 0; line <= Sz(62); ++line) EXPECT_EQ(Count(FirstColumn, line), counts[static_cast<size_t>(line)]);
 }
 

@@ -24,6 +24,7 @@ void InstallScriptedDialogs() {
   DialogsRun().clear();
   InstallModalRunner([](QDialog& dialog) {
     DialogsRun().push_back(dialog.objectName().toStdString());
+    QWidget* before = QApplication::activeWindow();
     dialog.show();
     QApplication::processEvents();
     if (!Scripts().empty()) {
@@ -32,6 +33,11 @@ void InstallScriptedDialogs() {
       script(dialog);
     }
     if (dialog.isVisible()) dialog.close();
+    // The window that was active before takes the keys again.
+    if (before && before != &dialog && before->isVisible()) {
+      before->activateWindow();
+      QApplication::processEvents();
+    }
   });
 }
 
