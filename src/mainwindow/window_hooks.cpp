@@ -16,6 +16,7 @@
 #include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
+#include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "notation/beam_state.h"
@@ -35,8 +36,15 @@ void ShowRedoEnabled(bool on) {
 void SetScrollRange(int max, bool toTop) {
   if (toTop) Controls.ScrollValue = 0;
   Controls.ScrollMax = max;
-  if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax)
+  if (Controls.ScrollMax >= 0 && Controls.ScrollValue > Controls.ScrollMax) {
     Controls.ScrollValue = Controls.ScrollMax;
+    // A score that became shorter pulls the first shown line back with the
+    // scroll bar, so the page never stays on lines past its end.
+    if (Sz(61) > Controls.ScrollValue) {
+      Sz(61) = static_cast<Single>(Controls.ScrollValue);
+      UpdateStatusPanels();
+    }
+  }
   Controls.Changed();
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/init_form.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/pointer_input.h"
 #include "model/message_texts.h"
 #include "editing/tool_state.h"
 #include "mainwindow/window_layout.h"
@@ -96,6 +97,9 @@ void MainWindowLoad() {
   UpdateStatusPanels();
   Savefilelist();
   Initform();
+  // The entry cursor is placed as a pointer move over the page places it, so
+  // the first real move already shows it.
+  Form1_MouseMove(0, 0, 1111, 1111);
   Form1.Timer1Enabled = true;
   CheckScoreFileType();
   if (ProgramEnding) return;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QAbstractSlider>
 #include <QScrollBar>
 #include <QTest>
 
@@ -201,6 +202,28 @@ TEST_F(ScoreToolsWindowTest, DisplaySwitchesAndDebugItems) {
   Press(w, Qt::Key_E);
   EXPECT_EQ(Sz(1105), 10);
   EXPECT_EQ(w.StatusPanel(1)->text().toStdString(), "系统信息:调试音符数 = 10");
+}
+
+}  // namespace
+
+namespace {
+
+// A conversion that leaves the score shorter than the scrolled-to line brings
+// the page back to the score's end: the first shown line, the scroll bar and
+// the status bar agree.
+TEST_F(ScoreToolsWindowTest, ShorterScoreAfterConversionPullsThePageBack) {
+  MainWindow& w = Start();
+  for (int n = 0; n < 40 && Controls.ScrollMax < 48; ++n)
+    w.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_EQ(Controls.ScrollMax, 48);
+  ASSERT_GE(Sz(61), 30);
+
+  Choose(w, "nxzh", "zhd3g");
+  EXPECT_EQ(Sz(451), 3);
+  EXPECT_EQ(Controls.ScrollMax, 16);
+  EXPECT_EQ(w.ScrollBar()->value(), 16);
+  EXPECT_EQ(Sz(61), 16);
+  EXPECT_EQ(w.StatusPanel(5)->text().toStdString(), "第 17行");
 }
 
 }  // namespace

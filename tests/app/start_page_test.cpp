@@ -9,7 +9,10 @@
 #include <QTest>
 #include <string>
 
+#include "editing/hover_sprite.h"
+#include "editing/tool_state.h"
 #include "editor_fixture.h"
+#include "page_input_fixture.h"
 #include "mainwindow/control_state.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
@@ -89,6 +92,19 @@ TEST_F(StartPageTest, ScrollingPastTheLastLineAddsSixteenLinesWithBarLines) {
   const QImage grown = PagePicture(w);
   w.LayoutForm();
   EXPECT_EQ(DifferentPixels(grown, PagePicture(w)), 0);
+}
+
+// Start-up places the entry cursor as a pointer move over the page does: the
+// move that follows the first one after the start page was drawn shows it.
+class StartCursorTest : public PageInputTest {};
+
+TEST_F(StartCursorTest, SecondPointerMoveOverThePageShowsTheEntryCursor) {
+  EXPECT_EQ(Sz(kLastPointerX), 1111);
+  EXPECT_EQ(Sz(kLastPointerY), 1111);
+  Move(20, 21, 1);
+  EXPECT_TRUE(HoverPatch.Empty());
+  Move(21, 21, 1);
+  EXPECT_FALSE(HoverPatch.Empty());
 }
 
 }  // namespace
