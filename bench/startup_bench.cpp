@@ -1,9 +1,10 @@
 // Start-up: the time from starting a process to its first painted window, for
 // the editor (with its synthesizer; empty, and opening the longest score) and
-// for a bare Qt window started the same way, side by side; and the editor's
-// resident memory at that moment. Each program is started with a per-user
-// folder of its own and a silent sound device, and ends itself after its
-// first paint.
+// for a bare Qt window started the same way, side by side; and the resident
+// memory at that moment. The programs share a home folder with a silent sound
+// device, that one start of the editor has set up before the timed ones, and
+// each program is ended once it has painted. Runs on
+// the display of DISPLAY when there is one, else on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -30,17 +31,25 @@ class SilentPrompter : public Prompter {
   bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
 };
 
-std::unique_ptr<QTemporaryDir> g_home;
+std::unique_ptr<QTemporaryDir> g_files;
+QString g_home;
 QString g_longScore;
 
-QProcessEnvironment StartEnvironment() {
+// A home folder with a silent sound device, so that the synthesizer finds an
+// audio output.
+bool MakeHome(const QString& home) {
+  QFile asound(home + "/.asoundrc");
+  if (!asound.open(QIODevice::WriteOnly)) return false;
+  asound.write("pcm.!default {\n  type null\n}\n");
+  return true;
+}
+
+QProcessEnvironment StartEnvironment(const QString& home) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const QString home = g_home->path();
   env.insert("HOME", home);
   env.insert("XDG_DATA_HOME", home + "/.local/share");
   env.insert("XDG_CONFIG_HOME", home + "/.config");
   env.insert("TONVALE_REPORT_FIRST_PAINT", "1");
-  if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
   return env;
 }
 
@@ -48,13 +57,13 @@ QProcessEnvironment StartEnvironment() {
 // and its resident memory then (MB).
 bool StartToFirstPaint(const QString& program, const QStringList& args, double& seconds, double& residentMb) {
   QProcess p;
-  p.setProcessEnvironment(StartEnvironment());
+  p.setProcessEnvironment(StartEnvironment(g_home));
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer timer;
   timer.start();
   p.start(program, args);
   while (!p.canReadLine())
-    if (!p.waitForReadyRead(60000)) break;
+    if (!p.waitForReadyRead(20000)) break;
   seconds = timer.nsecsElapsed() / 1e9;
   bool painted = p.readLine().startsWith("painted");
   residentMb = 0;
@@ -62,10 +71,8 @@ bool StartToFirstPaint(const QString& program, const QStringList& args, double& 
   if (status.open(QIODevice::ReadOnly))
     for (const QByteArray& line : status.readAll().split('\n'))
       if (line.startsWith("VmRSS:")) residentMb = line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished();
-  }
+  p.kill();
+  p.waitForFinished();
   return painted;
 }
 
@@ -93,21 +100,24 @@ BENCHMARK_CAPTURE(BM_StartToFirstPaint, editor_with_longest_score, "tonvale", tr
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   InstallPrompter(std::make_shared<SilentPrompter>());
-  g_home = std::make_unique<QTemporaryDir>();
-  // A silent sound device, so that the synthesizer finds an audio output.
-  QFile asound(g_home->path() + "/.asoundrc");
-  if (asound.open(QIODevice::WriteOnly)) asound.write("pcm.!default {\n  type null\n}\n");
-  asound.close();
-  g_longScore = QDir(g_home->path()).filePath("long.mus");
+  g_files = std::make_unique<QTemporaryDir>();
+  g_longScore = QDir(g_files->path()).filePath("long.mus");
+  g_home = g_files->path() + "/home";
+  if (!QDir().mkpath(g_home) || !MakeHome(g_home)) return 1;
+  {
+    double seconds = 0, resident = 0;
+    StartToFirstPaint(QCoreApplication::applicationDirPath() + "/tonvale", {}, seconds, resident);
+  }
   BuildLongScore();
   SaveScoreFile(g_longScore.toStdString());
   NewScore();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  g_home.reset();
+  g_files.reset();
   return 0;
 }

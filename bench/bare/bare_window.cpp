@@ -1,8 +1,8 @@
 // A bare Qt window of the editor's size: the start-up benchmark starts it the
-// way it starts the editor, and it reports its first paint the same way.
+// way it starts the editor, and it reports its first paint the same way
+// ("painted" on standard output).
 #include <QApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -16,7 +16,6 @@ class BareWindow : public QWidget {
     reported_ = true;
     std::fputs("painted\n", stdout);
     std::fflush(stdout);
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   }
 
  private:

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFileDialog>
@@ -87,14 +86,13 @@ const QImage& MainWindowPicture() { return MainPicture.Image(); }
 // The client area of the form: the page pictures, the scroll bar, the
 // palettes, the controls beside the lines and the bottom frame.
 // Start-up timing: with TONVALE_REPORT_FIRST_PAINT set, the first page shown
-// writes "painted" on standard output and the program ends as its close does.
+// writes "painted" on standard output.
 static void ReportFirstPaint() {
   static bool reported = false;
   if (reported || !qEnvironmentVariableIsSet("TONVALE_REPORT_FIRST_PAINT")) return;
   reported = true;
   std::fputs("painted\n", stdout);
   std::fflush(stdout);
-  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
 }
 
 class PageArea : public QWidget {
