@@ -61,6 +61,7 @@ void PrepareTrackLists(int n) {
     AbsorbNoteOffs(t);
     DropZeroRests(t);
     AbsorbShortRests(t);
+    TrimTrackToScore(t);
     SplitAtBarLines(t);
     SplitLongRests(t);
     MarkBarLines(t);
