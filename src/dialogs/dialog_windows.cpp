@@ -257,7 +257,8 @@ void RunGraceDialog() {
   // The octave buttons the fixed window shows: dots above, then below.
   const std::pair<int, const char*> octaves[] = {{0, "."}, {1, ":"}, {3, "."}, {4, ":"}};
   int col = 0;
-  for (auto [i, text] : octaves) {
+  for (const auto& [index, text] : octaves) {
+    const int i = index;
     auto* b = Button(&d, QString("Command8(%1)").arg(i), text);
     layout->addWidget(b, 1, col++);
     QObject::connect(b, &QPushButton::clicked, &d, [i] { Form9::Command8_Click(i); });
@@ -265,7 +266,8 @@ void RunGraceDialog() {
   layout->addWidget(Button(&d, "Command10", "清除"), 1, 8);
   const std::pair<int, const char*> durations[] = {{0, "-"}, {1, "="}};
   col = 0;
-  for (auto [i, text] : durations) {
+  for (const auto& [index, text] : durations) {
+    const int i = index;
     auto* b = Button(&d, QString("Command9(%1)").arg(i), text);
     layout->addWidget(b, 2, col++);
     QObject::connect(b, &QPushButton::clicked, &d, [i] { Form9::Command9_Click(i); });
