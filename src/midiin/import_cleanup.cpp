@@ -208,12 +208,14 @@ void AbsorbShortRests(int track) {
   }
 }
 
-void TrimTrackToScore(int track) {
+void TrimTrackToScore(int track, int parts) {
   const int64_t d = std::max<int64_t>(MidiDivision, 1);
   // The fewest columns a node can take: a rest becomes quarters or less, a
   // note at most one bar (or a dotted whole) per column.
   const int64_t noteTicks = std::max<int64_t>(static_cast<int64_t>(ImportNumerator) * d, 8 * d);
-  const int64_t capacity = static_cast<int64_t>(kMaxLastLine + 1) * std::max(ColumnsPerRow, 1);
+  // Each system holds one line per part.
+  const int64_t p = std::max(parts, 1);
+  const int64_t capacity = (kMaxLastLine + 1 + p - 1) / p * std::max(ColumnsPerRow, 1);
   int64_t columns = 0;
   for (MidiNode c = FirstNodeOf(track); IsEventNode(c); c = c->下节点) {
     const int64_t per = c->类别 == 8 ? d : noteTicks;

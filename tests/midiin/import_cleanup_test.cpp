@@ -62,7 +62,7 @@ TEST_F(CleanupTest, LongRestsBecomeRemainderAndQuarters) {
 TEST_F(CleanupTest, EndlessRestEndsTheTrackAtTheScoresCapacity) {
   const int64_t capacity = static_cast<int64_t>(kMaxLastLine + 1) * ColumnsPerRow;
   Make({{1, 480}, {8, 212000000}, {1, 480, 62}, {8, 480}});
-  TrimTrackToScore(1);
+  TrimTrackToScore(1, 1);
   EXPECT_EQ(Kinds(), (K{1, 8}));
   EXPECT_EQ(Times(1), (V{480, static_cast<int32_t>((capacity - 1) * 480)}));
   SplitAtBarLines(1);
@@ -73,8 +73,12 @@ TEST_F(CleanupTest, EndlessRestEndsTheTrackAtTheScoresCapacity) {
 // A track that fits is left as it is, even a long one.
 TEST_F(CleanupTest, TrackThatFitsIsNotTrimmed) {
   Make({{1, 480}, {8, 480 * 1000}, {1, 1920, 62}});
-  TrimTrackToScore(1);
+  TrimTrackToScore(1, 1);
   EXPECT_EQ(Times(1), (V{480, 480 * 1000, 1920}));
+  // With sixteen parts a system holds sixteen lines, so far less fits.
+  TrimTrackToScore(1, 16);
+  const int64_t capacity = (kMaxLastLine + 16) / 16 * ColumnsPerRow;
+  EXPECT_EQ(Times(1), (V{480, static_cast<int32_t>((capacity - 1) * 480)}));
 }
 
 TEST_F(CleanupTest, QuantisedBarGetsAFiller) {
