@@ -70,11 +70,12 @@ TEST_F(CleanupTest, EndlessRestEndsTheTrackAtTheScoresCapacity) {
   EXPECT_LE(static_cast<int64_t>(Nodes(1).size()), capacity + capacity / 4 + 2);
 }
 
-// A track that fits is left as it is, even a long one.
+// A track that fits is left as it is, even a long one; the same track
+// for one of sixteen parts is cut.
 TEST_F(CleanupTest, TrackThatFitsIsNotTrimmed) {
-  Make({{1, 480}, {8, 480 * 1000}, {1, 1920, 62}});
+  Make({{1, 480}, {8, 480 * 20000}, {1, 1920, 62}});
   TrimTrackToScore(1, 1);
-  EXPECT_EQ(Times(1), (V{480, 480 * 1000, 1920}));
+  EXPECT_EQ(Times(1), (V{480, 480 * 20000, 1920}));
   // With sixteen parts a system holds sixteen lines, so far less fits.
   TrimTrackToScore(1, 16);
   const int64_t capacity = (kMaxLastLine + 16) / 16 * ColumnsPerRow;
