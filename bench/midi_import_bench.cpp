@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "midiin/midi_import_form.h"
 #include "model/glyph_atlas.h"
 #include "app/init_defaults.h"
+#include "app/startup.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -46,12 +48,7 @@ void SetUp() {
   InstallPrompter(std::make_shared<NoBoxes>());
   InstallMidiImportFormHost(ShowMidiImportFormAtDefaults);
   SetMessageTexts();
-  FirstColumn = 2;
-  ColumnsPerRow = 57;
-  FirstNoteColumn = 3;
-  RowSpacing = 60;
-  BaseLineSpacing = LineSpacing = 1440;
-  TopMargin = 2160;
+  SetLayoutConstants();
   InitDefaults();
   NewScore();
   Zoom = 1.0f;
@@ -71,7 +68,8 @@ void BM_ImportAndPageThrough(benchmark::State& state) {
     BuildLineMap();
     ComputeLineHeights();
     pages = 0;
-    for (int first = 0; first <= Controls.ScrollMax - VisibleLineCount(); first += VisibleLineCount()) {
+    // Every page down to the last, whose top may be the last scroll position.
+    for (int first = 0; first <= Controls.ScrollMax; first += std::max(1, VisibleLineCount())) {
       Controls.ScrollValue = first;
       RedrawScore(0, 0, 0, 0);
       ++pages;

@@ -1,5 +1,6 @@
-// Saving and loading a full-length score: 1981 lines, four voices per system,
-// every line filled with notes, bar lines and a lyric line.
+// Saving and loading the longest score (1981 lines, four voices per system,
+// every line filled with notes, bar lines and a lyric line), and growing the
+// grid to its length.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "long_score.h"
 #include "model/new_score.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
@@ -24,36 +26,6 @@ class SilentPrompter : public Prompter {
   bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
 };
 
-constexpr int kLastLine = 1981;
-
-void BuildLongScore() {
-  NewScore();
-  ScoreTitle = "长曲";
-  Sz(451) = 4;
-  Sz(62) = kLastLine;
-  Cells.ResizeLines(kLastLine + 17);
-  for (int l = 0; l <= kLastLine; ++l) {
-    ScoreCell& start = Cells(FirstColumn, 5, l);
-    start.符号类别 = 19;
-    start.音符头 = 2;
-    Cells(FirstColumn, 46, l).符号类别 = 1;
-    for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
-      if ((c - FirstNoteColumn) % 18 == 17) {
-        Cells(c, 45, l).符号类别 = 4;
-      } else {
-        ScoreCell& n = Cells(c, 17 + (c * 3 + l) % 12, l);
-        n.符号类别 = 5;
-        n.音符头 = 1;
-        n.增减时线 = 24;
-        n.共组合标 = static_cast<uint8_t>(1 + c % 3);
-        n.共旋律号 = static_cast<uint8_t>(l % 4);
-      }
-      Cells(c, 46, l).符号类别 = 1;
-    }
-    LineTexts(l) = "一 二 三 四 五 六 七";
-  }
-}
-
 std::unique_ptr<QTemporaryDir> g_dir;
 
 std::string BenchPath() { return QDir(g_dir->path()).filePath("long.mus").toStdString(); }
@@ -62,6 +34,7 @@ void BM_SaveScoreFile(benchmark::State& state) {
   BuildLongScore();
   for (auto _ : state) benchmark::DoNotOptimize(SaveScoreFile(BenchPath()));
   state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(BenchPath())).size());
+  state.counters["cells"] = static_cast<double>(Cells.StoredCells());
 }
 BENCHMARK(BM_SaveScoreFile)->Unit(benchmark::kMillisecond);
 
@@ -85,6 +58,18 @@ void BM_LoadScoreFileGridReady(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadScoreFile(BenchPath()));
 }
 BENCHMARK(BM_LoadScoreFileGridReady)->Unit(benchmark::kMillisecond);
+
+// A new score's grid grown to the longest score's lines.
+void BM_GrowGridToLongest(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewScore();
+    state.ResumeTiming();
+    Cells.ResizeLines(kLongScoreLastLine + 17);
+    benchmark::DoNotOptimize(Cells.LineHi());
+  }
+}
+BENCHMARK(BM_GrowGridToLongest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 
 #include "model/message_texts.h"
 #include "app/init_defaults.h"
+#include "app/startup.h"
+#include "column_counts.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
@@ -49,12 +51,7 @@ void StartFuzzedProgram(int* argc, char*** argv) {
   g_prompter = std::make_shared<QuietPrompter>();
   InstallPrompter(g_prompter);
   SetMessageTexts();
-  FirstColumn = 2;
-  ColumnsPerRow = 57;
-  FirstNoteColumn = 3;
-  RowSpacing = 60;
-  BaseLineSpacing = LineSpacing = 1440;
-  TopMargin = 2160;
+  SetLayoutConstants();
   InitDefaults();
   NewScore();
 }
@@ -71,14 +68,6 @@ void FuzzFailure(const std::string& what) {
 }
 
 void CheckColumnCounts() {
-  const int last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
-  for (int l = 0; l <= last; ++l)
-    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
-      int occupied = 0;
-      const ScoreGrid& grid = std::as_const(Cells);
-      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
-      if (grid(c, 46, l).符号类别 != occupied)
-        FuzzFailure("column " + std::to_string(c) + " of line " + std::to_string(l) + " counts " +
-                    std::to_string(grid(c, 46, l).符号类别) + " cells and holds " + std::to_string(occupied));
-    }
+  const std::string mismatch = ColumnCountMismatch();
+  if (!mismatch.empty()) FuzzFailure(mismatch);
 }

@@ -27,9 +27,6 @@
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
 
-namespace {
-
-// The layout constants of the page and the grid.
 void SetLayoutConstants() {
   RowSpacing = 60;
   ColumnsPerRow = 57;
@@ -44,6 +41,8 @@ void SetLayoutConstants() {
   BaseLineSpacing = 1440;
   LineSpacing = 1440;
 }
+
+namespace {
 
 // The first score: the command line's, the autosaved one after an abnormal
 // end, or a new one.

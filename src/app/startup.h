@@ -24,5 +24,7 @@ std::string CommandLineFromArgs(int argc, char** argv);
 std::string CommandLinePath(const std::string& commandLine);
 // True when the program folder is the root of a drive or of the file system.
 bool IsDriveRoot(const std::string& folder);
+// The layout constants of the page and the grid, as start-up sets them.
+void SetLayoutConstants();
 // The autosaved score in the per-user folder.
 std::string AutosavePath();

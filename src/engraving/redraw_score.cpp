@@ -1,8 +1,10 @@
 #include "engraving/redraw_score.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editing/bar_check.h"
 #include "engraving/cell_dispatch.h"
@@ -336,7 +338,7 @@ void DrawColumn(int32_t c) {
   Guarded([&] { OldSpanAfterColumn(c, shown); });
 }
 
-void DrawShownLine(Surface& win, int32_t c0, int32_t shown) {
+void DrawShownLine(Surface& win, int32_t shown) {
   const int32_t line = LineMap(shown);
   if (!LineInGrid(line)) return;
   Pass.Line = line;
@@ -353,8 +355,8 @@ void DrawShownLine(Surface& win, int32_t c0, int32_t shown) {
   if (Sz(1119) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
   Guarded([&] { DrawPartName(line, shown); });
 
-  int32_t from = c0 == 0 ? FirstColumn - 2 : c0 - 1;
-  int32_t to = c0 == 0 ? ColumnsPerRow - 1 : c0 + 1;
+  int32_t from = FirstColumn - 2;
+  int32_t to = ColumnsPerRow - 1;
   if (from < Cells.ColumnLo()) from = Cells.ColumnLo();
   if (to > Cells.ColumnHi()) to = Cells.ColumnHi();
 
@@ -367,6 +369,26 @@ void DrawShownLine(Surface& win, int32_t c0, int32_t shown) {
     Pass.Shown = shown;
     DrawColumn(c);
   }
+}
+
+// The part of the page that a redraw of the columns around `column` renews:
+// on every shown line, from the left edge of the column before it to the
+// right edge of the column after it, over the line's whole band.
+std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count, double pageBottom) {
+  std::vector<TwipsRect> bands;
+  double top = 0;
+  const int32_t last = std::min(first + count - 1, 1999);
+  for (int32_t i = first; i <= last; ++i) {
+    const double half = ColumnWidth(i) / 2;
+    TwipsRect r;
+    r.left = XFromColumn(column - 1, i) - half;
+    r.right = XFromColumn(column + 1, i) + half;
+    r.top = top;
+    r.bottom = i == last ? pageBottom : std::max(top, YFromRowLine(kFirstRow, i + 1));
+    top = r.bottom;
+    bands.push_back(r);
+  }
+  return bands;
 }
 
 }  // namespace
@@ -426,20 +448,29 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   }
   win.FontItalic = false;
   win.FontBold = false;
-  if (c0 == 0) {
+  const int32_t first = vb::CLng(Sz(61));
+  const int32_t count = VisibleLineCount();
+  // A redraw of a column renews the page around it exactly as a whole
+  // redraw would: that part is cleared and the whole pass is drawn into it
+  // alone, so nothing is drawn twice over itself and nothing outside it
+  // changes.
+  const bool partial = c0 != 0 && VbArray<int32_t, -1, 1999>::InRange(first);
+  win.BeginPass();
+  if (partial) win.ClipTo(ColumnBands(c0, first, count, 1e9));
+  if (c0 == 0 || partial) {
     win.Cls();
     win.ForeColor = kBlack;
   }
 
-  const int32_t first = vb::CLng(Sz(61));
-  const int32_t count = VisibleLineCount();
   if (VbArray<int32_t, -1, 1999>::InRange(first)) {
     InstrumentLabels();
     if (Sz(1121) == 0) Guarded([] { DrawScoreHeading(); });
     if (Sz(1004) == 1) Guarded([&] { MarkCopiedBlock(win, first, count); });
-    if (c0 == 0) Guarded([] { DrawStaffSkeleton(); });
-    for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, c0, i);
+    Guarded([] { DrawStaffSkeleton(); });
+    for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, i);
   }
+  if (partial) win.ClipTo({});
+  win.EndPass();
 
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });

@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -84,6 +85,16 @@ const QImage& MainWindowPicture() { return MainPicture.Image(); }
 
 // The client area of the form: the page pictures, the scroll bar, the
 // palettes, the controls beside the lines and the bottom frame.
+// Start-up timing: with TONVALE_REPORT_FIRST_PAINT set, the first page shown
+// writes "painted" on standard output.
+static void ReportFirstPaint() {
+  static bool reported = false;
+  if (reported || !qEnvironmentVariableIsSet("TONVALE_REPORT_FIRST_PAINT")) return;
+  reported = true;
+  std::fputs("painted\n", stdout);
+  std::fflush(stdout);
+}
+
 class PageArea : public QWidget {
  public:
   explicit PageArea(QWidget* parent) : QWidget(parent) {
@@ -129,6 +140,7 @@ class PageArea : public QWidget {
     for (const CursorLineState& line : Form1.Line1)
       if (line.Visible)
         p.drawLine(Px(line.X1), Px(line.Y1), Px(line.X2), Px(line.Y2));
+    if (!picture.isNull()) ReportFirstPaint();
   }
 
   // Pointer events go to the window's handlers in twips of the page.

@@ -1,5 +1,6 @@
 #include "platform/image_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,12 +18,52 @@ QImage NewImage(int w, int h, double ratio, uint32_t back) {
 ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixels, heightPixels); }
 
 void ImageSurface::Cls() {
-  if (!image_.isNull()) image_.fill(ColorFromBgr(BackColor));
+  if (!image_.isNull()) {
+    if (clipped_ || pass_.isActive()) {
+      QPainter local;
+      QPainter* p = OpenPainter(local);
+      p->setCompositionMode(QPainter::CompositionMode_Source);
+      p->fillRect(QRect(0, 0, width_, height_), ColorFromBgr(BackColor));
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      if (local.isActive()) local.end();
+    } else {
+      image_.fill(ColorFromBgr(BackColor));
+    }
+  }
   CurrentX = 0;
   CurrentY = 0;
 }
 
+void ImageSurface::ClipTo(const std::vector<TwipsRect>& rects) {
+  clip_ = QRegion();
+  for (const TwipsRect& r : rects) {
+    const int left = static_cast<int>(std::floor(std::min(r.left, r.right) / 15.0));
+    const int top = static_cast<int>(std::floor(std::min(r.top, r.bottom) / 15.0));
+    const int right = static_cast<int>(std::ceil(std::max(r.left, r.right) / 15.0));
+    const int bottom = static_cast<int>(std::ceil(std::max(r.top, r.bottom) / 15.0));
+    if (right > left && bottom > top) clip_ += QRect(left, top, right - left, bottom - top);
+  }
+  clipped_ = !rects.empty();
+  if (pass_.isActive()) {
+    if (clipped_)
+      pass_.setClipRegion(clip_);
+    else
+      pass_.setClipping(false);
+  }
+}
+
+void ImageSurface::BeginPass() {
+  if (pass_.isActive() || image_.isNull()) return;
+  pass_.begin(&image_);
+  if (clipped_) pass_.setClipRegion(clip_);
+}
+
+void ImageSurface::EndPass() {
+  if (pass_.isActive()) pass_.end();
+}
+
 void ImageSurface::Resize(int widthPixels, int heightPixels) {
+  EndPass();
   if (widthPixels == width_ && heightPixels == height_ && !image_.isNull()) return;
   QImage next = NewImage(widthPixels, heightPixels, ratio_, BackColor);
   if (!image_.isNull() && !next.isNull()) {
@@ -40,12 +81,15 @@ void ImageSurface::ResizeTwips(double widthTwips, double heightTwips) {
 
 void ImageSurface::SetPixelRatio(double ratio) {
   if (!(ratio > 0) || ratio == ratio_) return;
+  EndPass();
   ratio_ = ratio;
   image_ = NewImage(width_, height_, ratio_, BackColor);
 }
 
 QPainter* ImageSurface::OpenPainter(QPainter& local) {
   if (image_.isNull()) return nullptr;
+  if (pass_.isActive()) return &pass_;
   local.begin(&image_);
+  if (clipped_) local.setClipRegion(clip_);
   return &local;
 }

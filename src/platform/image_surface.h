@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 
 #include "platform/painter_surface.h"
 
@@ -18,6 +20,11 @@ class ImageSurface : public PainterSurface {
   double TwipsPerPixelX() const override { return 15.0; }
   double TwipsPerPixelY() const override { return 15.0; }
   void Cls() override;
+  void ClipTo(const std::vector<TwipsRect>& rects) override;
+  // One painter stays open on the picture from BeginPass to EndPass. The
+  // picture is not resized in between.
+  void BeginPass() override;
+  void EndPass() override;
 
   // Sets the picture's size in pixels (or in twips, rounded to whole pixels);
   // what was drawn stays where the new size covers it, the rest is background.
@@ -39,6 +46,9 @@ class ImageSurface : public PainterSurface {
 
  private:
   QImage image_;
+  QPainter pass_;      // open from BeginPass to EndPass
+  QRegion clip_;       // in pixels; used when clipped_
+  bool clipped_ = false;
   int width_ = 0, height_ = 0;
   double ratio_ = 1.0;
 };

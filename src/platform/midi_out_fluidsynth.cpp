@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -11,6 +12,14 @@ namespace {
 
 bool IsFile(const std::string& path) {
   return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+// A readable file that starts as a SoundFont does ("RIFF", a length, "sfbk").
+bool LooksLikeSoundFont(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (path.empty() || !f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(12);
+  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "sfbk";
 }
 
 }  // namespace
@@ -24,6 +33,7 @@ std::string FindGeneralMidiSoundFont() {
 }
 
 FluidSynthMidiOut::~FluidSynthMidiOut() {
+  if (loader_.joinable()) loader_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   Release();
 }
@@ -43,16 +53,20 @@ int32_t FluidSynthMidiOut::Start() {
   if (!synth_) {
     settings_ = new_fluid_settings();
     if (!settings_) return kMidiOutNoDevice;
+    // Only the samples of the presets in use are read.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) {
       Release();
       return kMidiOutNoDevice;
     }
     const std::string font = FindGeneralMidiSoundFont();
-    if (font.empty() || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+    if (!LooksLikeSoundFont(font)) {
       Release();
       return kMidiOutNoSoundFont;
     }
+    loading_ = true;
+    loader_ = std::thread([this, font] { LoadSoundFont(font); });
   }
   // The audio output is tried once per synthesizer; without it the
   // synthesizer runs on unheard.
@@ -61,11 +75,33 @@ int32_t FluidSynthMidiOut::Start() {
   return kMidiOutOk;
 }
 
+void FluidSynthMidiOut::LoadSoundFont(const std::string& path) {
+  // The synthesizer's own lock is held through the load; this object's lock
+  // is not, so messages keep being taken meanwhile.
+  const bool loaded = fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loading_ = false;
+    fontLoaded_ = loaded;
+    for (uint32_t message : waiting_) Apply(message);
+    waiting_.clear();
+  }
+  loadEnded_.notify_all();
+}
+
+bool FluidSynthMidiOut::WaitForSoundFont() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  loadEnded_.wait(lock, [this] { return !loading_; });
+  return fontLoaded_;
+}
+
 int32_t FluidSynthMidiOut::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!synth_) {
     const int32_t r = Start();
     if (r != kMidiOutOk) return r;
+  } else if (loading_) {
+    waiting_.clear();
   } else {
     fluid_synth_system_reset(synth_);
   }
@@ -76,11 +112,20 @@ int32_t FluidSynthMidiOut::Open() {
 int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!open_ || !synth_) return kMidiOutNotOpen;
+  if ((message & 0xFF) < 0x80) return kMidiOutBadMessage;
+  if (loading_) {
+    waiting_.push_back(message);
+    return kMidiOutOk;
+  }
+  Apply(message);
+  return kMidiOutOk;
+}
+
+void FluidSynthMidiOut::Apply(uint32_t message) {
   const int status = static_cast<int>(message & 0xFF);
   const int channel = status & 0x0F;
   const int data1 = static_cast<int>((message >> 8) & 0x7F);
   const int data2 = static_cast<int>((message >> 16) & 0x7F);
-  if (status < 0x80) return kMidiOutBadMessage;
   // The synthesizer's own answers (a note-off for a silent key, say) are not
   // failures of the device.
   switch (status & 0xF0) {
@@ -101,18 +146,29 @@ int32_t FluidSynthMidiOut::ShortMsg(uint32_t message) {
     case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
     default: break;  // system messages have no sound here
   }
-  return kMidiOutOk;
 }
 
 int FluidSynthMidiOut::ActiveVoices() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+  return synth_ && !loading_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+}
+
+int FluidSynthMidiOut::ChannelProgram(int channel) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  loadEnded_.wait(lock, [this] { return !loading_; });
+  if (!synth_) return -1;
+  int font = 0, bank = 0, program = -1;
+  if (fluid_synth_get_program(synth_, channel, &font, &bank, &program) != FLUID_OK) return -1;
+  return program;
 }
 
 int32_t FluidSynthMidiOut::Close() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!open_) return kMidiOutNotOpen;
-  if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+  if (loading_)
+    waiting_.clear();
+  else if (synth_)
+    fluid_synth_all_sounds_off(synth_, -1);
   open_ = false;
   return kMidiOutOk;
 }

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/midi_out.h"
 
@@ -20,8 +24,14 @@ extern std::string MidiOutSoundFont;
 // exists, else the first installed General MIDI SoundFont; empty when none.
 std::string FindGeneralMidiSoundFont();
 
-// The synthesizer is made and its SoundFont loaded on the first Open and kept
-// for the rest of the run: Close silences every channel and refuses further
+// The synthesizer and its audio output are made on the first Open and kept
+// for the rest of the run. The SoundFont is checked then and loaded on a
+// thread of its own, its samples read as the presets in use need them; the
+// messages sent while it loads wait and go to the synthesizer, in order, as
+// soon as it has loaded (a SoundFont that fails to load leaves the
+// synthesizer without sound). Close silences every channel and refuses further
+// messages (it never destroys the synthesizer), the next Open resets the
+// synthesizer to its start state. Close silences every channel and refuses further
 // messages (it never destroys the synthesizer), the next Open resets the
 // synthesizer to its start state. When no audio output can be started the
 // synthesizer runs without one: it opens and takes every message, plays
@@ -39,10 +49,17 @@ class FluidSynthMidiOut : public MidiOut {
   bool IsOpen() const override { return open_; }
   // The synthesizer's voices in use (sounding or dying away).
   int ActiveVoices();
+  // Waits until the SoundFont load has ended; true when it loaded.
+  bool WaitForSoundFont();
+  // The program chosen on a channel (0..15), as the synthesizer holds it
+  // (-1 before the first Open).
+  int ChannelProgram(int channel);
 
  private:
   int32_t Start();
   void Release();
+  void LoadSoundFont(const std::string& path);
+  void Apply(uint32_t message);
 
   std::mutex mutex_;
   _fluid_hashtable_t* settings_ = nullptr;
@@ -50,4 +67,9 @@ class FluidSynthMidiOut : public MidiOut {
   _fluid_audio_driver_t* driver_ = nullptr;
   std::atomic<bool> open_{false};
   bool silent_ = false;  // running without an audio output
+  std::thread loader_;
+  bool loading_ = false;        // the SoundFont is being loaded
+  bool fontLoaded_ = false;
+  std::vector<uint32_t> waiting_;  // messages sent while it loads
+  std::condition_variable loadEnded_;
 };

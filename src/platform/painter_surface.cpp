@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QVector>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/font_substitution.h"
 #include "platform/image_surface.h"
@@ -33,10 +35,26 @@ const QPaintDevice* MeasuringDevice() {
   return &image;
 }
 
+// The metrics of a surface's text font, kept for the last fonts asked for:
+// a page pass measures a handful of fonts many times over.
 QFontMetricsF Metrics(const Surface& s, double dpi) {
+  struct Kept {
+    std::string name;
+    double size, dpi;
+    bool bold, italic;
+    QFontMetricsF metrics;
+  };
+  static std::vector<Kept> kept;
+  for (const Kept& k : kept)
+    if (k.size == s.FontSize && k.dpi == dpi && k.bold == s.FontBold && k.italic == s.FontItalic &&
+        k.name == s.FontName)
+      return k.metrics;
+  if (kept.size() >= 32) kept.erase(kept.begin());
   const QPaintDevice* d = MeasuringDevice();
-  return QFontMetricsF(DeviceFont(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi, d),
-                       const_cast<QPaintDevice*>(d));
+  kept.push_back({s.FontName, s.FontSize, dpi, s.FontBold, s.FontItalic,
+                  QFontMetricsF(DeviceFont(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi, d),
+                                const_cast<QPaintDevice*>(d))});
+  return kept.back().metrics;
 }
 
 // The distance in device pixels from the top of a text's cell to its

@@ -6,8 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ImageSurface;
+
+// A rectangle in twips: left, top, right, bottom.
+struct TwipsRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
 
 struct QRgbColor {
   uint8_t r = 0, g = 0, b = 0;
@@ -52,8 +58,16 @@ class Surface {
   // The printer's print quality in dots per inch (0 on other surfaces).
   virtual int PrintQuality() const { return 0; }
 
-  // Clears the surface to its background.
+  // Clears the surface to its background (inside the clip, when one is set).
   virtual void Cls() = 0;
+  // Limits drawing and Cls to the union of the rectangles, widened to whole
+  // pixels; an empty list lifts the limit. Surfaces that cannot clip draw
+  // everywhere.
+  virtual void ClipTo(const std::vector<TwipsRect>& rects) { (void)rects; }
+  // Brackets one drawing pass: between them the surface may keep its device
+  // open instead of opening it for each operation.
+  virtual void BeginPass() {}
+  virtual void EndPass() {}
   // Prints text at CurrentX/CurrentY (top-left of the text cell) and moves
   // CurrentX past it.
   virtual void Print(const std::string& text) = 0;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 
+#include "column_counts.h"
 #include "editor_fixture.h"
 #include "golden_picture.h"
 #include "mainwindow/file_commands.h"
@@ -113,16 +114,6 @@ void ExpectLikeKeptDump(const std::string& dump, const std::string& name) {
   }
 }
 
-void ExpectCountsMatchCells() {
-  const ScoreGrid& grid = Cells;
-  for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
-    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
-      int occupied = 0;
-      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
-      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
-    }
-}
-
 class MidiImportWindowTest : public EditorTest {
  protected:
   // Chooses 调入MIDI in the menu with the path given to the open dialog.
@@ -163,7 +154,7 @@ TEST_F(MidiImportWindowTest, EachFixtureImportsThroughTheMenu) {
     EXPECT_EQ(ScoreTitle, stem);
     EXPECT_EQ(ImportedFromMidi, 1);
     EXPECT_EQ(Sz(793), 1);
-    ExpectCountsMatchCells();
+    EXPECT_EQ(ColumnCountMismatch(), "");
     ExpectLikeKeptDump(GridDump(), stem + ".cells");
     // Answering No to the save question of the next import goes on.
     Boxes().answers.push_back(kNo);

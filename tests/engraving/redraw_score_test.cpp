@@ -68,24 +68,6 @@ TEST_F(RedrawScoreTest, PassKeepsCurrentGlyphAndSetsRedrawFlag) {
   EXPECT_EQ(Sz(1137), 0);
 }
 
-TEST_F(RedrawScoreTest, PartialPassRepaintsThreeColumnsWithoutClearing) {
-  ResetScoreForDrawing(2, 5);
-  Sz(1148) = Sz(1149) = 1;  // a bracket over each two-staff system
-  RedrawScore(0, 0, 0, FirstColumn);
-  for (const auto& op : win.ops) EXPECT_NE(op.kind, DrawOp::kCls);
-  // No staff lines, but the system-start bracket of every system.
-  EXPECT_TRUE(HorizontalLinesAt(win, Y(19, 0)).empty());
-  EXPECT_EQ(win.Chars(117).size(), 3u);
-  EXPECT_EQ(win.Chars(118).size(), 3u);
-  // A bar line at a column outside the three is left alone.
-  Put(20, 45, 0, 4);
-  win.ops.clear();
-  RedrawScore(0, 0, 0, FirstColumn);
-  EXPECT_TRUE(win.VerticalLinesAt(X(20, 0)).empty());
-  RedrawScore(0, 0, 0, 21);
-  EXPECT_EQ(win.VerticalLinesAt(X(20, 0)).size(), 1u);
-}
-
 TEST_F(RedrawScoreTest, ColumnWithoutCountIsSkipped) {
   Cells(20, 45, 0).符号类别 = 4;  // count left at 0
   RedrawScore(0, 0, 0, 0);

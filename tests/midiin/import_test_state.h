@@ -11,6 +11,7 @@
 #include "midiin/midi_import_form.h"
 #include "midiin/midi_import_state.h"
 #include "app/init_defaults.h"
+#include "app/startup.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "scripted_prompter.h"
@@ -18,9 +19,7 @@
 // The layout of start-up, the one-time defaults, an empty score, scripted
 // message boxes and the import dialog left at "缺省".
 inline void ResetForImport() {
-  FirstColumn = 2;
-  ColumnsPerRow = 57;
-  FirstNoteColumn = 3;
+  SetLayoutConstants();
   InitDefaults();
   NewScore();
   InstallScriptedPrompter();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
+#include "column_counts.h"
 #include "import_test_state.h"
 #include "midiin/import_grid_writer.h"
 #include "midiin/midi_import.h"
@@ -27,18 +29,6 @@ int RowOf(int key, int clef = kClefTreble, int sharps = 0) {
   return PitchToRow(clef, sharps, key, accidental);
 }
 
-// Counts every occupied cell of rows -4..45 per column and compares it with
-// the column's count in row 46.
-void ExpectCountsMatchCells() {
-  const ScoreGrid& grid = Cells;
-  for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
-    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c) {
-      int occupied = 0;
-      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
-      ASSERT_EQ(grid(c, 46, l).符号类别, occupied) << "column " << c << " line " << l;
-    }
-}
-
 Bytes OneTrack(const std::vector<TimedEvent>& events, int division = 480) {
   return Cat({Header(0, 1, division), TrackOf(events)});
 }
@@ -58,7 +48,7 @@ TEST_F(MidiImportTest, FourBarsOfQuarters) {
   EXPECT_EQ(Cells(6, row, 0).符号类别, 0);
   EXPECT_EQ(Sz(451), 1);
   EXPECT_EQ(Cells(FirstColumn, 5, 0).符号类别, 19);
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
@@ -112,7 +102,7 @@ TEST_F(MidiImportTest, ChordTiedOverTheBarLineGoesOnWhole) {
     ParseArcLabel(Cells(22, RowOf(key), 0).文本串, kTieEndMark, endId, dir, a, a, a, a);
     EXPECT_EQ(id, endId) << key;
   }
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, ChordInOneColumn) {
@@ -123,7 +113,7 @@ TEST_F(MidiImportTest, ChordInOneColumn) {
   for (int key : {60, 64, 67}) EXPECT_EQ(Cells(5, RowOf(key), 0).增减时线, 12) << key;
   EXPECT_EQ(Cells(5, 46, 0).符号类别, 3);
   EXPECT_EQ(Cells(9, RowOf(72), 0).附点音符, 1);
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, KeysBeyondTheStaffTakeOctaveSigns) {
@@ -148,7 +138,7 @@ TEST_F(MidiImportTest, KeysBeyondTheStaffTakeOctaveSigns) {
   EXPECT_EQ(Cells(13, RowOf(42) - 2, 0).符号类别, 137);
   EXPECT_EQ(Cells(17, 23, 0).符号类别, 5);
   EXPECT_EQ(Cells(17, 23, 0).音符头, 2);
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, ShortNotesEachTakeAColumn) {
@@ -169,7 +159,7 @@ TEST_F(MidiImportTest, ShortNotesEachTakeAColumn) {
   for (int c : {5, 6, 7, 8, 9, 10}) EXPECT_EQ(Cells(c, row, 0).符号类别, 5) << c;
   EXPECT_EQ(Cells(5, row, 0).增减时线, 96);
   EXPECT_EQ(Cells(9, row, 0).增减时线, 192);
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, RestAfterNotesOfNoLengthKeepsThem) {
@@ -195,7 +185,7 @@ TEST_F(MidiImportTest, RestAfterNotesOfNoLengthKeepsThem) {
   EXPECT_EQ(Cells(5, RowOf(72), 0).增减时线, 12);
   EXPECT_EQ(Cells(5, 46, 0).符号类别, 2);
   EXPECT_EQ(Cells(9, RowOf(74), 0).符号类别, 5);
-  ExpectCountsMatchCells();
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, KeptTracksPartsAndPrograms) {
@@ -230,6 +220,23 @@ TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
     EXPECT_EQ(Sz(451), 1);
     EXPECT_EQ(Cells(5, 46, 0).符号类别, 0);
   }
+}
+
+// A file longer than the grid's last line: the part stops there, the grid
+// ends at that line and the user is told.
+TEST_F(MidiImportTest, ImportPastTheLastLineStopsThereWithAMessage) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 480, 72);
+  AddNote(e, 480u * 4u * 7000u, 480, 74);  // bar 7001, far past the last line
+  Boxes().shown.clear();
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  EXPECT_EQ(vb::CLng(Sz(62)), kMaxLastLine);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("最后一行"), std::string::npos);
+  EXPECT_EQ(Cells(5, RowOf(72), 0).符号类别, 5);
+  for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+    EXPECT_EQ(std::as_const(Cells)(c, RowOf(74), kMaxLastLine).符号类别, 0) << c;
+  EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
 TEST_F(MidiImportTest, ClefFromTheMeanKey) {

@@ -1,10 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "../engraving/render_fixture.h"
 
 namespace {
 
 using SystemStartTest = DrawingTest;
+
+// What the pass drew beside the staff skeleton: the skeleton, drawn once more
+// alone over the tables the pass left, is taken out of both surfaces' records.
+void DropSkeleton(TestRecordingSurface& win, TestRecordingSurface& out) {
+  std::vector<DrawOp> passWin = std::move(win.ops), passOut = std::move(out.ops);
+  win.ops.clear();
+  out.ops.clear();
+  DrawStaffSkeleton();
+  for (auto [s, pass] : {std::pair{&win, &passWin}, std::pair{&out, &passOut}}) {
+    std::vector<DrawOp> skeleton = std::move(s->ops);
+    s->ops.clear();
+    for (const DrawOp& op : *pass) {
+      auto same = std::find_if(skeleton.begin(), skeleton.end(), [&](const DrawOp& k) {
+        return k.kind == op.kind && k.x1 == op.x1 && k.y1 == op.y1 && k.x2 == op.x2 && k.y2 == op.y2 &&
+               k.code == op.code;
+      });
+      if (same != skeleton.end())
+        skeleton.erase(same);
+      else
+        s->ops.push_back(op);
+    }
+  }
+}
 
 TEST_F(SystemStartTest, PianoBraceSpansTwoStaves) {
   ResetScoreForDrawing(2, 5);
@@ -58,7 +85,8 @@ TEST_F(SystemStartTest, OneStaffBraceAtPageTopDrawsOnlyTheStartLine) {
   Sz(1149) = 3;  // only the second staff of each system has the brace kind
   Sz(61) = 1;
   ScreenLineCount = 2;  // lines 1 and 2 on the page
-  RedrawScore(0, 0, 0, FirstColumn);
+  RedrawScore(0, 0, 0, 0);
+  DropSkeleton(win, out);
   EXPECT_TRUE(win.Chars(115).empty());
   EXPECT_TRUE(win.Chars(116).empty());
   auto starts = win.VerticalLinesAt(XFromColumn(FirstColumn, 1) + 25);
@@ -89,12 +117,13 @@ TEST_F(SystemStartTest, BracketOfThreeStaves) {
   EXPECT_EQ(stroke[0].width, 4);
 }
 
-TEST_F(SystemStartTest, UngroupedStaffHasNoSystemStart) {
+TEST_F(SystemStartTest, UngroupedStaffHasNoBracketOrBrace) {
   ResetScoreForDrawing(2, 5);
-  RedrawScore(0, 0, 0, FirstColumn);  // a partial pass: no skeleton
-  const double x0 = XFromColumn(FirstColumn, 0);
-  EXPECT_TRUE(win.VerticalLinesAt(x0 + 25).empty());
+  RedrawScore(0, 0, 0, 0);
+  DropSkeleton(win, out);
   EXPECT_TRUE(win.Chars(117).empty());
+  EXPECT_TRUE(win.Chars(115).empty());
+  EXPECT_TRUE(win.Chars(116).empty());
 }
 
 TEST_F(SystemStartTest, PrintedBracketOnPaper) {
@@ -102,7 +131,8 @@ TEST_F(SystemStartTest, PrintedBracketOnPaper) {
   Sz(1148) = Sz(1149) = 1;
   PrintFlag = 1;
   PrintMode = 1;
-  RedrawScore(0, 0, 0, FirstColumn);
+  RedrawScore(0, 0, 0, 0);
+  DropSkeleton(win, out);
   const double x0 = XFromColumn(FirstColumn, 0);
   auto hooks = out.Chars(117);
   ASSERT_EQ(hooks.size(), 3u);

@@ -106,6 +106,49 @@ TEST(MidiOut, SynthesizerWithoutAudioPlaysSilentlyAndCountsAsOpen) {
   MidiOutHandle = old;
 }
 
+// The SoundFont loads behind the window: what is sent meanwhile waits and
+// reaches the synthesizer in order once it has loaded.
+TEST(MidiOut, MessagesSentWhileTheSoundFontLoadsReachTheSynthesizer) {
+  if (FindGeneralMidiSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  FluidSynthMidiOut synth;
+  const int32_t result = synth.Open();
+  ASSERT_TRUE(result == kMidiOutOk || result == kMidiOutNoAudio) << result;
+  EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xC2, 40, 0)), kMidiOutOk);
+  EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xC5, 10, 0)), kMidiOutOk);
+  EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xC5, 73, 0)), kMidiOutOk);
+  EXPECT_TRUE(synth.WaitForSoundFont());
+  EXPECT_EQ(synth.ChannelProgram(2), 40);
+  EXPECT_EQ(synth.ChannelProgram(5), 73);
+  EXPECT_EQ(synth.ChannelProgram(3), 0);
+  // After a close and a new open the channels start afresh.
+  synth.Close();
+  synth.Open();
+  EXPECT_EQ(synth.ChannelProgram(2), 0);
+  synth.Close();
+}
+
+// A file that is no SoundFont is found out when the synthesizer is opened,
+// not later while it loads.
+TEST(MidiOut, SoundFontThatIsNoneIsReportedAtOpen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string bad = (dir.path() + "/bad.sf2").toStdString();
+  {
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF\x10\x00\x00\x00WAVEfmt ");
+  }
+  const std::string saved = MidiOutSoundFont;
+  MidiOutSoundFont = bad;
+  {
+    FluidSynthMidiOut synth;
+    EXPECT_EQ(synth.Open(), kMidiOutNoSoundFont);
+    EXPECT_FALSE(synth.IsOpen());
+    EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x90, 60, 64)), kMidiOutNotOpen);
+  }
+  MidiOutSoundFont = saved;
+}
+
 TEST(MidiOut, SoundFontSettingIsPreferredWhenTheFileExists) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
