@@ -19,7 +19,12 @@ cd "$src" || exit 2
 for dir in */; do
   case " $ORDER " in *" ${dir%/} "*) ;; *) echo "src/$dir: folder missing from the layer order in $0"; exit 1 ;; esac
 done
-grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' -- */ |
+# A path relative to the including file would hide the folder it reaches.
+if relative=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\.?/' -- */); then
+  echo "$relative" | sed 's|^|src/|; s|$|: include by its folder from src/, not by a relative path|'
+  exit 1
+fi
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- */ |
   awk -v order="$ORDER" -v allowed="$ALLOWED" '
     BEGIN {
       n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
@@ -27,7 +32,7 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' -- */ |
     }
     {
       split($0, p, ":"); split(p[1], d, "/"); from = d[1]
-      match($0, /"[a-z_]+\//); to = substr($0, RSTART + 1, RLENGTH - 2)
+      match(p[3], /["<][a-z_]+\//); to = substr(p[3], RSTART + 1, RLENGTH - 2)
       if ((to in rank) && rank[to] > rank[from] && !((from " " to) in ok)) {
         print "src/" p[1] ":" p[2] ": " from "/ includes " to "/, a folder above it"; bad = 1
       }

@@ -1,5 +1,9 @@
 #include "editing/bar_check.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "model/cell_routines.h"
 
 #include "model/undo_rings.h"
@@ -132,6 +136,19 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   const int last = BarEnd(column, row, line);
   const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
 
+  // The highest note row of each melody in every column of the bar, from
+  // one visit of the stored cells (kNoNoteRow where the melody has none).
+  constexpr int kNoNoteRow = kBottomPitchRow + 1;
+  std::vector<std::array<int, 6>> noteRows(static_cast<size_t>(std::max(0, last - first + 1)));
+  for (std::array<int, 6>& rows : noteRows) rows.fill(kNoNoteRow);
+  if (last >= first)
+    for (const GridPlace& at : Cells.Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
+      const int m = at.Cell.共旋律号;
+      if (at.Cell.符号类别 != kStaffNote || m > 5) continue;
+      int& row = noteRows[static_cast<size_t>(at.Column - first)][static_cast<size_t>(m)];
+      row = std::min(row, at.Row);
+    }
+
   float barSum0 = 0;
   for (int m = 0; m <= 5; ++m) {
     float a = 0, s = 0;
@@ -139,11 +156,7 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
     bool carry = false;
     for (int c = first; c <= last; ++c) {
       if (!ColumnOccupied(c, line)) continue;
-      int r = kTopPitchRow;
-      for (; r <= kBottomPitchRow; ++r) {
-        const ScoreCell& cell = Cells.Read(c, r, line);
-        if (cell.符号类别 == kStaffNote && cell.共旋律号 == m) break;
-      }
+      const int r = noteRows[static_cast<size_t>(c - first)][static_cast<size_t>(m)];
       if (r > kBottomPitchRow) continue;
 
       if (Cells.Read(c, r, line).音符头 == kRestHead) ++rests;

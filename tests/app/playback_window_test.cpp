@@ -238,6 +238,40 @@ TEST_F(PlaybackWindowTest, SpeedSliderActsDuringPlay) {
 
 // While the score plays, the controls that lay the page out anew or drop
 // lines are refused.
+// Two quarters on each of ten lines, more than the page shows: when the
+// music reaches the first line below the page, the page scrolls to it and
+// the first cursor line runs along it.
+TEST_F(PlaybackWindowTest, ThePageScrollsToTheMusic) {
+  MainWindow& w = Start();
+  OpenMidiOut();
+  for (int line = 0; line < 10; ++line)
+    for (int column : {FirstNoteColumn, FirstNoteColumn + 2}) {
+      ScoreCell& note = Cells(column, 25, line);
+      note.符号类别 = 5;
+      note.增减时线 = 12;
+      Cells(column, 46, line).符号类别 += 1;
+    }
+  const int shown = VisibleLineCount();
+  ASSERT_LT(shown, 10);
+  ASSERT_EQ(Sz(61), 0);
+  Click(w, "a3");
+  while (PlayerRunning() && PlayParts(1).Slot(-1).Line < shown - 1 && now_ < 60000) {
+    now_ += 5;
+    PlayerCycle();
+  }
+  EXPECT_EQ(Sz(61), 0);  // the last shown line plays on the first page
+  while (PlayerRunning() && PlayParts(1).Slot(-1).Line < shown && now_ < 60000) {
+    now_ += 5;
+    PlayerCycle();
+  }
+  ASSERT_EQ(PlayParts(1).Slot(-1).Line, shown);
+  EXPECT_EQ(Sz(61), shown);
+  EXPECT_EQ(Controls.ScrollValue, shown);
+  EXPECT_EQ(Form1.Line1[0].X2, static_cast<int>(std::lround(XFromColumn(FirstNoteColumn, shown))));
+  Click(w, "a3");
+  EXPECT_FALSE(PlayerRunning());
+}
+
 TEST_F(PlaybackWindowTest, PrintingAndShrinkingWaitUntilTheMusicStops) {
   MainWindow& w = StartWithQuarters(4);
   Click(w, "a3");

@@ -4,24 +4,31 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "model/score_grid.h"
 #include "platform/vb.h"
 
 // The first column of lines 0..Sz(62) whose count differs from the cells it
-// holds, said in words; empty when every count is right. Reads the grid
-// without giving empty places storage.
+// holds, said in words; empty when every count is right. Visits only the
+// cells that have storage.
 inline std::string ColumnCountMismatch() {
-  const ScoreGrid& grid = std::as_const(Cells);
-  const int last = std::min(vb::CLng(Sz(62)), grid.LineHi());
-  for (int l = 0; l <= last; ++l)
-    for (int c = grid.ColumnLo(); c <= grid.ColumnHi(); ++c) {
-      int occupied = 0;
-      for (int r = kFirstRow; r <= 45; ++r) occupied += grid(c, r, l).符号类别 != 0;
-      if (grid(c, 46, l).符号类别 != occupied)
-        return "column " + std::to_string(c) + " of line " + std::to_string(l) + " counts " +
-               std::to_string(grid(c, 46, l).符号类别) + " cells and holds " + std::to_string(occupied);
+  const int last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  int line = 0, column = 0, occupied = 0, count = 0;
+  bool any = false;
+  std::string mismatch;
+  auto close = [&] {
+    if (any && mismatch.empty() && count != occupied)
+      mismatch = "column " + std::to_string(column) + " of line " + std::to_string(line) + " counts " +
+                 std::to_string(count) + " cells and holds " + std::to_string(occupied);
+  };
+  for (const GridPlace& at : Cells.Occupied(0, last, Cells.ColumnLo(), Cells.ColumnHi(), kFirstRow, 46)) {
+    if (!any || at.Line != line || at.Column != column) {
+      close();
+      line = at.Line, column = at.Column, occupied = 0, count = 0, any = true;
     }
-  return {};
+    if (at.Row == 46) count = at.Cell.符号类别;
+    else occupied += at.Cell.符号类别 != 0;
+  }
+  close();
+  return mismatch;
 }
