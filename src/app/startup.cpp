@@ -49,11 +49,15 @@ namespace {
 // end, or a new one; true when it is a new one, for the wizard.
 bool OpenFirstScore(const std::string& commandLine) {
   if (!commandLine.empty()) {
+    // A missing or unreadable file is reported and the untitled score of the
+    // start stays as the page shows it.
+    const std::string path = CommandLinePath(commandLine);
+    if (!ScoreFileReadable(path)) return false;
     NewScore();
-    CurrentPath = CommandLinePath(commandLine);
+    CurrentPath = path;
     // A file that could not be read must not become the target of a later
-    // save; one that is missing or unreadable is reported.
-    if (!ScoreFileReadable(CurrentPath) || !LoadScoreFile(CurrentPath)) CurrentPath.clear();
+    // save.
+    if (!LoadScoreFile(CurrentPath)) CurrentPath.clear();
     return false;
   }
   // A running flag left by an instance that is still running is not a crash.
