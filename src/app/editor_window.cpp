@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "app/startup.h"
+#include "dialogs/dialog_windows.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
@@ -99,6 +100,11 @@ int StartEditor(const std::string& commandLine) {
     TheSplash.reset();
   };
   WindowHost.ProcessEvents = [] { QCoreApplication::processEvents(); };
+  // The playback settings dialog hides the main window while it is open.
+  InstallDialogWindows([](bool shown) {
+    if (TheWindow) TheWindow->setVisible(shown);
+    Form1.Timer1Enabled = shown;
+  });
   WindowHost.Quit = [](int code) { QCoreApplication::exit(code); };
 
   return Main(commandLine);
@@ -107,6 +113,7 @@ int StartEditor(const std::string& commandLine) {
 MainWindow* EditorWindow() { return TheWindow.get(); }
 
 void CloseEditor() {
+  CloseDialogWindows();
   WindowHost = {};
   TheSplash.reset();
   TheWindow.reset();

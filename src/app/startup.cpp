@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 
+#include "dialogs/dialog_windows.h"
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/command_table.h"
@@ -45,15 +46,19 @@ void SetLayoutConstants() {
 namespace {
 
 // The first score: the command line's, the autosaved one after an abnormal
-// end, or a new one.
-void OpenFirstScore(const std::string& commandLine) {
+// end, or a new one; true when it is a new one, for the wizard.
+bool OpenFirstScore(const std::string& commandLine) {
   if (!commandLine.empty()) {
+    // A missing or unreadable file is reported and the untitled score of the
+    // start stays as the page shows it.
+    const std::string path = CommandLinePath(commandLine);
+    if (!ScoreFileReadable(path)) return false;
     NewScore();
-    CurrentPath = CommandLinePath(commandLine);
+    CurrentPath = path;
     // A file that could not be read must not become the target of a later
-    // save; one that is missing or unreadable is reported.
-    if (!ScoreFileReadable(CurrentPath) || !LoadScoreFile(CurrentPath)) CurrentPath.clear();
-    return;
+    // save.
+    if (!LoadScoreFile(CurrentPath)) CurrentPath.clear();
+    return false;
   }
   // A running flag left by an instance that is still running is not a crash.
   const bool crashed = Sz(1127) == 1 && !AnotherInstanceRunning();
@@ -69,10 +74,10 @@ void OpenFirstScore(const std::string& commandLine) {
       RedrawWholePage();
     } catch (...) {
     }
-    return;
+    return false;
   }
-  // The new-score wizard would be shown here; the empty score stands in for it.
   NewScore();
+  return true;
 }
 
 }  // namespace
@@ -165,8 +170,9 @@ int Main(const std::string& commandLine) {
   if (WindowHost.CloseSplash) WindowHost.CloseSplash();
   Form1.Timer1Enabled = true;
 
-  OpenFirstScore(commandLine);
+  const bool newScore = OpenFirstScore(commandLine);
   // The first page shows the score that start-up ends with.
   RedrawWholePage();
+  if (newScore) ShowWizard();
   return ProgramExitCode;
 }

@@ -12,6 +12,7 @@
 #include "editing/note_entry.h"
 #include "editing/symbol_edits.h"
 #include "editing/tool_state.h"
+#include "editing/voice_clef.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
@@ -208,7 +209,10 @@ Next Volta(int column, int line) {
   if (Sz(kVoltaTool) == 2) {
     SaveCellForUndo(column, 16, line);
     Cells(column, 16, line).符号类别 = 34;
+    // The label goes with the mark into every line of the system.
+    if (WindowHooks.VoltaLabel) Cells(column, 16, line).文本串 = WindowHooks.VoltaLabel();
     PlaceBarLineInSystem(34, column, 16, line);
+    if (WindowHooks.VoltaLabel) Cells(column, 16, line).文本串 = WindowHooks.VoltaLabel();
     Sz(kVoltaTool) = 1;
     Sz(kClickStartColumn) = static_cast<Single>(column);
     Sz(kClickStartLine) = static_cast<Single>(line);
@@ -315,7 +319,10 @@ Next ApplyTool(int32_t column, int32_t row, int32_t line) {
     cell.符号类别 = 96;
     return Next::Glyph;
   }
-  if (tool == 210) return Next::End;
+  if (tool == 210) {
+    SetVoiceClef(column, row, line);
+    return Next::End;
+  }
   if (tool == 300 || (tool % 2 == 1 && ((tool >= 303 && tool <= 325) || (tool >= 331 && tool <= 341)))) {
     cell.符号类别 = static_cast<int16_t>(tool - 200);
     return Next::Glyph;
@@ -327,6 +334,13 @@ Next ApplyTool(int32_t column, int32_t row, int32_t line) {
   }
   if (tool == 976) {
     cell.符号类别 = 90;
+    if (WindowHooks.TextDue) {
+      const int position = LineMapInverse.InRange(line) ? LineMapInverse(line) : 0;
+      const int x = vb::CLng(XFromColumn(column, line)) + 100;
+      const int y = vb::CLng(YFromRowLine(row, position)) - 300;
+      const std::string text = WindowHooks.TextDue(x, y);
+      if (!text.empty()) Cells(column, row, line).文本串 = text;
+    }
     RedrawWholePage();
     return Next::End;
   }
@@ -334,6 +348,7 @@ Next ApplyTool(int32_t column, int32_t row, int32_t line) {
     Sz(kGraceNoteColumn) = static_cast<Single>(column);
     Sz(kGraceNoteLine) = static_cast<Single>(line);
     cell.符号类别 = 93;
+    Announce(WindowHooks.GraceNotesDue);
     RedrawWholePage();
     return Next::End;
   }

@@ -5,6 +5,9 @@
 
 #include "editing/cell_popup_menu.h"
 #include "model/undo_rings.h"
+#include "dialogs/dialog_windows.h"
+#include "dialogs/new_score_wizard.h"
+#include "engraving/redraw_score.h"
 #include "editing/voice_count.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/menu_state.h"
@@ -67,8 +70,20 @@ void InstallCommandTable() {
       SetVoiceCount(count);
     });
 
+  Plain("szysbj", ShowVoiceMarkDialog);
+  Plain("SZZCZQ", ShowScoreTextsDialog);
+  Plain("fg1", [] {
+    向导::设置风格1();
+    RedrawWholePage();
+  });
+  Plain("fg2", [] {
+    向导::设置风格2();
+    RedrawWholePage();
+  });
+
   // "顺心选项".
   Plain("xtxx", xtxx_Click);
+  Plain("xjxh", ShowBarNumberDialog);
   Plain("HFZD", HFZD_Click);
 
   // "耐心转换": its opening enables the conversions to more voices.
@@ -97,6 +112,8 @@ void InstallCommandTable() {
                 -11, -12, -17, -18, -19})
     SetCommandHandler("a" + std::to_string(n), dispatch);
   for (int n = 101; n <= 340; ++n) SetCommandHandler("a" + std::to_string(n), dispatch);
+  // The line-settings buttons beside the shown lines.
+  SetCommandHandler("行设置Dialog.Show", [](const std::string&, int index) { ShowLineDialog(index); });
   // Toolbar4: the note heads.
   SetCommandHandler("SelectNoteHead", [](const std::string& key, int) { SelectNoteHead(key); });
 }

@@ -25,6 +25,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
+#include "dialogs/dialog_windows.h"
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
@@ -264,8 +265,8 @@ void opennew_Click() {
   if (!MayDiscardScore()) return;
   CurrentPath.clear();
   g_unconfirmedSavePath.clear();
-  // The new-score wizard would be shown here; the empty score stands in for it.
   NewScore();
+  ShowWizard();
   jxjx_Click();
   Sz(793) = 0;
   XXSZ_Click();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/dialog_windows.h"
 #include "editing/arc_placement.h"
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
@@ -353,6 +354,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     case 42:
       OneClickTool(210, 120);
       Sz(1118) = 0;
+      ShowKeySignatureDialog();
       break;
     case 75: OneClickTool(152, SymbolGlyphTables.Glyph(75)); SetSprite(3, 3); break;
 
@@ -374,7 +376,10 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     case 39: CurveTool(kTieTool); break;
     case 12: CurveTool(kTupletTool); break;
     case 73: CurveTool(kHairpinTool); break;
-    case 74: CurveTool(kVoltaTool); break;
+    case 74:
+      CurveTool(kVoltaTool);
+      if (Sz(kVoltaTool) != 0) ShowJumpDialog();
+      break;
     case 47:
       Sz(kEntryMode) = 9;
       Sz(kManualGroupClicks) = 2;

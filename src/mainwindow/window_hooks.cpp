@@ -4,6 +4,8 @@
 
 #include "dialogs/page_setup_restore.h"
 #include "dialogs/page_setup_state.h"
+#include "dialogs/dialog_windows.h"
+#include "dialogs/line_dialogs.h"
 #include "dialogs/playback_settings_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -68,10 +70,8 @@ void SetStatusPanel(int panel, const std::string& text) {
 }
 
 void OpenPlaybackSettingsForVoices() {
-  OpenDlg::SetHScroll1(0);
-  // The settings dialog's window is not built yet: the main window stays and
-  // shows the score with its new voices at once.
   RedrawWholePage();
+  OpenDlg::ShowForUser();
 }
 
 void ShowRecentFiles() {
@@ -110,4 +110,7 @@ void InstallWindowHooks() {
   WindowHooks.PlayCursorsShown = ShowPlayCursors;
   WindowHooks.PlayCursorsReset = PlaceCursorLines;
   WindowHooks.PlayStartLine = StartLineBoxText;
+  WindowHooks.GraceNotesDue = ShowGraceDialog;
+  WindowHooks.TextDue = ShowTextInputDialog;
+  WindowHooks.VoltaLabel = 设置跳转::跳转rt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "midiin/import_note_values.h"
+#include "model/score_grid.h"
 
 namespace {
 
@@ -204,6 +205,29 @@ void AbsorbShortRests(int track) {
       p->时间 += c->时间;
       DeleteAndStepBack(c);
     }
+  }
+}
+
+void TrimTrackToScore(int track, int parts) {
+  const int64_t d = std::max<int64_t>(MidiDivision, 1);
+  // The fewest columns a node can take: a rest becomes quarters or less, a
+  // note at most one bar (or a dotted whole) per column.
+  const int64_t noteTicks = std::max<int64_t>(static_cast<int64_t>(ImportNumerator) * d, 8 * d);
+  // Each system holds one line per part.
+  const int64_t p = std::max(parts, 1);
+  const int64_t capacity = (kMaxLastLine + 1 + p - 1) / p * std::max(ColumnsPerRow, 1);
+  int64_t columns = 0;
+  for (MidiNode c = FirstNodeOf(track); IsEventNode(c); c = c->下节点) {
+    const int64_t per = c->类别 == 8 ? d : noteTicks;
+    const int64_t room = capacity - columns;
+    if (c->时间 > room * per) c->时间 = static_cast<int32_t>(room * per);
+    columns += (static_cast<int64_t>(c->时间) + per - 1) / per;
+    if (columns < capacity) continue;
+    while (IsEventNode(c->下节点)) {
+      MidiNode x = c->下节点;  // kept alive while it unlinks itself
+      x->删除本节点();
+    }
+    return;
   }
 }
 

@@ -37,6 +37,10 @@ void AbsorbNoteOffs(int track);
 void DropZeroRests(int track);
 // Folds a short rest into a very short note before it.
 void AbsorbShortRests(int track);
+// Ends the track where what came before already fills more columns than
+// the score's lines hold for one of parts parts, so a file with endless
+// rests cannot make millions of nodes that the grid writer never reaches.
+void TrimTrackToScore(int track, int parts);
 // Cuts nodes at the bar lines and quantises each bar.
 void SplitAtBarLines(int track);
 // Cuts rests longer than a quarter into a remainder and quarters.

@@ -1,6 +1,7 @@
 #include "midiin/midi_import.h"
 
 #include <optional>
+#include <vector>
 
 #include "midiin/import_cleanup.h"
 #include "midiin/import_grid_writer.h"
@@ -53,7 +54,12 @@ void PrepareTrackLists(int n) {
   for (int t = first; t <= n; ++t) KeepLeadIn(t);
   if (ChosenStartBeat != 0) InsertStartRest(first, n);
   PadTracksToLongest(first, n);
-  for (int t = first; t <= n; ++t) {
+  // Only the tracks KeepNoteTracks keeps are worth cleaning up; the others
+  // are dropped whatever they hold.
+  std::vector<int> kept;
+  for (int t = 1; t <= n && static_cast<int>(kept.size()) < kMaxImportParts; ++t)
+    if (t >= first && MidiFileInfo.DrumTracks(t) == 0 && TrackHasNotes(t)) kept.push_back(t);
+  for (int t : kept) {
     FoldLeadingEvents(t);
     DropOtherEvents(t);
     MergeRests(t);
@@ -61,6 +67,7 @@ void PrepareTrackLists(int n) {
     AbsorbNoteOffs(t);
     DropZeroRests(t);
     AbsorbShortRests(t);
+    TrimTrackToScore(t, static_cast<int>(kept.size()));
     SplitAtBarLines(t);
     SplitLongRests(t);
     MarkBarLines(t);

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
-// The visible line (0..6) whose "行设置" button opened the dialog; the line
-// it works on is Sz(61) + this value.
+// The visible line (0..6) whose "行设置" button opened the dialog.
 extern int32_t LineSettingsLineInPage;
+// The grid line shown in that slot: LineMap of the first shown line Sz(61)
+// plus LineSettingsLineInPage, so that hidden lines above it count for
+// nothing; -1 when the slot shows no line.
+int32_t LineSettingsLine();

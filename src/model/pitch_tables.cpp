@@ -189,8 +189,10 @@ uint8_t MidiKeyToText(int keySignature, int line) {
     if (MainSurface != nullptr) MainSurface->Print(k.label);
     start.音符头 = static_cast<uint8_t>(k.keyCode);
   }
+  // The line-start cell is counted once in its column, however many key
+  // signatures a file holds.
+  if (start.符号类别 == 0) Cells(FirstColumn, 46, line).符号类别 += 1;
   start.符号类别 = 19;
-  Cells(FirstColumn, 46, line).符号类别 += 1;
   return start.音符头;
 }
 

@@ -70,6 +70,17 @@ struct WindowHookTable {
   // The line at which playback starts, as the start-line box holds it
   // (counted from 1).
   std::function<std::string()> PlayStartLine;
+  // A click of the grace-note tool marked the main note (Sz(1146), Sz(1147)):
+  // the grace-note dialog runs until it closes.
+  std::function<void()> GraceNotesDue;
+  // A click of the text tool: the text dialog runs with its top-left at
+  // (x, y), twips from the main window's top-left; answers the text with its
+  // font as a text cell keeps them ("text~font~bold~italic~size~"), empty
+  // when the box was left empty.
+  std::function<std::string(int x, int y)> TextDue;
+  // The label the volta dialog built ("1.2."), empty when it was closed
+  // without "确 定".
+  std::function<std::string()> VoltaLabel;
 };
 
 extern WindowHookTable WindowHooks;

@@ -112,8 +112,11 @@ void TrimScoreLines() {
 void DeletePartFromSystems() {
   const int32_t parts = vb::CLng(Sz(451));
   if (parts <= 1) return;
-  const int32_t d = vb::Mod(static_cast<double>(LineSettingsLineInPage) + Sz(61), parts);
-  if (d < 0) return;
+  // The part of the line shown in the dialog's slot (hidden lines above it
+  // take no slot).
+  const int32_t line = LineSettingsLine();
+  if (line < 0) return;
+  const int32_t d = line % parts;
   const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
   const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
 

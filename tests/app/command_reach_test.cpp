@@ -50,18 +50,15 @@ const std::map<std::string, std::string>& NotYetWired() {
         "printing");
     // on-screen keyboard
     add({"xingshang"}, "on-screen keyboard");
-    // dialogs: the line-settings buttons
-    add({"Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)", "Command1(5)", "Command1(6)"},
-        "dialogs (line settings)");
     // song player, windows, links and help
     add({"m31", "bbsm2", "XSFM", "wxpzq", "wytq", "xzmdsrsb", "xzMIDIsc", "ZQXTBZ", "fwzyy", "fwzy", "yyjlts",
          "yyjlt", "cxzlt", "xzxb", "xzyq", "sczp", "wssj1"},
         "song player and menus (windows, links, help)");
     // option menus
-    add({"BMSZ", "qssr", "dbsr", "szysbj", "SZZCZQ", "fg1", "fg2", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
+    add({"BMSZ", "qssr", "dbsr", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
          "ZRLX", "SPLX", "CLYC", "CLDC", "YHSD", "YHNC", "ZDTJ", "SDTJ", "crsc1(0)", "crsc1(1)", "crsc1(2)",
          "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "zytj",
-         "YCTZ", "DZJH", "PTYFSJ", "fsezys", "fsezyw", "aqbh", "xjxh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
+         "YCTZ", "DZJH", "PTYFSJ", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
          "sbyf", "yhwxj", "zjqd", "zddj", "xsztxjbh", "yxhdqy", "Xsys", "clgc", "qztb", "GZFY", "ymqh",
          "ashyygd", "gjsbsjd", "PTJS", "KSJS", "TZJS", "bbsm", "ftzw", "jtzw"},
         "song player and menus (option menus)");

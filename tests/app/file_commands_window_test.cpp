@@ -24,6 +24,7 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "model/arc_labels.h"
+#include "model/layout_values.h"
 #include "platform/message_box.h"
 #include "platform/text_box_guard.h"
 #include "platform/user_paths.h"
@@ -318,6 +319,11 @@ TEST_F(FileCommandsWindowTest, UnreadableCommandLineScoreIsReportedAndTheUntitle
   EXPECT_TRUE(Shown(std::string("无法读入乐谱：找不到这个文件，或者没有读它的权限。\n") + missing));
   EXPECT_EQ(CurrentPath, "");
   EXPECT_EQ(ScoreTitle, "");
+  // The start's own score with its bar lines, as the page showed it behind
+  // the message.
+  int bars = 0;
+  for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) bars += Cells(c, 45, 0).符号类别 == 4;
+  EXPECT_GT(bars, 0);
 }
 
 }  // namespace

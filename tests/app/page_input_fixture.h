@@ -35,6 +35,7 @@ class PageInputTest : public EditorTest {
   }
   void TearDown() override {
     TimeGetTime = [] { return 0u; };
+    if (midi) midi->SetClock(nullptr);  // the output outlives this fixture
     EditorTest::TearDown();
   }
 

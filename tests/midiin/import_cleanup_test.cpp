@@ -56,6 +56,32 @@ TEST_F(CleanupTest, LongRestsBecomeRemainderAndQuarters) {
   EXPECT_EQ(Kinds(), (K{1, 8, 8, 8}));
 }
 
+// A rest of hundreds of millions of ticks (one bad delta time) ends the
+// track once it alone fills more columns than a score holds: the notes
+// before it stay, the ones after it, which no line could take, go.
+TEST_F(CleanupTest, EndlessRestEndsTheTrackAtTheScoresCapacity) {
+  const int64_t capacity = static_cast<int64_t>(kMaxLastLine + 1) * ColumnsPerRow;
+  Make({{1, 480}, {8, 212000000}, {1, 480, 62}, {8, 480}});
+  TrimTrackToScore(1, 1);
+  EXPECT_EQ(Kinds(), (K{1, 8}));
+  EXPECT_EQ(Times(1), (V{480, static_cast<int32_t>((capacity - 1) * 480)}));
+  SplitAtBarLines(1);
+  SplitLongRests(1);
+  EXPECT_LE(static_cast<int64_t>(Nodes(1).size()), capacity + capacity / 4 + 2);
+}
+
+// A track that fits is left as it is, even a long one; the same track
+// for one of sixteen parts is cut.
+TEST_F(CleanupTest, TrackThatFitsIsNotTrimmed) {
+  Make({{1, 480}, {8, 480 * 20000}, {1, 1920, 62}});
+  TrimTrackToScore(1, 1);
+  EXPECT_EQ(Times(1), (V{480, 480 * 20000, 1920}));
+  // With sixteen parts a system holds sixteen lines, so far less fits.
+  TrimTrackToScore(1, 16);
+  const int64_t capacity = (kMaxLastLine + 16) / 16 * ColumnsPerRow;
+  EXPECT_EQ(Times(1), (V{480, static_cast<int32_t>((capacity - 1) * 480)}));
+}
+
 TEST_F(CleanupTest, QuantisedBarGetsAFiller) {
   Make({{1, 500}, {1, 400, 62}, {8, 1020}});
   SplitAtBarLines(1);

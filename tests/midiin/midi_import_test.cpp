@@ -51,6 +51,19 @@ TEST_F(MidiImportTest, FourBarsOfQuarters) {
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
+// Every key signature of a file is read, but the line-start cell it marks
+// is counted once in its column.
+TEST_F(MidiImportTest, RepeatedKeySignaturesCountTheLineStartOnce) {
+  std::vector<TimedEvent> e;
+  e.push_back({0, {0xFF, 0x59, 0x02, 0x01, 0x00}});
+  AddNote(e, 0, 480, 72);
+  e.push_back({480, {0xFF, 0x59, 0x02, 0x01, 0x00}});
+  AddNote(e, 480, 480, 74);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  EXPECT_EQ(Cells(FirstColumn, 5, 0).符号类别, 19);
+  EXPECT_EQ(ColumnCountMismatch(), "");
+}
+
 TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
   std::vector<TimedEvent> a, b;
   for (uint32_t i = 0; i < 16; ++i) {

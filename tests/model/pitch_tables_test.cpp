@@ -239,8 +239,10 @@ TEST_F(PitchTables, MidiKeyToTextMarksTheLineStart) {
   EXPECT_TRUE(log.printed.empty());
   EXPECT_EQ(Cells(FirstColumn, 5, 4).符号类别, 19);
   EXPECT_EQ(Cells(FirstColumn, 46, 4).符号类别, 1);
+  // A second key on a marked line counts nothing more: the column holds
+  // one line-start cell.
   EXPECT_EQ(MidiKeyToText(9, 4), 5);
-  EXPECT_EQ(Cells(FirstColumn, 46, 4).符号类别, 2);
+  EXPECT_EQ(Cells(FirstColumn, 46, 4).符号类别, 1);
   MainSurface = old;
 }
 

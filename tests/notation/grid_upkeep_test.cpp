@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/line_map.h"
+
 #include "../model/grid_test_state.h"
 #include "model/line_settings_state.h"
 #include "model/part_clefs.h"
@@ -109,6 +111,7 @@ struct DeletePartTest : GridUpkeepTest {
     PartNames(1) = "B";
     PartNames(2) = "C";
     PartClefs(0) = 10, PartClefs(1) = 11, PartClefs(2) = 12;
+    BuildLineMap();  // every line shown, as on the page
   }
 };
 
@@ -155,6 +158,16 @@ TEST_F(DeletePartTest, PartComesFromTheDialogLineAndTheFirstShownLine) {
   EXPECT_EQ(Cells(10, 23, 2).升降记号, 3);
   EXPECT_EQ(PartNames(1), "B");
   EXPECT_TRUE(PartNames(2).empty());
+}
+
+// A hidden line above takes no slot: the slot shows the line after it.
+TEST_F(DeletePartTest, PartComesFromTheLineShownInTheSlot) {
+  LineStyleTable(0).LineKind = 1;
+  BuildLineMap();
+  LineSettingsLineInPage = 0;  // shows line 1: part 1
+  DeletePartFromSystems();
+  EXPECT_EQ(PartNames(0), "A");
+  EXPECT_EQ(PartNames(1), "C");
 }
 
 TEST_F(DeletePartTest, VoiceSettingsOfChangeMarksFollowTheirParts) {

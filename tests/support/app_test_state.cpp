@@ -25,6 +25,7 @@
 #include "platform/running_lock.h"
 #include "platform/user_paths.h"
 #include "scripted_file_dialogs.h"
+#include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
@@ -77,6 +78,7 @@ void ResetAppState(bool typeRegistered) {
   Sz(793) = 0;
   InstallScriptedPrompter();
   InstallScriptedFileDialogs();
+  InstallScriptedDialogs();
 }
 
 void WriteTestScore(const std::string& path, const std::string& title) {
