@@ -13,6 +13,9 @@
 #include "mainwindow/menu_state.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/tools_menu.h"
+#include "mainwindow/window_controls.h"
+#include "midiin/keyboard_form.h"
+#include "midiin/midi_input.h"
 #include "model/score_grid.h"
 
 namespace {
@@ -39,7 +42,12 @@ void InstallCommandTable() {
   Plain("m16", m16_Click);
   Plain("调入MIDI", 调入MIDI_Click);
 
-  // "舒心享受".
+  // "舒心享受": "演奏电子琴" stops the main window's timer while the
+  // keyboard is open (its closing starts it again).
+  Plain("xingshang", [] {
+    Form1.Timer1Enabled = false;
+    ShowKeyboardForm();
+  });
   Plain("m32", m32_Click);
 
   // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
@@ -71,6 +79,7 @@ void InstallCommandTable() {
     });
 
   Plain("szysbj", ShowVoiceMarkDialog);
+  Plain("xzmdsrsb", ChooseMidiInputDevice);
   Plain("SZZCZQ", ShowScoreTextsDialog);
   Plain("fg1", [] {
     向导::设置风格1();

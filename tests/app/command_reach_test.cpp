@@ -48,10 +48,8 @@ const std::map<std::string, std::string>& NotYetWired() {
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},
         "printing");
-    // on-screen keyboard
-    add({"xingshang"}, "on-screen keyboard");
     // song player, windows, links and help
-    add({"m31", "bbsm2", "XSFM", "wxpzq", "wytq", "xzmdsrsb", "xzMIDIsc", "ZQXTBZ", "fwzyy", "fwzy", "yyjlts",
+    add({"m31", "bbsm2", "XSFM", "wxpzq", "wytq", "xzMIDIsc", "ZQXTBZ", "fwzyy", "fwzy", "yyjlts",
          "yyjlt", "cxzlt", "xzxb", "xzyq", "sczp", "wssj1"},
         "song player and menus (windows, links, help)");
     // option menus
