@@ -6,6 +6,7 @@
 #include "editing/cell_popup_menu.h"
 #include "model/undo_rings.h"
 #include "dialogs/dialog_windows.h"
+#include "dialogs/export_dialogs.h"
 #include "dialogs/new_score_wizard.h"
 #include "engraving/redraw_score.h"
 #include "editing/voice_count.h"
@@ -42,6 +43,7 @@ void InstallCommandTable() {
   Plain("m14", [] { m14_Click(); });
   Plain("m16", m16_Click);
   Plain("调入MIDI", 调入MIDI_Click);
+  Plain("zhmidi", zhmidi_Click);
 
   // "舒心享受".
   Plain("m32", m32_Click);
@@ -90,6 +92,13 @@ void InstallCommandTable() {
   Plain("xtxx", xtxx_Click);
   Plain("xjxh", ShowBarNumberDialog);
   Plain("HFZD", HFZD_Click);
+  // The fine-tuning dialog in its four modes.
+  const char* const fineTune[4] = {"zytj", "YCTZ", "DZJH", "PTYFSJ"};
+  for (int mode = 1; mode <= 4; ++mode)
+    Plain(fineTune[mode - 1], [mode] {
+      Sz(927) = static_cast<Single>(mode);
+      ShowFineTuneDialog();
+    });
 
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
