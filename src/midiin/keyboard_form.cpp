@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "engraving/redraw_score.h"
+#include "editing/midi_key_entry.h"
 #include "midiin/keyboard_defaults.h"
 #include "midiin/keyboard_recording.h"
 #include "midiin/midi_input.h"
@@ -90,7 +91,7 @@ int Velocity(int beat, bool noteOn) {
 bool InMidiRange(int key) { return key >= 0 && key <= 127; }
 
 void PassToEntry(int32_t time, int32_t key, int32_t direction) {
-  if (S(kKeyboardPlayMode) == 1 && MidiKeyEventLink && InMidiRange(key)) MidiKeyEventLink(time, key, 0, direction);
+  if (S(kKeyboardPlayMode) == 1 && InMidiRange(key)) MidiKeyEvent(time, key, 0, direction);
 }
 
 // One key of the keyboard: down while pressed, painted white or black.
@@ -234,7 +235,7 @@ class KeyboardForm : public QDialog {
     initdzq();
     LoadKeyMap(1);
     for (int i = 0; i < kKeys; ++i) g_baseKeys[static_cast<size_t>(i)] = 2 * i - kKeyOffsets[i] + 43;
-    if (StartMidiKeyInputLink) StartMidiKeyInputLink();
+    StartMidiKeyInput();
     timer1_->start();
   }
 
@@ -601,12 +602,13 @@ class KeyboardForm : public QDialog {
 
  private:
   void keyEvent(QKeyEvent* e) {
-    const int16_t code = KeyCodeOfEvent(*e);
+    const int16_t code = static_cast<int16_t>(VirtualKeyCode(*e));
     if (code == 0) return;
+    const int16_t shift = static_cast<int16_t>(ShiftMask(e->modifiers()));
     if (e->type() == QEvent::KeyPress) {
-      FORMDZQ_Form_KeyDown(code, static_cast<int16_t>(e->modifiers() >> 25));
+      FORMDZQ_Form_KeyDown(code, shift);
     } else if (!e->isAutoRepeat()) {  // the repeat's release is not a release
-      FORMDZQ_Form_KeyUp(code, static_cast<int16_t>(e->modifiers() >> 25));
+      FORMDZQ_Form_KeyUp(code, shift);
     }
   }
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <memory>
 
+#include "editing/midi_key_entry.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
@@ -23,8 +24,8 @@ std::string MidiInDeviceName;
 int32_t MidiInAskFlag = 0;
 int32_t MidiDevicePreselect = 0;
 std::atomic<int32_t> MidiInErrorFlag{0};
-std::function<void(int32_t, int32_t, int32_t, int32_t)> MidiKeyEventLink;
-std::function<void()> StartMidiKeyInputLink;
+MidiInHandler MidiInEventHandler = MidiInKeyMessage;
+ScriptedMidiInput* MidiInScript = nullptr;
 
 namespace {
 
@@ -86,7 +87,8 @@ bool ParseMidiPortRecord(const std::string& text, int32_t& device, std::string& 
 void SetMidiError(const std::string& name, int32_t code) {
   MidiInErrorFlag = 1;
   OnUiThread([name, code] {
-    std::string text = "MIDI输入设备出错，MIDI键盘输入已经关闭。";
+    std::string text = "MIDI输入设备出错。";
+    if (Sz(1173) == 1) text += "MIDI键盘输入已经关闭。";
     if (!name.empty()) text += "\r\n（" + name + "，" + std::to_string(code) + "）";
     MsgBox(text, kOkOnly + kExclamation);
     Announce(WindowHooks.MidiInputFailed);
@@ -95,7 +97,12 @@ void SetMidiError(const std::string& name, int32_t code) {
 
 void MidiInReceived(const unsigned char* bytes, size_t count) {
   if (!bytes || count == 0 || count > 3) return;
-  if (bytes[0] < 0x80 || bytes[0] >= 0xF0) return;  // system and stray data bytes
+  // System messages (clock, active sensing, ...) and stray data bytes are
+  // neither echoed nor queued; nor is a message with a broken data byte.
+  if (bytes[0] < 0x80 || bytes[0] >= 0xF0) return;
+  // The time the message arrived: hold times and the chord window do not
+  // depend on how long the message waits in the queue.
+  const uint32_t time = TimeGetTime();
   uint32_t message = 0;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && bytes[i] > 0x7F) return;
@@ -103,16 +110,19 @@ void MidiInReceived(const unsigned char* bytes, size_t count) {
   }
   MidiOutShortMsg(message);
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [message] { MidiInCallback(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [message, time] { if (MidiInEventHandler) MidiInEventHandler(message, time); },
+        Qt::QueuedConnection);
 }
 
-void MidiInCallback(uint32_t message) {
+void MidiInKeyMessage(uint32_t message, uint32_t time) {
   const uint32_t status = message & 0xFF;
-  if (status < 0x80 || status > 0x9F) return;  // not a note: echoed only
+  const uint32_t kind = status >> 4;
+  if (kind != 8 && kind != 9) return;
   const int32_t key = static_cast<int32_t>((message >> 8) & 0x7F);
   const int32_t velocity = static_cast<int32_t>((message >> 16) & 0x7F);
-  const int32_t direction = (status < 0x90 || velocity == 0) ? -1 : 1;
-  if (MidiKeyEventLink) MidiKeyEventLink(static_cast<int32_t>(TimeGetTime()), key, velocity, direction);
+  const bool release = kind == 8 || velocity == 0;
+  MidiKeyEvent(time, key, velocity, release ? -1 : 1);
 }
 
 void LoadMidiIni() {
@@ -154,6 +164,10 @@ std::vector<std::string> MidiInPortNames() {
 }
 
 void CloseMidiIn() {
+  if (MidiInScript) {
+    MidiInScript->Open = false;
+    return;
+  }
   if (!g_input) return;
   try {
     g_input->closePort();
@@ -166,7 +180,7 @@ void CloseMidiIn() {
   g_input.reset();
 }
 
-bool MidiInIsOpen() { return g_input && g_input->isPortOpen(); }
+bool MidiInIsOpen() { return MidiInScript ? MidiInScript->Open : g_input && g_input->isPortOpen(); }
 
 int MidiInPortToOpen(const std::vector<std::string>& ports) {
   if (!MidiInDeviceName.empty())
@@ -182,6 +196,10 @@ namespace {
 // the input is open.
 std::string OpenSavedPort() {
   CloseMidiIn();
+  if (MidiInScript) {
+    MidiInScript->Open = !MidiInScript->FailOpen;
+    return MidiInScript->Open ? std::string() : std::string("无法打开MIDI输入设备");
+  }
   try {
     auto in = MakeInput();
     std::vector<std::string> ports;
@@ -202,19 +220,16 @@ std::string OpenSavedPort() {
 }  // namespace
 
 bool OpenMidiIn() {
-  const std::string failure = OpenSavedPort();
-  if (failure.empty()) return true;
-  SetMidiError(failure, MidiInDevice);
+  // A failed open only marks the error: the command that wanted the input
+  // finds it closed, says so and switches its mode off.
+  if (OpenSavedPort().empty()) return true;
+  MidiInErrorFlag = 1;
   return false;
 }
 
 bool MIDIInOpenEX(int32_t n) {
   MidiInDevice = n;
-  if (OpenSavedPort().empty()) return true;
-  MidiInErrorFlag = 1;
-  MsgBox(MessageTexts(15), kOkOnly);
-  Announce(WindowHooks.MidiInputFailed);
-  return false;
+  return OpenMidiIn();
 }
 
 void MidiInCommand(const std::string& command) {

@@ -43,8 +43,8 @@ extern std::function<std::vector<std::string>()> MidiInPortSource;
 // is one (port numbers change between runs), else number MidiInDevice; -1
 // when neither is there.
 int MidiInPortToOpen(const std::vector<std::string>& ports);
-// Opens the saved input device and starts it; a failure is reported
-// (SetMidiError). True when open.
+// Opens the saved input device and starts it; a failure sets the error
+// flag (the command that asked for the input reports it). True when open.
 bool OpenMidiIn();
 // Stops and closes the input when it is open.
 void CloseMidiIn();
@@ -65,33 +65,41 @@ void ChooseMidiInputDevice();
 // selected (255: the last one), and "确定", which saves the choice.
 void ShowMidiDeviceDialog();
 
-// Records a failing MIDI input call: sets the error flag, shows what failed
-// (on the user-interface thread) and switches MIDI-keyboard entry off.
+// Records a failing MIDI input call while the input runs (or is listed or
+// closed): sets the error flag, shows what failed (on the user-interface
+// thread) and switches MIDI-keyboard entry off when it is on.
 void SetMidiError(const std::string& name, int32_t code);
 
-// What the input's callback does with each message it receives: a channel
-// message (status 0x80..0xEF, 1 to 3 bytes) is echoed to the MIDI output and
-// queued to the user-interface thread; system messages (timing clock, active
-// sensing, system exclusive, ...) are dropped. Safe on any thread.
+// What the input's callback does with each message it receives: reads the
+// clock; a channel message (status 0x80..0xEF, 1 to 3 bytes) is echoed to the
+// MIDI output and queued with that time to the user-interface thread; system
+// messages (timing clock, active sensing, system exclusive, ...) are dropped.
+// Safe on any thread.
 void MidiInReceived(const unsigned char* bytes, size_t count);
-// One received message on the user-interface thread (status in the low
-// byte): note presses and releases go to the live entry; everything else
-// was only echoed.
-void MidiInCallback(uint32_t message);
+// Receives each message of the input on the user-interface thread (status in
+// the low byte, as the MIDI output takes it) with the time (ms, TimeGetTime's
+// clock) read when it arrived. The default is MidiInKeyMessage.
+using MidiInHandler = std::function<void(uint32_t message, uint32_t time)>;
+extern MidiInHandler MidiInEventHandler;
+// Hands a note message to MIDI-keyboard entry: a note-on with a velocity is a
+// press, a note-off or a note-on with velocity 0 a release; every other
+// message (controllers, system messages) enters nothing.
+void MidiInKeyMessage(uint32_t message, uint32_t time);
 
-// The live entry of played keys (MidiKeyEvent: time, key 0..127, velocity,
-// +1 press / -1 release) and its preparation when the keyboard window loads
-// (StartMidiKeyInput). The start routine connects them; left empty, played
-// keys only sound.
-extern std::function<void(int32_t time, int32_t key, int32_t velocity, int32_t direction)> MidiKeyEventLink;
-extern std::function<void()> StartMidiKeyInputLink;
+// A stand-in for the input device: while set, the input opens and closes on
+// it instead of a device (it fails to open when FailOpen is set), and its
+// messages come in through MidiInReceived. Tests script their input so.
+struct ScriptedMidiInput {
+  bool FailOpen = false;
+  bool Open = false;
+};
+extern ScriptedMidiInput* MidiInScript;
 
 // The hidden input form of MIDI-keyboard entry: loading opens the saved
 // device (by name, then number), else asks for one first; unloading closes
 // the input.
 void NEWmidiin_Load();
 void NEWmidiin_Unload();
-// Opens device n for MIDI-keyboard entry (closing an open one first); a
-// device that cannot be opened gets the message "没有ＭＩＤＩ输入设备..." and
-// switches the entry off.
+// Opens device n for MIDI-keyboard entry (closing an open one first); true
+// when open.
 bool MIDIInOpenEX(int32_t n);

@@ -11,6 +11,7 @@
 
 #include "midiin/midi_input.h"
 #include "model/message_texts.h"
+#include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "platform/gbk.h"
 #include "platform/midi_out.h"
@@ -41,14 +42,18 @@ class MidiInput : public ::testing::Test {
     SetMessageTexts();
     InstallScriptedPrompter();
     InstallScriptedDialogs();
-    MidiKeyEventLink = [this](int32_t, int32_t key, int32_t velocity, int32_t direction) {
-      keys.push_back({key, velocity, direction, std::this_thread::get_id()});
+    MidiInEventHandler = [this](uint32_t message, uint32_t) {
+      const int32_t status = static_cast<int32_t>(message & 0xFF);
+      if (status < 0x80 || status > 0x9F) return;
+      const int32_t key = static_cast<int32_t>((message >> 8) & 0x7F);
+      const int32_t velocity = static_cast<int32_t>((message >> 16) & 0x7F);
+      keys.push_back({key, velocity, status >= 0x90 && velocity > 0 ? 1 : -1, std::this_thread::get_id()});
     };
     WindowHooks.MidiInputFailed = [this] { ++failures; };
   }
   void TearDown() override {
     CloseMidiIn();
-    MidiKeyEventLink = nullptr;
+    MidiInEventHandler = MidiInKeyMessage;
     MidiInPortSource = nullptr;
     WindowHooks.MidiInputFailed = nullptr;
     QFile::remove(QString::fromStdString(UserFile("MidiPort.ini")));
@@ -173,36 +178,43 @@ TEST_F(MidiInput, SettingsFileRoundTripAndBadFiles) {
   }
 }
 
-TEST_F(MidiInput, AFailingOpenIsReportedAndSwitchesTheEntryOff) {
-  // A saved device that is not there: the input form's message, the entry
-  // goes off, the input stays closed.
+TEST_F(MidiInput, AFailingOpenLeavesTheInputClosedAndMarked) {
+  // A saved device that is not there: no dialog, the input stays closed.
   WriteIni("977,\"Keyboard A\"\r\n");
   NEWmidiin_Load();
   EXPECT_TRUE(DialogsRun().empty());
-  ASSERT_EQ(Boxes().shown.size(), 1u);
-  EXPECT_EQ(Boxes().shown[0].prompt, MessageTexts(15));
-  EXPECT_EQ(failures, 1);
   EXPECT_EQ(MidiInErrorFlag.load(), 1);
   EXPECT_FALSE(MidiInIsOpen());
 
-  // No saved device: the dialog first, then the open fails and says so.
+  // No saved device: the dialog first; with no port the open fails.
   QFile::remove(QString::fromStdString(UserFile("MidiPort.ini")));
   MidiInDeviceName.clear();
+  MidiInErrorFlag = 0;
   MidiInPortSource = [] { return std::vector<std::string>{}; };
-  Boxes().shown.clear();
   NEWmidiin_Load();
   EXPECT_EQ(DialogsRun(), std::vector<std::string>{"frmDevCap"});
   EXPECT_EQ(MidiInAskFlag, 256);
-  ASSERT_EQ(Boxes().shown.size(), 2u);  // the dialog's message, then the failure
-  EXPECT_NE(Boxes().shown[1].prompt.find("MIDI键盘输入已经关闭"), std::string::npos);
-  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(MidiInErrorFlag.load(), 1);
   EXPECT_FALSE(MidiInIsOpen());
 
   // Closing an input that is closed does nothing.
   Boxes().shown.clear();
   MidiInCommand("close");
   EXPECT_TRUE(Boxes().shown.empty());
-  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(MidiInput, AnErrorWhileTheInputRunsIsShownAndSwitchesTheEntryOff) {
+  Sz(1173) = 1;
+  std::thread driver([] { SetMidiError("ALSA sequencer gone", 2); });
+  driver.join();
+  EXPECT_EQ(MidiInErrorFlag.load(), 1);
+  EXPECT_TRUE(Boxes().shown.empty());  // not on the driver's thread
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("MIDI键盘输入已经关闭"), std::string::npos);
+  EXPECT_EQ(failures, 1);
+  Sz(1173) = 0;
 }
 
 TEST_F(MidiInput, ChooseDeviceOpensTheDialogOnTheDeviceInUse) {
