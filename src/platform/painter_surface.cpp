@@ -243,7 +243,8 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     return;
   }
   const QFont& qf = DeviceFont(font, size, bold, italic, dpi, p.device());
-  p.setFont(qf);
+  // Setting a font resolves it anew; a painter that holds it already keeps it.
+  if (!(p.font() == qf)) p.setFont(qf);
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
   const QString s = QString::fromStdString(text);
