@@ -34,6 +34,7 @@
 #include "platform/message_box.h"
 #include "platform/midi_out.h"
 #include "platform/monotonic_clock.h"
+#include "playback/midi_file_writer.h"
 #include "playback/midi_output.h"
 #include "playback/note_sender.h"
 #include "playback/player.h"
@@ -95,6 +96,23 @@ void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
   state.counters["notes"] = notes;
 }
 BENCHMARK(BM_CompileFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
+
+// The MIDI export of the same score: header, export compile, the walk of
+// every part and the file written.
+void BM_ExportFourPartScoreOf200Lines(benchmark::State& state) {
+  UseRecordingMidiOut();
+  OpenMidiOut();
+  CreateScoreGrid();
+  NewScore();
+  FillScore(200, 24);
+  Sz(1137) = 0;
+  NumberBars();
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/bench.mid";
+  for (auto _ : state) MakeMidiFile(path);
+  state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+}
+BENCHMARK(BM_ExportFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
 
 // A long playback on the real clock and timer, in the window that the start
 // routine builds, the cursor lines following and the page scrolling with

@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <cmath>
 #include <initializer_list>
-#include <map>
 
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -68,9 +67,6 @@ const Radio kRadios[] = {
 // The marquee speeds of "活动介绍".
 const char* const kMarqueeItems[] = {"PTJS", "KSJS", "TZJS"};
 const Single kMarqueeSteps[] = {500, 200, 0};
-
-// The fine-adjustment items of "其 它 选 项" and the mode each gives form6.
-const std::map<std::string, Single> kFineAdjustItems = {{"zytj", 1}, {"YCTZ", 2}, {"DZJH", 3}, {"PTYFSJ", 4}};
 
 void Check(const std::string& item, bool on) { Controls.MenuChecked[item] = on; }
 
@@ -160,7 +156,6 @@ const std::vector<std::string>& OptionMenuItems() {
     for (const Radio& r : kRadios)
       for (const char* item : r.items) l.push_back(item);
     for (const char* item : kMarqueeItems) l.push_back(item);
-    for (const auto& [item, mode] : kFineAdjustItems) l.push_back(item);
     for (const char* item : {"YSSZ2", "KCXTYS", "crsc1", "yihh", "qztb", "BMSZ", "ftzw", "jtzw"}) l.push_back(item);
     return l;
   }();
@@ -175,11 +170,6 @@ void OptionItem_Click(const std::string& item, int index) {
       if (item == member) return RunRadio(r, item);
   for (int k = 0; k < 3; ++k)
     if (item == kMarqueeItems[k]) return RunMarquee(k);
-  if (auto fine = kFineAdjustItems.find(item); fine != kFineAdjustItems.end()) {
-    Sz(927) = fine->second;
-    RunCommand("form6.ShowModal");
-    return;
-  }
   if (item == "YSSZ2" || item == "KCXTYS") return RunColourItem(item == "YSSZ2");
   if (item == "crsc1") {
     if (index < 0 || index > 9) return;

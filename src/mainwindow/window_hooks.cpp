@@ -112,5 +112,6 @@ void InstallWindowHooks() {
   WindowHooks.PlayStartLine = StartLineBoxText;
   WindowHooks.GraceNotesDue = ShowGraceDialog;
   WindowHooks.TextDue = ShowTextInputDialog;
+  WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
 }

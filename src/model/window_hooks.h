@@ -78,6 +78,9 @@ struct WindowHookTable {
   // font as a text cell keeps them ("text~font~bold~italic~size~"), empty
   // when the box was left empty.
   std::function<std::string(int x, int y)> TextDue;
+  // The text tool clicked a cell holding a free text: the text dialog's box
+  // gets that text (cellText is the cell's whole stored text).
+  std::function<void(const std::string& cellText)> TextPrefill;
   // The label the volta dialog built ("1.2."), empty when it was closed
   // without "确 定".
   std::function<std::string()> VoltaLabel;
