@@ -31,6 +31,7 @@
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
+#include "platform/memory_release.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 
@@ -141,6 +142,8 @@ bool LoadKeepingOldScore(std::string& path) {
   }
   if (!loaded) before->Restore();
   else g_unconfirmedSavePath.clear();
+  before.reset();
+  ReleaseFreedMemory();
   return loaded;
 }
 
