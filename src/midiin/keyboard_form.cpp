@@ -26,6 +26,7 @@
 #include "midiin/keyboard_defaults.h"
 #include "midiin/keyboard_recording.h"
 #include "midiin/midi_input.h"
+#include "model/help_page.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -678,7 +679,7 @@ class KeyboardForm : public QDialog {
     QAction* help = menuBar_->addAction(QString());
     help->setObjectName("BZXX");
     actions_["BZXX"] = help;
-    connect(help, &QAction::triggered, this, [] { Announce(WindowHooks.HelpAsked, 1996); });
+    connect(help, &QAction::triggered, this, [] { ShowHelp("keyboard"); });
   }
 
   void BuildControls() {

@@ -58,8 +58,6 @@ struct WindowHookTable {
   // The on-screen keyboard window closed: the main window's timer runs
   // again.
   std::function<void()> KeyboardClosed;
-  // Help is asked for at a context number of the help page.
-  std::function<void(int context)> HelpAsked;
   // The main window's inner height in twips (no value without a window).
   std::function<int()> InnerHeight;
   // A panel (0..7) of the status bar shows the text.
