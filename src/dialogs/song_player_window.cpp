@@ -275,6 +275,11 @@ class SongPlayer : public QWidget {
     bar_->setVisible(Form2::BoardVisible);
     loop_->setChecked(Form2::ContinuousPressed);
     tree_->setVisible(Form2::Dir1Visible);
+    const QModelIndex shown = folders_->index(Q(Form2::Dir1Path));
+    if (shown.isValid() && tree_->currentIndex() != shown) {
+      tree_->setCurrentIndex(shown);
+      tree_->scrollTo(shown);
+    }
     chooser_->setVisible(Form2::ChooserVisible);
     chooser_->setValue(Form2::VScroll1Value);
     panel_->setVisible(Form2::ChooserVisible);
@@ -399,6 +404,7 @@ class Cover : public QDialog {
       l->setGeometry(r);
       l->setFont(MakeTextFont(face, points, bold, false));
       l->setAttribute(Qt::WA_TranslucentBackground);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       l->setStyleSheet("color: #1e326e; background: transparent;");
       return l;
     };
