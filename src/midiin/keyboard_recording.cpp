@@ -231,18 +231,13 @@ void savefilechange2(const std::string& path) {
   for (int i = 5; i >= 2; --i) RecentPianoFiles(i) = RecentPianoFiles(i - 1);
   RecentPianoFiles(1) = path;
   RecordWriter w;
-  for (int i = 1; i <= 5; ++i) {
-    // A path that GBK cannot hold is kept as it is, in UTF-8.
-    if (GbkCanHold(RecentPianoFiles(i))) w.Text(RecentPianoFiles(i));
-    else w.BytesText(RecentPianoFiles(i));
-    w.EndRecord();
-  }
+  for (int i = 1; i <= 5; ++i) WriteRecentPath(w, RecentPianoFiles(i));
   ReplaceFileReported(UserFile(kRecentFile), w.Bytes());
 }
 
-void loadfilelistdzq() {
+bool loadfilelistdzq() {
   QByteArray bytes;
-  if (!ReadWholeFile(UserFile(kRecentFile), bytes)) return;
+  if (!ReadWholeFile(UserFile(kRecentFile), bytes)) return false;
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   std::string_view raw;
   bool quoted = false, escaped = false;
@@ -254,6 +249,7 @@ void loadfilelistdzq() {
   } catch (const std::exception&) {
     // What was read stays.
   }
+  return true;
 }
 
 void saveinidzq() {
