@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "editing/midi_key_entry.h"
+#include "editing/tool_state.h"
+#include "model/score_grid.h"
 #include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/user_paths.h"
@@ -100,6 +102,8 @@ void MidiInReceived(const unsigned char* bytes, size_t count) {
 }
 
 void MidiInKeyMessage(uint32_t message, uint32_t time) {
+  // A message still queued when MIDI-keyboard input ended enters nothing.
+  if (Sz(kMidiKeyInput) != 1) return;
   const uint32_t status = message & 0xFF;
   const uint32_t kind = status >> 4;
   if (kind != 8 && kind != 9) return;
