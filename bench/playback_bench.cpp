@@ -80,7 +80,9 @@ void FillScore(int lines, int value) {
   BuildLineMap();
 }
 
-void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
+// A new score filled with 200 lines of four parts, its bars numbered, the
+// output recording.
+void FreshScoreOf200Lines() {
   UseRecordingMidiOut();
   OpenMidiOut();
   CreateScoreGrid();
@@ -88,6 +90,10 @@ void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
   FillScore(200, 24);
   Sz(1137) = 0;
   NumberBars();
+}
+
+void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
+  FreshScoreOf200Lines();
   int notes = 0;
   for (int line = 0; line < 200; ++line)
     for (int c = FirstColumn; c < ColumnsPerRow; ++c)
@@ -100,13 +106,7 @@ BENCHMARK(BM_CompileFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
 // The MIDI export of the same score: header, export compile, the walk of
 // every part and the file written.
 void BM_ExportFourPartScoreOf200Lines(benchmark::State& state) {
-  UseRecordingMidiOut();
-  OpenMidiOut();
-  CreateScoreGrid();
-  NewScore();
-  FillScore(200, 24);
-  Sz(1137) = 0;
-  NumberBars();
+  FreshScoreOf200Lines();
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/bench.mid";
   for (auto _ : state) MakeMidiFile(path);

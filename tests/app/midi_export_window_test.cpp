@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/export_dialogs.h"
+#include "dialog_controls.h"
 #include "editor_fixture.h"
 #include "mainwindow/file_commands.h"
 #include "model/layout_values.h"
@@ -31,29 +32,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-template <class W>
-W* Child(QWidget& parent, const QString& name) {
-  W* w = parent.findChild<W*>(name);
-  if (!w) ADD_FAILURE() << "no control " << name.toStdString();
-  return w;
-}
-
-void Click(QWidget& parent, const QString& name) {
-  if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Types text into the box as key presses carrying the characters.
-void Type(QWidget* box, const QString& text) {
-  if (!box) return;
-  box->setFocus();
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(box, &release);
-  }
-}
 
 // One click on the scroll bar's right arrow: one step up.
 void StepUp(QScrollBar* bar) {

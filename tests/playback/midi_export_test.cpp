@@ -199,6 +199,13 @@ TEST_F(MidiExportTest, ConductorTexts) {
   EXPECT_EQ(c.conductor.size(), 38 + 1 + 130 + 4 + credit.size() + 4);
   EXPECT_NE(c.conductor.find(Utf8ToGbk("版权") + credit), std::string::npos);
   EXPECT_NE(c.conductor.find("\xFF\x01\x04" + Utf8ToGbk("附加")), std::string::npos);
+
+  // A text past 16,383 bytes takes a three-byte length.
+  MidiTitle.clear();
+  MidiExtraText = std::string(20000, 'e');
+  c = Split(Export());
+  EXPECT_NE(Hex(c.conductor).find("00 FF 01 81 9C 20 65"), std::string::npos);
+  EXPECT_EQ(c.conductor.size(), 38 + 4 + credit.size() + 2 + 20000);
 }
 
 TEST_F(MidiExportTest, PartWithoutNotes) {
@@ -232,6 +239,13 @@ TEST_F(MidiExportTest, ChordEvents) {
          t.Note(4, 29, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 1);
        },
        "90 3C 64 85 20 80 3C 00 60"},
+      {"a chain of three tied wholes is one note",
+       [](MidiExportTest& t) {
+         t.Note(3, 29, 0, 3).文本串 = WriteArcLabel(kTieStartMark, 1);
+         t.Note(4, 29, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 1) + WriteArcLabel(kTieStartMark, 2);
+         t.Note(5, 29, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 2);
+       },
+       "90 3C 64 87 70 80 3C 00 81 10"},
       {"staccato quarter",
        [](MidiExportTest& t) {
          t.Put(3, 20, 0, 103);
@@ -434,6 +448,29 @@ TEST_F(MidiExportTest, ExportCompilerRules) {
   Export();
   EXPECT_FLOAT_EQ(Cells(3, 29, 0).Duration, 300);
   EXPECT_FLOAT_EQ(ExportCompiler.State.BeatPosition, 0);
+}
+
+// Accidentals in the export: a bar natural cancels the key for the bar, and
+// a numbered pitch remembered in one export is gone in the next.
+TEST_F(MidiExportTest, ExportAccidentals) {
+  LineStart(0, 0, 1);
+  Note(3, 26, 0).升降记号 = 3;
+  Note(4, 26, 0);
+  Bar(5, 0, 4, 1);
+  Note(6, 26, 0);
+  Put(7, 23, 0, 8);
+  Digit(8, 0, 8);
+  Digit(9, 0, 8).升降记号 = 1;
+  Bar(10, 0, 4, 2);
+  Digit(11, 0, 8).升降记号 = 1;
+  for (int run = 0; run < 2; ++run) {
+    Export();
+    EXPECT_EQ(Cells(3, 26, 0).MidiKey, 65) << run;
+    EXPECT_EQ(Cells(4, 26, 0).MidiKey, 65) << run;
+    EXPECT_EQ(Cells(6, 26, 0).MidiKey, 66) << run;
+    EXPECT_EQ(Cells(9, 23, 0).MidiKey, Cells(8, 23, 0).MidiKey) << run;
+    EXPECT_EQ(Cells(11, 23, 0).MidiKey, Cells(8, 23, 0).MidiKey - 1) << run;
+  }
 }
 
 TEST_F(MidiExportTest, OctaveLinesLimitTheBaseOnly) {
