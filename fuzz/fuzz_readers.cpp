@@ -190,6 +190,9 @@ void PrepareFuzzedReaders() {
   AutosaveScoreFile(g_keptPath);
   OpenKeptScore();
   g_kept = {SavedBytes(), ArcIdCounter};
+  // Each reader once, so that what is made on first use (the import's
+  // tables, the folders) is not timed with the first input.
+  for (const FuzzReader& r : FuzzReaders()) r.run("");
   TakeShownTexts();
 }
 
