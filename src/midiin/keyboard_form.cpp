@@ -244,7 +244,8 @@ class KeyboardForm : public QDialog {
     SetKeyboardTexts();
     CentreOnScreen(*this);
     // Without a recent list the entries keep their texts ("空白").
-    if (loadfilelistdzq()) ShowRecentCaptions();
+    loadfilelistdzq();
+    if (HasRecentPianoList()) ShowRecentCaptions();
     loadinidzq();
     initdzq();
     LoadKeyMap(1);

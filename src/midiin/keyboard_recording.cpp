@@ -235,9 +235,9 @@ void savefilechange2(const std::string& path) {
   ReplaceFileReported(UserFile(kRecentFile), w.Bytes());
 }
 
-bool loadfilelistdzq() {
+void loadfilelistdzq() {
   QByteArray bytes;
-  if (!ReadWholeFile(UserFile(kRecentFile), bytes)) return false;
+  if (!ReadWholeFile(UserFile(kRecentFile), bytes)) return;
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   std::string_view raw;
   bool quoted = false, escaped = false;
@@ -249,8 +249,9 @@ bool loadfilelistdzq() {
   } catch (const std::exception&) {
     // What was read stays.
   }
-  return true;
 }
+
+bool HasRecentPianoList() { return QFile::exists(Q(UserFile(kRecentFile))); }
 
 void saveinidzq() {
   RecordWriter w;

@@ -77,9 +77,11 @@ bool loadpiano(const std::string& path);
 
 // Puts path at the top of the recent recordings and writes "savefil2j.ini".
 void savefilechange2(const std::string& path);
-// Reads "savefil2j.ini" into RecentPianoFiles(1..5); false when there is
-// no such file (nothing changes).
-bool loadfilelistdzq();
+// Reads "savefil2j.ini" into RecentPianoFiles(1..5) (a missing file changes
+// nothing).
+void loadfilelistdzq();
+// True when "savefil2j.ini" is there.
+bool HasRecentPianoList();
 
 // Writes and reads the 16 keyboard settings of "dzqj.ini".
 void saveinidzq();
