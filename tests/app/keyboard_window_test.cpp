@@ -58,6 +58,7 @@ class KeyboardWindowTest : public EditorTest {
   }
   void TearDown() override {
     TimeGetTime = [] { return 0u; };
+    if (midi) midi->SetClock(nullptr);  // the output outlives this fixture
     EditorTest::TearDown();
   }
   // Opens the keyboard from the main window's menu; script plays it.
