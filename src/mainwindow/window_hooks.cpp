@@ -1,5 +1,6 @@
 #include "mainwindow/window_hooks.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "dialogs/page_setup_restore.h"
@@ -113,4 +114,11 @@ void InstallWindowHooks() {
   WindowHooks.GraceNotesDue = ShowGraceDialog;
   WindowHooks.TextDue = ShowTextInputDialog;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
+  WindowHooks.PrintEnded = [] {
+    // A window too small for its controls keeps the layout it had.
+    try {
+      LayoutMainWindow();
+    } catch (const std::invalid_argument&) {
+    }
+  };
 }

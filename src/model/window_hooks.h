@@ -78,6 +78,9 @@ struct WindowHookTable {
   // font as a text cell keeps them ("text~font~bold~italic~size~"), empty
   // when the box was left empty.
   std::function<std::string(int x, int y)> TextDue;
+  // A print run or preview has put the screen's layout back: the main
+  // window lays itself out again (page centring).
+  std::function<void()> PrintEnded;
   // The label the volta dialog built ("1.2."), empty when it was closed
   // without "确 定".
   std::function<std::string()> VoltaLabel;

@@ -34,8 +34,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     auto keys = [&l](std::initializer_list<int> codes, const std::string& prefix, const std::string& owner) {
       for (int c : codes) l[prefix + "a" + std::to_string(c)] = owner;
     };
-    // the duration check and the row shifts
-    keys({24}, "", "printing (duration check)");
     // keyboard entry: input modes, palette categories, cursor toolbar
     keys({20, 84, 58, 59, -10, 96, 97, 98, 99, 100}, "", "keyboard entry");
     add({"jpzysr"}, "keyboard entry");
@@ -44,10 +42,6 @@ const std::map<std::string, std::string>& NotYetWired() {
       l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
     // MIDI export
     add({"zhmidi"}, "MIDI export");
-    // printing: page set-up, preview, print, and the tabs that open them
-    add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
-         "TabStrip1 排版效果"},
-        "printing");
     // on-screen keyboard
     add({"xingshang"}, "on-screen keyboard");
     // song player, windows, links and help
