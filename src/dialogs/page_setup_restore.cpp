@@ -10,23 +10,33 @@
 namespace {
 
 // The ranges of the page set-up's offset and spacing bars.
+using SeZiWindow::State;
 struct BarRange {
   int index, lo, hi;
+  int State::*shown;
   void (*set)(int);
 };
 constexpr BarRange kBars[] = {
-    {1194, -600, 600, SeZiWindow::SetLyricYBar},       {1195, -195, 195, SeZiWindow::SetLyricXBar},
-    {1196, -990, 990, SeZiWindow::SetTitleYBar},       {1197, -1995, 1995, SeZiWindow::SetTitleXBar},
-    {1198, -1000, 990, SeZiWindow::SetPageYBar},       {1199, -956, 956, SeZiWindow::SetPageXBar},
-    {1200, -810, 1590, SeZiWindow::SetLineSpacingBar}, {1201, 0, 390, SeZiWindow::SetLyricSpacingBar},
-    {1202, -30, 30, SeZiWindow::SetNoteSpacingBar},    {1203, -10, 10, SeZiWindow::SetDashSpacingBar}};
+    {1194, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
+    {1195, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
+    {1196, -990, 990, &State::TitleY, SeZiWindow::SetTitleYBar},
+    {1197, -1995, 1995, &State::TitleX, SeZiWindow::SetTitleXBar},
+    {1198, -1000, 990, &State::PageY, SeZiWindow::SetPageYBar},
+    {1199, -956, 956, &State::PageX, SeZiWindow::SetPageXBar},
+    {1200, -810, 1590, &State::LineSpacing, SeZiWindow::SetLineSpacingBar},
+    {1201, 0, 390, &State::LyricSpacing, SeZiWindow::SetLyricSpacingBar},
+    {1202, -30, 30, &State::NoteSpacing, SeZiWindow::SetNoteSpacingBar},
+    {1203, -10, 10, &State::DashSpacing, SeZiWindow::SetDashSpacingBar}};
 
 // The bar that shows Sz(index) takes the stored value, rounded; a stored
-// value outside the bar's range is taken at the nearest end. Its change
-// handler runs when the value differs from what the bar shows.
+// value outside the bar's range is taken at the nearest end. The bar stands
+// at the setting in force first, so its change handler runs exactly when the
+// stored value differs from that setting (the origins move by the
+// difference).
 void SetBar(int index) {
   for (const BarRange& r : kBars) {
     if (r.index != index) continue;
+    SeZiWindow::Form.*r.shown = vb::CLng(Sz(index));
     const double v = std::clamp(vb::RoundHalfEven(StoredPageSettings(index)), static_cast<double>(r.lo),
                                 static_cast<double>(r.hi));
     r.set(static_cast<int>(v));

@@ -86,7 +86,7 @@ void ChooseFont(int index) {
   RunModal(dialog);
   // Cancel keeps the old font.
   if (dialog.result() != QDialog::Accepted) return;
-  const QFont chosen = dialog.selectedFont();
+  const QFont chosen = dialog.currentFont();
   SeZiWindow::FontChosen(index, chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold());
 }
 

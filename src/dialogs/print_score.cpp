@@ -157,6 +157,10 @@ void SetPageSize() {
 }
 
 void PaginateLines() {
+  // Every line up to the last in use has its height, also lines the score
+  // grew by since the page was last laid out.
+  BuildLineMap();
+  ComputeLineHeights();
   Sz(61) = 0;
   CurrentPage = 0;
   PageTable(0).FirstLine = 0;
