@@ -1,15 +1,12 @@
-// Parts shared by the Qt windows of the dialogs: a dialog whose closing
-// runs its closing handler once, a named push button, and the setting of a
-// text routine's texts on a window's named children.
+// A dialog window whose closing runs its closing handler once, shared by
+// the Qt windows of the dialogs.
 #pragma once
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <functional>
-#include <vector>
 
-#include "dialogs/settings_lists.h"
 
 class Dialog : public QDialog {
  public:
@@ -37,8 +34,3 @@ class Dialog : public QDialog {
   }
   bool closed_ = false;
 };
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text);
-// The window's caption (control "Caption") and the captions or texts of its
-// named children.
-void ApplyTexts(QWidget& window, const std::vector<ControlText>& texts);

@@ -13,6 +13,7 @@
 
 #include "dialogs/dialog_texts.h"
 #include "dialogs/dialog_window_parts.h"
+#include "dialogs/dialog_windows.h"
 #include "dialogs/page_setup_state.h"
 #include "dialogs/print_score.h"
 #include "dialogs/print_windows.h"

@@ -18,6 +18,7 @@
 
 #include "dialogs/dialog_texts.h"
 #include "dialogs/dialog_window_parts.h"
+#include "dialogs/dialog_windows.h"
 #include "dialogs/gif_writer.h"
 #include "dialogs/print_score.h"
 #include "engraving/redraw_score.h"

@@ -113,6 +113,7 @@ void InstallWindowHooks() {
   WindowHooks.PlayStartLine = StartLineBoxText;
   WindowHooks.GraceNotesDue = ShowGraceDialog;
   WindowHooks.TextDue = ShowTextInputDialog;
+  WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
   WindowHooks.PrintEnded = [] {
     // A window too small for its controls keeps the layout it had.

@@ -81,6 +81,9 @@ struct WindowHookTable {
   // A print run or preview has put the screen's layout back: the main
   // window lays itself out again (page centring).
   std::function<void()> PrintEnded;
+  // The text tool clicked a cell holding a free text: the text dialog's box
+  // gets that text (cellText is the cell's whole stored text).
+  std::function<void(const std::string& cellText)> TextPrefill;
   // The label the volta dialog built ("1.2."), empty when it was closed
   // without "确 定".
   std::function<std::string()> VoltaLabel;

@@ -31,17 +31,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     auto add = [&l](std::initializer_list<std::string> names, const std::string& owner) {
       for (const std::string& n : names) l[n] = owner;
     };
-    auto keys = [&l](std::initializer_list<int> codes, const std::string& prefix, const std::string& owner) {
-      for (int c : codes) l[prefix + "a" + std::to_string(c)] = owner;
-    };
-    // keyboard entry: input modes, palette categories, cursor toolbar
-    keys({20, 84, 58, 59, -10, 96, 97, 98, 99, 100}, "", "keyboard entry");
-    add({"jpzysr"}, "keyboard entry");
-    for (const char* k : {"暂停", "回头", "向后", "大回头", "大向后", "上一行", "下一行", "打开节拍器", "停止节拍器",
-                          "输入音符间距方式"})
-      l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
-    // MIDI export
-    add({"zhmidi"}, "MIDI export");
     // on-screen keyboard
     add({"xingshang"}, "on-screen keyboard");
     // song player, windows, links and help
@@ -51,8 +40,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     // option menus
     add({"BMSZ", "qssr", "dbsr", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
          "ZRLX", "SPLX", "CLYC", "CLDC", "YHSD", "YHNC", "ZDTJ", "SDTJ", "crsc1(0)", "crsc1(1)", "crsc1(2)",
-         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "zytj",
-         "YCTZ", "DZJH", "PTYFSJ", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
+         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
          "sbyf", "yhwxj", "zjqd", "zddj", "xsztxjbh", "yxhdqy", "Xsys", "clgc", "qztb", "GZFY", "ymqh",
          "ashyygd", "gjsbsjd", "PTJS", "KSJS", "TZJS", "bbsm", "ftzw", "jtzw"},
         "song player and menus (option menus)");
