@@ -87,3 +87,21 @@ std::vector<ControlText> SetPageSetupTexts() {
           {"Label2", "整体纵横移动"},
           {"Label1", "行距调整"}};
 }
+
+std::vector<ControlText> SetJukeboxTexts() {
+  return {{"Caption", "快乐点歌台"}, {"SSCommand4", "快 乐 点 歌 台"}, {"SSCommand5", "循环"}, {"SSCommand1", "退出"}};
+}
+
+std::vector<ControlText> SetAboutTexts() {
+  return {{"Caption", "关于Tonvale"},
+          {"Label6", "Tonvale"},
+          {"lblTitle", "  Tonvale"},
+          {"Label2", "Tonvale 乐谱编辑系统"},
+          {"Label5", "五线谱与简谱同页编辑"},
+          {"Label7", "普及版"},
+          {"Label8", "Tonvale 开发组 出品"},
+          {"Label9", "作者：开发组"},
+          {"Label10", "Tonvale 系列"},
+          {"Label11", "Tonvale 开发组"},
+          {"lblVersion", "版本 1.0"}};
+}

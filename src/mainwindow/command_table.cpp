@@ -1,5 +1,6 @@
 #include "mainwindow/command_table.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -17,8 +18,12 @@
 #include "mainwindow/keyboard_entry.h"
 #include "midiin/midi_input.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/option_menus.h"
+#include "mainwindow/window_links.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/tools_menu.h"
+#include "mainwindow/window_controls.h"
+#include "midiin/keyboard_form.h"
 #include "model/score_grid.h"
 
 namespace {
@@ -52,8 +57,26 @@ void InstallCommandTable() {
   Plain("scEPS", EpsCommand);
   Plain("zhmidi", zhmidi_Click);
 
-  // "舒心享受".
+  // "舒心享受": "演奏电子琴" stops the main window's timer while the
+  // keyboard is open (its closing starts it again).
+  Plain("xingshang", [] {
+    Form1.Timer1Enabled = false;
+    ShowKeyboardForm();
+  });
+  Plain("m31", m31_Click);
   Plain("m32", m32_Click);
+
+  // "热心帮助", the hidden menu "切换", the MIDI device items and the web links.
+  Plain("bbsm2", bbsm2_Click);
+  Plain("ZQXTBZ", ZQXTBZ_Click);
+  Plain("wxpzq", wxpzq_Click);
+  Plain("wytq", wytq_Click);
+  Plain("xzmdsrsb", xzmdsrsb_Click);
+  Plain("xzMIDIsc", xzMIDIsc_Click);
+  for (const WebLink& link : WebLinks()) {
+    const std::string item = link.item;
+    Plain(item, [item] { OpenWebLink(item); });
+  }
 
   // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
   Plain("M4", M4_Click);
@@ -95,8 +118,10 @@ void InstallCommandTable() {
     RedrawWholePage();
   });
 
-  // "顺心选项".
+  // "顺心选项" and the option items of "随心设置".
   Plain("xtxx", xtxx_Click);
+  for (const std::string& item : OptionMenuItems())
+    SetCommandHandler(item, [item](const std::string&, int index) { OptionItem_Click(item, index); });
   Plain("xjxh", ShowBarNumberDialog);
   Plain("HFZD", HFZD_Click);
   // The fine-tuning dialog in its four modes.
@@ -141,12 +166,20 @@ void InstallCommandTable() {
   SetCommandHandler("行设置Dialog.Show", [](const std::string&, int index) { ShowLineDialog(index); });
   // Toolbar2: the cursor commands.
   SetCommandHandler("光标控制", [](const std::string& key, int) { 光标控制(key); });
-  // The hidden forms of the keyboard input modes: the on-screen keyboard's
-  // load prepares MIDI-keyboard entry; the MIDI input's load opens the saved
+  // The hidden forms of the keyboard input modes: the on-screen keyboard,
+  // loaded hidden, prepares live entry (its accompaniment is the metronome)
+  // and takes the main window's keys; the MIDI input's load opens the saved
   // device (or asks for one) and its unload closes it.
-  Plain("FORMDZQ.Load", StartMidiKeyInput);
-  Plain("NEWmidiin.Load", OpenMidiInput);
-  Plain("NEWmidiin.Unload", CloseMidiIn);
+  Plain("FORMDZQ.Load", LoadKeyboardHidden);
+  Plain("FORMDZQ.Unload", UnloadKeyboard);
+  SetCommandHandler("FORMDZQ.KeyDown", [](const std::string& shift, int keyCode) {
+    FORMDZQ_Form_KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(std::atoi(shift.c_str())));
+  });
+  SetCommandHandler("FORMDZQ.KeyUp", [](const std::string& shift, int keyCode) {
+    FORMDZQ_Form_KeyUp(static_cast<int16_t>(keyCode), static_cast<int16_t>(std::atoi(shift.c_str())));
+  });
+  Plain("NEWmidiin.Load", NEWmidiin_Load);
+  Plain("NEWmidiin.Unload", NEWmidiin_Unload);
   // Toolbar4: the note heads.
   SetCommandHandler("SelectNoteHead", [](const std::string& key, int) { SelectNoteHead(key); });
 }

@@ -31,21 +31,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     auto add = [&l](std::initializer_list<std::string> names, const std::string& owner) {
       for (const std::string& n : names) l[n] = owner;
     };
-    // on-screen keyboard
-    add({"xingshang"}, "on-screen keyboard");
-    // song player, windows, links and help
-    add({"m31", "bbsm2", "XSFM", "wxpzq", "wytq", "xzmdsrsb", "xzMIDIsc", "ZQXTBZ", "fwzyy", "fwzy", "yyjlts",
-         "yyjlt", "cxzlt", "xzxb", "xzyq", "sczp", "wssj1"},
-        "song player and menus (windows, links, help)");
-    // option menus
-    add({"BMSZ", "qssr", "dbsr", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
-         "ZRLX", "SPLX", "CLYC", "CLDC", "YHSD", "YHNC", "ZDTJ", "SDTJ", "crsc1(0)", "crsc1(1)", "crsc1(2)",
-         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
-         "sbyf", "yhwxj", "zjqd", "zddj", "xsztxjbh", "yxhdqy", "Xsys", "clgc", "qztb", "GZFY", "ymqh",
-         "ashyygd", "gjsbsjd", "PTJS", "KSJS", "TZJS", "bbsm", "ftzw", "jtzw"},
-        "song player and menus (option menus)");
-    // older score formats
-    add({"调五线谱"}, "song player and menus (older score formats)");
+    (void)add;  // every control is wired now
     return l;
   }();
   return list;
@@ -53,8 +39,8 @@ const std::map<std::string, std::string>& NotYetWired() {
 
 // Items that have no Click event in the window's design: they stay without
 // a command.
-const std::set<std::string> kNoClickEvent = {"qhyy",  "zhwrtf",    "zlyq",     "zidon",
-                                             "soudo", "wanquanfh", "jianluefh", "yw"};
+const std::set<std::string> kNoClickEvent = {"qhyy",  "zhwrtf",    "zlyq",      "zidon", "soudo",
+                                             "wanquanfh", "jianluefh", "yw", "调五线谱"};
 
 bool IsLeaf(const MenuItemDesign& item) {
   if (item.DesignCaption == "-") return false;
