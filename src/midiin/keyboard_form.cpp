@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -741,6 +742,9 @@ class KeyboardForm : public QDialog {
         for (int w = 0; w < kWhiteKeys; ++w)
           if (2 * w - kKeyOffsets[w] + 43 == base - 1) below = w;
         key->setGeometry(kLeft + kStep * (below + 1) - kWidth / 2, kTop, kWidth, 55);
+        // Two neighbouring black keys overlap: each shows (and takes clicks
+        // on) the middle of its place, the white keys' edges stay in view.
+        key->setMask(QRegion(4, 0, kWidth - 8, 55));
       }
       key->pressed = [this](int n) { KeyPressed(n); };
       key->released = [this](int n) { KeyReleased(n); };

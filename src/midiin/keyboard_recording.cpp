@@ -202,7 +202,7 @@ bool loadpiano(const std::string& path) {
       e.time = static_cast<int32_t>(ReadWholeIn(in, 1, 2147483647));
       const int64_t message = ReadWholeIn(in, 0, 0x7F7FEF);
       const int status = static_cast<int>(message & 0xFF);
-      if (status < 0x80 || ((message >> 8) & 0x80) != 0 || ((message >> 16) & 0x80) != 0)
+      if (status < 0x80 || status > 0xEF || ((message >> 8) & 0x80) != 0 || ((message >> 16) & 0x80) != 0)
         throw RecordError("not a channel message");
       e.message = static_cast<int32_t>(message);
       if (k > replay.Capacity()) throw RecordError("replay longer than its header");

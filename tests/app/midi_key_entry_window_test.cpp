@@ -247,6 +247,12 @@ TEST_F(MidiKeyEntryTest, OtherMessagesEnterNothing) {
   std::vector<uint32_t> echoed;
   for (const auto& e : midi->messages) echoed.push_back(e.message);
   EXPECT_EQ(echoed, (std::vector<uint32_t>{0x6407B0u, 0x4000E0u, 0x3C80u, 0x90u}));
+  // Notes still queued when the mode ends enter nothing.
+  Send(11000, {0x90, 60, 90});
+  Send(11500, {0x80, 60, 0});
+  Press("a84");
+  Deliver();
+  EXPECT_EQ(NotesIn(Start(), 0), 0);
 }
 
 TEST_F(MidiKeyEntryTest, AnInputThatCannotOpenEndsTheMode) {
