@@ -1,6 +1,7 @@
 #include "mainwindow/window_hooks.h"
 
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 
 #include "dialogs/page_setup_restore.h"
@@ -125,4 +126,11 @@ void InstallWindowHooks() {
   WindowHooks.TextDue = ShowTextInputDialog;
   WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
+  WindowHooks.PrintEnded = [] {
+    // A window too small for its controls keeps the layout it had.
+    try {
+      LayoutMainWindow();
+    } catch (const std::invalid_argument&) {
+    }
+  };
 }

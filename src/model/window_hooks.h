@@ -83,6 +83,9 @@ struct WindowHookTable {
   // font as a text cell keeps them ("text~font~bold~italic~size~"), empty
   // when the box was left empty.
   std::function<std::string(int x, int y)> TextDue;
+  // A print run or preview has put the screen's layout back: the main
+  // window lays itself out again (page centring).
+  std::function<void()> PrintEnded;
   // The text tool clicked a cell holding a free text: the text dialog's box
   // gets that text (cellText is the cell's whole stored text).
   std::function<void(const std::string& cellText)> TextPrefill;
