@@ -19,7 +19,7 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
-#include "model/old_score_file.h"
+#include "editing/old_score_conversion.h"
 #include "model/part_clefs.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
