@@ -1,3 +1,4 @@
 #include "mainwindow/control_state.h"
 
 MainControlState Controls;
+ImageListState ImageList2;

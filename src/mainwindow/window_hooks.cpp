@@ -11,6 +11,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/playback_commands.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_background.h"
@@ -113,4 +114,5 @@ void InstallWindowHooks() {
   WindowHooks.GraceNotesDue = ShowGraceDialog;
   WindowHooks.TextDue = ShowTextInputDialog;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
+  WindowHooks.PaletteSymbolStored = [](int32_t code) { return UseExtendedFont().计算输入偏移(code); };
 }
