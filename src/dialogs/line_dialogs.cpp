@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engraving/text_marks.h"
 #include "model/bar_number_style.h"
 #include "model/line_map.h"
 #include "model/line_settings_state.h"
@@ -195,9 +196,9 @@ bool Accepted = false;
 std::string TextCellText(const std::string& defaultFont) {
   if (Text1.empty()) return {};
   if (FontName.empty()) FontName = defaultFont;
-  auto truth = [](bool b) { return std::string(b ? "True" : "False"); };
-  return Text1 + "~" + FontName + "~" + truth(FontBold) + "~" + truth(FontItalic) + "~" + vb::WriteNumber(FontSize) +
-         "~";
+  return ComposeFreeText(Text1, FontName, FontBold, FontItalic, static_cast<double>(FontSize));
 }
+
+void Prefill(const std::string& cellText) { Text1 = FreeTextShown(cellText); }
 
 }  // namespace Form10

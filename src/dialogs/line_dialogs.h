@@ -84,6 +84,9 @@ extern bool Accepted;
 // The text with its font as a text cell keeps them: text~font~bold~italic~
 // size~ (bold and italic True or False, the size as its shortest decimal),
 // the font named defaultFont when none was chosen; empty for an empty text.
+// A "~" typed in the text is stored escaped, so the fields stay in place.
 std::string TextCellText(const std::string& defaultFont);
+// The box gets the typed text of a text cell's text, for the next showing.
+void Prefill(const std::string& cellText);
 
 }  // namespace Form10

@@ -550,6 +550,7 @@ void Dispatch(int32_t stackChords) {
       Cells(column, kCountRow, line).符号类别 += 1;
     } else if (!IsNoteLike(target.符号类别)) {
       tolerant = true;
+      if (target.符号类别 == 90 && CurrentTool == 976) Announce(WindowHooks.TextPrefill, target.文本串);
       ClearCell(column, row, line);
     }
   }

@@ -113,6 +113,7 @@ void InstallWindowHooks() {
   WindowHooks.PlayStartLine = StartLineBoxText;
   WindowHooks.GraceNotesDue = ShowGraceDialog;
   WindowHooks.TextDue = ShowTextInputDialog;
+  WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
   WindowHooks.PaletteSymbolStored = [](int32_t code) { return UseExtendedFont().计算输入偏移(code); };
 }

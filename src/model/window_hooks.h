@@ -83,6 +83,9 @@ struct WindowHookTable {
   // code it is stored with, the offset of the symbol set active in the
   // window added.
   std::function<int32_t(int32_t code)> PaletteSymbolStored;
+  // The text tool clicked a cell holding a free text: the text dialog's box
+  // gets that text (cellText is the cell's whole stored text).
+  std::function<void(const std::string& cellText)> TextPrefill;
   // The label the volta dialog built ("1.2."), empty when it was closed
   // without "确 定".
   std::function<std::string()> VoltaLabel;

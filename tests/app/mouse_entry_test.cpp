@@ -1,21 +1,31 @@
 // Entering music with the mouse in the window that main builds: clicks on the
 // page, the tools' writes, the preview on the MIDI output, undo and redo.
 #include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
 #include "editing/entry_cursor.h"
 #include "editing/symbol_edits.h"
+#include "engraving/text_marks.h"
 #include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"
 #include "model/pitch_tables.h"
+#include "model/score_tables.h"
 #include "page_input_fixture.h"
 #include "playback/change_marks.h"
+#include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "app_test_state.h"
 
 namespace {
 
@@ -351,6 +361,82 @@ TEST_F(MouseEntryTest, ThirtyOneClicksThirtyUndosAndNoRedoAfterANewClick) {
   EXPECT_FALSE(w->MenuAction("redofh")->isEnabled());
   Press("a54");
   EXPECT_EQ(Cell(FirstNoteColumn + 2, 21, 1).符号类别, 0);
+}
+
+// The fields of a free text's cell text, split at every "~".
+std::vector<std::string> Fields(const std::string& cellText) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t at; (at = cellText.find('~', start)) != std::string::npos; start = at + 1)
+    out.push_back(cellText.substr(start, at - start));
+  return out;
+}
+
+// Clicks the toolbar button of the key, wherever its toolbar lies.
+void ClickToolButton(MainWindow& w, const std::string& key) {
+  QAction* action = w.ButtonAction(key);
+  ASSERT_NE(action, nullptr) << key;
+  for (QToolBar* bar : w.findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(action)) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button for " << key;
+}
+
+// A script for the text dialog: checks what its box shows, replaces it with
+// typed keys and presses "确  定".
+std::function<void(QDialog&)> TypeText(std::string expectShown, QString typed) {
+  return [expectShown, typed](QDialog& d) {
+    auto* box = d.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText().toStdString(), expectShown);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar ch : typed) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(box, &press);
+    }
+    auto* ok = d.findChild<QPushButton*>("Command1");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  };
+}
+
+TEST_F(MouseEntryTest, TheTextToolShowsTheClickedTextAndKeepsATypedTildeInsideItsField) {
+  const std::string path = TestFolder() + "text.mus";
+  ClickToolButton(*w, "a76");
+  ASSERT_EQ(CurrentTool, 976);
+  QueueDialogScript(TypeText("", "a~b"));
+  Click(20, 15, 0);
+  QueueDialogScript(TypeText("a~b", "旁"));
+  Click(30, 15, 0);
+  ASSERT_EQ(Fields(Cell(30, 15, 0).文本串).size(), 5u);
+
+  // The box holds "旁" now; a click on the first text shows that one again,
+  // decoded, and the answer replaces it.
+  QueueDialogScript(TypeText("a~b", "c~d~"));
+  Click(20, 15, 0);
+  EXPECT_EQ(Cell(20, 15, 0).符号类别, 90);
+  EXPECT_EQ(Cell(20, 46, 0).符号类别, 1);  // replaced, not counted twice
+  EXPECT_EQ(FreeTextShown(Cell(20, 15, 0).文本串), "c~d~");
+
+  CurrentPath = path;
+  ClickToolButton(*w, "a1");
+  ASSERT_EQ(Sz(793), 0);
+  Cells(20, 15, 0).文本串.clear();
+  Dialogs().answers = {path};
+  ClickToolButton(*w, "a2");
+  ASSERT_EQ(CurrentPath, path);
+  const std::vector<std::string> fields = Fields(Cell(20, 15, 0).文本串);
+  ASSERT_EQ(fields.size(), 5u) << Cell(20, 15, 0).文本串;
+  EXPECT_EQ(DecodeFreeTextField(fields[0]), "c~d~");
+  EXPECT_EQ(fields[1], TextFont);
+  EXPECT_EQ(fields[2], "False");
+  EXPECT_EQ(fields[3], "False");
+  EXPECT_EQ(FreeTextShown(Cell(30, 15, 0).文本串), "旁");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"向导", "Form10", "Form10", "Form10"}));
 }
 
 }  // namespace
