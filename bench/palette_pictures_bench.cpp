@@ -5,22 +5,14 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <cstdlib>
-#include <memory>
 
 #include "app/editor_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/toolbar_command.h"
-#include "platform/file_type_registration.h"
-#include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "unattended_start.h"
 
 namespace {
 
@@ -46,24 +38,13 @@ void BM_PaletteDrawingRun(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteDrawingRun)->Unit(benchmark::kMillisecond);
 
-// Answers every box of the start-up: no question may stop the measured run.
-class AnsweringPrompter : public Prompter {
- public:
-  int Show(const std::string&, int style, const std::string&) override { return (style & 7) == 4 ? kYes : kOk; }
-  bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
+  UseHomeFolder(home);
   QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  QDir().mkpath(QFileInfo(QString::fromStdString(ScoreFileTypeMarkerPath())).path());
-  QFile(QString::fromStdString(ScoreFileTypeMarkerPath())).open(QIODevice::WriteOnly);
-  InstallPrompter(std::make_shared<AnsweringPrompter>());
+  AnswerEveryQuestion();
   // The new-score wizard closes at once.
   InstallModalRunner([](QDialog&) {});
   benchmark::Initialize(&argc, argv);

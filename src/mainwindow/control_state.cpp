@@ -1,4 +1,3 @@
 #include "mainwindow/control_state.h"
 
 MainControlState Controls;
-ImageListState ImageList2;

@@ -4,12 +4,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
-
-#include <QImage>
 
 // Button styles: a default button pops up again after a click, a check
 // button stays down while its value is 1.
@@ -24,34 +20,6 @@ struct ToolbarButtonState {
   std::string ToolTip;
   int Picture = 0;  // index into the image list of the button's toolbar
   int Style = kButtonDefault;
-};
-
-// One picture of an image list with its key.
-struct ListImage {
-  std::string Key;
-  QImage Picture;
-};
-
-// An image list of the toolbars: picture k (from 1) is Images[k - 1]; the
-// mask colour (0x00BBGGRR) shows as transparent on the buttons.
-struct ImageListState {
-  std::vector<ListImage> Images;
-  uint32_t MaskColour = 0xC0C0C0;
-  int Revision = 0;  // bumped whenever a picture is added or removed
-
-  int Count() const { return static_cast<int>(Images.size()); }
-  void Clear() {
-    Images.clear();
-    ++Revision;
-  }
-  void Add(const std::string& key, const QImage& picture) {
-    Images.push_back({key, picture});
-    ++Revision;
-  }
-  // Picture k (1..Count), or nullptr.
-  const QImage* Picture(int k) const {
-    return k >= 1 && k <= Count() ? &Images[static_cast<size_t>(k - 1)].Picture : nullptr;
-  }
 };
 
 struct MainControlState {
@@ -69,6 +37,3 @@ struct MainControlState {
 };
 
 extern MainControlState Controls;
-// The image list of the palette toolbars 4..14: empty at design, filled by
-// the drawing runs of the symbol sets (palette_sets.h).
-extern ImageListState ImageList2;

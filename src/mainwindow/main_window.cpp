@@ -34,6 +34,7 @@
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/image_lists.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "mainwindow/control_state.h"
+#include "mainwindow/image_lists.h"
 #include "mainwindow/window_controls.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"

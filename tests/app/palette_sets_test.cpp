@@ -23,6 +23,7 @@
 #include "engraving/palette_symbols.h"
 #include "golden_picture.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/image_lists.h"
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
