@@ -35,6 +35,7 @@
 #include "platform/message_box.h"
 #include "platform/midi_out.h"
 #include "platform/monotonic_clock.h"
+#include "playback/midi_file_writer.h"
 #include "playback/midi_output.h"
 #include "playback/note_sender.h"
 #include "playback/player.h"
@@ -80,7 +81,9 @@ void FillScore(int lines, int value) {
   BuildLineMap();
 }
 
-void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
+// A new score filled with 200 lines of four parts, its bars numbered, the
+// output recording.
+void FreshScoreOf200Lines() {
   UseRecordingMidiOut();
   OpenMidiOut();
   CreateScoreGrid();
@@ -88,6 +91,10 @@ void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
   FillScore(200, 24);
   Sz(1137) = 0;
   NumberBars();
+}
+
+void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
+  FreshScoreOf200Lines();
   int notes = 0;
   for (int line = 0; line < 200; ++line)
     for (int c = FirstColumn; c < ColumnsPerRow; ++c)
@@ -96,6 +103,17 @@ void BM_CompileFourPartScoreOf200Lines(benchmark::State& state) {
   state.counters["notes"] = notes;
 }
 BENCHMARK(BM_CompileFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
+
+// The MIDI export of the same score: header, export compile, the walk of
+// every part and the file written.
+void BM_ExportFourPartScoreOf200Lines(benchmark::State& state) {
+  FreshScoreOf200Lines();
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/bench.mid";
+  for (auto _ : state) MakeMidiFile(path);
+  state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+}
+BENCHMARK(BM_ExportFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
 
 // A long playback on the real clock and timer, in the window that the start
 // routine builds, the cursor lines following and the page scrolling with

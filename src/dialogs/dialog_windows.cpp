@@ -40,6 +40,27 @@
 void InstallPlaybackSettingsWindow(void (*mainWindowShown)(bool));
 void ClosePlaybackSettingsWindow();
 
+QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void ApplyTexts(QDialog& d, const std::vector<ControlText>& texts) {
+  for (const ControlText& t : texts) {
+    if (t.control == "Caption") {
+      d.setWindowTitle(QString::fromStdString(t.text));
+      continue;
+    }
+    QWidget* w = d.findChild<QWidget*>(QString::fromStdString(t.control));
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(t.text));
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(t.text));
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString::fromStdString(t.text));
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(QString::fromStdString(t.text));
+  }
+}
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -71,28 +92,6 @@ class Dialog : public QDialog {
   }
   bool closed_ = false;
 };
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-// Sets the texts of a text routine on the named children.
-void ApplyTexts(QDialog& d, const std::vector<ControlText>& texts) {
-  for (const ControlText& t : texts) {
-    if (t.control == "Caption") {
-      d.setWindowTitle(Q(t.text));
-      continue;
-    }
-    QWidget* w = d.findChild<QWidget*>(Q(t.control));
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(t.text));
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(Q(t.text));
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(t.text));
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(Q(t.text));
-  }
-}
 
 // A clef on a short five-line staff, from the music glyph table.
 QIcon ClefPicture(int clef) {

@@ -6,6 +6,18 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
+
+#include "dialogs/settings_lists.h"
+
+class QDialog;
+class QPushButton;
+
+// A push button named name that is never the dialog's default.
+QPushButton* Button(QWidget* parent, const QString& name, const QString& text);
+// Sets the texts of a text routine on the dialog's named children (the
+// window's caption under "Caption").
+void ApplyTexts(QDialog& d, const std::vector<ControlText>& texts);
 
 // Installs the window side of the dialogs that lower code drives (the
 // playback settings dialog, the wizard's hand-over); the windows themselves

@@ -6,10 +6,15 @@
 #include "editing/cell_popup_menu.h"
 #include "model/undo_rings.h"
 #include "dialogs/dialog_windows.h"
+#include "dialogs/export_dialogs.h"
 #include "dialogs/new_score_wizard.h"
 #include "engraving/redraw_score.h"
 #include "editing/voice_count.h"
+#include "editing/cursor_control.h"
+#include "editing/midi_key_entry.h"
 #include "mainwindow/file_commands.h"
+#include "mainwindow/keyboard_entry.h"
+#include "midiin/midi_input.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/tools_menu.h"
@@ -38,6 +43,7 @@ void InstallCommandTable() {
   Plain("m14", [] { m14_Click(); });
   Plain("m16", m16_Click);
   Plain("调入MIDI", 调入MIDI_Click);
+  Plain("zhmidi", zhmidi_Click);
 
   // "舒心享受".
   Plain("m32", m32_Click);
@@ -49,6 +55,7 @@ void InstallCommandTable() {
   Plain("kusjcu", kusjcu_Click);
   Plain("jxjx", jxjx_Click);
   Plain("zdbqxz", zdbqxz_Click);
+  Plain("jpzysr", jpzysr_Click);
   Plain("undofh", UndoStep);
   Plain("redofh", RedoStep);
   Plain("CCYF", CCYF_Click);
@@ -85,6 +92,13 @@ void InstallCommandTable() {
   Plain("xtxx", xtxx_Click);
   Plain("xjxh", ShowBarNumberDialog);
   Plain("HFZD", HFZD_Click);
+  // The fine-tuning dialog in its four modes.
+  const char* const fineTune[4] = {"zytj", "YCTZ", "DZJH", "PTYFSJ"};
+  for (int mode = 1; mode <= 4; ++mode)
+    Plain(fineTune[mode - 1], [mode] {
+      Sz(927) = static_cast<Single>(mode);
+      ShowFineTuneDialog();
+    });
 
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
@@ -109,11 +123,19 @@ void InstallCommandTable() {
                 25, 26, 27, 28, 40, 29, 42, 83, 41, 87, 37, 31, 32, 33, 34, 35, 36, 30, 39, 11, 12, 13, 78, 79,
                 48, 45, 46, 47, 86, 49, 50, 51, 52, 60, 53, 54, 57, 23, 22, 21, 82, 67, 68, 61, 62, 63, 64, 65,
                 66, 80, 81, 72, 69, 70, 71, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -13, -14, -15, -16,
-                -11, -12, -17, -18, -19})
+                -11, -12, -17, -18, -19, 20, 84, 58, 59, -10, 96, 97, 98, 99, 100})
     SetCommandHandler("a" + std::to_string(n), dispatch);
   for (int n = 101; n <= 340; ++n) SetCommandHandler("a" + std::to_string(n), dispatch);
   // The line-settings buttons beside the shown lines.
   SetCommandHandler("行设置Dialog.Show", [](const std::string&, int index) { ShowLineDialog(index); });
+  // Toolbar2: the cursor commands.
+  SetCommandHandler("光标控制", [](const std::string& key, int) { 光标控制(key); });
+  // The hidden forms of the keyboard input modes: the on-screen keyboard's
+  // load prepares MIDI-keyboard entry; the MIDI input's load opens the saved
+  // device (or asks for one) and its unload closes it.
+  Plain("FORMDZQ.Load", StartMidiKeyInput);
+  Plain("NEWmidiin.Load", OpenMidiInput);
+  Plain("NEWmidiin.Unload", CloseMidiIn);
   // Toolbar4: the note heads.
   SetCommandHandler("SelectNoteHead", [](const std::string& key, int) { SelectNoteHead(key); });
 }

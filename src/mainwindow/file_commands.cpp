@@ -26,6 +26,8 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "dialogs/dialog_windows.h"
+#include "dialogs/export_dialogs.h"
+#include "playback/midi_file_writer.h"
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
@@ -37,6 +39,7 @@ namespace {
 constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
 constexpr const char* kEmptySlot = "空 白";
 constexpr const char* kMidiFilter = "music Files (*.mid)|*.mid";
+constexpr const char* kMidiExportFilter = "MIDI Files (*.mid)|*.mid";
 constexpr const char* kMidiDamaged = "这个MIDI文件已损坏，无法调入，当前乐谱没有改动。";
 
 // A path the score took without being written there yet (an imported MIDI
@@ -278,12 +281,40 @@ void m16_Click() {
   UnloadMainWindow();
 }
 
-std::string MidiScorePath(const std::string& midiPath) {
-  const size_t folderEnd = midiPath.find_last_of("\\/");
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  const size_t folderEnd = path.find_last_of("\\/");
   const size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
-  const size_t dot = midiPath.rfind('.');
-  const size_t stem = (dot == std::string::npos || dot < nameStart) ? midiPath.size() : dot;
-  return midiPath.substr(0, stem) + ".mus";
+  const size_t dot = path.rfind('.');
+  const size_t stem = (dot == std::string::npos || dot < nameStart) ? path.size() : dot;
+  return path.substr(0, stem) + extension;
+}
+
+std::string MidiScorePath(const std::string& midiPath) { return WithExtension(midiPath, ".mus"); }
+
+std::string MidiExportPath() {
+  return IsUntitledPath(CurrentPath) ? DocumentsDir() + "Example.mid" : WithExtension(CurrentPath, ".mid");
+}
+
+void zhmidi_Click() {
+  if (ShowExportTextsDialog()) {
+    LetPendingEventsRun();
+    DoneMIDI();
+  }
+}
+
+void DoneMIDI() {
+  FileDialogRequest r;
+  r.Save = true;
+  r.Title = MessageTexts(41);
+  r.FileName = MidiExportPath();
+  r.Filter = kMidiExportFilter;
+  std::optional<std::string> chosen = ShowFileDialog(r);
+  if (!chosen) return;
+  LetPendingEventsRun();
+  if (QFileInfo::exists(QString::fromStdString(*chosen)) &&
+      MsgBox(MessageTexts(25), kYesNo + kQuestion + kDefaultButton2, MessageTexts(26)) != kYes)
+    return;
+  MakeMidiFile(*chosen);
 }
 
 void 调入MIDI_Click() {

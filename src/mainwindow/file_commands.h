@@ -43,3 +43,15 @@ void 调入MIDI_Click();
 // The score path of an imported MIDI file: the last extension of its file
 // name (of any letter case) replaced by ".mus", or ".mus" added.
 std::string MidiScorePath(const std::string& midiPath);
+// The path with the extension of its file name (after the last "." that
+// follows the last folder separator) replaced by extension, or extension
+// added when the name has none.
+std::string WithExtension(const std::string& path, const std::string& extension);
+
+// "转换MIDI": the export texts dialog; its "确 定" goes on to DoneMIDI.
+void zhmidi_Click();
+// Asks for the MIDI file ("转换MIDI文件", the score's name with ".mid", or
+// "Example.mid"), asks before an existing file is replaced, and writes it.
+void DoneMIDI();
+// The name DoneMIDI proposes.
+std::string MidiExportPath();

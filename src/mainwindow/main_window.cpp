@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -44,6 +46,8 @@
 #include "mainwindow/pointer_input.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
+#include "mainwindow/keyboard_entry.h"
+#include "platform/key_codes.h"
 #include "mainwindow/window_layout.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -157,9 +161,7 @@ class PageArea : public QWidget {
   static int Buttons(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
   }
-  static int Shift(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-  }
+  static int Shift(Qt::KeyboardModifiers m) { return ShiftMask(m); }
   void After() {
     setCursor(Dragging ? Qt::ClosedHandCursor : Qt::ArrowCursor);
     if (AfterPointer) AfterPointer();
@@ -217,6 +219,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   poll_->setInterval(40);
   connect(poll_, &QTimer::timeout, this, [this] { Refresh(); });
   poll_->start();
+  // The window sees every key before the control that has the focus.
+  qApp->installEventFilter(this);
   if (!MainWindowIconPath.empty()) setWindowIcon(QIcon(Q(MainWindowIconPath)));
   resize(1180, 860);
   LayoutForm();
@@ -224,6 +228,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
   WindowHooks.CellMenuOpened = nullptr;
   MovePointerTo = nullptr;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
@@ -546,6 +551,23 @@ void MainWindow::LayoutForm() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    // Only the event's first receiver counts (the control with the focus, or
+    // the window when none of its controls has it): an event that a control
+    // passes on to its parents is not seen twice.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    const bool first = widget && (widget == focus || (widget == this && (!focus || focus->window() != this)));
+    if (!first || widget->window() != this || !Form1.KeyPreview) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = VirtualKeyCode(*key);
+    const int shift = ShiftMask(key->modifiers());
+    const bool taken = event->type() == QEvent::KeyPress ? Form1_KeyDown(code, shift, key->isAutoRepeat())
+                                                         : Form1_KeyUp(code, shift, key->isAutoRepeat());
+    Refresh();
+    if (taken) return true;
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove) {
     for (auto& [k, bar] : toolbars_)
       if (bar == watched) {
@@ -644,6 +666,11 @@ void MainWindow::Refresh(bool force) {
   vscroll_->setGeometry(Px(Form1.VScrollLeft), Px(Form1.VScrollTop), Px(Form1.VScrollWidth),
                         std::max(0, Px(Form1.VScrollHeight)));
   slider_->setValue(Controls.SpeedValue);
+  if (seenSliderFocus_ != Form1.Slider1FocusRequests) {
+    seenSliderFocus_ = Form1.Slider1FocusRequests;
+    slider_->setEnabled(true);
+    slider_->setFocus();
+  }
   slider_->setEnabled(Form1.Slider1Enabled);
   text2_->setText(Q(Form1.Text2));
   if (startLine_->text() != Q(Form1.Text1[7].Text)) startLine_->setText(Q(Form1.Text1[7].Text));

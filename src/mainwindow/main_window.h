@@ -122,6 +122,7 @@ class MainWindow : public QMainWindow {
   QTimer* timer1_ = nullptr;
   QTimer* poll_ = nullptr;
   int seenControls_ = -1, seenForm_ = -1;
+  int seenSliderFocus_ = 0;
   bool refreshing_ = false;
   bool laying_ = false;
 };

@@ -232,6 +232,10 @@ void Form1_MouseUp(int button, int shift, double x, double y) {
 
 void Form1_MouseMove(int button, int shift, double x, double y) {
   if (Sz(kMidiKeyInput) == 1) return;
+  if (!Form1.KeyPreview) {
+    Form1.KeyPreview = true;
+    Form1.Changed();
+  }
   if (y > 1380 && Form1.Toolbar1[5].Visible) {
     Form1.Toolbar1[5].Visible = false;
     Form1.Changed();

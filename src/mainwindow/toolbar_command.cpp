@@ -11,6 +11,7 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
+#include "mainwindow/input_modes.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/playback_commands.h"
@@ -463,6 +464,13 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
 
     // The Chinese or the Western symbol set.
     case 86: UseExtendedFont().处理中西按钮(); break;
+
+    // Input modes and palette categories.
+    case 20: redraw = ComputerKeyInputCommand(); break;
+    case 84: redraw = MidiKeyInputCommand(); break;
+    case 58: redraw = LineSettingsCommand(); break;
+    case 59: case -10: redraw = LyricInputCommand(); break;
+    case 96: case 97: case 98: case 99: case 100: PaletteCategoryCommand(n); break;
 
     default: break;
   }

@@ -66,6 +66,10 @@ struct MainWindowForm {
   // Text2, the read-only box beside the speed slider.
   std::string Text2 = "1倍速";
   bool Slider1Enabled = true;
+  // Each request gives the speed slider the keyboard focus once.
+  int Slider1FocusRequests = 0;
+  // Whether the window sees every key before the control with the focus.
+  bool KeyPreview = true;
   // Label1, the entry-cursor marker.
   MarkerLabel Label1;
   // Text1(0..6) the lyric boxes of the visible lines, Text1(7) the start-line box.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "editing/midi_key_entry.h"
+#include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
@@ -19,7 +21,8 @@ std::string MidiInDeviceName;
 int32_t MidiInAskFlag = 0;
 int32_t MidiDevicePreselect = 0;
 std::atomic<int32_t> MidiInErrorFlag{0};
-std::function<void(uint32_t message)> MidiInEventHandler;
+MidiInHandler MidiInEventHandler = MidiInKeyMessage;
+ScriptedMidiInput* MidiInScript = nullptr;
 
 namespace {
 
@@ -31,8 +34,8 @@ void OnMidiError(RtMidiError::Type type, const std::string&, void*) {
   if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) MidiInErrorFlag = 1;
 }
 
-void DeliverOnUiThread(uint32_t message) {
-  if (MidiInEventHandler) MidiInEventHandler(message);
+void DeliverOnUiThread(uint32_t message, uint32_t time) {
+  if (MidiInEventHandler) MidiInEventHandler(message, time);
 }
 
 void OnMidiMessage(double, std::vector<unsigned char>* bytes, void*) {
@@ -84,11 +87,26 @@ MidiDeviceChooserFn MidiDeviceChooser = DefaultChooser;
 
 void MidiInReceived(const unsigned char* bytes, size_t count) {
   if (!bytes || count == 0 || count > 3) return;
+  // The time the message arrived: hold times and the chord window do not
+  // depend on how long the message waits in the queue.
+  const uint32_t time = TimeGetTime();
   uint32_t message = 0;
   for (size_t i = 0; i < count; ++i) message |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  // System messages (clock, active sensing, ...) are neither echoed nor queued.
+  if ((message & 0xFF) >= 0xF0) return;
   MidiOutShortMsg(message);
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [message] { DeliverOnUiThread(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [message, time] { DeliverOnUiThread(message, time); }, Qt::QueuedConnection);
+}
+
+void MidiInKeyMessage(uint32_t message, uint32_t time) {
+  const uint32_t status = message & 0xFF;
+  const uint32_t kind = status >> 4;
+  if (kind != 8 && kind != 9) return;
+  const int32_t key = static_cast<int32_t>((message >> 8) & 0x7F);
+  const int32_t velocity = static_cast<int32_t>((message >> 16) & 0x7F);
+  const bool release = kind == 8 || velocity == 0;
+  MidiKeyEvent(time, key, velocity, release ? -1 : 1);
 }
 
 void LoadMidiIni() {
@@ -124,6 +142,10 @@ std::vector<std::string> MidiInPortNames() {
 }
 
 void CloseMidiIn() {
+  if (MidiInScript) {
+    MidiInScript->Open = false;
+    return;
+  }
   if (!g_input) return;
   try {
     g_input->closePort();
@@ -134,10 +156,15 @@ void CloseMidiIn() {
   g_input.reset();
 }
 
-bool MidiInIsOpen() { return g_input && g_input->isPortOpen(); }
+bool MidiInIsOpen() { return MidiInScript ? MidiInScript->Open : g_input && g_input->isPortOpen(); }
 
 void OpenMidiIn() {
   CloseMidiIn();
+  if (MidiInScript) {
+    MidiInScript->Open = !MidiInScript->FailOpen;
+    if (!MidiInScript->Open) MidiInErrorFlag = 1;
+    return;
+  }
   try {
     auto in = MakeInput();
     if (MidiInDevice < 0 || static_cast<unsigned>(MidiInDevice) >= in->getPortCount()) {

@@ -61,9 +61,25 @@ using MidiDeviceChooserFn = std::function<bool(const std::vector<std::string>& p
 extern MidiDeviceChooserFn MidiDeviceChooser;
 
 // What the input's callback does with each message it receives (1 to 3
-// bytes; longer messages are dropped): echoes it to the MIDI output and queues
-// it to the user-interface thread. Safe on any thread.
+// bytes; longer messages are dropped): reads the clock, echoes the message to
+// the MIDI output and queues it with that time to the user-interface thread.
+// Safe on any thread.
 void MidiInReceived(const unsigned char* bytes, size_t count);
 // Receives each message of the input on the user-interface thread (status in
-// the low byte, as the MIDI output takes it).
-extern std::function<void(uint32_t message)> MidiInEventHandler;
+// the low byte, as the MIDI output takes it) with the time (ms, TimeGetTime's
+// clock) read when it arrived. The default is MidiInKeyMessage.
+using MidiInHandler = std::function<void(uint32_t message, uint32_t time)>;
+extern MidiInHandler MidiInEventHandler;
+// Hands a note message to MIDI-keyboard entry: a note-on with a velocity is a
+// press, a note-off or a note-on with velocity 0 a release; every other
+// message (controllers, system messages) enters nothing.
+void MidiInKeyMessage(uint32_t message, uint32_t time);
+
+// A stand-in for the input device: while set, the input opens and closes on
+// it instead of a device (it fails to open when FailOpen is set), and its
+// messages come in through MidiInReceived. Tests script their input so.
+struct ScriptedMidiInput {
+  bool FailOpen = false;
+  bool Open = false;
+};
+extern ScriptedMidiInput* MidiInScript;

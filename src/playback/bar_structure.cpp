@@ -125,6 +125,8 @@ void FillEmptyBar(int column, int line) {
 void BarCheck(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   s.VoiceSelection = 0;
+  // The export checks nothing: it writes no flag, no print mark and no rest.
+  if (c.Mode == CompileMode::Export) return;
   ScoreCell& cell = Cells(column, row, line);
   if (PrintFlag != 0) {
     ScoreCell* systemStart =
@@ -149,6 +151,15 @@ void BarCheck(ScoreCompiler& c, int column, int row, int line) {
 void BarLineStep(ScoreCompiler& c, int part, int column, int row, int line) {
   CompilerState& s = c.State;
   ScoreCell& bar = Cells(column, row, line);
+  const bool exporting = c.Mode == CompileMode::Export;
+  // The export chooses the staff voice anew before these kinds test for the
+  // end of the pickup pass.
+  switch (bar.符号类别) {
+    case 244: case 247: case 248: case 250: case 251:
+      if (exporting) s.VoiceSelection = 0;
+      break;
+    default: break;
+  }
   switch (bar.符号类别) {
     case 4: {
       if (PickupTest(c)) return;
@@ -176,6 +187,11 @@ void BarLineStep(ScoreCompiler& c, int part, int column, int row, int line) {
       ApplyBarChangeMark(c, column, row, line);
       return;
     case 243:
+      if (exporting) {
+        s.VoiceSelection = 0;
+        Record(3, 0, part, column, row, line, false);
+        return;
+      }
       ShortCheck(c, bar);
       s.UnwrappedBeatPosition = 0;
       ClearMeasureAccidentalsIn(c);
@@ -207,7 +223,7 @@ void BarLineStep(ScoreCompiler& c, int part, int column, int row, int line) {
       ApplyBarChangeMark(c, column, row, line);
       return;
     case 249:
-      if (PickupTest(c)) return;
+      if (!exporting && PickupTest(c)) return;
       CloseBar(c, column, row, line);
       ApplyBarChangeMark(c, column, row, line);
       if (Sz(kPickupPass) == 0) {
@@ -215,7 +231,10 @@ void BarLineStep(ScoreCompiler& c, int part, int column, int row, int line) {
         RepeatStartRecord(c, part, column, row, line);
       }
       return;
-    case 253: ApplyBarChangeMark(c, column, row, line); return;
+    case 253:
+      if (exporting) s.VoiceSelection = 0;
+      ApplyBarChangeMark(c, column, row, line);
+      return;
     default: return;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -16,8 +17,10 @@ namespace {
 
 void SendProgramChange(int32_t voice, int32_t channel) {
   // Status 0xC0 + channel, the program as the first data byte.
-  Single value = Sz(360 + voice) * 256 + 192 + static_cast<Single>(channel);
-  MidiOutShortMsg(static_cast<uint32_t>(vb::CLng(value)));
+  // A program outside 0..127 (a damaged score) never goes out as a data
+  // byte the device cannot take.
+  const int32_t program = std::clamp(vb::CLng(Sz(360 + voice)), 0, 127);
+  MidiOutShortMsg(static_cast<uint32_t>(program * 256 + 192 + (channel & 0x0F)));
 }
 
 // The plain assignment: channel = voice, 9 for a percussion voice. With
@@ -44,25 +47,30 @@ std::array<int16_t, 16> PlainChannels() {
 
 }  // namespace
 
-int16_t SetupChannels(int32_t voice) {
+void AssignVoiceChannels(VbArray<int16_t, 0, 20>& channels,
+                         const std::function<void(int32_t voice, int16_t channel)>& program) {
   const std::array<int16_t, 16> plain = PlainChannels();
   int32_t drumPart = 0;
   for (int32_t v = 0; v <= 15; ++v) {
-    PartChannel(v + 1) = plain[static_cast<size_t>(v)];
+    channels(v + 1) = plain[static_cast<size_t>(v)];
     if (Sz(700 + v) == 1) drumPart = v + 1;
-    SendProgramChange(v, PartChannel(v + 1));
+    program(v, channels(v + 1));
     if (drumPart != 0 && Sz(451) == 16) {
       for (int32_t i = 0; i <= 15; ++i) {
         if (drumPart < 10 && drumPart < i + 1 && i + 1 <= 10) {
-          PartChannel(i + 1) = static_cast<int16_t>(i - 1);
-          SendProgramChange(i, PartChannel(i + 1));
+          channels(i + 1) = static_cast<int16_t>(i - 1);
+          program(i, channels(i + 1));
         } else if (drumPart > 10 && 10 <= i + 1 && i + 1 < drumPart) {
-          PartChannel(i + 1) = static_cast<int16_t>(i + 1);
-          SendProgramChange(i, PartChannel(i + 1));
+          channels(i + 1) = static_cast<int16_t>(i + 1);
+          program(i, channels(i + 1));
         }
       }
     }
   }
+}
+
+int16_t SetupChannels(int32_t voice) {
+  AssignVoiceChannels(PartChannel, SendProgramChange);
   return PartChannel(std::clamp(voice, 0, 15) + 1);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/vb_array.h"
 
@@ -17,6 +18,11 @@ extern int32_t PrintCompileFlag;
 // with 16 voices the voices between it and voice 9 move one channel), sends a
 // program change for every voice and returns the channel of the given voice.
 int16_t SetupChannels(int32_t voice);
+// The channel rule of SetupChannels on any channel table: fills
+// channels(1..16) and calls program(voice, channel) at each place where a
+// voice's program goes to its channel.
+void AssignVoiceChannels(VbArray<int16_t, 0, 20>& channels,
+                         const std::function<void(int32_t voice, int16_t channel)>& program);
 // Rebuilds PartChannel with the plain assignment (channel = voice, 9 for
 // percussion voices) without sending; returns the channel of the voice.
 int16_t ChannelOfPart(int32_t voice);

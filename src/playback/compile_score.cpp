@@ -36,8 +36,14 @@ void DotStep(ScoreCompiler& c, int column, int row, int line) {
   const bool twoDots = Cells.Contains(column + 1, row, line) && Cells.Read(column + 1, row, line).符号类别 == 7;
   const double factor = twoDots ? 1.75 : 1.5;
   const double share = twoDots ? 0.75 : 0.5;
-  note.Duration = static_cast<float>(note.Duration * factor);
-  note.SoundLength = ToInt32(note.SoundLength * factor);
+  if (c.Mode == CompileMode::Export) {
+    // Thousandths of the written value: the dot sets them outright, and the
+    // sounding eighths stay as compiled.
+    note.Duration = twoDots ? 1750.0f : 1500.0f;
+  } else {
+    note.Duration = static_cast<float>(note.Duration * factor);
+    note.SoundLength = ToInt32(note.SoundLength * factor);
+  }
   s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) * share / s.NoteUnit);
   s.UnwrappedBeatPosition = s.BeatPosition;
 }
@@ -94,6 +100,13 @@ void OctaveLineStep(ScoreCompiler& c, int delta) {
   CompilerState& s = c.State;
   s.OctaveLineShift += delta;
   s.OctaveBase = vb::CLng(Sz(380) + s.OctaveLineShift);
+  if (c.Mode == CompileMode::Export) {
+    // The export limits the base in the direction of the mark only and
+    // leaves the shift itself unlimited.
+    if (delta < 0 && s.OctaveBase < -3) s.OctaveBase = -3;
+    if (delta > 0 && s.OctaveBase > 4) s.OctaveBase = 4;
+    return;
+  }
   s.OctaveLineShift = std::clamp(s.OctaveLineShift, -3, 4);
 }
 
@@ -117,7 +130,7 @@ void Dispatch(ScoreCompiler& c, int part, int column, int row, int line) {
       NoteAccidental(c, cell, column, row);
       ComputeStaffPitchIn(c, part, column, row, line);
       ComputeNoteTimingIn(c, true, part, column, row, line);
-      if (PrintFlag == 1) BarCheck(c, column, row, line);
+      if (PrintFlag == 1 && c.Mode == CompileMode::Playback) BarCheck(c, column, row, line);
       return;
     }
     case 7: DotStep(c, column, row, line); return;
@@ -133,7 +146,7 @@ void Dispatch(ScoreCompiler& c, int part, int column, int row, int line) {
     case 34: VoltaStartStep(c, part, column, row, line); return;
     case 35: VoltaEndStep(c, part, column, row, line); return;
     case 96: BarRepeatStep(c, part, column, row, line); return;
-    case 100: Sz(kAccentFactor) = Sz(782); return;
+    case 100: Sz(kAccentFactor) = c.Mode == CompileMode::Export ? 1.1f : Sz(782); return;
     case 103:
       s.StaccatoPending = 1;
       s.TenutoPending = 0;
@@ -187,11 +200,14 @@ void ScanColumnMarksIn(ScoreCompiler& c, int column, int row, int line) {
 }
 
 void ScanColumnMarks(int column, int row, int line) { ScanColumnMarksIn(PlaybackCompiler, column, row, line); }
+void ScanColumnMarksMidi(int column, int row, int line) { ScanColumnMarksIn(ExportCompiler, column, row, line); }
 
 void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
   CompilerState& s = c.State;
   if (!Cells.Contains(FirstColumn, kCountRow, line) || !Cells.Contains(ColumnsPerRow - 1, kCountRow, line)) return;
-  s.NoteUnit = 0;
+  // The export keeps the value of the note it timed last, also from an
+  // earlier line, part or export.
+  if (c.Mode == CompileMode::Playback) s.NoteUnit = 0;
   // A bar line that ends the pickup pass sends the walk back to the line's
   // first column once; a second request cannot come (the pass is over).
   for (;;) {
@@ -227,6 +243,7 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
 }
 
 void CompileStaffRow(int part, int line) { CompileStaffRowIn(PlaybackCompiler, part, line); }
+void CompileStaffRowForMidi(int part, int line) { CompileStaffRowIn(ExportCompiler, part, line); }
 
 void CompileScoreIn(ScoreCompiler& c) {
   CompilerState& s = c.State;
@@ -289,3 +306,4 @@ void CompileScoreIn(ScoreCompiler& c) {
 }
 
 void CompileScore() { CompileScoreIn(PlaybackCompiler); }
+void CompileScoreForMidi() { CompileScoreIn(ExportCompiler); }

@@ -44,6 +44,8 @@ void ClearMeasureAccidentalsIn(ScoreCompiler& c) {
 void ClearKeyAccidentals() { ClearKeyAccidentalsIn(PlaybackCompiler); }
 void ClearMeasureAccidentals() { ClearMeasureAccidentalsIn(PlaybackCompiler); }
 void ClearMeasureAccidentalsAt(int row) { ClearMeasureAccidentalsAtIn(PlaybackCompiler, row); }
+void ClearMeasureAccidentalsMidi() { ClearMeasureAccidentalsIn(ExportCompiler); }
+void ClearMeasureAccidentalsAtMidi(int row) { ClearMeasureAccidentalsAtIn(ExportCompiler, row); }
 
 uint8_t ToByte(double v) {
   if (std::isnan(v)) return 0;

@@ -115,6 +115,9 @@ void ClearMeasureAccidentals();
 void ClearMeasureAccidentalsIn(ScoreCompiler& c);
 // Clears the five bar accidental tables on one row (-3..44).
 void ClearMeasureAccidentalsAt(int row);
+// The same two on the export compiler's tables.
+void ClearMeasureAccidentalsMidi();
+void ClearMeasureAccidentalsAtMidi(int row);
 void ClearMeasureAccidentalsAtIn(ScoreCompiler& c, int row);
 
 // Rounds to the nearest whole number, halves to even, and holds the result

@@ -24,15 +24,20 @@
 
 // Compiles the whole score with the playback compiler.
 void CompileScore();
+// Compiles the whole score with the export compiler (tempo-free timing, no
+// bar-check flags, no rests filled).
+void CompileScoreForMidi();
 void CompileScoreIn(ScoreCompiler& c);
 
 // Compiles one line of one part (part 1..16).
 void CompileStaffRow(int part, int line);
+void CompileStaffRowForMidi(int part, int line);
 void CompileStaffRowIn(ScoreCompiler& c, int part, int line);
 
 // The tuplet and arc marks of the column, at row 0 (starts) and row 45
 // (ends), for the walk's current cell.
 void ScanColumnMarks(int column, int row, int line);
+void ScanColumnMarksMidi(int column, int row, int line);
 void ScanColumnMarksIn(ScoreCompiler& c, int column, int row, int line);
 
 // Pitch of a numbered-notation digit.

@@ -36,14 +36,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     };
     // the duration check and the row shifts
     keys({24}, "", "printing (duration check)");
-    // keyboard entry: input modes, palette categories, cursor toolbar
-    keys({20, 84, 58, 59, -10, 96, 97, 98, 99, 100}, "", "keyboard entry");
-    add({"jpzysr"}, "keyboard entry");
-    for (const char* k : {"暂停", "回头", "向后", "大回头", "大向后", "上一行", "下一行", "打开节拍器", "停止节拍器",
-                          "输入音符间距方式"})
-      l[std::string("Toolbar2 ") + k] = "keyboard entry (cursor toolbar)";
-    // MIDI export
-    add({"zhmidi"}, "MIDI export");
     // printing: page set-up, preview, print, and the tabs that open them
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},
@@ -57,8 +49,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     // option menus
     add({"BMSZ", "qssr", "dbsr", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
          "ZRLX", "SPLX", "CLYC", "CLDC", "YHSD", "YHNC", "ZDTJ", "SDTJ", "crsc1(0)", "crsc1(1)", "crsc1(2)",
-         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "zytj",
-         "YCTZ", "DZJH", "PTYFSJ", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
+         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
          "sbyf", "yhwxj", "zjqd", "zddj", "xsztxjbh", "yxhdqy", "Xsys", "clgc", "qztb", "GZFY", "ymqh",
          "ashyygd", "gjsbsjd", "PTJS", "KSJS", "TZJS", "bbsm", "ftzw", "jtzw"},
         "song player and menus (option menus)");

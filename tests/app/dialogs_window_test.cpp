@@ -20,6 +20,7 @@
 #include "dialogs/playback_settings_state.h"
 #include "editing/tool_state.h"
 #include "editing/voice_clef.h"
+#include "dialog_controls.h"
 #include "editor_fixture.h"
 #include "model/bar_number_style.h"
 #include "model/layout_values.h"
@@ -32,29 +33,6 @@
 #include "scripted_prompter.h"
 
 namespace {
-
-template <class W>
-W* Child(QWidget& parent, const QString& name) {
-  W* w = parent.findChild<W*>(name);
-  if (!w) ADD_FAILURE() << "no control " << name.toStdString();
-  return w;
-}
-
-void Click(QWidget& parent, const QString& name) {
-  if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Types text into the box as key presses carrying the characters.
-void Type(QWidget* box, const QString& text) {
-  if (!box) return;
-  box->setFocus();
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(box, &release);
-  }
-}
 
 void ClickItem(QWidget& parent, const QString& list, int row) {
   auto* l = Child<QListWidget>(parent, list);

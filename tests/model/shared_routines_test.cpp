@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include "platform/clock.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -235,12 +238,16 @@ TEST(MidiInputEcho, MessagesAreEchoedAndHandedToTheUiThread) {
   auto rec = UseRecordingMidiOut();
   rec->SetClock([] { return 0u; });
   ASSERT_EQ(OpenMidiOut(), 0);
-  std::vector<uint32_t> received;
+  std::vector<uint32_t> received, times;
   std::vector<std::thread::id> threads;
-  MidiInEventHandler = [&](uint32_t m) {
+  MidiInEventHandler = [&](uint32_t m, uint32_t t) {
     received.push_back(m);
+    times.push_back(t);
     threads.push_back(std::this_thread::get_id());
   };
+  std::atomic<uint32_t> now{1234};
+  const auto realClock = TimeGetTime;
+  TimeGetTime = [&now] { return now.load(); };
   std::thread driver([] {
     const unsigned char on[] = {0x90, 60, 100};
     const unsigned char sysex[] = {0xF0, 1, 2, 3, 0xF7};
@@ -251,11 +258,15 @@ TEST(MidiInputEcho, MessagesAreEchoedAndHandedToTheUiThread) {
   // Echoed at once on the driver's thread; nothing handed over yet.
   EXPECT_EQ(rec->messages, (std::vector<RecordingMidiOut::Entry>{{0, 0x00643C90u}}));
   EXPECT_TRUE(received.empty());
+  // The message carries the time it arrived, not the time it is handled.
+  now = 9999;
   QCoreApplication::processEvents();
   EXPECT_EQ(received, std::vector<uint32_t>{0x00643C90u});
+  EXPECT_EQ(times, std::vector<uint32_t>{1234u});
   ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(threads[0], std::this_thread::get_id());
-  MidiInEventHandler = nullptr;
+  TimeGetTime = realClock;
+  MidiInEventHandler = MidiInKeyMessage;
   CloseMidiOut();
 }
 

@@ -1,3 +1,6 @@
+#include "editing/cursor_control.h"
+#include "editing/entry_cursor.h"
+#include "mainwindow/keyboard_entry.h"
 #include "app_test_state.h"
 
 #include <QCoreApplication>
@@ -76,6 +79,12 @@ void ResetAppState(bool typeRegistered) {
   NewScore();
   CurrentPath.clear();
   Sz(793) = 0;
+  // The keyboard entry's own state lives for a whole run.
+  JianpuInputMode = 0;
+  CursorColumn = CursorLine = 0;
+  FarthestCursorColumn = 0;
+  MidiStepMode = MidiStepValue = 0;
+  OctaveCycleIndex = DurationCycleIndex = 0;
   InstallScriptedPrompter();
   InstallScriptedFileDialogs();
   InstallScriptedDialogs();

@@ -1,0 +1,107 @@
+// A chord of three keys released on a MIDI keyboard: from the release
+// messages arriving in the input's callback, through the queue to the
+// user-interface thread and the chord's end, to its columns repainted on the
+// window's picture surface with the real glyph atlas.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "editing/entry_cursor.h"
+#include "editing/midi_key_entry.h"
+#include "editing/tool_state.h"
+#include "engraving/redraw_score.h"
+#include "midiin/midi_input.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/message_texts.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/undo_rings.h"
+#include "platform/clock.h"
+#include "platform/midi_out.h"
+#include "platform/surfaces.h"
+#include "playback/midi_output.h"
+
+namespace {
+
+ImageSurface* window = nullptr;
+uint32_t now = 0;
+
+// A page of four-voice systems with bar lines, clefs and keys.
+void SetUpPage() {
+  Sz.Fill(0);
+  Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 40);
+  ChangeMarkTable(0).Used = 1;
+  Sz(451) = 4;
+  Sz(62) = 23;
+  Sz(299) = 120;
+  Sz(412) = Sz(413) = 4;
+  Sz(1229) = 1;
+  Sz(1148) = Sz(1149) = 3;
+  Sz(1150) = Sz(1151) = 2;
+  Sz(1190) = 1;
+  TextStyles.Entry[2] = {"宋体", 10, 0};
+  TextStyles.Entry[3] = {"黑体", 15, 0};
+  for (int line = 0; line <= 23; ++line) {
+    ScoreCell& start = Cells(FirstColumn, 5, line);
+    start.符号类别 = 19;
+    start.音符头 = line % 4 < 2 ? 0 : 2;
+    start.升降记号 = 1;
+    Cells(FirstColumn, 46, line).符号类别 = 1;
+    for (int c = FirstNoteColumn + 8; c < ColumnsPerRow; c += 9) {
+      Cells(c, 45, line).符号类别 = 4;
+      Cells(c, 46, line).符号类别 = 1;
+    }
+  }
+  SetMessageTexts();
+  BuildLineMap();
+  ComputeLineHeights();
+  ResetUndoRing();
+  if (window == nullptr) window = new ImageSurface(1280, 1800);
+  BuildGlyphAtlas(0);
+  MainSurface = window;
+  OutputTarget = window;
+  RedrawScore(0, 0, 0, 0);
+  TimeGetTime = [] { return now; };
+  UseRecordingMidiOut();
+  OpenMidiOut();
+  Sz(kMidiKeyInput) = 1;
+  StartMidiKeyInput();
+}
+
+void Send(std::initializer_list<unsigned char> bytes) {
+  std::vector<unsigned char> b(bytes);
+  MidiInReceived(b.data(), b.size());
+}
+
+void BM_QueuedChordReleaseToRepaintedColumns(benchmark::State& state) {
+  SetUpPage();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Three keys down on an empty column of the first line.
+    CursorColumn = FirstNoteColumn + 1;
+    CursorLine = 0;
+    for (int row = -3; row <= 46; ++row) Cells(CursorColumn, row, 0) = ScoreCell{};
+    now += 10000;
+    for (unsigned char key : {60, 64, 67}) Send({0x90, key, 100});
+    QCoreApplication::processEvents();
+    now += 500;
+    state.ResumeTiming();
+    for (unsigned char key : {60, 64, 67}) Send({0x80, key, 0});
+    QCoreApplication::processEvents();
+  }
+  if (Cells(FirstNoteColumn + 1, 26, 0).增减时线 != 12) state.SkipWithError("the chord was not entered as quarters");
+}
+BENCHMARK(BM_QueuedChordReleaseToRepaintedColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Finding, clicking and typing into the named controls of a dialog, as a
+// user would with the mouse and the keyboard.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// The child control named name; a test failure when there is none.
+template <class W>
+W* Child(QWidget& parent, const QString& name) {
+  W* w = parent.findChild<W*>(name);
+  if (!w) ADD_FAILURE() << "no control " << name.toStdString();
+  return w;
+}
+
+inline void Click(QWidget& parent, const QString& name) {
+  if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types text into the box as key presses carrying the characters.
+inline void Type(QWidget* box, const QString& text) {
+  if (!box) return;
+  box->setFocus();
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &release);
+  }
+}

@@ -1,0 +1,294 @@
+// MIDI-keyboard entry in the window that main builds: a scripted input sends
+// timed messages through the input's own queue (echo, time read on arrival,
+// hand-over to the user-interface thread) while the clock is a fake.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <rtmidi/RtMidi.h>
+
+#include "editing/cursor_control.h"
+#include "editing/entry_cursor.h"
+#include "editing/midi_key_entry.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_controls.h"
+#include "midiin/midi_input.h"
+#include "model/message_texts.h"
+#include "model/pitch_tables.h"
+#include "page_input_fixture.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+int RowOf(int key) {
+  int accidental = 0;
+  return PitchToRow(kClefTreble, 0, key, accidental);
+}
+
+class MidiKeyEntryTest : public PageInputTest {
+ protected:
+  void SetUp() override {
+    PageInputTest::SetUp();
+    MidiDeviceChooser = [](const std::vector<std::string>&, int, int&) { return false; };
+    MidiInScript = &script;
+    // The rows of C, E and G under the treble clef of a new score.
+    kRowC = RowOf(60);
+    kRowE = RowOf(64);
+    kRowG = RowOf(67);
+  }
+  void TearDown() override {
+    MidiInScript = nullptr;
+    PageInputTest::TearDown();
+  }
+  // MIDI-keyboard input on, at a tempo.
+  void On(int tempo = 120) {
+    Sz(299) = static_cast<Single>(tempo);
+    Press("a84");
+    ASSERT_EQ(Sz(kMidiKeyInput), 1);
+  }
+  // A message from the keyboard at time t: it arrives through the input's
+  // callback and is handled when the window next takes its events.
+  void Send(uint32_t t, std::initializer_list<unsigned char> bytes) {
+    now = t;
+    std::vector<unsigned char> b(bytes);
+    MidiInReceived(b.data(), b.size());
+  }
+  void Deliver() {
+    now += 1000;  // the queue is served late: the times stay those of arrival
+    QApplication::processEvents();
+  }
+  int NotesIn(int column, int line) {
+    int n = 0;
+    for (int row = -3; row <= 44; ++row)
+      if (Cell(column, row, line).符号类别 == 5) ++n;
+    return n;
+  }
+  // Keys go where the platform sends them: to the control with the focus,
+  // or to the window.
+  QWidget* KeyTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == w ? focus : w;
+  }
+  ScriptedMidiInput script;
+  int kRowC = 0, kRowE = 0, kRowG = 0;
+  int Start() const { return FirstNoteColumn + 1; }
+};
+
+
+TEST_F(MidiKeyEntryTest, AChordTakesItsValueFromTheHoldTime) {
+  struct {
+    int tempo;
+    uint32_t hold;
+    int code, dot, advance;
+  } cases[] = {{120, 500, 12, 0, 4}, {120, 200, 24, 0, 2}, {60, 500, 24, 0, 2},
+               {120, 3, 96, 0, 1},   {120, 1400, 6, 1, 12}, {120, 2000, 3, 0, 16}};
+  for (const auto& c : cases) {
+    On(c.tempo);
+    Send(10000, {0x90, 60, 100});
+    Send(10010, {0x90, 64, 100});
+    Send(10020, {0x90, 67, 100});
+    Deliver();
+    // Shown at once as quarters; the cursor waits for the chord's end.
+    EXPECT_EQ(NotesIn(Start(), 0), 3);
+    EXPECT_EQ(Cell(Start(), kRowE, 0).增减时线, 12);
+    EXPECT_EQ(CursorColumn, Start());
+    Send(10000 + c.hold, {0x80, 60, 64});
+    Send(10000 + c.hold, {0x90, 64, 0});
+    Send(10000 + c.hold, {0x80, 67, 0});
+    Deliver();
+    for (int row : {kRowC, kRowE, kRowG}) {
+      EXPECT_EQ(Cell(Start(), row, 0).符号类别, 5) << c.hold << " row " << row;
+      EXPECT_EQ(Cell(Start(), row, 0).增减时线, c.code) << c.hold << " at " << c.tempo;
+      EXPECT_EQ(Cell(Start(), row, 0).附点音符, c.dot) << c.hold;
+    }
+    EXPECT_EQ(Cell(Start(), 46, 0).符号类别, 3);
+    EXPECT_EQ(CursorColumn, Start() + c.advance) << c.hold << " at " << c.tempo;
+    EXPECT_EQ(Sz(793), 1);
+    Press("a84");
+    for (int row : {kRowC, kRowE, kRowG}) Cells(Start(), row, 0) = ScoreCell{};
+    Cells(Start(), 46, 0).符号类别 = 0;
+  }
+}
+
+TEST_F(MidiKeyEntryTest, EachChordIsOneUndoStep) {
+  On();
+  Send(10000, {0x90, 60, 100});
+  Send(10010, {0x90, 64, 100});
+  Send(10500, {0x80, 60, 0});
+  Send(10500, {0x80, 64, 0});
+  Send(11000, {0x90, 67, 100});
+  Send(11500, {0x80, 67, 0});
+  Deliver();
+  ASSERT_EQ(NotesIn(Start(), 0), 2);
+  ASSERT_EQ(NotesIn(Start() + 4, 0), 1);
+  Press("a84");
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(NotesIn(Start() + 4, 0), 0);
+  EXPECT_EQ(Cell(Start() + 4, 46, 0).符号类别, 0);
+  EXPECT_EQ(NotesIn(Start(), 0), 2);
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(NotesIn(Start(), 0), 0);
+  EXPECT_EQ(Cell(Start(), 46, 0).符号类别, 0);
+}
+
+TEST_F(MidiKeyEntryTest, AtMostFiveKeysAreHeldAndTenEnterOneChord) {
+  On();
+  const unsigned char first[] = {60, 62, 64, 65, 67, 69};
+  for (int k = 0; k < 6; ++k) Send(10000 + k, {0x90, first[k], 90});
+  Deliver();
+  EXPECT_EQ(ChordHeld, 5);
+  EXPECT_EQ(NotesIn(Start(), 0), 5);
+  // The sixth key's release changes nothing; the chord is still held.
+  Send(10010, {0x80, 69, 0});
+  Deliver();
+  EXPECT_EQ(ChordHeld, 5);
+  // Keys let go and new ones pressed inside the window join the chord, up
+  // to ten keys; an eleventh is ignored.
+  const unsigned char off[] = {60, 62, 64, 65, 67, 72}, on[] = {72, 74, 76, 77, 79, 81};
+  for (int k = 0; k < 6; ++k) {
+    Send(10020 + k, {0x80, off[k], 0});
+    Send(10020 + k, {0x90, on[k], 90});
+  }
+  Deliver();
+  EXPECT_EQ(ChordKeyCount, 10);
+  EXPECT_EQ(ChordHeld, 4);
+  EXPECT_EQ(Cell(Start(), RowOf(81), 0).符号类别, 0);
+  EXPECT_EQ(CursorColumn, Start());
+  // The chord ends with its last held key.
+  for (unsigned char key : {74, 76, 77, 79}) Send(10500, {0x80, key, 0});
+  Deliver();
+  EXPECT_EQ(ChordKeyCount, 0);
+  EXPECT_EQ(CursorColumn, Start() + 4);
+}
+
+TEST_F(MidiKeyEntryTest, KeysOutsideTheStaffGetAnOctaveMarkOrTheMiddleLine) {
+  On();
+  // The lowest key above the treble staff's rows, and one that has no row
+  // even an octave further in.
+  int high = 60, none = 60;
+  while (RowOf(high) != PitchAboveRows) ++high;
+  while (none > 0 && (RowOf(none) != PitchBelowRows || RowOf(none + 12) != PitchBelowRows)) --none;
+  ASSERT_GT(none, 0);
+  const int row = RowOf(high - 12);
+  Send(10000, {0x90, static_cast<unsigned char>(high), 90});
+  Send(10500, {0x80, static_cast<unsigned char>(high), 0});
+  Deliver();
+  EXPECT_EQ(Cell(Start(), row, 0).符号类别, 5);
+  EXPECT_EQ(Cell(Start(), row - 2, 0).符号类别, 135);
+
+  Send(20000, {0x90, static_cast<unsigned char>(none), 90});
+  Send(20500, {0x80, static_cast<unsigned char>(none), 0});
+  Deliver();
+  EXPECT_EQ(Cell(Start() + 4, 23, 0).符号类别, 5);
+  EXPECT_EQ(Cell(Start() + 4, 21, 0).符号类别, 0);
+}
+
+TEST_F(MidiKeyEntryTest, SingleStepTakesTheValueOfTheDigitKeys) {
+  MidiStepMode = 1;
+  MidiStepValue = 0;
+  On();
+  // Before any digit key: quarters.
+  Send(10000, {0x90, 60, 90});
+  Send(10100, {0x80, 60, 0});
+  Deliver();
+  EXPECT_EQ(Cell(Start(), kRowC, 0).增减时线, 12);
+  EXPECT_EQ(CursorColumn, Start() + 4);
+  // The key 5 chooses eighths, whatever the hold.
+  QTest::keyClick(KeyTarget(), Qt::Key_5);
+  EXPECT_EQ(MidiStepValue, 8);
+  Send(20000, {0x90, 64, 90});
+  Send(22000, {0x80, 64, 0});
+  Deliver();
+  EXPECT_EQ(Cell(Start() + 4, kRowE, 0).增减时线, 24);
+  EXPECT_EQ(CursorColumn, Start() + 6);
+  // The arrow keys move the cursor.
+  QTest::keyClick(KeyTarget(), Qt::Key_Left);
+  EXPECT_EQ(CursorColumn, Start() + 5);
+  MidiStepMode = 0;
+}
+
+TEST_F(MidiKeyEntryTest, AChordOnABarLineColumnGoesTwoColumnsRight) {
+  On();
+  Cells(Start(), 45, 0).符号类别 = 241;
+  Send(10000, {0x90, 60, 90});
+  Send(10500, {0x80, 60, 0});
+  Deliver();
+  EXPECT_EQ(NotesIn(Start(), 0), 0);
+  EXPECT_EQ(Cell(Start() + 2, kRowC, 0).符号类别, 5);
+  EXPECT_EQ(CursorColumn, Start() + 6);
+}
+
+TEST_F(MidiKeyEntryTest, OtherMessagesEnterNothing) {
+  On();
+  midi->messages.clear();
+  Send(10000, {0xF8});
+  Send(10000, {0xFE});
+  Send(10000, {0xB0, 7, 100});
+  Send(10000, {0xE0, 0, 64});
+  Send(10000, {0x80, 60, 0});  // a release of a key not held
+  Send(10000, {0x90});         // a broken note-on
+  Deliver();
+  for (int row = -3; row <= 46; ++row) EXPECT_EQ(Cell(Start(), row, 0).符号类别, 0) << row;
+  EXPECT_EQ(CursorColumn, Start());
+  // Channel messages are echoed, system messages are not.
+  std::vector<uint32_t> echoed;
+  for (const auto& e : midi->messages) echoed.push_back(e.message);
+  EXPECT_EQ(echoed, (std::vector<uint32_t>{0x6407B0u, 0x4000E0u, 0x3C80u, 0x90u}));
+}
+
+TEST_F(MidiKeyEntryTest, AnInputThatCannotOpenEndsTheMode) {
+  script.FailOpen = true;
+  Press("a84");
+  EXPECT_EQ(Sz(kMidiKeyInput), 0);
+  EXPECT_FALSE(Controls.Button("a84").Pressed);
+  EXPECT_TRUE(Controls.Button("a13").Enabled);
+  ASSERT_FALSE(Boxes().shown.empty());
+  EXPECT_EQ(Boxes().shown.back().prompt, MessageTexts(15));
+  EXPECT_FALSE(Form1.Toolbar2Visible);
+}
+
+// Through a virtual ALSA port, where the machine has the sequencer.
+TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
+  if (!std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "no ALSA sequencer on this machine";
+  MidiInScript = nullptr;
+  TimeGetTime = [] {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  };
+  RtMidiOut port(RtMidi::LINUX_ALSA, "Tonvale test keyboard");
+  port.openVirtualPort("keys");
+  const std::vector<std::string> ports = MidiInPortNames();
+  int index = -1;
+  for (size_t i = 0; i < ports.size(); ++i)
+    if (ports[i].find("Tonvale test keyboard") != std::string::npos) index = static_cast<int>(i);
+  ASSERT_GE(index, 0);
+  MidiInDevice = index;
+  MidiInDeviceName = ports[static_cast<size_t>(index)];
+  SaveMidiIni();
+  On();
+  ASSERT_TRUE(MidiInIsOpen());
+  auto send = [&port](std::vector<unsigned char> m) { port.sendMessage(&m); };
+  for (unsigned char key : {60, 64, 67}) {
+    send({0x90, key, 100});
+    QTest::qWait(10);
+  }
+  QTest::qWait(480);
+  for (unsigned char key : {60, 64, 67}) send({0x80, key, 0});
+  QTest::qWait(100);
+  QApplication::processEvents();
+  for (int row : {kRowC, kRowE, kRowG}) {
+    EXPECT_EQ(Cell(Start(), row, 0).符号类别, 5) << row;
+    EXPECT_EQ(Cell(Start(), row, 0).增减时线, 12) << row;
+  }
+  Press("a84");
+  EXPECT_FALSE(MidiInIsOpen());
+}
+
+}  // namespace
