@@ -16,19 +16,17 @@
 
 namespace {
 
+// The editor is started once, before the benchmarks run.
 void BM_SymbolSetSwitch(benchmark::State& state) {
-  StartEditor("");
   MainWindow* window = EditorWindow();
   if (!window) {
     state.SkipWithError("no main window");
     return;
   }
-  QCoreApplication::processEvents();
   for (auto _ : state) {
     ToolbarCommand("a86", 1);
     window->Refresh();
   }
-  CloseEditor();
 }
 BENCHMARK(BM_SymbolSetSwitch)->Unit(benchmark::kMillisecond);
 
@@ -47,8 +45,11 @@ int main(int argc, char** argv) {
   AnswerEveryQuestion();
   // The new-score wizard closes at once.
   InstallModalRunner([](QDialog&) {});
+  StartEditor("");
+  QCoreApplication::processEvents();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  CloseEditor();
   benchmark::Shutdown();
   return 0;
 }

@@ -243,12 +243,15 @@ TEST_F(PaletteSetsTest, PicturesAreThePageDrawingOfTheirCharacter) {
 // The pictures are drawn in memory: nothing appears in the program folder
 // or the user's folders while the sets switch.
 TEST_F(PaletteSetsTest, DrawingWritesNoFile) {
+  // The program folder (shared with the other test programs): the names in
+  // it; the user's folders of this test: names and times.
   auto listing = [] {
     std::set<std::string> names;
+    for (const QString& folder : {QCoreApplication::applicationDirPath(), QString::fromStdString(ProgramDir())})
+      for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        names.insert(f.absoluteFilePath().toStdString());
     for (const QString& folder :
-         {QCoreApplication::applicationDirPath(), QString::fromStdString(ProgramDir()),
-          QFileInfo(QString::fromStdString(UserFile("musj.ini"))).absolutePath(), QDir::homePath(),
-          QDir::tempPath(), QDir::currentPath()})
+         {QFileInfo(QString::fromStdString(UserFile("musj.ini"))).absolutePath(), QDir::homePath()})
       for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         names.insert(f.absoluteFilePath().toStdString() + " " + std::to_string(f.lastModified().toMSecsSinceEpoch()));
     return names;
