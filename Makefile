@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             fluid-soundfont-gm librtmidi-dev libfreetype-dev lilypond-fonts \
-            fonts-noto-cjk libgtest-dev googletest libbenchmark-dev \
+            fonts-noto-cjk fonts-arphic-ukai libgtest-dev googletest libbenchmark-dev \
             qt6-translations-l10n clang libclang-rt-14-dev \
             python3-mido midicsv fluidsynth
 JOBS ?= $(shell nproc)
@@ -10,6 +10,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
+# When set, the fuzz targets share this many seconds instead (CI).
+FUZZ_TOTAL ?=
+# Killed saves of the crash-safety test that make fuzz runs.
+KILL_TRIALS ?= 200
 
 .PHONY: deps build run test test-asan bench fuzz clean
 
@@ -43,14 +47,18 @@ test-asan: deps
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Every fuzz target of fuzz/targets for FUZZ_TIME seconds, under the
-# sanitizers: with libFuzzer when clang is there, else the mutation loop.
+# Every fuzz target of fuzz/targets for FUZZ_TIME seconds (or all of them
+# in FUZZ_TOTAL seconds), under the sanitizers: with libFuzzer when clang is
+# there, else the mutation loop. Then the crash-safety test with KILL_TRIALS
+# killed saves.
 fuzz: deps
 	@cxx=$$(command -v clang++ || command -v g++); \
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$$cxx -DCMAKE_BUILD_TYPE=None \
 	  -DTONVALE_SANITIZE=ON -DTONVALE_FUZZ=ON -DTONVALE_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
+	  $(FUZZ_BUILD)/test_save_kill --gtest_brief=1
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true

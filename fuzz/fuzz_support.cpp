@@ -1,65 +1,24 @@
 #include "fuzz_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <utility>
+#include <string_view>
 
-#include "model/message_texts.h"
-#include "app/init_defaults.h"
-#include "app/startup.h"
-#include "column_counts.h"
-#include "model/layout_values.h"
-#include "model/new_score.h"
-#include "model/score_grid.h"
-#include "platform/message_box.h"
-#include "platform/vb.h"
-
-namespace {
-
-// Answers every box with its first button and keeps its text.
-class QuietPrompter : public Prompter {
- public:
-  int Show(const std::string& prompt, int style, const std::string&) override {
-    shown.push_back(prompt);
-    switch (style & 7) {
-      case kYesNoCancel:
-      case kYesNo: return kNo;  // never save over a file
-      case kOkCancel: return kOk;
-      case kAbortRetryIgnore: return kAbort;
-      case kRetryCancel: return kCancel;
-      default: return kOk;
-    }
-  }
-  bool AskText(const std::string& prompt, const std::string&, std::string&) override {
-    shown.push_back(prompt);
-    return false;
-  }
-  std::vector<std::string> shown;
-};
-
-std::shared_ptr<QuietPrompter> g_prompter;
-
-}  // namespace
+#include "fuzz_readers.h"
 
 void StartFuzzedProgram(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A home of its own: the per-user folder lies under it.
+  static QTemporaryDir home(QDir::tempPath() + "/tonvale-fuzz-XXXXXX");
+  qputenv("HOME", home.path().toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
   static QApplication app(*argc, *argv);
-  g_prompter = std::make_shared<QuietPrompter>();
-  InstallPrompter(g_prompter);
-  SetMessageTexts();
-  SetLayoutConstants();
-  InitDefaults();
-  NewScore();
-}
-
-std::vector<std::string> TakeShownTexts() {
-  std::vector<std::string> out;
-  out.swap(g_prompter->shown);
-  return out;
+  QApplication::setApplicationName("Tonvale");
+  PrepareFuzzedReaders();
 }
 
 void FuzzFailure(const std::string& what) {
@@ -67,7 +26,9 @@ void FuzzFailure(const std::string& what) {
   std::abort();
 }
 
-void CheckColumnCounts() {
-  const std::string mismatch = ColumnCountMismatch();
-  if (!mismatch.empty()) FuzzFailure(mismatch);
+void FuzzOneInput(const char* reader, const uint8_t* data, size_t size) {
+  static const FuzzReader* r = FindFuzzReader(reader);
+  if (!r) FuzzFailure(std::string("no reader named ") + reader);
+  const std::string finding = r->run(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!finding.empty()) FuzzFailure(finding);
 }

@@ -4,15 +4,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
 #include <QLibraryInfo>
-#include <QPainter>
-#include <QPixmap>
-#include <QSplashScreen>
 #include <QTranslator>
 
 #include "app/startup.h"
 #include "dialogs/dialog_windows.h"
+#include "dialogs/song_player_state.h"
+#include "dialogs/song_player_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
@@ -21,7 +19,6 @@
 namespace {
 
 std::unique_ptr<MainWindow> TheWindow;
-std::unique_ptr<QSplashScreen> TheSplash;
 
 // Qt's own dialogs and buttons speak the program's language.
 void LoadQtChineseTexts() {
@@ -34,40 +31,6 @@ void LoadQtChineseTexts() {
     if (translator->load(name, folder)) QCoreApplication::installTranslator(translator);
     else delete translator;
   }
-}
-
-// The splash picture: the program's name over a staff with a few notes.
-QPixmap SplashPicture() {
-  QPixmap picture(480, 260);
-  picture.fill(QColor(250, 248, 240));
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(40, 40, 40), 1.5));
-  for (int k = 0; k < 5; ++k) p.drawLine(40, 150 + k * 12, 440, 150 + k * 12);
-  p.drawLine(40, 150, 40, 198);
-  p.drawLine(440, 150, 440, 198);
-  p.setBrush(QColor(40, 40, 40));
-  const int steps[] = {0, 2, 4, 3, 5, 7, 6, 4};
-  for (int n = 0; n < 8; ++n) {
-    const double x = 100 + n * 40;
-    const double y = 198 - steps[n] * 6;
-    p.save();
-    p.translate(x, y);
-    p.rotate(-20);
-    p.drawEllipse(QPointF(0, 0), 7, 5);
-    p.restore();
-    p.drawLine(QPointF(x + 6.5, y - 2), QPointF(x + 6.5, y - 38));
-  }
-  QFont title("Noto Serif CJK SC");
-  title.setPixelSize(56);
-  title.setBold(true);
-  p.setFont(title);
-  p.setPen(QColor(30, 50, 110));
-  p.drawText(QRect(0, 30, 480, 80), Qt::AlignCenter, "Tonvale");
-  p.setPen(QPen(QColor(30, 50, 110), 3));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(1.5, 1.5, 477, 257));
-  return picture;
 }
 
 }  // namespace
@@ -89,15 +52,17 @@ int StartEditor(const std::string& commandLine) {
   WindowHost.Close = [] {
     if (TheWindow) TheWindow->close();
   };
+  // The cover window stands in while the program starts.
   WindowHost.ShowSplash = [] {
-    TheSplash = std::make_unique<QSplashScreen>(SplashPicture());
-    TheSplash->show();
+    ShowStartCover();
     QCoreApplication::processEvents();
   };
   WindowHost.CloseSplash = [] {
-    if (!TheSplash) return;
-    if (TheWindow) TheSplash->finish(TheWindow.get());
-    TheSplash.reset();
+    CloseStartCover();
+    if (TheWindow && TheWindow->isVisible()) {
+      QCoreApplication::processEvents();
+      TheWindow->activateWindow();
+    }
   };
   WindowHost.ProcessEvents = [] { QCoreApplication::processEvents(); };
   // The playback settings dialog hides the main window while it is open.
@@ -106,6 +71,14 @@ int StartEditor(const std::string& commandLine) {
     Form1.Timer1Enabled = shown;
   });
   WindowHost.Quit = [](int code) { QCoreApplication::exit(code); };
+  // The song player hides and disables the main window while it is open.
+  Form2::MainWindowState = [](bool shown, bool enabled) {
+    if (TheWindow) {
+      TheWindow->setVisible(shown);
+      TheWindow->setEnabled(enabled);
+    }
+    Form1.Timer1Enabled = shown;
+  };
 
   return Main(commandLine);
 }
@@ -114,7 +87,9 @@ MainWindow* EditorWindow() { return TheWindow.get(); }
 
 void CloseEditor() {
   CloseDialogWindows();
+  CloseSongPlayerWindow();
+  Form2::MainWindowState = nullptr;
   WindowHost = {};
-  TheSplash.reset();
+  CloseStartCover();
   TheWindow.reset();
 }

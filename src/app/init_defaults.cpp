@@ -1,5 +1,7 @@
 #include "app/init_defaults.h"
 
+#include <QFileInfo>
+
 #include "dialogs/song_player_state.h"
 #include "editing/block_editor.h"
 #include "engraving/palette_symbols.h"
@@ -8,6 +10,7 @@
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/window_hooks.h"
 #include "midiin/keyboard_defaults.h"
+#include "model/help_page.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/option_defaults.h"
@@ -217,6 +220,7 @@ void InitDefaults() {
 
   // 18. The song player lists the current folder once and is unloaded; its
   // closing does nothing yet. From now on closing it returns to the main window.
+  IgnoringErrors([] { Sz(1109) = 0; });
   IgnoringErrors([] { Form2::Dir1_Change(); });
   IgnoringErrors([] { Form2::Unload(); });
   IgnoringErrors([] { Sz(1109) = 1; });
@@ -224,7 +228,8 @@ void InitDefaults() {
   // 19. Program folder and help file.
   IgnoringErrors([] {
     StrSz(25) = ProgramDir();
-    AppHelpFile = ProgramDir() + "Tvhelp.hlp";
+    const std::string help = ProgramDir() + kHelpPageName;
+    AppHelpFile = QFileInfo::exists(QString::fromStdString(help)) ? help : "";
   });
 
   // 20. Caption marquee.

@@ -23,6 +23,7 @@
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "model/shared_routines.h"
+#include "platform/memory_release.h"
 #include "platform/message_box.h"
 #include "platform/running_lock.h"
 #include "platform/user_paths.h"
@@ -58,6 +59,7 @@ bool OpenFirstScore(const std::string& commandLine) {
     // A file that could not be read must not become the target of a later
     // save.
     if (!LoadScoreFile(CurrentPath)) CurrentPath.clear();
+    ReleaseFreedMemory();
     return false;
   }
   // A running flag left by an instance that is still running is not a crash.

@@ -42,3 +42,21 @@ std::string TextOf(const std::vector<ControlText>& texts, const std::string& con
     if (t.control == control) return t.text;
   return {};
 }
+
+std::vector<ControlText> SetJukeboxTexts() {
+  return {{"Caption", "快乐点歌台"}, {"SSCommand4", "快 乐 点 歌 台"}, {"SSCommand5", "循环"}, {"SSCommand1", "退出"}};
+}
+
+std::vector<ControlText> SetAboutTexts() {
+  return {{"Caption", "关于Tonvale"},
+          {"Label6", "Tonvale"},
+          {"lblTitle", "  Tonvale"},
+          {"Label2", "Tonvale 乐谱编辑系统"},
+          {"Label5", "五线谱与简谱同页编辑"},
+          {"Label7", "普及版"},
+          {"Label8", "Tonvale 开发组 出品"},
+          {"Label9", "作者：Tonvale 开发组"},
+          {"Label10", "Tonvale 音乐软件系列"},
+          {"Label11", "Tonvale 开发组"},
+          {"lblVersion", "版本 1.0"}};
+}

@@ -10,6 +10,10 @@
 std::vector<ControlText> SetAuthorTexts();      // "设置作曲、作词"
 std::vector<ControlText> SetGraceTexts();       // "添加倚音"
 std::vector<ControlText> SetLineDialogTexts();  // "行属性设置"
+// The song player "快乐点歌台".
+std::vector<ControlText> SetJukeboxTexts();
+// The cover and about window: caption, product name, title and the credit lines.
+std::vector<ControlText> SetAboutTexts();
 std::vector<ControlText> SetJumpTexts();        // "设置跳转"
 std::vector<ControlText> SetBarNumberTexts();   // "小节号风格"
 std::vector<ControlText> SetVoiceMarkTexts();   // the voice labels; the caption stays "设置音色标记"

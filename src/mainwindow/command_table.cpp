@@ -16,6 +16,8 @@
 #include "mainwindow/keyboard_entry.h"
 #include "midiin/midi_input.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/option_menus.h"
+#include "mainwindow/window_links.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/tools_menu.h"
 #include "model/score_grid.h"
@@ -46,7 +48,20 @@ void InstallCommandTable() {
   Plain("zhmidi", zhmidi_Click);
 
   // "舒心享受".
+  Plain("m31", m31_Click);
   Plain("m32", m32_Click);
+
+  // "热心帮助", the hidden menu "切换", the MIDI device items and the web links.
+  Plain("bbsm2", bbsm2_Click);
+  Plain("ZQXTBZ", ZQXTBZ_Click);
+  Plain("wxpzq", wxpzq_Click);
+  Plain("wytq", wytq_Click);
+  Plain("xzmdsrsb", xzmdsrsb_Click);
+  Plain("xzMIDIsc", xzMIDIsc_Click);
+  for (const WebLink& link : WebLinks()) {
+    const std::string item = link.item;
+    Plain(item, [item] { OpenWebLink(item); });
+  }
 
   // "可心工具": its opening sets the debugging captions; "块删除" is Ctrl+G.
   Plain("M4", M4_Click);
@@ -88,8 +103,10 @@ void InstallCommandTable() {
     RedrawWholePage();
   });
 
-  // "顺心选项".
+  // "顺心选项" and the option items of "随心设置".
   Plain("xtxx", xtxx_Click);
+  for (const std::string& item : OptionMenuItems())
+    SetCommandHandler(item, [item](const std::string&, int index) { OptionItem_Click(item, index); });
   Plain("xjxh", ShowBarNumberDialog);
   Plain("HFZD", HFZD_Click);
   // The fine-tuning dialog in its four modes.

@@ -31,6 +31,7 @@
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
 #include "model/arc_labels.h"
+#include "platform/memory_release.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
 
@@ -121,7 +122,22 @@ struct ScoreSnapshot {
     BuildLineMap();
     ComputeLineHeights();
   }
+
+  // Lets go of the old score's cells and steps once the new one stands.
+  void Release() {
+    cells = ScoreGrid();
+    for (auto& step : undo) step.reset();
+    for (auto& step : redo) step.reset();
+  }
 };
+
+// The one snapshot every load uses: its tables are large (the mark table
+// alone holds megabytes), and making them afresh for each file cost more
+// than reading a small one.
+ScoreSnapshot& KeptScore() {
+  static const auto kept = std::make_unique<ScoreSnapshot>();
+  return *kept;
+}
 
 // Makes a new score and reads path into it (the older reader for a
 // "rez#2.5" file, which may change path to the converted file's name). When
@@ -129,7 +145,7 @@ struct ScoreSnapshot {
 // path and modified flag, and the answer is false.
 bool LoadKeepingOldScore(std::string& path) {
   if (!ScoreFileReadable(path)) return false;
-  auto before = std::make_unique<ScoreSnapshot>();
+  ScoreSnapshot* before = &KeptScore();
   before->Take();
   bool loaded = false;
   try {
@@ -141,6 +157,8 @@ bool LoadKeepingOldScore(std::string& path) {
   }
   if (!loaded) before->Restore();
   else g_unconfirmedSavePath.clear();
+  before->Release();
+  ReleaseFreedMemory();
   return loaded;
 }
 
@@ -328,7 +346,7 @@ void 调入MIDI_Click() {
   if (!chosen) return;
 
   // A file that gives no score gives the user back the score open before.
-  auto before = std::make_unique<ScoreSnapshot>();
+  ScoreSnapshot* before = &KeptScore();
   before->Take();
   bool imported = false;
   try {
@@ -340,9 +358,11 @@ void 调入MIDI_Click() {
   }
   if (!imported) {
     before->Restore();
+    before->Release();
     RedrawWholePage();
     return;
   }
+  before->Release();
   CurrentPath = MidiScorePath(*chosen);
   ScoreTitle = TitleFromPath(CurrentPath);
   ImportedFromMidi = 1;

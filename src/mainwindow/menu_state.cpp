@@ -16,7 +16,6 @@
 #include "model/score_grid.h"
 #include "platform/vb.h"
 
-std::string AppHelpFile;
 
 namespace {
 
@@ -428,11 +427,5 @@ void HFZD_Click() {
   预定1();
   Initform();
   RedrawWholePage();
-}
-
-void Chancecrsc() {
-  for (int i = 0; i <= 9; ++i) Check("crsc1(" + std::to_string(i) + ")", false);
-  Check("yihh", false);
-  Controls.Changed();
 }
 

@@ -87,7 +87,3 @@ void HFZD_Click();
 // Check marks of the option menus from the stored values; then the
 // background picture and colour.
 void Initform();  // (defined with the settings files' form set-up, init_form.cpp)
-// The application's help file.
-extern std::string AppHelpFile;
-// Clears the marks of the insert/delete amount items.
-void Chancecrsc();

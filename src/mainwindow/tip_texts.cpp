@@ -1,6 +1,7 @@
 #include "mainwindow/tip_texts.h"
 
 #include "model/score_grid.h"
+#include "model/tip_texts.h"
 #include "platform/vb.h"
 
 namespace {
@@ -48,6 +49,11 @@ void LoadTipTexts() {
   for (int k = 0; k <= 32; ++k) TipTexts(k) = kBuiltInTips[k];
   Sz(1027) = static_cast<Single>(vb::Len(TipTexts(0)));
   TipTexts(37) = TipTexts(27);
-  // The news text is not fetched: the program uses no network, so the tips
-  // stay the built-in ones and Sz(1125) stays as it is.
+  Form11_Load();
+}
+
+void Form11_Load() {
+  // The program uses no network: no text is fetched, so the split stores
+  // nothing, the built-in tips stay and the marquee measures the first one.
+  SplitTipText(std::string());
 }

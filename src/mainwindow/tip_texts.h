@@ -5,3 +5,6 @@
 
 // Fills TipTexts with the built-in tips and sets the marquee's text length.
 void LoadTipTexts();
+// The tip fetch at start-up: splits the fetched text into TipTexts
+// (SplitTipText); nothing is fetched, so the built-in tips stay.
+void Form11_Load();

@@ -72,11 +72,11 @@ void MainWindowLoad() {
   BuildGlyphAtlas(unused);
   if (WindowGeometry.TwipsPerPixelX != 15) MsgBox(MessageTexts(5), kOkOnly);
 
-  // Menus that the fetched tips switch on.
-  if (TipSwitchOn(TipTexts(36))) Controls.MenuVisible["xzxb"] = true;
-  if (TipSwitchOn(TipTexts(37)))
+  // Menus that the built-in tips switch on (a fetched text never does).
+  if (TipSwitchOn(TipMenuSwitches[0])) Controls.MenuVisible["xzxb"] = true;
+  if (TipSwitchOn(TipMenuSwitches[1]))
     for (const char* item : {"fwzy", "yyjlt", "yyjlts", "cxzlt"}) Controls.MenuVisible[item] = true;
-  if (TipSwitchOn(TipTexts(38)))
+  if (TipSwitchOn(TipMenuSwitches[2]))
     for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
 
   Form1.Timer1Enabled = false;

@@ -50,6 +50,21 @@ void BuildGlyphAtlas(int) {
   DigitHalfWidth = vb::RoundHalfEven(MainSurface->TextWidth("1") / 2);
   DigitHalfHeight = vb::RoundHalfEven(MainSurface->TextHeight("1") / 2);
 
+  // The glyphs are drawn once for each zoom, notes style, text font and pixel
+  // density: a rebuild with all of them unchanged would draw the very same
+  // picture again.
+  struct Made {
+    double zoom, ratio;
+    std::string notesName, textFont;
+    double notesSize;
+    int notesStyle;
+    bool operator==(const Made&) const = default;
+  };
+  static Made made{-1, -1, {}, {}, -1, -1};
+  const Made now{Zoom, MainPicture.PixelRatio(), notes.Name, TextFont, notes.Size, notes.Style};
+  if (now == made && GlyphAtlas.WidthPixels() > 0) return;
+  made = now;
+
   // 2. The picture: 24000 x 19200 twips, white, at the pixel density of the
   // window's picture that the glyphs are copied to.
   GlyphAtlas.SetPixelRatio(MainPicture.PixelRatio());

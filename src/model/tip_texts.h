@@ -6,3 +6,15 @@
 #include "platform/vb_array.h"
 
 extern VbArray<std::string, 0, 40> TipTexts;
+
+// The longest tip kept, in characters; longer pieces are cut.
+constexpr int kTipMaxChars = 400;
+// Splits a fetched text of tips at ";" into TipTexts from entry 0 up: each
+// ";" ends a piece (an empty one too), at most 41 pieces are stored and the
+// text after the last ";" is dropped. Pieces are plain display text: control
+// characters are removed and each is cut to kTipMaxChars. Sz(1125) becomes 1
+// once a piece is stored; Sz(1027) takes the length of TipTexts(0).
+void SplitTipText(const std::string& text);
+// The texts of entries 36..38 as the built-in tips set them, kept before a
+// fetched text is split: the menus they switch read these.
+extern std::string TipMenuSwitches[3];

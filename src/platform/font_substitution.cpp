@@ -8,6 +8,7 @@
 std::string SubstituteFontFamily(const std::string& faceName) {
   if (faceName == "宋体") return "Noto Serif CJK SC";
   if (faceName == "黑体") return "Noto Sans CJK SC";
+  if (faceName == "楷体_GB2312") return "AR PL UKai CN";
   return faceName;
 }
 

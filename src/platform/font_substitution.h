@@ -7,7 +7,8 @@
 #include <string>
 
 // The installed family that stands for a stored face name: "宋体" draws with
-// Noto Serif CJK SC, "黑体" with Noto Sans CJK SC; other names are kept.
+// Noto Serif CJK SC, "黑体" with Noto Sans CJK SC, "楷体_GB2312" with
+// AR PL UKai CN; other names are kept.
 std::string SubstituteFontFamily(const std::string& faceName);
 
 // The character cell of a substituted face, in ems of the font size: the

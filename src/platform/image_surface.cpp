@@ -44,6 +44,7 @@ void ImageSurface::ClipTo(const std::vector<TwipsRect>& rects) {
     if (right > left && bottom > top) clip_ += QRect(left, top, right - left, bottom - top);
   }
   clipped_ = !rects.empty();
+  clipBounds_ = clip_.boundingRect();
   if (pass_.isActive()) {
     if (clipped_)
       pass_.setClipRegion(clip_);
@@ -92,4 +93,12 @@ QPainter* ImageSurface::OpenPainter(QPainter& local) {
   local.begin(&image_);
   if (clipped_) local.setClipRegion(clip_);
   return &local;
+}
+
+bool ImageSurface::OutsideClip(const QRectF& r) const {
+  if (!clipped_) return false;
+  // Whole pixels around the rectangle, a pixel more on each side for the
+  // smoothing of edges.
+  const QRect px = r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
+  return !clipBounds_.intersects(px) || !clip_.intersects(px);
 }

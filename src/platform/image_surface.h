@@ -43,11 +43,13 @@ class ImageSurface : public PainterSurface {
 
  protected:
   QPainter* OpenPainter(QPainter& local) override;
+  bool OutsideClip(const QRectF& r) const override;
 
  private:
   QImage image_;
   QPainter pass_;      // open from BeginPass to EndPass
   QRegion clip_;       // in pixels; used when clipped_
+  QRect clipBounds_;   // the clip's bounding rectangle
   bool clipped_ = false;
   int width_ = 0, height_ = 0;
   double ratio_ = 1.0;

@@ -2,9 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QVector>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -17,11 +22,26 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // A text font at `dpi`: the point size is applied against the dots per inch of
-// the surface, whatever the paint device reports.
-QFont DeviceFont(const std::string& name, double size, bool bold, bool italic, double dpi,
-                 const QPaintDevice* device) {
+// the surface, whatever the paint device reports. The fonts of the last
+// requests are kept, so that a pass that prints with a handful of fonts
+// resolves each once.
+const QFont& DeviceFont(const std::string& name, double size, bool bold, bool italic, double dpi,
+                        const QPaintDevice* device) {
+  struct Kept {
+    std::string name;
+    double size, dpi, deviceDpi;
+    bool bold, italic;
+    QFont font;
+  };
+  static std::deque<Kept> kept;
   const double deviceDpi = device ? device->logicalDpiY() : 96.0;
-  return MakeTextFont(name, size * dpi / deviceDpi, bold, italic);
+  for (const Kept& k : kept)
+    if (k.size == size && k.dpi == dpi && k.deviceDpi == deviceDpi && k.bold == bold && k.italic == italic &&
+        k.name == name)
+      return k.font;
+  if (kept.size() >= 32) kept.pop_front();
+  kept.push_back({name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, size * dpi / deviceDpi, bold, italic)});
+  return kept.back().font;
 }
 
 // A measuring device at 96 dots per inch for surfaces without a device.
@@ -35,26 +55,44 @@ const QPaintDevice* MeasuringDevice() {
   return &image;
 }
 
-// The metrics of a surface's text font, kept for the last fonts asked for:
-// a page pass measures a handful of fonts many times over.
-QFontMetricsF Metrics(const Surface& s, double dpi) {
-  struct Kept {
-    std::string name;
-    double size, dpi;
-    bool bold, italic;
-    QFontMetricsF metrics;
-  };
-  static std::vector<Kept> kept;
-  for (const Kept& k : kept)
+// The metrics of a text font, and the widths of the texts measured in it.
+struct FontMeasures {
+  std::string name;
+  double size, dpi;
+  bool bold, italic;
+  QFontMetricsF metrics;
+  std::unordered_map<std::string, double> widths;  // device pixels
+};
+
+// The measures of a surface's text font, kept for the last fonts asked for:
+// a page pass measures a handful of fonts and a few hundred texts many times
+// over.
+FontMeasures& Measures(const Surface& s, double dpi) {
+  static std::deque<FontMeasures> kept;
+  for (FontMeasures& k : kept)
     if (k.size == s.FontSize && k.dpi == dpi && k.bold == s.FontBold && k.italic == s.FontItalic &&
         k.name == s.FontName)
-      return k.metrics;
-  if (kept.size() >= 32) kept.erase(kept.begin());
+      return k;
+  if (kept.size() >= 32) kept.pop_front();
   const QPaintDevice* d = MeasuringDevice();
   kept.push_back({s.FontName, s.FontSize, dpi, s.FontBold, s.FontItalic,
                   QFontMetricsF(DeviceFont(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi, d),
-                                const_cast<QPaintDevice*>(d))});
-  return kept.back().metrics;
+                                const_cast<QPaintDevice*>(d)),
+                  {}});
+  return kept.back();
+}
+
+const QFontMetricsF& Metrics(const Surface& s, double dpi) { return Measures(s, dpi).metrics; }
+
+// The advance of a text in device pixels at `dpi`.
+double TextAdvance(const Surface& s, const std::string& text, double dpi) {
+  FontMeasures& m = Measures(s, dpi);
+  auto hit = m.widths.find(text);
+  if (hit != m.widths.end()) return hit->second;
+  if (m.widths.size() >= 4096) m.widths.clear();
+  const double w = m.metrics.horizontalAdvance(QString::fromStdString(text));
+  m.widths.emplace(text, w);
+  return w;
 }
 
 // The distance in device pixels from the top of a text's cell to its
@@ -62,6 +100,52 @@ QFontMetricsF Metrics(const Surface& s, double dpi) {
 double CellAscentPixels(const std::string& font, double size, double dpi, const QFontMetricsF& m) {
   TextCell cell;
   return SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
+}
+
+// A music glyph rendered once for a device scale, a position within a pixel
+// and a colour: its coverage in a transparent picture, placed at `offset`
+// from the whole pixel the glyph's position lies in.
+struct RenderedGlyph {
+  QImage image;
+  QPoint offset;
+};
+
+// Fills a music glyph's outline on a painter that draws on device pixels
+// (cell top-left at device pixel (x, y), k device pixels per point). On a
+// picture in memory the filled shape is kept per scale, position within the
+// pixel and colour, and later fills of the same glyph copy it: the copy puts
+// down the very pixels the fill would.
+void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double size, double k, double x, double y,
+                    const QColor& color) {
+  const bool plain = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
+                     p.deviceTransform().type() == QTransform::TxNone &&
+                     p.compositionMode() == QPainter::CompositionMode_SourceOver;
+  if (!plain) {
+    p.fillPath(QTransform(k, 0, 0, k, x, y).map(g.outline), color);
+    return;
+  }
+  using Key = std::tuple<int, int, double, double, double, double, QRgb>;
+  static std::map<Key, RenderedGlyph> rendered;
+  const double wholeX = std::floor(x), wholeY = std::floor(y);
+  const double fx = x - wholeX, fy = y - wholeY;
+  const Key key{font, code, size, k, fx, fy, color.rgba()};
+  auto hit = rendered.find(key);
+  if (hit == rendered.end()) {
+    if (rendered.size() >= 4096) rendered.clear();
+    const QRect area =
+        QTransform(k, 0, 0, k, fx, fy).mapRect(g.outline.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    RenderedGlyph r;
+    r.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    r.image.fill(Qt::transparent);
+    r.offset = area.topLeft();
+    QPainter q(&r.image);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    q.fillPath(QTransform(k, 0, 0, k, fx - area.left(), fy - area.top()).map(g.outline), color);
+    q.end();
+    hit = rendered.emplace(key, std::move(r)).first;
+  }
+  p.drawImage(QPoint(static_cast<int>(wholeX) + hit->second.offset.x(), static_cast<int>(wholeY) + hit->second.offset.y()),
+              hit->second.image);
 }
 
 }  // namespace
@@ -77,7 +161,7 @@ double MeasureTextWidth(const Surface& s, const std::string& text, double dpi) {
     for (unsigned char c : text) w += MusicGlyphWidth(f, c, s.FontSize);
     return w * 20.0;  // points to twips
   }
-  return Metrics(s, dpi).horizontalAdvance(QString::fromStdString(text)) * 1440.0 / dpi;
+  return TextAdvance(s, text, dpi) * 1440.0 / dpi;
 }
 
 double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) {
@@ -140,7 +224,7 @@ QPen PainterSurface::MakePen(uint32_t color) const {
   return pen;
 }
 
-double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
+void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
                                   const std::string& text, double px, double py) {
   const double dpi = Dpi();
   if (int f = MusicFontNumber(font)) {
@@ -151,24 +235,36 @@ double PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double s
       MusicGlyph g = LookupMusicGlyph(f, c, size);
       if (!g.found) continue;
       QTransform t(k, 0, 0, k, x, py);
-      p.fillPath(t.map(g.outline), ColorFromBgr(ForeColor));
+      if (!OutsideClip(t.mapRect(g.outline.controlPointRect())))
+        FillMusicGlyph(p, g, f, c, size, k, x, py, ColorFromBgr(ForeColor));
       x += g.width * k;
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    return x - px;
+    return;
   }
-  QFont qf = DeviceFont(font, size, bold, italic, dpi, p.device());
-  p.setFont(qf);
+  const QFont& qf = DeviceFont(font, size, bold, italic, dpi, p.device());
+  // Setting a font resolves it anew; a painter that holds it already keeps it.
+  if (!(p.font() == qf)) p.setFont(qf);
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
   const QString s = QString::fromStdString(text);
   if (!FontTransparent) p.fillRect(QRectF(px, py, m.horizontalAdvance(s), m.height()), ColorFromBgr(BackColor));
   p.drawText(QPointF(px, py + CellAscentPixels(font, size, dpi, m)), s);
-  return m.horizontalAdvance(s);
+}
+
+bool PainterSurface::TextOutsideClip(double px, double py, double widthPixels) const {
+  // A text's ink stays within an em of its cell on every side.
+  const double em = FontSize * Dpi() / 72.0;
+  return OutsideClip(QRectF(px - em, py - em, widthPixels + 2 * em, 3 * em));
 }
 
 void PainterSurface::Print(const std::string& text) {
   const double w = TextWidth(text);
+  const bool music = MusicFontNumber(FontName) != 0;  // each glyph is tested on its own
+  if (!music && TextOutsideClip(CurrentX / TwipsPerPixelX(), CurrentY / TwipsPerPixelY(), w / TwipsPerPixelX())) {
+    CurrentX += w;
+    return;
+  }
   if (Paint p{*this}) {
     DrawTextAt(*p, FontName, FontSize, FontBold, FontItalic, text, CurrentX / TwipsPerPixelX(),
                CurrentY / TwipsPerPixelY());
@@ -181,10 +277,16 @@ double PainterSurface::TextWidth(const std::string& text) { return MeasureTextWi
 double PainterSurface::TextHeight(const std::string& text) { return MeasureTextHeight(*this, text, Dpi()); }
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t color, bool box, bool fill) {
-  Paint p{*this};
-  if (!p) return;
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   const QPointF a(x1 / tx, y1 / ty), b(x2 / tx, y2 / ty);
+  const double pen = std::max(1, DrawWidth);
+  if (OutsideClip(QRectF(a, b).normalized().adjusted(-pen, -pen, pen, pen))) {
+    CurrentX = x2;
+    CurrentY = y2;
+    return;
+  }
+  Paint p{*this};
+  if (!p) return;
   if (box && fill) {
     p->fillRect(QRectF(a, b).normalized(), ColorFromBgr(color));
   } else if (box) {
@@ -201,8 +303,6 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
 
 void PainterSurface::Circle(double x, double y, double radius, uint32_t color, double start, double end,
                             double aspect) {
-  Paint p{*this};
-  if (!p) return;
   double rx = radius, ry = radius;
   if (aspect < 1.0)
     ry = radius * aspect;
@@ -210,6 +310,14 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
     rx = radius / aspect;
   const QRectF r((x - rx) / TwipsPerPixelX(), (y - ry) / TwipsPerPixelY(), 2 * rx / TwipsPerPixelX(),
                  2 * ry / TwipsPerPixelY());
+  const double pen = std::max(1, DrawWidth);
+  if (OutsideClip(r.normalized().adjusted(-pen, -pen, pen, pen))) {
+    CurrentX = x;
+    CurrentY = y;
+    return;
+  }
+  Paint p{*this};
+  if (!p) return;
   p->setRenderHint(QPainter::Antialiasing, true);
   p->setPen(MakePen(color));
   start = std::abs(start);
@@ -229,6 +337,12 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
 }
 
 void PainterSurface::PSet(double x, double y, uint32_t color) {
+  const double pen = std::max(1, DrawWidth);
+  if (OutsideClip(QRectF(x / TwipsPerPixelX() - pen, y / TwipsPerPixelY() - pen, 2 * pen, 2 * pen))) {
+    CurrentX = x;
+    CurrentY = y;
+    return;
+  }
   Paint p{*this};
   if (!p) return;
   p->setPen(MakePen(color));
@@ -239,12 +353,14 @@ void PainterSurface::PSet(double x, double y, uint32_t color) {
 
 void PainterSurface::PolyBezier(const double* xs, const double* ys, int count) {
   if (count < 4) return;
-  Paint p{*this};
-  if (!p) return;
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   QPainterPath path(QPointF(xs[0] / tx, ys[0] / ty));
   for (int i = 1; i + 2 < count; i += 3)
     path.cubicTo(xs[i] / tx, ys[i] / ty, xs[i + 1] / tx, ys[i + 1] / ty, xs[i + 2] / tx, ys[i + 2] / ty);
+  const double pen = std::max(1, DrawWidth);
+  if (OutsideClip(path.controlPointRect().adjusted(-pen, -pen, pen, pen))) return;
+  Paint p{*this};
+  if (!p) return;
   p->setRenderHint(QPainter::Antialiasing, true);
   p->setPen(MakePen(ForeColor));
   p->setBrush(Qt::NoBrush);
@@ -260,6 +376,7 @@ void PainterSurface::DrawMusicChar(const std::string& font, int code, double siz
 }
 
 void PainterSurface::TextOutPixels(int px, int py, const std::string& text) {
+  if (MusicFontNumber(FontName) == 0 && TextOutsideClip(px, py, TextWidth(text) / TwipsPerPixelX())) return;
   Paint p{*this};
   if (!p) return;
   DrawTextAt(*p, FontName, FontSize, FontBold, FontItalic, text, px, py);
@@ -270,6 +387,7 @@ double PainterSurface::CharWidthPixels(int code) { return MeasureCharWidthPixels
 void PainterSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
                              int dstY) {
   if (width <= 0 || height <= 0) return;
+  if (OutsideClip(QRectF(dstX, dstY, width, height))) return;
   Paint p{*this};
   if (!p) return;
   if (SupportsRasterOps()) p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);

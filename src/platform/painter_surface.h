@@ -49,6 +49,13 @@ class PainterSurface : public Surface {
   virtual QPainter* OpenPainter(QPainter& local) = 0;
   // True where raster operations work (pictures in memory).
   virtual bool SupportsRasterOps() const { return true; }
+  // True when nothing drawn inside the rectangle (device pixels of the
+  // painter) can show: it lies wholly outside the surface's clip. Drawing
+  // there is skipped before the painter does any work.
+  virtual bool OutsideClip(const QRectF& r) const {
+    (void)r;
+    return false;
+  }
 
  private:
   // A painter for one operation, ended with it when it was begun for it.
@@ -70,8 +77,11 @@ class PainterSurface : public Surface {
   };
 
   // Draws text in the given font with its cell's top-left at device pixel
-  // (px, py) and returns its width in device pixels.
-  double DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
+  // (px, py).
+  void DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
                     const std::string& text, double px, double py);
   QPen MakePen(uint32_t color) const;
+  // True when a text of the current font, its cell's top-left at device
+  // pixel (px, py), lies wholly outside the clip.
+  bool TextOutsideClip(double px, double py, double widthPixels) const;
 };

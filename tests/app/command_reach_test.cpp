@@ -42,19 +42,6 @@ const std::map<std::string, std::string>& NotYetWired() {
         "printing");
     // on-screen keyboard
     add({"xingshang"}, "on-screen keyboard");
-    // song player, windows, links and help
-    add({"m31", "bbsm2", "XSFM", "wxpzq", "wytq", "xzmdsrsb", "xzMIDIsc", "ZQXTBZ", "fwzyy", "fwzy", "yyjlts",
-         "yyjlt", "cxzlt", "xzxb", "xzyq", "sczp", "wssj1"},
-        "song player and menus (windows, links, help)");
-    // option menus
-    add({"BMSZ", "qssr", "dbsr", "scxz", "YSSZ2", "KCXTYS", "BZS", "LJSE",
-         "ZRLX", "SPLX", "CLYC", "CLDC", "YHSD", "YHNC", "ZDTJ", "SDTJ", "crsc1(0)", "crsc1(1)", "crsc1(2)",
-         "crsc1(3)", "crsc1(4)", "crsc1(5)", "crsc1(6)", "crsc1(7)", "crsc1(8)", "crsc1(9)", "yihh", "fsezys", "fsezyw", "aqbh", "zdpdxjsz", "zdjclxlx", "bzdtj", "ssyf",
-         "sbyf", "yhwxj", "zjqd", "zddj", "xsztxjbh", "yxhdqy", "Xsys", "clgc", "qztb", "GZFY", "ymqh",
-         "ashyygd", "gjsbsjd", "PTJS", "KSJS", "TZJS", "bbsm", "ftzw", "jtzw"},
-        "song player and menus (option menus)");
-    // older score formats
-    add({"调五线谱"}, "song player and menus (older score formats)");
     return l;
   }();
   return list;
@@ -62,8 +49,8 @@ const std::map<std::string, std::string>& NotYetWired() {
 
 // Items that have no Click event in the window's design: they stay without
 // a command.
-const std::set<std::string> kNoClickEvent = {"qhyy",  "zhwrtf",    "zlyq",     "zidon",
-                                             "soudo", "wanquanfh", "jianluefh", "yw"};
+const std::set<std::string> kNoClickEvent = {"qhyy",  "zhwrtf",    "zlyq",      "zidon", "soudo",
+                                             "wanquanfh", "jianluefh", "yw", "调五线谱"};
 
 bool IsLeaf(const MenuItemDesign& item) {
   if (item.DesignCaption == "-") return false;

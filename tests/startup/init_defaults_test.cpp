@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/song_player_state.h"
+#include "model/help_page.h"
 #include "editing/block_editor.h"
 #include "model/option_defaults.h"
 #include "midiin/keyboard_defaults.h"
@@ -122,7 +123,7 @@ TEST(InitDefaults, TablesAndPaths) {
   EXPECT_EQ(ClefOffsets(-1), 0);
   EXPECT_EQ(ClefOffsets(1200), 0);
   EXPECT_EQ(StrSz(25), ProgramDir());
-  EXPECT_EQ(AppHelpFile, ProgramDir() + "Tvhelp.hlp");
+  EXPECT_EQ(AppHelpFile, ProgramDir() + kHelpPageName);  // the page is built beside the program
   ASSERT_NE(BlockEditor, nullptr);
   EXPECT_EQ(BlockEditor->CopyBz, 0);
   EXPECT_EQ(TextStyles.Entry[3].Name, "黑体");
@@ -165,11 +166,12 @@ TEST(InitDefaults, SongPlayerListsTheMidiFilesOfTheCurrentFolder) {
   const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
   EXPECT_EQ(QDir(QString::fromStdString(StrSz(21))).canonicalPath().toStdString(), folder);
   EXPECT_FALSE(StrSz(20).empty());
-  EXPECT_EQ(Form2::SongCaptions[0], "A");
-  EXPECT_EQ(Form2::SongCaptions[1], "b");
-  EXPECT_EQ(Form2::SongCaptions[2], "c");
-  EXPECT_EQ(Form2::SongCaptions[3], "");
-  EXPECT_EQ(Form2::SongTags[2], "2");
+  EXPECT_EQ(Form2::mnusounds[0].Caption, "A");
+  EXPECT_EQ(Form2::mnusounds[1].Caption, "b");
+  EXPECT_EQ(Form2::mnusounds[2].Caption, "c.d");  // only the extension goes
+  EXPECT_EQ(Form2::SongFiles[2], "c.d.mid");
+  EXPECT_EQ(Form2::mnusounds[3].Caption, "");
+  EXPECT_EQ(Form2::mnusounds[2].Tag, "2");
   EXPECT_EQ(Form2::SongFolders[0], StrSz(21));
   EXPECT_FALSE(Form2::Loaded);  // unloaded again
   EXPECT_EQ(Sz(1109), 1);

@@ -1,0 +1,200 @@
+#include "fuzz_readers.h"
+
+#include <QFile>
+#include <memory>
+
+#include "app/init_defaults.h"
+#include "app/startup.h"
+#include "column_counts.h"
+#include "engraving/redraw_score.h"
+#include "mainwindow/file_commands.h"
+#include "midiin/midi_import_form.h"
+#include "midiin/midi_input.h"
+#include "model/arc_labels.h"
+#include "model/layout_values.h"
+#include "model/message_texts.h"
+#include "model/new_score.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/settings_files.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/user_paths.h"
+
+namespace {
+
+// Answers every box with its first button and keeps its text.
+class QuietPrompter : public Prompter {
+ public:
+  int Show(const std::string& prompt, int style, const std::string&) override {
+    shown.push_back(prompt);
+    switch (style & 7) {
+      case kYesNoCancel:
+      case kYesNo: return kNo;  // never save over a file
+      case kOkCancel: return kOk;
+      case kAbortRetryIgnore: return kAbort;
+      case kRetryCancel: return kCancel;
+      default: return kOk;
+    }
+  }
+  bool AskText(const std::string& prompt, const std::string&, std::string&) override {
+    shown.push_back(prompt);
+    return false;
+  }
+  std::vector<std::string> shown;
+};
+
+// The open dialog answers the file the input was written to.
+class InputFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> Show(const FileDialogRequest&) override { return path; }
+  std::string path;
+};
+
+std::shared_ptr<QuietPrompter> g_prompter;
+std::shared_ptr<InputFileDialogs> g_dialogs;
+
+// The open score the refused inputs must leave as it is: its saved bytes and
+// its arc ID counter.
+struct KeptScore {
+  std::string bytes;
+  int32_t arcs = 0;
+};
+KeptScore g_kept;
+std::string g_keptPath;
+
+std::string ReadAll(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+void WriteAll(const std::string& path, std::string_view bytes) {
+  QFile f(QString::fromStdString(path));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string SavedBytes() {
+  const std::string path = UserFile("fuzz-saved.mus");
+  if (!AutosaveScoreFile(path)) return "(the score could not be saved)";
+  return ReadAll(path);
+}
+
+// Opens the kept score as the open command does: read, then the page drawn
+// (which completes the cells every line starts with).
+void OpenKeptScore() {
+  NewScore();
+  if (!LoadScoreFile(g_keptPath)) return;
+  CurrentPath = g_keptPath;
+  RedrawWholePage();
+  Sz(793) = 0;
+}
+
+std::string ScoreChanged() {
+  if (ArcIdCounter != g_kept.arcs)
+    return "the arc ID counter went from " + std::to_string(g_kept.arcs) + " to " + std::to_string(ArcIdCounter);
+  if (SavedBytes() != g_kept.bytes) return "the open score saves other bytes";
+  return {};
+}
+
+// After a refused input: a message was shown and the open score is the same.
+std::string CheckRefused(const std::vector<std::string>& shown) {
+  if (shown.empty()) return "a refused file showed no message";
+  return ScoreChanged();
+}
+
+std::string CheckAccepted() {
+  std::string finding = ColumnCountMismatch();
+  OpenKeptScore();
+  if (finding.empty() && (ArcIdCounter != g_kept.arcs || SavedBytes() != g_kept.bytes))
+    finding = "the kept score reads back other than it was";
+  return finding;
+}
+
+// Writes the input to a file of the per-user folder and runs a command of
+// the window that opens a file, the file dialog answering that file. A file
+// taken changes the score's path; a refused one keeps the kept score.
+std::string RunOpenCommand(void (*command)(), const char* name, std::string_view bytes) {
+  const std::string path = UserFile(name);
+  WriteAll(path, bytes);
+  g_dialogs->path = path;
+  Sz(793) = 0;
+  command();
+  const auto shown = TakeShownTexts();
+  if (CurrentPath != g_keptPath) return CheckAccepted();
+  return CheckRefused(shown);
+}
+
+// ".mus" through the open command, as the user picks a file.
+std::string RunScore(std::string_view bytes) { return RunOpenCommand(m12_Click, "fuzz-input.mus", bytes); }
+
+// ".mid" through the import command: the whole import, its dialog left at
+// "缺省".
+std::string RunMidi(std::string_view bytes) { return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes); }
+
+// The settings files: whatever they hold, the reader takes what fits. Their
+// options belong to what a score saves, so only the arc IDs must stay.
+template <void (*Reader)()>
+std::string RunSettings(const char* name, std::string_view bytes) {
+  WriteAll(UserFile(name), bytes);
+  Reader();
+  TakeShownTexts();
+  if (ArcIdCounter != g_kept.arcs) return "a settings file changed the arc ID counter";
+  return {};
+}
+
+std::string RunIni(std::string_view bytes) { return RunSettings<Loadini>("musj.ini", bytes); }
+std::string RunRecent(std::string_view bytes) { return RunSettings<Savefilelist>("savefilew.ini", bytes); }
+std::string RunMidiPort(std::string_view bytes) { return RunSettings<LoadMidiIni>("MidiPort.ini", bytes); }
+
+}  // namespace
+
+const std::vector<FuzzReader>& FuzzReaders() {
+  static const std::vector<FuzzReader> readers = {
+      {"score", RunScore},     {"settings", RunIni}, {"recent_files", RunRecent},
+      {"midi_port", RunMidiPort}, {"midi_import", RunMidi},
+  };
+  return readers;
+}
+
+const FuzzReader* FindFuzzReader(std::string_view name) {
+  for (const FuzzReader& r : FuzzReaders())
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+void PrepareFuzzedReaders() {
+  g_prompter = std::make_shared<QuietPrompter>();
+  InstallPrompter(g_prompter);
+  g_dialogs = std::make_shared<InputFileDialogs>();
+  InstallFileDialogs(g_dialogs);
+  InstallMidiImportFormHost(ShowMidiImportFormAtDefaults);
+  SetMessageTexts();
+  SetLayoutConstants();
+  InitDefaults();
+
+  // The kept score: two notes under a slur whose ends share an ID, the
+  // counter past it.
+  NewScore();
+  ScoreTitle = "保留";
+  ArcIdCounter = 40;
+  const int32_t id = NewArcId();
+  for (int column : {12, 16}) {
+    Cells(column, 23, 0).符号类别 = 5;
+    Cells(column, 46, 0).符号类别 = 1;
+  }
+  Cells(12, 23, 0).文本串 = WriteArcLabel(kSlurStartMark, id);
+  Cells(16, 23, 0).文本串 = WriteArcLabel(kSlurEndMark, id);
+  g_keptPath = UserFile("fuzz-kept.mus");
+  AutosaveScoreFile(g_keptPath);
+  OpenKeptScore();
+  g_kept = {SavedBytes(), ArcIdCounter};
+  TakeShownTexts();
+}
+
+std::vector<std::string> TakeShownTexts() {
+  std::vector<std::string> out;
+  if (g_prompter) out.swap(g_prompter->shown);
+  return out;
+}

@@ -1,0 +1,377 @@
+// The song player, the cover, the help and the web links, and the option
+// menus, as the window that main builds reaches them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/song_player_state.h"
+#include "dialogs/song_player_window.h"
+#include "editor_fixture.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/window_controls.h"
+#include "mainwindow/window_lifecycle.h"
+#include "mainwindow/window_links.h"
+#include "model/help_page.h"
+#include "model/message_texts.h"
+#include "model/option_defaults.h"
+#include "model/score_grid.h"
+#include "platform/midi_file_player.h"
+#include "platform/url_opener.h"
+#include "platform/user_paths.h"
+#include "playback/midi_output.h"
+#include "scripted_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+class RecordingDevice : public SongDevice {
+ public:
+  bool Open(const std::string& path) override {
+    file = path;
+    opened.push_back(path);
+    open = QFile::exists(QString::fromStdString(path));
+    return open;
+  }
+  bool Play() override { return playing = open; }
+  void Stop() override { playing = false; }
+  void Close() override { open = playing = false; }
+  SongDeviceMode Mode() override {
+    return !open ? SongDeviceMode::NotReady : playing ? SongDeviceMode::Playing : SongDeviceMode::Stopped;
+  }
+  std::string FileName() const override { return file; }
+  std::string file;
+  std::vector<std::string> opened;
+  bool open = false, playing = false;
+};
+
+class PlayerMenusWindowTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    InstallUrlOpener([this](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    QFile::remove(QString::fromStdString(UserFile(kWebLinksFile)));
+  }
+  void TearDown() override {
+    InstallUrlOpener(nullptr);
+    QFile::remove(QString::fromStdString(UserFile(kWebLinksFile)));
+    Form2::MMControl1 = nullptr;
+    Form2::MidiAlias = nullptr;
+    EditorTest::TearDown();
+  }
+  static void Trigger(MainWindow& w, const char* item) {
+    QAction* a = w.MenuAction(item);
+    ASSERT_NE(a, nullptr) << item;
+    a->setEnabled(true);  // hidden and disabled items keep their command
+    a->trigger();
+  }
+  static void SetWebBase(const std::string& base) {
+    QFile f(QString::fromStdString(UserFile(kWebLinksFile)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(base + "\n"));
+  }
+  std::vector<QUrl> opened;
+};
+
+// Opening the player closes the editor's output and hides the main window;
+// a click plays a song; "退出" reopens both and restarts the timer.
+TEST_F(PlayerMenusWindowTest, SongPlayerTakesOverAndHandsBack) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  for (const char* name : {"一.mid", "two.MID"}) {
+    QFile f(QString::fromStdString(folder + name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  RecordingDevice control, alias;
+  Form2::MMControl1 = &control;
+  Form2::MidiAlias = &alias;
+  StrSz(20) = "/";
+  StrSz(21) = folder;
+  ASSERT_EQ(MidiOutOpenFlag, 1);
+  ASSERT_TRUE(w.isVisible());
+
+  w.MenuAction("m31")->trigger();
+  QWidget* player = SongPlayerWindow();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->isVisible());
+  EXPECT_EQ(player->windowTitle().toStdString(), "快乐点歌台");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.isEnabled());
+  EXPECT_FALSE(Form1.Timer1Enabled);
+  EXPECT_EQ(MidiOutOpenFlag, 0);
+  EXPECT_EQ(Sz(2), 0);
+
+  QPushButton* song = nullptr;
+  for (int b : {0, 1}) {
+    auto* button = player->findChild<QPushButton*>(QString("mnusounds(%1)").arg(b));
+    ASSERT_NE(button, nullptr);
+    if (button->text() == "two") song = button;
+  }
+  ASSERT_NE(song, nullptr);
+  QTest::mouseClick(song, Qt::LeftButton);
+  ASSERT_EQ(control.opened.size(), 1u);
+  EXPECT_EQ(control.opened[0], folder + "two.MID");
+  EXPECT_TRUE(control.playing);
+  EXPECT_TRUE(song->font().underline());
+  EXPECT_EQ(player->findChild<QPushButton*>("SSCommand5")->text().toStdString(), "循环");
+
+  auto* quit = player->findChild<QPushButton*>("SSCommand1");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->text().toStdString(), "退出");
+  QTest::mouseClick(quit, Qt::LeftButton);
+  EXPECT_EQ(SongPlayerWindow(), nullptr);
+  EXPECT_FALSE(control.playing);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_TRUE(Form1.Timer1Enabled);
+  EXPECT_EQ(MidiOutOpenFlag, 1);
+}
+
+// The key preview: the hidden sequence typed into the window switches the
+// picture-only view.
+TEST_F(PlayerMenusWindowTest, HiddenKeysReachThePlayerThroughItsChildren) {
+  MainWindow& w = Start();
+  RecordingDevice control, alias;
+  Form2::MMControl1 = &control;
+  Form2::MidiAlias = &alias;
+  w.MenuAction("m31")->trigger();
+  QWidget* player = SongPlayerWindow();
+  ASSERT_NE(player, nullptr);
+  QWidget* title = player->findChild<QWidget*>("SSCommand4");
+  for (char c : {Form2::kHiddenFirstKey, Form2::kHiddenFirstKey, Form2::kHiddenSecondKey})
+    QTest::keyClick(title, c);
+  EXPECT_EQ(Sz(786), 1);
+  EXPECT_FALSE(title->isVisible());
+  for (char c : {Form2::kHiddenFirstKey, Form2::kHiddenFirstKey, Form2::kHiddenSecondKey})
+    QTest::keyClick(player, c);
+  EXPECT_EQ(Sz(786), 0);
+  EXPECT_TRUE(title->isVisible());
+  player->close();
+}
+
+TEST_F(PlayerMenusWindowTest, StartCoverClosesOnceTheWindowIsUp) {
+  Start();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == "frmAbout" && top->isVisible());
+}
+
+// A click on the product's name closes the cover; one on the version text
+// does nothing.
+TEST_F(PlayerMenusWindowTest, CoverClosesOnTheProductNameOnly) {
+  MainWindow& w = Start();
+  bool openAfterVersion = false, openAfterName = true;
+  QueueDialogScript([&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "关于Tonvale");
+    QLabel* version = d.findChild<QLabel*>("Label14");
+    QLabel* name = d.findChild<QLabel*>("Label6");
+    ASSERT_TRUE(version && name);
+    EXPECT_EQ(name->text().toStdString(), "Tonvale");
+    QTest::mouseClick(version, Qt::LeftButton);
+    openAfterVersion = d.isVisible();
+    QTest::mouseClick(&d, Qt::LeftButton, {}, name->geometry().center());
+    openAfterName = d.isVisible();
+  });
+  Trigger(w, "bbsm2");
+  EXPECT_TRUE(openAfterVersion);
+  EXPECT_FALSE(openAfterName);
+  ASSERT_FALSE(DialogsRun().empty());
+  EXPECT_EQ(DialogsRun().back(), "frmAbout");
+}
+
+// The options menu's "显示封面" only toggles the stored setting and its mark.
+TEST_F(PlayerMenusWindowTest, HiddenCoverItemOnlyTogglesItsSetting) {
+  MainWindow& w = Start();
+  const size_t dialogs = DialogsRun().size();
+  const Single before = Sz(1023);
+  Trigger(w, "XSFM");
+  EXPECT_EQ(Sz(1023), std::fabs(before - 1));
+  EXPECT_EQ(w.MenuAction("XSFM")->isChecked(), Sz(1023) == 0);
+  EXPECT_EQ(DialogsRun().size(), dialogs);
+}
+
+TEST_F(PlayerMenusWindowTest, HelpOpensTheShippedPageOrSaysThereIsNone) {
+  MainWindow& w = Start();
+  ASSERT_FALSE(AppHelpFile.empty());
+  Trigger(w, "ZQXTBZ");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].isLocalFile());
+  EXPECT_TRUE(QFile::exists(opened[0].toLocalFile()));
+
+  AppHelpFile.clear();
+  Boxes().shown.clear();
+  Trigger(w, "ZQXTBZ");
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "无法显示帮助目录，该工程没有相关联的帮助。");
+}
+
+// Links open only https pages below the base address of the setting.
+TEST_F(PlayerMenusWindowTest, WebLinksOpenOnlyHttpsPagesOfTheSetting) {
+  MainWindow& w = Start();
+  struct Case {
+    const char* base;  // nullptr: no setting
+    const char* item;
+    const char* url;   // nullptr: nothing opens, a message says why
+  } cases[] = {
+      {nullptr, "fwzyy", nullptr},
+      {"https://example.org/site", "cxzlt", "https://example.org/site/luntan2.htm"},
+      {"https://example.org/", "fwzyy", "https://example.org/"},
+      {"https://example.org/a/", "wssj1", "https://example.org/a/tonvale-1.0.htm"},
+      {"http://example.org/", "sczp", nullptr},
+      {"file:///etc/", "xzyq", nullptr},
+      {"https://user@example.org/", "yyjlt", nullptr},
+      {"xdg-open /bin/sh", "yyjlts", nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.base) SetWebBase(c.base);
+    opened.clear();
+    Boxes().shown.clear();
+    Trigger(w, c.item);
+    if (c.url) {
+      ASSERT_EQ(opened.size(), 1u) << c.item;
+      EXPECT_EQ(opened[0].toString().toStdString(), c.url);
+    } else {
+      EXPECT_TRUE(opened.empty()) << (c.base ? c.base : "none");
+      EXPECT_EQ(Boxes().shown.size(), 1u) << (c.base ? c.base : "none");
+    }
+  }
+}
+
+TEST_F(PlayerMenusWindowTest, StaffEditorSwitchReleasesTheMidiDevicesAndSaysSo) {
+  MainWindow& w = Start();
+  ASSERT_EQ(MidiOutOpenFlag, 1);
+  Boxes().shown.clear();
+  Trigger(w, "wxpzq");
+  EXPECT_EQ(MidiOutOpenFlag, 0);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find("五线谱作曲"), std::string::npos);
+}
+
+// Every toggle clicked twice returns to its value and its mark.
+TEST_F(PlayerMenusWindowTest, TogglesClickedTwiceReturnToValueAndMark) {
+  MainWindow& w = Start();
+  struct Case {
+    const char* item;
+    int index;
+    std::function<bool(Single)> checked;
+  } cases[] = {
+      {"aqbh", 1129, [](Single v) { return v != 1; }},     {"zdpdxjsz", 1600, [](Single v) { return v == 0; }},
+      {"zdjclxlx", 1601, [](Single v) { return v == 0; }}, {"xsztxjbh", 1231, [](Single v) { return v == 0; }},
+      {"yxhdqy", 1233, [](Single v) { return v == 0; }},   {"Xsys", 1182, [](Single v) { return v != 0; }},
+      {"clgc", 1119, [](Single v) { return v != 1; }},     {"GZFY", 1003, [](Single v) { return v != 1; }},
+      {"ymqh", 1108, [](Single v) { return v != 1; }},     {"bbsm", 351, [](Single v) { return v != 1; }},
+  };
+  for (const Case& c : cases) {
+    const Single first = Sz(c.index);
+    const bool firstMark = w.MenuAction(c.item)->isChecked();
+    Trigger(w, c.item);
+    EXPECT_EQ(Sz(c.index), std::fabs(first - 1)) << c.item;
+    EXPECT_EQ(w.MenuAction(c.item)->isChecked(), c.checked(Sz(c.index))) << c.item;
+    Trigger(w, c.item);
+    EXPECT_EQ(Sz(c.index), first) << c.item;
+    EXPECT_EQ(w.MenuAction(c.item)->isChecked(), firstMark) << c.item;
+  }
+  // "保护模式" changes its value, never its mark; "强制同步" changes nothing.
+  const Single protection = Sz(929);
+  Trigger(w, "scxz");
+  EXPECT_EQ(Sz(929), std::fabs(protection - 1));
+  EXPECT_TRUE(w.MenuAction("scxz")->isChecked());
+  Trigger(w, "qztb");
+  EXPECT_TRUE(w.MenuAction("qztb")->isChecked());
+}
+
+TEST_F(PlayerMenusWindowTest, RadioItemsStoreTheirValueAndCheckOnlyThemselves) {
+  MainWindow& w = Start();
+  struct Case {
+    const char* item;
+    int index;
+    Single value;
+    std::vector<const char*> siblings;
+  } cases[] = {
+      {"bzdtj", 1136, -1, {"ssyf", "sbyf", "yhwxj"}}, {"yhwxj", 1136, 2, {"bzdtj", "ssyf", "sbyf"}},
+      {"LJSE", 1020, 1, {"BZS"}},                      {"ZRLX", 1030, 0, {"SPLX"}},
+      {"CLDC", 1019, 1, {"CLYC"}},                     {"YHNC", 1021, 1, {"YHSD"}},
+      {"SDTJ", 928, 1, {"ZDTJ"}},                      {"fsezyw", 1138, 1, {"fsezys"}},
+      {"zddj", 1174, 1, {"zjqd"}},                     {"gjsbsjd", 1130, 1, {"ashyygd"}},
+      {"crsc1(4)", 930, 5, {"crsc1(0)", "crsc1(9)", "yihh"}},
+  };
+  for (const Case& c : cases) {
+    Trigger(w, c.item);
+    EXPECT_EQ(Sz(c.index), c.value) << c.item;
+    EXPECT_TRUE(w.MenuAction(c.item)->isChecked()) << c.item;
+    for (const char* s : c.siblings) EXPECT_FALSE(w.MenuAction(s)->isChecked()) << c.item << " " << s;
+  }
+  Trigger(w, "dbsr");
+  EXPECT_TRUE(w.MenuAction("dbsr")->isChecked());
+  EXPECT_FALSE(w.MenuAction("qssr")->isChecked());
+}
+
+TEST_F(PlayerMenusWindowTest, FastMarqueeChecksOnlyItselfAndResetsTheCaption) {
+  MainWindow& w = Start();
+  Controls.Caption = "滚动中的提示";
+  Trigger(w, "KSJS");
+  EXPECT_EQ(Sz(1028), 200);
+  EXPECT_TRUE(w.MenuAction("KSJS")->isChecked());
+  EXPECT_FALSE(w.MenuAction("PTJS")->isChecked());
+  EXPECT_FALSE(w.MenuAction("TZJS")->isChecked());
+  EXPECT_EQ(Controls.Caption, MessageTexts(21));
+}
+
+// "一行" stores a whole line; after a restart the stored amount checks it again.
+TEST_F(PlayerMenusWindowTest, WholeLineAmountSurvivesARestart) {
+  MainWindow& w = Start();
+  Trigger(w, "yihh");
+  EXPECT_EQ(Sz(930), 55);
+  EXPECT_TRUE(w.MenuAction("yihh")->isChecked());
+  for (int i = 0; i <= 9; ++i) EXPECT_FALSE(w.MenuAction(("crsc1(" + std::to_string(i) + ")").c_str())->isChecked());
+  w.MenuAction("m16")->trigger();
+  ASSERT_TRUE(ProgramEnding);
+  CloseEditor();
+  ClearQuitRequest();
+  Sz(930) = 1;
+  MainWindow& again = Start();
+  EXPECT_EQ(Sz(930), 55);
+  EXPECT_TRUE(again.MenuAction("yihh")->isChecked());
+}
+
+TEST_F(PlayerMenusWindowTest, ColourDialogSetsTheBackgroundAndCancelChangesNothing) {
+  MainWindow& w = Start();
+  const int32_t colour = BackgroundColour;
+  const int32_t lines = SeZiInstance().Value;
+  Trigger(w, "YSSZ2");  // the dialog is closed at once: cancelled
+  Trigger(w, "KCXTYS");
+  EXPECT_EQ(BackgroundColour, colour);
+  EXPECT_EQ(SeZiInstance().Value, lines);
+  EXPECT_EQ(DialogsRun().back(), "CmDialog1");
+
+  QueueDialogScript([](QDialog& d) {
+    auto* colours = dynamic_cast<QColorDialog*>(&d);
+    ASSERT_NE(colours, nullptr);
+    colours->setCurrentColor(QColor(10, 20, 30));
+    colours->accept();
+  });
+  Trigger(w, "YSSZ2");
+  EXPECT_EQ(BackgroundColour, 10 | 20 << 8 | 30 << 16);
+
+  QueueDialogScript([](QDialog& d) {
+    static_cast<QColorDialog&>(d).setCurrentColor(QColor(1, 2, 3));
+    d.accept();
+  });
+  Trigger(w, "KCXTYS");
+  EXPECT_EQ(SeZiInstance().Value, 1 | 2 << 8 | 3 << 16);
+  EXPECT_EQ(SeZiInstance().Typebz, 0);
+}
+
+}  // namespace
