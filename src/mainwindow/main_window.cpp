@@ -85,6 +85,14 @@ std::pair<std::string, int> SplitArrayName(const std::string& name) {
   return {name.substr(0, open), std::stoi(name.substr(open + 1, name.size() - open - 2))};
 }
 
+// A transparent 16 x 16 picture: a button whose image list has no picture
+// for it shows nothing, at the size of a picture.
+QIcon BlankIcon() {
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
+}
+
 }  // namespace
 
 const QImage& MainWindowPicture() { return MainPicture.Image(); }
@@ -298,8 +306,10 @@ QToolBar* MainWindow::MakeToolbar(int index, const std::vector<int>& codes, Qt::
   bar->installEventFilter(this);
   for (int code : codes) {
     const std::string key = "a" + std::to_string(code);
-    // The picture comes with the first mirroring of the control state.
-    QAction* action = bar->addAction(Q(key));
+    // The picture comes with the first mirroring of the control state; until
+    // then a blank one keeps the button its size (a button without a
+    // picture would show its text).
+    QAction* action = bar->addAction(BlankIcon(), Q(key));
     action->setObjectName(Q(key));
     action->setCheckable(true);
     buttons_[key] = action;
@@ -626,7 +636,7 @@ void MainWindow::Refresh(bool force) {
     const PictureStamp stamp{list, state.Picture, list == "ImageList2" ? ImageList2.Revision : 0, ratio};
     if (!(buttonPictures_[key] == stamp)) {
       buttonPictures_[key] = stamp;
-      QIcon icon;
+      QIcon icon = BlankIcon();
       if (list == "ImageList2") {
         if (const QImage* picture = ImageList2.Picture(state.Picture))
           icon = QIcon(QPixmap::fromImage(MaskedPicture(*picture, ImageList2.MaskColour)));

@@ -73,6 +73,10 @@ TEST_F(PaletteSetsTest, StartsWithTheChineseSet) {
   EXPECT_EQ(Shown("a121"), MaskedPicture(*ImageList2.Picture(2), ImageList2.MaskColour));
   EXPECT_EQ(Shown("a340"), MaskedPicture(*ImageList2.Picture(221), ImageList2.MaskColour));
   for (int k = 4; k <= 14; ++k) EXPECT_EQ(Form1.Toolbar1[k].ImageList, "ImageList2") << k;
+  // The palettes are as wide as their pictures, where the layout puts them
+  // side by side.
+  for (int k : {3, 4})
+    EXPECT_EQ(w->Toolbar(k)->width(), w->Toolbar(k)->sizeHint().width()) << k;
   EXPECT_EQ(Controls.Button("a121").Style, kButtonCheck);
   EXPECT_FALSE(w->ButtonAction("a86")->isChecked());
   EXPECT_EQ(Controls.Button("a86").Picture, kChineseSetPicture);
