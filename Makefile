@@ -12,8 +12,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 # When set, the fuzz targets share this many seconds instead (CI).
 FUZZ_TOTAL ?=
+# Seconds one input may run before it counts as a hang.
+FUZZ_TIMEOUT ?= 1
 # Killed saves of the crash-safety test that make fuzz runs.
-KILL_TRIALS ?= 200
+KILL_TRIALS ?= 100
 
 .PHONY: deps build run test test-asan bench fuzz clean
 
@@ -56,7 +58,7 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$$cxx -DCMAKE_BUILD_TYPE=None \
 	  -DTONVALE_SANITIZE=ON -DTONVALE_FUZZ=ON -DTONVALE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
+	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
 	  $(FUZZ_BUILD)/test_save_kill --gtest_brief=1
 

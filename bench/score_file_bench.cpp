@@ -56,6 +56,8 @@ void BM_LoadScoreFileGridReady(benchmark::State& state) {
   BuildLongScore();
   SaveScoreFile(BenchPath());
   for (auto _ : state) benchmark::DoNotOptimize(LoadScoreFile(BenchPath()));
+  state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(BenchPath())).size());
+  state.counters["cells"] = static_cast<double>(Cells.StoredCells());
 }
 BENCHMARK(BM_LoadScoreFileGridReady)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "mainwindow/file_commands.h"
 #include "midiin/midi_import_form.h"
 #include "midiin/midi_input.h"
+#include "midiin/keyboard_recording.h"
 #include "model/arc_labels.h"
 #include "model/layout_values.h"
 #include "model/message_texts.h"
@@ -144,9 +145,28 @@ std::string RunSettings(const char* name, std::string_view bytes) {
   return {};
 }
 
+// A sound recording (".pan") as the keyboard window opens it: read, or
+// refused with a message and the open score as it was before.
+std::string RunPiano(std::string_view bytes) {
+  const std::string path = UserFile("fuzz-input.pan");
+  WriteAll(path, bytes);
+  const KeptScore before{SavedBytes(), ArcIdCounter};
+  const bool read = loadpiano(path);
+  const auto shown = TakeShownTexts();
+  if (read) return {};
+  if (shown.empty()) return "a refused recording showed no message";
+  if (ArcIdCounter != before.arcs || SavedBytes() != before.bytes) return "a refused recording changed the open score";
+  return {};
+}
+
+void LoadOwnKeyMap() { LoadKeyMap(3); }
+
 std::string RunIni(std::string_view bytes) { return RunSettings<Loadini>("musj.ini", bytes); }
 std::string RunRecent(std::string_view bytes) { return RunSettings<Savefilelist>("savefilew.ini", bytes); }
 std::string RunMidiPort(std::string_view bytes) { return RunSettings<LoadMidiIni>("MidiPort.ini", bytes); }
+std::string RunKeyboardSettings(std::string_view bytes) { return RunSettings<loadinidzq>("dzqj.ini", bytes); }
+std::string RunKeyboardRecent(std::string_view bytes) { return RunSettings<loadfilelistdzq>("savefil2j.ini", bytes); }
+std::string RunKeyMap(std::string_view bytes) { return RunSettings<LoadOwnKeyMap>("zdy3", bytes); }
 
 }  // namespace
 
@@ -154,6 +174,8 @@ const std::vector<FuzzReader>& FuzzReaders() {
   static const std::vector<FuzzReader> readers = {
       {"score", RunScore},     {"settings", RunIni}, {"recent_files", RunRecent},
       {"midi_port", RunMidiPort}, {"midi_import", RunMidi},
+      {"piano", RunPiano},         {"keyboard_settings", RunKeyboardSettings},
+      {"keyboard_recent", RunKeyboardRecent}, {"key_map", RunKeyMap},
   };
   return readers;
 }
@@ -190,6 +212,9 @@ void PrepareFuzzedReaders() {
   AutosaveScoreFile(g_keptPath);
   OpenKeptScore();
   g_kept = {SavedBytes(), ArcIdCounter};
+  // Each reader once, so that what is made on first use (the import's
+  // tables, the folders) is not timed with the first input.
+  for (const FuzzReader& r : FuzzReaders()) r.run("");
   TakeShownTexts();
 }
 

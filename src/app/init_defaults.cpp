@@ -10,6 +10,7 @@
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/window_hooks.h"
 #include "midiin/keyboard_defaults.h"
+#include "midiin/keyboard_recording.h"
 #include "model/help_page.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
@@ -148,8 +149,9 @@ void InitDefaults() {
     for (int k = 0; k <= 15; ++k) Sz(1070 + k) = 64;
   });
 
-  // 8. Recent files.
+  // 8. Recent files, and the keyboard's empty recording lists.
   IgnoringErrors([] {
+    NewPianoRecording();
     for (int k = 1; k <= 6; ++k) {
       RecentFiles(k) = "空 白";
       RecentPianoFiles(k) = "空 白";

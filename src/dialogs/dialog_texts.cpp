@@ -55,8 +55,8 @@ std::vector<ControlText> SetAboutTexts() {
           {"Label5", "五线谱与简谱同页编辑"},
           {"Label7", "普及版"},
           {"Label8", "Tonvale 开发组 出品"},
-          {"Label9", "作者：Tonvale 开发组"},
-          {"Label10", "Tonvale 音乐软件系列"},
+          {"Label9", "作者：开发组"},
+          {"Label10", "Tonvale 系列"},
           {"Label11", "Tonvale 开发组"},
           {"lblVersion", "版本 1.0"}};
 }

@@ -59,11 +59,12 @@ QPixmap DiscPicture(bool turned) {
   return p;
 }
 
-// A drop target that takes the song being dragged.
-class DropLabel : public QLabel {
+// A control that takes the song being dragged.
+template <class Control>
+class SongDropTarget : public Control {
  public:
-  DropLabel(QWidget* parent, std::function<void()> dropped) : QLabel(parent), dropped_(std::move(dropped)) {
-    setAcceptDrops(true);
+  SongDropTarget(QWidget* parent, std::function<void()> dropped) : Control(parent), dropped_(std::move(dropped)) {
+    this->setAcceptDrops(true);
   }
 
  protected:
@@ -79,28 +80,21 @@ class DropLabel : public QLabel {
   std::function<void()> dropped_;
 };
 
-class TitleButton : public QPushButton {
+using DropLabel = SongDropTarget<QLabel>;
+
+// The title button: a drop target that also reports which button was released.
+class TitleButton : public SongDropTarget<QPushButton> {
  public:
   TitleButton(QWidget* parent, std::function<void()> dropped, std::function<void(bool)> released)
-      : QPushButton(parent), dropped_(std::move(dropped)), released_(std::move(released)) {
-    setAcceptDrops(true);
-  }
+      : SongDropTarget<QPushButton>(parent, std::move(dropped)), released_(std::move(released)) {}
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (e->mimeData()->hasFormat(kSongMime)) e->acceptProposedAction();
-  }
-  void dropEvent(QDropEvent* e) override {
-    e->acceptProposedAction();
-    dropped_();
-  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QPushButton::mouseReleaseEvent(e);
     released_(e->button() == Qt::LeftButton);
   }
 
  private:
-  std::function<void()> dropped_;
   std::function<void(bool)> released_;
 };
 
@@ -275,6 +269,11 @@ class SongPlayer : public QWidget {
     bar_->setVisible(Form2::BoardVisible);
     loop_->setChecked(Form2::ContinuousPressed);
     tree_->setVisible(Form2::Dir1Visible);
+    const QModelIndex shown = folders_->index(Q(Form2::Dir1Path));
+    if (shown.isValid() && tree_->currentIndex() != shown) {
+      tree_->setCurrentIndex(shown);
+      tree_->scrollTo(shown);
+    }
     chooser_->setVisible(Form2::ChooserVisible);
     chooser_->setValue(Form2::VScroll1Value);
     panel_->setVisible(Form2::ChooserVisible);
@@ -399,6 +398,7 @@ class Cover : public QDialog {
       l->setGeometry(r);
       l->setFont(MakeTextFont(face, points, bold, false));
       l->setAttribute(Qt::WA_TranslucentBackground);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       l->setStyleSheet("color: #1e326e; background: transparent;");
       return l;
     };

@@ -1,5 +1,6 @@
 #include "mainwindow/command_table.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "mainwindow/window_links.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/tools_menu.h"
+#include "mainwindow/window_controls.h"
+#include "midiin/keyboard_form.h"
 #include "model/score_grid.h"
 
 namespace {
@@ -47,7 +50,12 @@ void InstallCommandTable() {
   Plain("调入MIDI", 调入MIDI_Click);
   Plain("zhmidi", zhmidi_Click);
 
-  // "舒心享受".
+  // "舒心享受": "演奏电子琴" stops the main window's timer while the
+  // keyboard is open (its closing starts it again).
+  Plain("xingshang", [] {
+    Form1.Timer1Enabled = false;
+    ShowKeyboardForm();
+  });
   Plain("m31", m31_Click);
   Plain("m32", m32_Click);
 
@@ -147,12 +155,20 @@ void InstallCommandTable() {
   SetCommandHandler("行设置Dialog.Show", [](const std::string&, int index) { ShowLineDialog(index); });
   // Toolbar2: the cursor commands.
   SetCommandHandler("光标控制", [](const std::string& key, int) { 光标控制(key); });
-  // The hidden forms of the keyboard input modes: the on-screen keyboard's
-  // load prepares MIDI-keyboard entry; the MIDI input's load opens the saved
+  // The hidden forms of the keyboard input modes: the on-screen keyboard,
+  // loaded hidden, prepares live entry (its accompaniment is the metronome)
+  // and takes the main window's keys; the MIDI input's load opens the saved
   // device (or asks for one) and its unload closes it.
-  Plain("FORMDZQ.Load", StartMidiKeyInput);
-  Plain("NEWmidiin.Load", OpenMidiInput);
-  Plain("NEWmidiin.Unload", CloseMidiIn);
+  Plain("FORMDZQ.Load", LoadKeyboardHidden);
+  Plain("FORMDZQ.Unload", UnloadKeyboard);
+  SetCommandHandler("FORMDZQ.KeyDown", [](const std::string& shift, int keyCode) {
+    FORMDZQ_Form_KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(std::atoi(shift.c_str())));
+  });
+  SetCommandHandler("FORMDZQ.KeyUp", [](const std::string& shift, int keyCode) {
+    FORMDZQ_Form_KeyUp(static_cast<int16_t>(keyCode), static_cast<int16_t>(std::atoi(shift.c_str())));
+  });
+  Plain("NEWmidiin.Load", NEWmidiin_Load);
+  Plain("NEWmidiin.Unload", NEWmidiin_Unload);
   // Toolbar4: the note heads.
   SetCommandHandler("SelectNoteHead", [](const std::string& key, int) { SelectNoteHead(key); });
 }

@@ -274,7 +274,8 @@ void KSLQM_Click(int index) {
   std::string path = caption;
   bool loaded = LoadKeepingOldScore(path);
   if (loaded) {
-    CurrentPath = caption;
+    // An older score was read from its converted file: that name is current.
+    CurrentPath = path;
     NoteRecentPath();
   }
   Sz(25) = 1;

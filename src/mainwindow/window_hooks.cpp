@@ -1,5 +1,6 @@
 #include "mainwindow/window_hooks.h"
 
+#include <QTimer>
 #include <string>
 
 #include "dialogs/page_setup_restore.h"
@@ -21,6 +22,14 @@
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "notation/beam_state.h"
+
+void SwitchMidiKeyInputOff() {
+  // Through the entry's own command (button "a84"), once the failing call
+  // has returned.
+  QTimer::singleShot(0, [] {
+    if (Sz(1173) == 1) RunCommand("a84");
+  });
+}
 
 void ShowUndoEnabled(bool on) {
   Controls.Button("a53").Enabled = on;
@@ -104,6 +113,8 @@ void InstallWindowHooks() {
   WindowHooks.ButtonEnabled = ShowButtonEnabled;
   WindowHooks.MenuItemShown = ShowMenuItem;
   WindowHooks.PointPicked = UnlockMainUi;
+  WindowHooks.MidiInputFailed = SwitchMidiKeyInputOff;
+  WindowHooks.KeyboardClosed = [] { Form1.Timer1Enabled = true; };
   WindowHooks.InnerHeight = [] { return Form1.ScaleHeight; };
   WindowHooks.StatusText = SetStatusPanel;
   WindowHooks.RecentFilesChanged = ShowRecentFiles;

@@ -24,3 +24,5 @@ void ShowRecentFiles();
 // The playback settings for the voices just set: the bar slider at bar 0;
 // the page shows the new voices.
 void OpenPlaybackSettingsForVoices();
+// MIDI input failed: MIDI-keyboard entry is switched off by its command.
+void SwitchMidiKeyInputOff();

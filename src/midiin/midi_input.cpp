@@ -4,14 +4,17 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QInputDialog>
 #include <QSaveFile>
-#include <QStringList>
+#include <QThread>
 #include <memory>
 
 #include "editing/midi_key_entry.h"
+#include "model/message_texts.h"
+#include "model/score_grid.h"
+#include "model/window_hooks.h"
 #include "platform/clock.h"
 #include "platform/gbk.h"
+#include "platform/message_box.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 #include "playback/midi_output.h"
@@ -30,12 +33,22 @@ constexpr const char* kMidiPortFile = "MidiPort.ini";
 
 std::unique_ptr<RtMidiIn> g_input;
 
-void OnMidiError(RtMidiError::Type type, const std::string&, void*) {
-  if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) MidiInErrorFlag = 1;
+// Runs routine on the user-interface thread: at once when called there,
+// else queued to it.
+void OnUiThread(std::function<void()> routine) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    routine();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::move(routine), Qt::QueuedConnection);
 }
 
-void DeliverOnUiThread(uint32_t message, uint32_t time) {
-  if (MidiInEventHandler) MidiInEventHandler(message, time);
+// Errors the input reports while it runs (on any thread); warnings are not
+// errors.
+void OnMidiError(RtMidiError::Type type, const std::string& text, void*) {
+  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+  SetMidiError(text, static_cast<int32_t>(type));
 }
 
 void OnMidiMessage(double, std::vector<unsigned char>* bytes, void*) {
@@ -69,34 +82,37 @@ bool ParseMidiPortRecord(const std::string& text, int32_t& device, std::string& 
   return true;
 }
 
-bool DefaultChooser(const std::vector<std::string>& ports, int preselect, int& chosen) {
-  QStringList items;
-  for (const auto& p : ports) items << QString::fromStdString(p);
-  if (preselect < 0 || preselect >= items.size()) preselect = 0;
-  bool ok = false;
-  const QString choice = QInputDialog::getItem(nullptr, QString::fromUtf8("MIDI输入设备"),
-                                               QString::fromUtf8("MIDI输入设备"), items, preselect, false, &ok);
-  if (!ok) return false;
-  chosen = static_cast<int>(items.indexOf(choice));
-  return chosen >= 0;
-}
-
 }  // namespace
 
-MidiDeviceChooserFn MidiDeviceChooser = DefaultChooser;
+void SetMidiError(const std::string& name, int32_t code) {
+  MidiInErrorFlag = 1;
+  OnUiThread([name, code] {
+    std::string text = "MIDI输入设备出错。";
+    if (Sz(1173) == 1) text += "MIDI键盘输入已经关闭。";
+    if (!name.empty()) text += "\r\n（" + name + "，" + std::to_string(code) + "）";
+    MsgBox(text, kOkOnly + kExclamation);
+    Announce(WindowHooks.MidiInputFailed);
+  });
+}
 
 void MidiInReceived(const unsigned char* bytes, size_t count) {
   if (!bytes || count == 0 || count > 3) return;
+  // System messages (clock, active sensing, ...) and stray data bytes are
+  // neither echoed nor queued; nor is a message with a broken data byte.
+  if (bytes[0] < 0x80 || bytes[0] >= 0xF0) return;
   // The time the message arrived: hold times and the chord window do not
   // depend on how long the message waits in the queue.
   const uint32_t time = TimeGetTime();
   uint32_t message = 0;
-  for (size_t i = 0; i < count; ++i) message |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-  // System messages (clock, active sensing, ...) are neither echoed nor queued.
-  if ((message & 0xFF) >= 0xF0) return;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && bytes[i] > 0x7F) return;
+    message |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  }
   MidiOutShortMsg(message);
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [message, time] { DeliverOnUiThread(message, time); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [message, time] { if (MidiInEventHandler) MidiInEventHandler(message, time); },
+        Qt::QueuedConnection);
 }
 
 void MidiInKeyMessage(uint32_t message, uint32_t time) {
@@ -125,18 +141,24 @@ void SaveMidiIni() {
   QSaveFile file(QString::fromStdString(UserFile(kMidiPortFile)));
   if (!file.open(QIODevice::WriteOnly)) return;
   const std::string line = vb::WriteNumber(MidiInDevice) + ",\"" + Utf8ToGbk(MidiInDeviceName) + "\"\r\n";
-  file.write(line.data(), static_cast<qint64>(line.size()));
-  file.commit();
+  if (file.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size()))
+    file.commit();
+  else
+    file.cancelWriting();
 }
 
+std::function<std::vector<std::string>()> MidiInPortSource;
+
 std::vector<std::string> MidiInPortNames() {
+  if (MidiInPortSource) return MidiInPortSource();
   std::vector<std::string> names;
   try {
     auto in = MakeInput();
     const unsigned count = in->getPortCount();
     for (unsigned i = 0; i < count; ++i) names.push_back(in->getPortName(i));
-  } catch (const RtMidiError&) {
-    MidiInErrorFlag = 1;
+  } catch (const RtMidiError& e) {
+    SetMidiError(e.getMessage(), static_cast<int32_t>(e.getType()));
+    names.clear();
   }
   return names;
 }
@@ -150,37 +172,64 @@ void CloseMidiIn() {
   try {
     g_input->closePort();
     g_input->cancelCallback();
-  } catch (const RtMidiError&) {
-    MidiInErrorFlag = 1;
+  } catch (const RtMidiError& e) {
+    g_input.reset();
+    SetMidiError(e.getMessage(), static_cast<int32_t>(e.getType()));
+    return;
   }
   g_input.reset();
 }
 
 bool MidiInIsOpen() { return MidiInScript ? MidiInScript->Open : g_input && g_input->isPortOpen(); }
 
-void OpenMidiIn() {
+int MidiInPortToOpen(const std::vector<std::string>& ports) {
+  if (!MidiInDeviceName.empty())
+    for (size_t i = 0; i < ports.size(); ++i)
+      if (ports[i] == MidiInDeviceName) return static_cast<int>(i);
+  if (MidiInDevice >= 0 && static_cast<size_t>(MidiInDevice) < ports.size()) return MidiInDevice;
+  return -1;
+}
+
+namespace {
+
+// Opens the port of the saved device; the text of what failed, empty when
+// the input is open.
+std::string OpenSavedPort() {
   CloseMidiIn();
   if (MidiInScript) {
     MidiInScript->Open = !MidiInScript->FailOpen;
-    if (!MidiInScript->Open) MidiInErrorFlag = 1;
-    return;
+    return MidiInScript->Open ? std::string() : std::string("无法打开MIDI输入设备");
   }
   try {
     auto in = MakeInput();
-    if (MidiInDevice < 0 || static_cast<unsigned>(MidiInDevice) >= in->getPortCount()) {
-      MidiInErrorFlag = 1;
-      return;
-    }
+    std::vector<std::string> ports;
+    for (unsigned i = 0; i < in->getPortCount(); ++i) ports.push_back(in->getPortName(i));
+    const int port = MidiInPortToOpen(ports);
+    if (port < 0) return "没有找到所选的MIDI输入设备";
+    in->ignoreTypes(true, true, true);
     in->setCallback(OnMidiMessage, nullptr);
-    in->openPort(static_cast<unsigned>(MidiInDevice), "Tonvale MIDI In");
-    if (!in->isPortOpen()) {
-      MidiInErrorFlag = 1;
-      return;
-    }
+    in->openPort(static_cast<unsigned>(port), "Tonvale MIDI In");
+    if (!in->isPortOpen()) return "无法打开MIDI输入设备";
     g_input = std::move(in);
-  } catch (const RtMidiError&) {
-    MidiInErrorFlag = 1;
+  } catch (const RtMidiError& e) {
+    return e.getMessage();
   }
+  return {};
+}
+
+}  // namespace
+
+bool OpenMidiIn() {
+  // A failed open only marks the error: the command that wanted the input
+  // finds it closed, says so and switches its mode off.
+  if (OpenSavedPort().empty()) return true;
+  MidiInErrorFlag = 1;
+  return false;
+}
+
+bool MIDIInOpenEX(int32_t n) {
+  MidiInDevice = n;
+  return OpenMidiIn();
 }
 
 void MidiInCommand(const std::string& command) {
@@ -190,16 +239,6 @@ void MidiInCommand(const std::string& command) {
   } else {
     CloseMidiIn();
   }
-}
-
-void ShowMidiDeviceDialog() {
-  const std::vector<std::string> ports = MidiInPortNames();
-  int chosen = -1;
-  if (!MidiDeviceChooser || !MidiDeviceChooser(ports, MidiDevicePreselect, chosen)) return;
-  if (chosen < 0 || chosen >= static_cast<int>(ports.size())) return;
-  MidiInDevice = chosen;
-  MidiInDeviceName = ports[static_cast<size_t>(chosen)];
-  SaveMidiIni();
 }
 
 void OpenMidiInput() {
@@ -212,6 +251,19 @@ void OpenMidiInput() {
     MidiInCommand("open");
   }
 }
+
+void NEWmidiin_Load() {
+  LoadMidiIni();
+  if (!MidiInDeviceName.empty()) {
+    MIDIInOpenEX(MidiInDevice);
+  } else {
+    MidiInAskFlag = 256;
+    MidiInDevice = 256;
+    MidiInCommand("open");
+  }
+}
+
+void NEWmidiin_Unload() { CloseMidiIn(); }
 
 void ChooseMidiInputDevice() {
   MidiDevicePreselect = MidiInDevice;

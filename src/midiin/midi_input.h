@@ -2,10 +2,10 @@
 // the per-user folder, opening and closing the input, and the device dialog.
 //
 // The input runs RtMidi (ALSA). Its callback thread never touches score data:
-// it echoes each short message to the MIDI output (under the output's lock)
-// and queues the message to the user-interface thread, where
-// MidiInEventHandler receives it. Failures of the MIDI functions only set
-// MidiInErrorFlag.
+// it echoes each channel message to the MIDI output (under the output's lock)
+// and queues it to the user-interface thread, where MidiInCallback hands the
+// notes to the live entry. A failing MIDI input call is reported and switches
+// MIDI-keyboard entry off (SetMidiError).
 #pragma once
 
 #include <atomic>
@@ -28,14 +28,24 @@ extern std::atomic<int32_t> MidiInErrorFlag;
 // Reads the device number and name from "MidiPort.ini"; a missing or
 // unreadable file leaves both unchanged.
 void LoadMidiIni();
-// Writes the device number and name to "MidiPort.ini" (errors ignored).
+// Writes the device number and the name of list entry MidiInDevice to
+// "MidiPort.ini" (through a temporary file; a failure keeps the old file).
 void SaveMidiIni();
 
-// The names of the MIDI input ports, in device-number order.
+// The names of the MIDI input ports, in device-number order; a failure to
+// list them is reported (SetMidiError) and gives none.
 std::vector<std::string> MidiInPortNames();
+// Where the device dialog's port names come from: RtMidi's input ports
+// unless something else is put in place (tests list their own).
+extern std::function<std::vector<std::string>()> MidiInPortSource;
 
-// Opens input device MidiInDevice and starts it; a failure sets the error flag.
-void OpenMidiIn();
+// The port of the saved device: the one named MidiInDeviceName when there
+// is one (port numbers change between runs), else number MidiInDevice; -1
+// when neither is there.
+int MidiInPortToOpen(const std::vector<std::string>& ports);
+// Opens the saved input device and starts it; a failure sets the error
+// flag (the command that asked for the input reports it). True when open.
+bool OpenMidiIn();
 // Stops and closes the input when it is open.
 void CloseMidiIn();
 bool MidiInIsOpen();
@@ -50,19 +60,20 @@ void OpenMidiInput();
 // in use).
 void ChooseMidiInputDevice();
 
-// The device dialog: lists the input ports with entry MidiDevicePreselect
-// selected; a choice sets MidiInDevice and MidiInDeviceName and is saved to
-// "MidiPort.ini". Cancelling changes nothing.
+// The device dialog frmDevCap ("MIDI输入设备选择"), shown modally: its
+// message first, the list of input ports with entry MidiDevicePreselect
+// selected (255: the last one), and "确定", which saves the choice.
 void ShowMidiDeviceDialog();
-// How the dialog asks: given the port names and the entry to select, answers
-// true with the chosen entry, or false when cancelled. The default shows a
-// list dialog; tests put their own in place.
-using MidiDeviceChooserFn = std::function<bool(const std::vector<std::string>& ports, int preselect, int& chosen)>;
-extern MidiDeviceChooserFn MidiDeviceChooser;
 
-// What the input's callback does with each message it receives (1 to 3
-// bytes; longer messages are dropped): reads the clock, echoes the message to
-// the MIDI output and queues it with that time to the user-interface thread.
+// Records a failing MIDI input call while the input runs (or is listed or
+// closed): sets the error flag, shows what failed (on the user-interface
+// thread) and switches MIDI-keyboard entry off when it is on.
+void SetMidiError(const std::string& name, int32_t code);
+
+// What the input's callback does with each message it receives: reads the
+// clock; a channel message (status 0x80..0xEF, 1 to 3 bytes) is echoed to the
+// MIDI output and queued with that time to the user-interface thread; system
+// messages (timing clock, active sensing, system exclusive, ...) are dropped.
 // Safe on any thread.
 void MidiInReceived(const unsigned char* bytes, size_t count);
 // Receives each message of the input on the user-interface thread (status in
@@ -83,3 +94,12 @@ struct ScriptedMidiInput {
   bool Open = false;
 };
 extern ScriptedMidiInput* MidiInScript;
+
+// The hidden input form of MIDI-keyboard entry: loading opens the saved
+// device (by name, then number), else asks for one first; unloading closes
+// the input.
+void NEWmidiin_Load();
+void NEWmidiin_Unload();
+// Opens device n for MIDI-keyboard entry (closing an open one first); true
+// when open.
+bool MIDIInOpenEX(int32_t n);

@@ -61,7 +61,7 @@ void BuildGlyphAtlas(int) {
     bool operator==(const Made&) const = default;
   };
   static Made made{-1, -1, {}, {}, -1, -1};
-  const Made now{Zoom, MainPicture.PixelRatio(), notes.Name, TextFont, notes.Size, notes.Style};
+  const Made now{Zoom, MainPicture.PixelRatio(), notes.Name, TextFont, static_cast<double>(notes.Size), notes.Style};
   if (now == made && GlyphAtlas.WidthPixels() > 0) return;
   made = now;
 

@@ -233,6 +233,36 @@ std::string_view RecordReader::NumberItem() {
 double RecordReader::ReadNumber() { return ParseNumberItem(NumberItem()); }
 
 int64_t RecordReader::ReadWhole(int64_t lo, int64_t hi, const char* outside) {
+  // The bulk of every file: digits, perhaps after a minus sign, right up to
+  // the delimiter. They are read straight from the data; anything else (a
+  // space, a quote, a decimal form, a long number) goes the general way
+  // from the same place.
+  {
+    const char* const begin = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    const char* p = begin;
+    const bool minus = p < end && *p == '-';
+    if (minus) ++p;
+    const char* const digits = p;
+    int64_t v = 0;
+    while (p < end && p - digits < 18) {
+      const unsigned d = static_cast<unsigned char>(*p) - '0';
+      if (d > 9) break;
+      v = v * 10 + d;
+      ++p;
+    }
+    if (p > digits && (p == end || *p == ',' || *p == '\r' || *p == '\n')) {
+      if (p < end) {
+        ++p;
+        if (p[-1] == '\r' && p < end && *p == '\n') ++p;
+      }
+      pos_ = static_cast<size_t>(p - data_.data());
+      ++items_;
+      if (minus) v = -v;
+      if (v < lo || v > hi) throw RecordError(outside);
+      return v;
+    }
+  }
   const std::string_view raw = NumberItem();
   int64_t v = 0;
   if (!PlainWhole(raw, v)) {

@@ -36,20 +36,6 @@ void WriteUserFile(const char* name, const std::string& bytes) {
     file.cancelWriting();
 }
 
-// A recent path as stored: GBK, or UTF-8 for a path that GBK cannot hold
-// (bytes that are valid UTF-8 and name such a path).
-std::string RecentPathFromItem(std::string_view raw, bool escaped) {
-  std::string bytes;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    bytes += raw[i];
-    if (escaped && raw[i] == '"') ++i;  // a doubled quote stands for one
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString asUtf8 = utf8(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError() && !GbkCanHold(asUtf8.toStdString())) return asUtf8.toStdString();
-  return GbkToUtf8(bytes);
-}
-
 bool ReadUserFile(const char* name, QByteArray& bytes) {
   QFile file(QString::fromStdString(UserFile(name)));
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -148,6 +134,20 @@ void WriteIni(int running) {
 }
 
 }  // namespace
+
+// A recent path as stored: GBK, or UTF-8 for a path that GBK cannot hold
+// (bytes that are valid UTF-8 and name such a path).
+std::string RecentPathFromItem(std::string_view raw, bool escaped) {
+  std::string bytes;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    bytes += raw[i];
+    if (escaped && raw[i] == '"') ++i;  // a doubled quote stands for one
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!utf8.hasError() && !GbkCanHold(asUtf8.toStdString())) return asUtf8.toStdString();
+  return GbkToUtf8(bytes);
+}
 
 void Saveini() { WriteIni(0); }
 void Saveini1() { WriteIni(1); }

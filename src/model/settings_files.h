@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/option_defaults.h"
 
@@ -21,3 +22,7 @@ void Savefilelist();
 // Puts path at the top of the recent files, rewrites "savefilew.ini" and the
 // menu.
 void Savefilechange(const std::string& path);
+
+// A recent path as a settings file stores it (one item, as read): GBK, or
+// UTF-8 for a path that GBK cannot hold.
+std::string RecentPathFromItem(std::string_view raw, bool escaped);

@@ -54,6 +54,11 @@ struct WindowHookTable {
   // A click picked a point of the score for the window that waits for it:
   // the main window ends its modal mode.
   std::function<void()> PointPicked;
+  // MIDI input failed: MIDI-keyboard entry is switched off.
+  std::function<void()> MidiInputFailed;
+  // The on-screen keyboard window closed: the main window's timer runs
+  // again.
+  std::function<void()> KeyboardClosed;
   // The main window's inner height in twips (no value without a window).
   std::function<int()> InnerHeight;
   // A panel (0..7) of the status bar shows the text.

@@ -102,3 +102,9 @@ bool ImageSurface::OutsideClip(const QRectF& r) const {
   const QRect px = r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
   return !clipBounds_.intersects(px) || !clip_.intersects(px);
 }
+
+bool ImageSurface::ClipBounds(QRectF& r) const {
+  if (!clipped_) return false;
+  r = QRectF(clipBounds_);
+  return true;
+}

@@ -44,6 +44,7 @@ class ImageSurface : public PainterSurface {
  protected:
   QPainter* OpenPainter(QPainter& local) override;
   bool OutsideClip(const QRectF& r) const override;
+  bool ClipBounds(QRectF& r) const override;
 
  private:
   QImage image_;

@@ -295,7 +295,33 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
     p->drawRect(QRectF(a, b).normalized());
   } else {
     p->setPen(MakePen(color));
-    p->drawLine(a, b);
+    QPointF from = a, to = b;
+    QRectF bounds;
+    if (DrawStyle == 0 && ClipBounds(bounds)) {
+      // A solid level or upright line is cut to the clip, with room for its
+      // ends to spare: the pixels it puts inside the clip stay the same, and
+      // a line across the page costs only its part in the clip.
+      const double room = pen + 2;
+      auto cut = [&](double& u, double& v, double lo, double hi) {
+        const bool up = u <= v;
+        double& low = up ? u : v;
+        double& high = up ? v : u;
+        low = std::max(low, lo - room);
+        high = std::min(high, hi + room);
+      };
+      if (from.y() == to.y()) {
+        double x1 = from.x(), x2 = to.x();
+        cut(x1, x2, bounds.left(), bounds.right());
+        from.setX(x1);
+        to.setX(x2);
+      } else if (from.x() == to.x()) {
+        double y1 = from.y(), y2 = to.y();
+        cut(y1, y2, bounds.top(), bounds.bottom());
+        from.setY(y1);
+        to.setY(y2);
+      }
+    }
+    p->drawLine(from, to);
   }
   CurrentX = x2;
   CurrentY = y2;

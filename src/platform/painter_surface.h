@@ -56,6 +56,12 @@ class PainterSurface : public Surface {
     (void)r;
     return false;
   }
+  // The rectangle that holds the whole clip (device pixels of the
+  // painter); false when the surface draws unclipped.
+  virtual bool ClipBounds(QRectF& r) const {
+    (void)r;
+    return false;
+  }
 
  private:
   // A painter for one operation, ended with it when it was begun for it.

@@ -12,12 +12,13 @@ namespace vb {
 
 double RoundHalfEven(double v) {
   if (!std::isfinite(v)) return 0.0;
-  double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
-  // nearbyint honours the current rounding mode; make the tie rule explicit.
-  double f = std::floor(v);
-  double diff = v - f;
-  if (diff == 0.5) r = (std::fmod(f, 2.0) == 0.0) ? f : f + 1.0;
-  return r;
+  // To the nearest whole number, a tie to the even one; v - floor(v) is
+  // exact, so no rounding mode is involved.
+  const double f = std::floor(v);
+  const double diff = v - f;
+  if (diff < 0.5) return f;
+  if (diff > 0.5) return f + 1.0;
+  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
 int16_t CInt(double v) {

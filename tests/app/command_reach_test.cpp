@@ -40,8 +40,6 @@ const std::map<std::string, std::string>& NotYetWired() {
     add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
          "TabStrip1 排版效果"},
         "printing");
-    // on-screen keyboard
-    add({"xingshang"}, "on-screen keyboard");
     return l;
   }();
   return list;

@@ -30,10 +30,12 @@ class KeyboardEntryTest : public PageInputTest {
  protected:
   void SetUp() override {
     PageInputTest::SetUp();
-    MidiDeviceChooser = [](const std::vector<std::string>&, int, int&) { return false; };
+    // The device dialog lists no ports.
+    MidiInPortSource = [] { return std::vector<std::string>{}; };
   }
   void TearDown() override {
     MidiInScript = nullptr;
+    MidiInPortSource = nullptr;
     PageInputTest::TearDown();
   }
   ScriptedMidiInput script;

@@ -3,6 +3,7 @@
 // hand-over to the user-interface thread) while the clock is a fake.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "midiin/midi_input.h"
 #include "model/message_texts.h"
 #include "model/pitch_tables.h"
+#include "platform/user_paths.h"
 #include "page_input_fixture.h"
 #include "scripted_prompter.h"
 
@@ -36,8 +38,11 @@ class MidiKeyEntryTest : public PageInputTest {
  protected:
   void SetUp() override {
     PageInputTest::SetUp();
-    MidiDeviceChooser = [](const std::vector<std::string>&, int, int&) { return false; };
+    // The scripted keyboard is the saved device: no device dialog.
     MidiInScript = &script;
+    QFile ini(QString::fromStdString(UserFile("MidiPort.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("0,\"Scripted keyboard\"\r\n");
     // The rows of C, E and G under the treble clef of a new score.
     kRowC = RowOf(60);
     kRowE = RowOf(64);
@@ -45,6 +50,7 @@ class MidiKeyEntryTest : public PageInputTest {
   }
   void TearDown() override {
     MidiInScript = nullptr;
+    MidiInPortSource = nullptr;
     PageInputTest::TearDown();
   }
   // MIDI-keyboard input on, at a tempo.

@@ -107,6 +107,24 @@ TEST_F(GlyphAtlasTest, DigitHalfSizesAndZoom) {
   EXPECT_NEAR(Centre(141).x(), 1560, 1.0);
 }
 
+TEST_F(GlyphAtlasTest, ANewNotesStyleRedrawsTheDigits) {
+  // The atlas is drawn again when what it is drawn from changes, and only
+  // then: a second build with the same style keeps the same picture.
+  const QImage before = GlyphAtlas.Image().copy();
+  const int digitWidth = GlyphRects(35).width;
+  BuildGlyphAtlas(0);
+  EXPECT_EQ(GlyphAtlas.Image(), before);
+  EXPECT_EQ(GlyphRects(35).width, digitWidth);
+  TextStyles.Entry[3].Size = 30;
+  BuildGlyphAtlas(0);
+  EXPECT_GT(GlyphRects(35).width, digitWidth);
+  EXPECT_NE(GlyphAtlas.Image(), before);
+  TextStyles.Entry[3].Size = 15;
+  BuildGlyphAtlas(0);
+  EXPECT_EQ(GlyphRects(35).width, digitWidth);
+  EXPECT_EQ(GlyphAtlas.Image(), before);
+}
+
 TEST(GlyphAtlas, DrawGlyphPutsTheCharacterAtWholePixels) {
   RecordingSurface window;
   DrawGlyph(window, 150, 300, 141);

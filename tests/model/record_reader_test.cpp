@@ -74,4 +74,14 @@ TEST(RecordReader, ItemsEndAtTheData) {
   EXPECT_THROW(in.ReadInteger(), RecordError);
 }
 
+TEST(RecordReader, NumbersEndAtEachDelimiter) {
+  // Commas, a line end of either kind, a space before a comma, and the end
+  // of the data without a delimiter.
+  RecordReader in("1,-2\n3\r4\r\n5 ,6,\"7\",8");
+  for (int64_t want : {1, -2, 3, 4, 5, 6, 7, 8}) EXPECT_EQ(in.ReadLong(), want);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ItemCount(), 8u);
+  EXPECT_THROW(in.ReadLong(), RecordError);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <QFile>
 #include <QPicture>
 #include <QPrinter>
@@ -297,4 +298,96 @@ TEST(PrinterSurface, PrintsPagesOnThePrinter) {
   const QByteArray data = pdf.readAll();
   EXPECT_TRUE(data.startsWith("%PDF"));
   EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page "), 2);
+}
+
+namespace {
+
+// The operations of a page: staff lines across the whole width, upright and
+// wide lines, text, music glyphs at positions between pixels, a circle, a
+// curve and a copied rectangle.
+void DrawPageSample(ImageSurface& s, const ImageSurface& source) {
+  s.BeginPass();
+  for (int k = 0; k < 5; ++k) s.Line(150, 900 + 120 * k, 5850, 900 + 120 * k, 0);
+  s.Line(2000, 600, 2000, 2400, 0);
+  s.DrawWidth = 3;
+  s.Line(5800, 2300, 300, 2300, RGB(0, 0, 255));
+  s.Line(2600, 400, 2600, 2500, 0);
+  s.DrawWidth = 1;
+  s.FontName = "宋体";
+  s.FontSize = 10;
+  s.CurrentX = 300;
+  s.CurrentY = 2500;
+  s.Print("一二三四五六七八九十 la la");
+  for (int i = 0; i < 24; ++i) s.DrawMusicChar("Tvfontw1", 164 + i % 3, 20, 250 + 233 * i, 1000 + 7 * i);
+  s.Circle(2300, 1500, 100, 0);
+  const double xs[] = {500, 1500, 3500, 5500}, ys[] = {700, 300, 300, 700};
+  s.PolyBezier(xs, ys, 4);
+  s.AndCopy(source, 0, 0, 40, 40, 140, 60);
+  s.EndPass();
+}
+
+}  // namespace
+
+TEST(ImageSurface, DrawingUnderAClipLeavesThePixelsOfAnUnclippedPass) {
+  ImageSurface source(40, 40);
+  source.Line(0, 0, 600, 600, 0, true, true);
+  ImageSurface whole(400, 200);
+  DrawPageSample(whole, source);
+  // Bands that cut the staff lines, the upright lines, the text, the glyphs,
+  // the circle and the copied rectangle.
+  for (const TwipsRect band : {TwipsRect{1900, 0, 2700, 3000}, TwipsRect{0, 950, 6000, 1100},
+                               TwipsRect{2150, 1350, 2350, 1650}, TwipsRect{2000, 800, 2100, 3000}}) {
+    ImageSurface part(400, 200);
+    part.ClipTo({band});
+    DrawPageSample(part, source);
+    // The clip covers every pixel the band touches.
+    const QRect inside(QPoint(static_cast<int>(std::floor(band.left / 15)), static_cast<int>(std::floor(band.top / 15))),
+                       QPoint(static_cast<int>(std::ceil(band.right / 15)) - 1,
+                              static_cast<int>(std::ceil(band.bottom / 15)) - 1));
+    int differ = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const QRgb p = part.Image().pixel(x, y);
+        if (inside.contains(x, y)) differ += p != whole.Image().pixel(x, y);
+        else outside += p != qRgb(255, 255, 255);
+      }
+    EXPECT_EQ(differ, 0) << band.left << "," << band.top;
+    EXPECT_EQ(outside, 0) << band.left << "," << band.top;
+  }
+}
+
+TEST(ImageSurface, MusicGlyphsDrawnAgainPutDownTheFillsPixels) {
+  struct Case {
+    int code;
+    double size, x, y;  // twips
+    uint32_t color;
+  } cases[] = {
+      {164, 20, 300, 300, 0},   // whole pixels
+      {164, 20, 307, 311, 0},   // between pixels
+      {165, 19, 1504, 296, 0},  // another glyph and size
+      {166, 20, 1507, 301, RGB(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    // The fill as the painter makes it, over a grey band.
+    QImage expected(200, 80, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter p(&expected);
+      p.fillRect(QRectF(0, 30, 200, 10), QColor(128, 128, 128));
+      p.setRenderHint(QPainter::Antialiasing, true);
+      const MusicGlyph g = LookupMusicGlyph(1, c.code, c.size);
+      ASSERT_TRUE(g.found);
+      const double k = 96.0 / 72.0;
+      p.fillPath(QTransform(k, 0, 0, k, c.x / 15, c.y / 15).map(g.outline), ColorFromBgr(c.color));
+    }
+    // The surface draws the same glyph three times over the same place on
+    // fresh pictures: the first fills, the later ones copy what was kept.
+    for (int round = 0; round < 3; ++round) {
+      ImageSurface s(200, 80);
+      s.Line(0, 450, 3000, 600, RGB(128, 128, 128), true, true);
+      s.ForeColor = c.color;
+      s.DrawMusicChar("Tvfontw1", c.code, c.size, c.x, c.y);
+      EXPECT_EQ(s.Image().convertToFormat(QImage::Format_RGB32), expected) << c.code << " round " << round;
+    }
+  }
 }

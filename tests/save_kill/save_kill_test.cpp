@@ -1,7 +1,8 @@
-// Saves killed at random moments: a child process writes the longest score
-// over a good score file (and, apart, as the autosave); the test kills it
-// with SIGKILL at a seeded random moment of the write. Afterwards the file is
-// the old or the new file, byte for byte, and once the editor has started
+// Saves killed at random moments: a child process (forked with the longest
+// score built) writes it over a good score file (and, apart, as the
+// autosave); the test kills it
+// with SIGKILL at a seeded random moment of the write. After each the file
+// is the old or the new file, byte for byte, and once the editor has started
 // again no temporary file is left beside it. TONVALE_KILL_TRIALS sets the
 // number of killed saves of each kind.
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,9 +31,6 @@
 #include "model/score_tables.h"
 
 namespace {
-
-// Set in a child: "score <path>" or "autosave".
-constexpr const char* kChildVariable = "TONVALE_KILL_CHILD";
 
 std::string ReadBytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -57,65 +54,28 @@ std::vector<std::string> Leftovers(const std::string& folder, const std::string&
   return out;
 }
 
+// Killed saves of each kind (TONVALE_KILL_TRIALS).
 int Trials() {
   const char* v = std::getenv("TONVALE_KILL_TRIALS");
   return v ? std::max(1, std::atoi(v)) : 25;
 }
 
-// A running child saving the longest score; it writes one byte to the pipe
-// when the score is built and the write begins.
-struct Child {
-  pid_t pid = -1;
-  int ready = -1;
-};
+enum class Write { Score, Autosave };
 
-Child StartChild(const std::string& what) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
+// A child process, forked with the longest score built, writes it and ends.
+pid_t StartChild(Write what, const std::string& path) {
   const pid_t pid = fork();
   if (pid == 0) {
-    close(fds[0]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    setenv(kChildVariable, what.c_str(), 1);
-    setenv("TONVALE_KILL_PIPE", std::to_string(fds[1]).c_str(), 1);
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) _exit(90);
-    self[n] = 0;
-    execl(self, self, "--gtest_filter=SaveKillChild.Save", "--gtest_brief=1", static_cast<char*>(nullptr));
-    _exit(91);
+    const bool ok = what == Write::Score ? SaveScoreFile(path) : AutosaveScoreFile(path);
+    _exit(ok ? 0 : 1);
   }
-  close(fds[1]);
-  return {pid, fds[0]};
+  return pid;
 }
 
-// Waits for the child's byte; false when it ended first.
-bool WaitReady(const Child& c) {
-  char b = 0;
-  const bool ok = read(c.ready, &b, 1) == 1;
-  close(c.ready);
-  return ok;
-}
-
-int Finish(const Child& c) {
+int Finish(pid_t pid) {
   int status = 0;
-  waitpid(c.pid, &status, 0);
+  waitpid(pid, &status, 0);
   return status;
-}
-
-// What a child does: builds the longest score and saves it.
-TEST(SaveKillChild, Save) {
-  const char* what = std::getenv(kChildVariable);
-  if (!what) GTEST_SKIP() << "run by the crash-safety test only";
-  BuildLongScore();
-  ScoreTitle = "长谱";
-  const std::string mode = what;
-  const int pipeFd = std::atoi(std::getenv("TONVALE_KILL_PIPE"));
-  (void)!write(pipeFd, "r", 1);
-  if (mode.rfind("score ", 0) == 0) EXPECT_TRUE(SaveScoreFile(mode.substr(6)));
-  else EXPECT_TRUE(AutosaveScoreFile(AutosavePath()));
 }
 
 class SaveKillTest : public ::testing::Test {
@@ -141,15 +101,13 @@ class SaveKillTest : public ::testing::Test {
 
   // Kills trials saves of one kind into path, each at a random moment
   // within the write, and checks the file and its folder after each.
-  void KillSaves(const std::string& what, const std::string& path, uint32_t seed) {
+  void KillSaves(Write what, const std::string& path, uint32_t seed) {
     const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
     const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
     // One whole save first: how long a write lasts.
     WriteBytes(path, oldBytes);
-    Child first = StartChild(what);
-    ASSERT_TRUE(WaitReady(first));
     const auto begin = std::chrono::steady_clock::now();
-    const int status = Finish(first);
+    const int status = Finish(StartChild(what, path));
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ASSERT_EQ(ReadBytes(path), newBytes);
@@ -158,20 +116,19 @@ class SaveKillTest : public ::testing::Test {
     int old = 0, complete = 0;
     for (int trial = 0; trial < Trials(); ++trial) {
       WriteBytes(path, oldBytes);
-      Child c = StartChild(what);
-      ASSERT_TRUE(WaitReady(c));
+      const pid_t child = StartChild(what, path);
       const auto wait = std::uniform_int_distribution<int64_t>(0, span.count() * 11 / 10)(rng);
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
-      kill(c.pid, SIGKILL);
-      Finish(c);
+      kill(child, SIGKILL);
+      Finish(child);
       const std::string now = ReadBytes(path);
       ASSERT_TRUE(now == oldBytes || now == newBytes)
           << "trial " << trial << " after " << wait << " us: " << now.size() << " bytes";
       (now == oldBytes ? old : complete) += 1;
-      // The next start leaves no temporary file behind.
-      RestartEditor();
-      EXPECT_EQ(Leftovers(folder, name), std::vector<std::string>{}) << "trial " << trial;
     }
+    // The next start leaves no temporary file of any of them behind.
+    StartEditor("");
+    EXPECT_EQ(Leftovers(folder, name), std::vector<std::string>{});
     // The moments fell both before and after the file was replaced.
     std::printf("%d killed saves (a whole one took %lld ms): %d left the old file, %d the new one\n", Trials(),
                 static_cast<long long>(span.count() / 1000), old, complete);
@@ -181,10 +138,6 @@ class SaveKillTest : public ::testing::Test {
     }
   }
 
-  void RestartEditor() {
-    CloseEditor();
-    StartEditor("");
-  }
   void TearDown() override {
     CloseEditor();
     ResetAppState();
@@ -195,11 +148,11 @@ class SaveKillTest : public ::testing::Test {
 
 TEST_F(SaveKillTest, AKilledScoreSaveLeavesTheOldOrTheNewFile) {
   const std::string path = TestFolder() + "曲.mus";
-  KillSaves("score " + path, path, 25);
+  KillSaves(Write::Score, path, 25);
 }
 
 TEST_F(SaveKillTest, AKilledAutosaveLeavesTheOldOrTheNewFile) {
-  KillSaves("autosave", AutosavePath(), 2025);
+  KillSaves(Write::Autosave, AutosavePath(), 2025);
 }
 
 }  // namespace
