@@ -15,6 +15,7 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/message_texts.h"
+#include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
@@ -91,7 +92,9 @@ void BM_QueuedChordReleaseToRepaintedColumns(benchmark::State& state) {
     for (unsigned char key : {60, 64, 67}) Send({0x80, key, 0});
     QCoreApplication::processEvents();
   }
-  if (Cells(FirstNoteColumn + 1, 26, 0).增减时线 != 12) state.SkipWithError("the chord was not entered as quarters");
+  int accidental = 0;
+  const int row = PitchToRow(kClefTreble, 1, 64, accidental);
+  if (Cells(FirstNoteColumn + 1, row, 0).增减时线 != 12) state.SkipWithError("the chord was not entered as quarters");
 }
 BENCHMARK(BM_QueuedChordReleaseToRepaintedColumns)->Unit(benchmark::kMillisecond);
 

@@ -44,6 +44,11 @@ void InitMenuState();
 //                        "精密打印", "dyyp"
 //   main window unload   "OpenDlg.Unload", "printshow.Unload",
 //                        "SeZiWindow.Unload"
+//   keyboard input modes "FORMDZQ.Load" and "FORMDZQ.Unload" (the on-screen
+//                        keyboard loaded hidden), "NEWmidiin.Load" and
+//                        "NEWmidiin.Unload" (the MIDI input opened, closed)
+//   live entry keys      "FORMDZQ.KeyDown", "FORMDZQ.KeyUp": the shift mask
+//                        as text, the key code (platform/key_codes.h)
 // A handler takes the key or text argument of the event and the index
 // (array member, toolbar member; -1 for none). An event whose route has no
 // handler does nothing.

@@ -92,6 +92,18 @@ int Velocity(int beat, bool noteOn) {
 
 bool InMidiRange(int key) { return key >= 0 && key <= 127; }
 
+// The on-screen key of the key code Sz(10) into Sz(381) (-1: none; of two
+// keys with the code the higher one) and its note, two octaves down, into
+// the current note.
+void dokey() {
+  Sz(381) = -1;
+  for (int i = 0; i < kKeys; ++i)
+    if (S(kKeyMapFirst + i) == S(10)) {
+      Sz(381) = static_cast<Single>(i);
+      g_currentNote = g_baseKeys[static_cast<size_t>(i)] - 24 + S(383) + S(384);
+    }
+}
+
 void PassToEntry(int32_t time, int32_t key, int32_t direction) {
   if (S(kKeyboardPlayMode) == 1 && InMidiRange(key)) MidiKeyEvent(time, key, 0, direction);
 }
@@ -231,8 +243,9 @@ class KeyboardForm : public QDialog {
   void Load() {
     SetKeyboardTexts();
     CentreOnScreen(*this);
+    // Without a recent list the entries keep their texts ("空白").
     loadfilelistdzq();
-    ShowRecentCaptions();
+    if (HasRecentPianoList()) ShowRecentCaptions();
     loadinidzq();
     initdzq();
     LoadKeyMap(1);
@@ -841,13 +854,7 @@ void FORMDZQ_Form_KeyDown(int16_t keyCode, int16_t) {
   }
   Sz(382) = 1;
   Sz(10) = keyCode;
-  // dokey: the highest-indexed key carrying the code.
-  Sz(381) = -1;
-  for (int i = 0; i < kKeys; ++i)
-    if (S(kKeyMapFirst + i) == keyCode) {
-      Sz(381) = static_cast<Single>(i);
-      g_currentNote = g_baseKeys[static_cast<size_t>(i)] - 24 + S(383) + S(384);
-    }
+  dokey();
   if (S(381) == -1) return;
   const size_t flag = static_cast<size_t>(keyCode) & 0xFF;
   if (g_keyDownFlags[flag] == 0) {
@@ -878,12 +885,7 @@ void FORMDZQ_Form_KeyUp(int16_t keyCode, int16_t) {
   Sz(382) = 1;
   g_keyDownFlags[static_cast<size_t>(keyCode) & 0xFF] = 0;
   Sz(10) = keyCode;
-  Sz(381) = -1;
-  for (int i = 0; i < kKeys; ++i)
-    if (S(kKeyMapFirst + i) == keyCode) {
-      Sz(381) = static_cast<Single>(i);
-      g_currentNote = g_baseKeys[static_cast<size_t>(i)] - 24 + S(383) + S(384);
-    }
+  dokey();
   if (S(381) == -1) return;
   const int key = g_currentNote + 24;
   if (S(13) == 0 && InMidiRange(key)) {

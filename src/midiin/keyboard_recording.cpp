@@ -231,12 +231,7 @@ void savefilechange2(const std::string& path) {
   for (int i = 5; i >= 2; --i) RecentPianoFiles(i) = RecentPianoFiles(i - 1);
   RecentPianoFiles(1) = path;
   RecordWriter w;
-  for (int i = 1; i <= 5; ++i) {
-    // A path that GBK cannot hold is kept as it is, in UTF-8.
-    if (GbkCanHold(RecentPianoFiles(i))) w.Text(RecentPianoFiles(i));
-    else w.BytesText(RecentPianoFiles(i));
-    w.EndRecord();
-  }
+  for (int i = 1; i <= 5; ++i) WriteRecentPath(w, RecentPianoFiles(i));
   ReplaceFileReported(UserFile(kRecentFile), w.Bytes());
 }
 
@@ -255,6 +250,8 @@ void loadfilelistdzq() {
     // What was read stays.
   }
 }
+
+bool HasRecentPianoList() { return QFile::exists(Q(UserFile(kRecentFile))); }
 
 void saveinidzq() {
   RecordWriter w;

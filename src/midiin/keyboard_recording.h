@@ -80,6 +80,8 @@ void savefilechange2(const std::string& path);
 // Reads "savefil2j.ini" into RecentPianoFiles(1..5) (a missing file changes
 // nothing).
 void loadfilelistdzq();
+// True when "savefil2j.ini" is there.
+bool HasRecentPianoList();
 
 // Writes and reads the 16 keyboard settings of "dzqj.ini".
 void saveinidzq();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editing/midi_key_entry.h"
+#include "editing/tool_state.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
@@ -116,6 +117,8 @@ void MidiInReceived(const unsigned char* bytes, size_t count) {
 }
 
 void MidiInKeyMessage(uint32_t message, uint32_t time) {
+  // A message still queued when MIDI-keyboard input ended enters nothing.
+  if (Sz(kMidiKeyInput) != 1) return;
   const uint32_t status = message & 0xFF;
   const uint32_t kind = status >> 4;
   if (kind != 8 && kind != 9) return;

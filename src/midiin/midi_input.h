@@ -83,7 +83,8 @@ using MidiInHandler = std::function<void(uint32_t message, uint32_t time)>;
 extern MidiInHandler MidiInEventHandler;
 // Hands a note message to MIDI-keyboard entry: a note-on with a velocity is a
 // press, a note-off or a note-on with velocity 0 a release; every other
-// message (controllers, system messages) enters nothing.
+// message (controllers, system messages) enters nothing, and so does any
+// message while MIDI-keyboard input is off.
 void MidiInKeyMessage(uint32_t message, uint32_t time);
 
 // A stand-in for the input device: while set, the input opens and closes on

@@ -137,6 +137,13 @@ void WriteIni(int running) {
 
 // A recent path as stored: GBK, or UTF-8 for a path that GBK cannot hold
 // (bytes that are valid UTF-8 and name such a path).
+void WriteRecentPath(RecordWriter& w, const std::string& path) {
+  // A path that GBK cannot hold is kept as it is, in UTF-8.
+  if (GbkCanHold(path)) w.Text(path);
+  else w.BytesText(path);
+  w.EndRecord();
+}
+
 std::string RecentPathFromItem(std::string_view raw, bool escaped) {
   std::string bytes;
   for (size_t i = 0; i < raw.size(); ++i) {
@@ -231,12 +238,7 @@ void Savefilechange(const std::string& path) {
   RecentFiles(6) = spare;
 
   RecordWriter w;
-  for (int i = 1; i <= 5; ++i) {
-    // A path that GBK cannot hold is kept as it is, in UTF-8.
-    if (GbkCanHold(RecentFiles(i))) w.Text(RecentFiles(i));
-    else w.BytesText(RecentFiles(i));
-    w.EndRecord();
-  }
+  for (int i = 1; i <= 5; ++i) WriteRecentPath(w, RecentFiles(i));
   WriteUserFile(kRecentFile, w.Bytes());
   Announce(WindowHooks.RecentFilesChanged);
 }

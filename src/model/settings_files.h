@@ -23,6 +23,10 @@ void Savefilelist();
 // menu.
 void Savefilechange(const std::string& path);
 
+class RecordWriter;
+// Writes a recent path as one record (GBK, or UTF-8 for a path that GBK
+// cannot hold).
+void WriteRecentPath(RecordWriter& w, const std::string& path);
 // A recent path as a settings file stores it (one item, as read): GBK, or
 // UTF-8 for a path that GBK cannot hold.
 std::string RecentPathFromItem(std::string_view raw, bool escaped);

@@ -131,7 +131,7 @@ TEST_F(KeyboardWindowTest, TheMenuItemOpensTheKeyboardWithItsControlsAndStopsThe
     EXPECT_EQ(KeyboardBaseKey(10), 60);
     for (int n : {0, 1, 2, 3, 4, 5, 6, 11}) EXPECT_NE(Bar(d, n), nullptr) << n;
     EXPECT_EQ(Button(d, "Command7")->text().toStdString(), "伴奏关闭");
-    EXPECT_EQ(Item(d, "kbdzq(0)")->text().toStdString(), "空 白");
+    EXPECT_EQ(Item(d, "kbdzq(0)")->text().toStdString(), "空白");
     EXPECT_EQ(d.findChild<QLabel*>("Label1(11)")->text().toStdString(), "速度选择");
     EXPECT_EQ(d.findChild<QTimer*>("Timer1")->interval(), 833);
   });

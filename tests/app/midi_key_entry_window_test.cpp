@@ -247,6 +247,12 @@ TEST_F(MidiKeyEntryTest, OtherMessagesEnterNothing) {
   std::vector<uint32_t> echoed;
   for (const auto& e : midi->messages) echoed.push_back(e.message);
   EXPECT_EQ(echoed, (std::vector<uint32_t>{0x6407B0u, 0x4000E0u, 0x3C80u, 0x90u}));
+  // Notes still queued when the mode ends enter nothing.
+  Send(11000, {0x90, 60, 90});
+  Send(11500, {0x80, 60, 0});
+  Press("a84");
+  Deliver();
+  EXPECT_EQ(NotesIn(Start(), 0), 0);
 }
 
 TEST_F(MidiKeyEntryTest, AnInputThatCannotOpenEndsTheMode) {
@@ -280,6 +286,7 @@ TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
   SaveMidiIni();
   On();
   ASSERT_TRUE(MidiInIsOpen());
+  midi->messages.clear();
   auto send = [&port](std::vector<unsigned char> m) { port.sendMessage(&m); };
   for (unsigned char key : {60, 64, 67}) {
     send({0x90, key, 100});
@@ -293,6 +300,11 @@ TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
     EXPECT_EQ(Cell(Start(), row, 0).符号类别, 5) << row;
     EXPECT_EQ(Cell(Start(), row, 0).增减时线, 12) << row;
   }
+  // Every note came back out through the program's output.
+  std::vector<uint32_t> echoed;
+  for (const auto& e : midi->messages)
+    if ((e.message & 0xEF) == 0x80) echoed.push_back(e.message);  // channel 1 notes
+  EXPECT_EQ(echoed, (std::vector<uint32_t>{0x643C90, 0x644090, 0x644390, 0x3C80, 0x4080, 0x4380}));
   Press("a84");
   EXPECT_FALSE(MidiInIsOpen());
 }

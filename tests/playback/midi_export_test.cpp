@@ -83,17 +83,19 @@ std::vector<Event> Events(const std::string& track) {
     }
     return v;
   };
+  auto byte = [&] { return at < track.size() ? static_cast<unsigned char>(track[at++]) : 0; };
   while (at < track.size()) {
     tick += vlq();
-    const int status = static_cast<unsigned char>(track[at++]);
+    // The events of a track cut before its end of track end with a delta.
+    if (at >= track.size()) break;
+    const int status = byte();
     if (status == 0xFF) {
       ++at;
       at += vlq();
       continue;
     }
-    const int a = static_cast<unsigned char>(track[at++]);
-    int b = 0;
-    if ((status & 0xF0) != 0xC0) b = static_cast<unsigned char>(track[at++]);
+    const int a = byte();
+    const int b = (status & 0xF0) != 0xC0 ? byte() : 0;
     out.push_back({tick, status, a, b});
   }
   return out;
