@@ -43,6 +43,51 @@ std::string TextOf(const std::vector<ControlText>& texts, const std::string& con
   return {};
 }
 
+std::vector<ControlText> SetPageNumberTexts() {
+  return {{"Label1", "指定打印页码（默认为0）如要将多曲打印为一连续页码可用此选项"},
+          {"OKButton", "确定"},
+          {"CancelButton", "取消"}};
+}
+
+std::vector<ControlText> SetPreviewTexts() {
+  return {{"Caption", "打印预览与设置"}, {"Command1", "返回"}, {"Command2", "输出图片"}, {"Command3", "设置"},
+          {"Command4", "万能打印"},       {"Command5", "打印"}, {"Command8", "下页"},     {"Command9", "上页"}};
+}
+
+std::vector<ControlText> SetPageSetupTexts() {
+  return {{"Caption", "页面设置"},
+          {"Check1(11)", "不自动显示节拍变化"},
+          {"Command10(1)", "歌词字体"},
+          {"Command10(2)", "音符头字型"},
+          {"Command2", "打 印"},
+          {"Check1(10)", "过滤空小节线"},
+          {"Command1", "刷 新"},
+          {"Option1(1)", "按16K幅面排版"},
+          {"Option1(0)", "按A4幅面排版"},
+          {"Check1(5)", "打印页码"},
+          {"Command10(0)", "标题字体9"},
+          {"Command11", "歌词字体9"},
+          {"Command12", "音符字体15"},
+          {"Check13", "每页十六行"},
+          {"Check1(4)", "显示节拍"},
+          {"Check1(9)", "显示调性"},
+          {"Check1(8)", "显示速度"},
+          {"Check1(3)", "不显示小节序号"},
+          {"Check1(2)", "自动显示音色"},
+          {"Check1(1)", "显示行数"},
+          {"Check1(6)", "显示曲名"},
+          {"Check1(7)", "显示词曲作者"},
+          {"Check1(0)", "显示歌词"},
+          {"Label19", "首行缩进"},
+          {"Label18", "增时线间距"},
+          {"Label16", "歌词间距调整(可调节音符横向间距）"},
+          {"Label14", "题头纵横移动"},
+          {"Label6", "歌词纵横调整"},
+          {"Label4", "曲名纵横移动"},
+          {"Label2", "整体纵横移动"},
+          {"Label1", "行距调整"}};
+}
+
 std::vector<ControlText> SetJukeboxTexts() {
   return {{"Caption", "快乐点歌台"}, {"SSCommand4", "快 乐 点 歌 台"}, {"SSCommand5", "循环"}, {"SSCommand1", "退出"}};
 }

@@ -18,6 +18,9 @@ std::vector<ControlText> SetJumpTexts();        // "设置跳转"
 std::vector<ControlText> SetBarNumberTexts();   // "小节号风格"
 std::vector<ControlText> SetVoiceMarkTexts();   // the voice labels; the caption stays "设置音色标记"
 std::vector<ControlText> SetTextInputTexts();   // "请输入文本"
+std::vector<ControlText> SetPageNumberTexts();  // the caption stays "打印前设置"
+std::vector<ControlText> SetPreviewTexts();     // "打印预览与设置"
+std::vector<ControlText> SetPageSetupTexts();   // "页面设置"
 
 // The text a routine set for control, empty when it set none.
 std::string TextOf(const std::vector<ControlText>& texts, const std::string& control);

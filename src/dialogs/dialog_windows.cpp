@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "dialogs/dialog_texts.h"
+#include "dialogs/dialog_window_parts.h"
+#include "dialogs/print_windows.h"
 #include "dialogs/grace_dialog.h"
 #include "dialogs/line_dialogs.h"
 #include "dialogs/new_score_wizard.h"
@@ -37,9 +39,6 @@
 #include "platform/music_glyphs.h"
 #include "model/layout_values.h"
 
-void InstallPlaybackSettingsWindow(void (*mainWindowShown)(bool));
-void ClosePlaybackSettingsWindow();
-
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
@@ -47,51 +46,27 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
   return b;
 }
 
-void ApplyTexts(QDialog& d, const std::vector<ControlText>& texts) {
+void ApplyTexts(QWidget& d, const std::vector<ControlText>& texts) {
   for (const ControlText& t : texts) {
     if (t.control == "Caption") {
       d.setWindowTitle(QString::fromStdString(t.text));
       continue;
     }
     QWidget* w = d.findChild<QWidget*>(QString::fromStdString(t.control));
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(t.text));
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(t.text));
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString::fromStdString(t.text));
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(QString::fromStdString(t.text));
+    const QString text = QString::fromStdString(t.text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
   }
 }
+
+void InstallPlaybackSettingsWindow(void (*mainWindowShown)(bool));
+void ClosePlaybackSettingsWindow();
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// A dialog whose close box runs its closing handler once.
-class Dialog : public QDialog {
- public:
-  explicit Dialog(const QString& name) : QDialog(nullptr) {
-    setObjectName(name);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  }
-  std::function<void()> onClose;
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    RunClose();
-    QDialog::closeEvent(e);
-  }
-  void done(int r) override {
-    RunClose();
-    QDialog::done(r);
-  }
-
- private:
-  void RunClose() {
-    if (closed_) return;
-    closed_ = true;
-    if (onClose) onClose();
-  }
-  bool closed_ = false;
-};
 
 // A clef on a short five-line staff, from the music glyph table.
 QIcon ClefPicture(int clef) {
@@ -550,6 +525,7 @@ void MainWindowShownNothing(bool) {}
 
 void InstallDialogWindows(void (*mainWindowShown)(bool)) {
   InstallPlaybackSettingsWindow(mainWindowShown ? mainWindowShown : MainWindowShownNothing);
+  InstallPrintWindows(mainWindowShown ? mainWindowShown : MainWindowShownNothing);
   向导::Window.Hide = [] {
     if (WizardWindow) WizardWindow->hide();
   };
@@ -560,6 +536,7 @@ void InstallDialogWindows(void (*mainWindowShown)(bool)) {
 
 void CloseDialogWindows() {
   ClosePlaybackSettingsWindow();
+  ClosePrintWindows();
   向导::Window = {};
   WizardWindow.reset();
   TextWindow.reset();

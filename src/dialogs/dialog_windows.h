@@ -17,7 +17,7 @@ class QPushButton;
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text);
 // Sets the texts of a text routine on the dialog's named children (the
 // window's caption under "Caption").
-void ApplyTexts(QDialog& d, const std::vector<ControlText>& texts);
+void ApplyTexts(QWidget& d, const std::vector<ControlText>& texts);
 
 // Installs the window side of the dialogs that lower code drives (the
 // playback settings dialog, the wizard's hand-over); the windows themselves

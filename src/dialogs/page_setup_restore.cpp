@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "model/layout_values.h"
-#include "model/line_map.h"
+#include "dialogs/page_setup_state.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -11,62 +10,50 @@
 namespace {
 
 // The ranges of the page set-up's offset and spacing bars.
+using SeZiWindow::State;
 struct BarRange {
   int index, lo, hi;
+  int State::*shown;
+  void (*set)(int);
 };
-constexpr BarRange kBarRanges[] = {{1194, -600, 600},   {1195, -195, 195}, {1196, -990, 990},
-                                   {1197, -1995, 1995}, {1198, -1000, 990}, {1199, -956, 956},
-                                   {1200, -810, 1590},  {1201, 0, 390},     {1202, -30, 30},
-                                   {1203, -10, 10}};
+constexpr BarRange kBars[] = {
+    {1194, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
+    {1195, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
+    {1196, -990, 990, &State::TitleY, SeZiWindow::SetTitleYBar},
+    {1197, -1995, 1995, &State::TitleX, SeZiWindow::SetTitleXBar},
+    {1198, -1000, 990, &State::PageY, SeZiWindow::SetPageYBar},
+    {1199, -956, 956, &State::PageX, SeZiWindow::SetPageXBar},
+    {1200, -810, 1590, &State::LineSpacing, SeZiWindow::SetLineSpacingBar},
+    {1201, 0, 390, &State::LyricSpacing, SeZiWindow::SetLyricSpacingBar},
+    {1202, -30, 30, &State::NoteSpacing, SeZiWindow::SetNoteSpacingBar},
+    {1203, -10, 10, &State::DashSpacing, SeZiWindow::SetDashSpacingBar}};
 
-// A stored value as the bar of index takes it: rounded, within its range.
-int BarValue(int index, float stored) {
-  double v = vb::RoundHalfEven(stored);
-  for (const BarRange& r : kBarRanges)
-    if (r.index == index) v = std::clamp(v, static_cast<double>(r.lo), static_cast<double>(r.hi));
-  return static_cast<int>(v);
-}
-
-// The change handler of the bar that shows Sz(index); the bars follow Sz
-// while the window is loaded, so a value equal to Sz changes nothing. A
-// stored value outside the bar's range is taken at the nearest end.
+// The bar that shows Sz(index) takes the stored value, rounded; a stored
+// value outside the bar's range is taken at the nearest end. The bar stands
+// at the setting in force first, so its change handler runs exactly when the
+// stored value differs from that setting (the origins move by the
+// difference).
 void SetBar(int index) {
-  const int v = BarValue(index, StoredPageSettings(index));
-  switch (index) {
-    case 1199:
-      PageOriginX += v - vb::CLng(Sz(1199));
-      break;
-    case 1198:
-      PageOriginY += v - vb::CLng(Sz(1198));
-      break;
-    case 1202:
-      ScoreWidth = (ColumnsPerRow - FirstColumn) * v + BaseScoreWidth;
-      SpacingShiftX = vb::CLng(-(static_cast<double>(ColumnsPerRow) * v) / 2.0);
-      break;
-    case 1200:
-      LineSpacing = v + BaseLineSpacing;
-      break;
-    default:
-      break;
+  for (const BarRange& r : kBars) {
+    if (r.index != index) continue;
+    SeZiWindow::Form.*r.shown = vb::CLng(Sz(index));
+    const double v = std::clamp(vb::RoundHalfEven(StoredPageSettings(index)), static_cast<double>(r.lo),
+                                static_cast<double>(r.hi));
+    r.set(static_cast<int>(v));
   }
-  Sz(index) = static_cast<float>(v);
-  if (index == 1200) ComputeLineHeights();
 }
 
 }  // namespace
 
 void 保留初始化() {
   StoredPageSettings(1221) = 1;
-  // The check boxes show Sz(1180..1192) as read; their handler keeps the
-  // lyric switch in step with box 0.
+  SeZiWindow::EnsureLoaded();
+  SeZiWindow::PageSetupFilling = 1;
+  for (int k = 0; k <= 12; ++k) SeZiWindow::Form.Checked[static_cast<size_t>(k)] = StoredPageSettings(1180 + k) == 0;
+  // The check boxes' handler keeps the lyric switch in step with box 0.
   Sz(1119) = Sz(1180);
-  if (StoredPageSettings(1211) == 1) {
-    Sz(1211) = 1;
-    PageMarginY = -75;
-  } else {
-    Sz(1211) = 0;
-    PageMarginY = 105;
-  }
+  SeZiWindow::PageSetupFilling = 0;
+  SeZiWindow::Option1_Click(StoredPageSettings(1211) == 1 ? 1 : 0);
   for (int index : {1203, 1199, 1197, 1195, 1198, 1196, 1201, 1194, 1202, 1200, 1203}) SetBar(index);
   StoredPageSettings(1221) = 0;
 }

@@ -1,16 +1,23 @@
 #include "dialogs/page_setup_state.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/score_file.h"
 #include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "platform/vb.h"
 
 namespace SeZiWindow {
 
 State Form;
 int32_t LoadSkip = 0;
-
-namespace {
+int32_t PageSetupFilling = 0;
+std::function<void()> Changed;
 
 // Loads the window when a member first touches one of its controls.
 void EnsureLoaded() {
@@ -20,7 +27,13 @@ void EnsureLoaded() {
   Form_Load();
 }
 
+namespace {
+
 int Whole(Single v) { return vb::CLng(v); }
+
+void Notify() {
+  if (Changed) Changed();
+}
 
 }  // namespace
 
@@ -31,6 +44,7 @@ void SetLineSpacingBar(int value) {
   Sz(1200) = static_cast<Single>(value);
   LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing;
   ComputeLineHeights();
+  Notify();
 }
 
 void SetPageYBar(int value) {
@@ -39,6 +53,7 @@ void SetPageYBar(int value) {
   Form.PageY = value;
   PageOriginY += value - static_cast<int32_t>(Sz(1198));
   Sz(1198) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetPageXBar(int value) {
@@ -47,6 +62,7 @@ void SetPageXBar(int value) {
   Form.PageX = value;
   PageOriginX += value - static_cast<int32_t>(Sz(1199));
   Sz(1199) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetTitleYBar(int value) {
@@ -54,6 +70,7 @@ void SetTitleYBar(int value) {
   if (Form.TitleY == value) return;
   Form.TitleY = value;
   Sz(1196) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetTitleXBar(int value) {
@@ -61,6 +78,7 @@ void SetTitleXBar(int value) {
   if (Form.TitleX == value) return;
   Form.TitleX = value;
   Sz(1197) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetLyricYBar(int value) {
@@ -68,6 +86,7 @@ void SetLyricYBar(int value) {
   if (Form.LyricY == value) return;
   Form.LyricY = value;
   Sz(1194) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetLyricXBar(int value) {
@@ -75,6 +94,7 @@ void SetLyricXBar(int value) {
   if (Form.LyricX == value) return;
   Form.LyricX = value;
   Sz(1195) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetLyricSpacingBar(int value) {
@@ -82,6 +102,7 @@ void SetLyricSpacingBar(int value) {
   if (Form.LyricSpacing == value) return;
   Form.LyricSpacing = value;
   Sz(1201) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetNoteSpacingBar(int value) {
@@ -91,6 +112,7 @@ void SetNoteSpacingBar(int value) {
   Sz(1202) = static_cast<Single>(value);
   ScoreWidth = (ColumnsPerRow - FirstColumn) * value + BaseScoreWidth;
   SpacingShiftX = vb::CLng(-(static_cast<double>(ColumnsPerRow) * value) / 2);
+  Notify();
 }
 
 void SetDashSpacingBar(int value) {
@@ -98,6 +120,7 @@ void SetDashSpacingBar(int value) {
   if (Form.DashSpacing == value) return;
   Form.DashSpacing = value;
   Sz(1203) = static_cast<Single>(value);
+  Notify();
 }
 
 void SetFirstIndentBar(int value) {
@@ -105,10 +128,53 @@ void SetFirstIndentBar(int value) {
   if (Form.FirstIndent == value) return;
   Form.FirstIndent = value;
   FirstLineIndent = value;
+  Notify();
+}
+
+void Check1_Click(int k) {
+  if (k < 0 || k > 12) return;
+  EnsureLoaded();
+  if (Sz(1221) == 0) {
+    if (PageSetupFilling != 1) Sz(1180 + k) = std::abs(Sz(1180 + k) - 1);
+    Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
+  }
+  Sz(1119) = Sz(1180);
+  Notify();
+}
+
+void Option1_Click(int index) {
+  EnsureLoaded();
+  Form.Paper = index == 1 ? 1 : 0;
+  if (index == 1) {
+    Sz(1211) = 1;
+    PageMarginX = -200;
+    PageNumberOffsetY = -1200;
+    PageMarginY = -75;
+  } else {
+    Sz(1211) = 0;
+    PageMarginX = 0;
+    PageNumberOffsetY = 0;
+    PageMarginY = 105;
+  }
+  Notify();
+}
+
+void FontChosen(int index, const std::string& name, double size, bool bold) {
+  if (index < 0 || index > 2) return;
+  TextStyle& entry = TextStyles.Entry[static_cast<size_t>(index + 1)];
+  if (!name.empty()) entry.Name = name;
+  entry.Size = vb::CLng(size);
+  entry.Style = bold ? -1 : 0;
+  if (index == 2) BuildGlyphAtlas(0);
+}
+
+void Form_Unload() {
+  Form.Loaded = false;
+  Announce(WindowHooks.LinesPlaced);
 }
 
 void Form_Load() {
-  if (LoadSkip == 1) return;
+  if (LoadSkip == 1 || StoredPageSettings(1221) == 1) return;
   if (!Form.Loaded) {
     // First use: the window comes up with its design values and this same
     // load step then fills it.
@@ -116,8 +182,11 @@ void Form_Load() {
     Form.Loaded = true;
   }
   Sz(1221) = 1;
+  PageSetupFilling = 1;
   for (int k = 0; k <= 12; ++k) Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
-  if (Sz(1211) == 1) Form.Paper = 1;
+  Sz(1119) = Sz(1180);
+  PageSetupFilling = 0;
+  if (Sz(1211) == 1) Option1_Click(1);
   // Each bar set to the setting it already shows: a handler that runs finds
   // its setting equal to the value and moves nothing.
   SetDashSpacingBar(Whole(Sz(1203)));
@@ -133,6 +202,7 @@ void Form_Load() {
   SetDashSpacingBar(Whole(Sz(1203)));
   SetLyricSpacingBar(Whole(Sz(1201)));
   Sz(1221) = 0;
+  Notify();
 }
 
 void 清除老版面() {

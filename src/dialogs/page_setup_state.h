@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace SeZiWindow {
 
@@ -25,14 +27,32 @@ struct State {
   int FirstIndent = 0;             // FirstLineIndent
 };
 extern State Form;
-extern int32_t LoadSkip;  // while 1 the load step does nothing
+extern int32_t LoadSkip;          // while 1 the load step does nothing
+extern int32_t PageSetupFilling;  // 1 while the check boxes are set from the settings
+// Called after every change of the state, so that a shown window follows.
+extern std::function<void()> Changed;
 
+// Loads the window's state when a member first touches one of its controls
+// (design values, then the load step).
+void EnsureLoaded();
 // The load step: fills the controls from the settings (loads the window on
 // first use).
 void Form_Load();
 // Zeroes the line-spacing, whole-page y and x, title x, lyrics x and note
 // spacing bars, in this order; their change handlers reset the settings.
 void 清除老版面();
+
+// Check box k (0..12) clicked: toggles Sz(1180 + k) unless the boxes are
+// being filled; box 0 also carries into the lyrics switch Sz(1119).
+void Check1_Click(int k);
+// Paper option 0 (A4) or 1 (16K) chosen: paper flag and margins.
+void Option1_Click(int index);
+// A font chosen with font button index (0 title, 1 lyrics, 2 note heads)
+// goes into TextStyles entry index + 1; the note-head font rebuilds the
+// glyph atlas. The caller does not call it when the dialog was cancelled.
+void FontChosen(int index, const std::string& name, double size, bool bold);
+// The window closes.
+void Form_Unload();
 
 // Giving a bar a value runs its change handler when the value differs.
 void SetLineSpacingBar(int value);

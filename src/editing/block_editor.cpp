@@ -63,7 +63,7 @@ const PackedCell& BlockCopyBuffer::operator()(int entry, int row) const {
 }
 
 PackedCell& BlockCopyBuffer::Put(int entry, int row) {
-  if (entry < 1 || entry > kLastEntry || row < kFirstRow || row > kLastRow)
+  if (entry < 1 || (entry > kLastEntry && !Unbounded) || row < kFirstRow || row > kLastRow)
     throw std::out_of_range("copy buffer entry " + std::to_string(entry) + " row " + std::to_string(row));
   while (static_cast<int>(columns_.size()) < entry) columns_.emplace_back(kRows);
   return columns_[static_cast<size_t>(entry - 1)][static_cast<size_t>(row - kFirstRow)];
@@ -101,7 +101,7 @@ void EditCopy::Copyn() {
       CopyColumnInto(count, column, line);
       Mark(column, line);
     }
-    if ((column >= endColumn && system >= endSystem) || count >= EntryLimit()) break;
+    if ((column >= endColumn && system >= endSystem) || (!CopyBuffer.Unbounded && count >= EntryLimit())) break;
     ++column;
     if (column > ColumnsPerRow) {
       column = wrap;

@@ -62,6 +62,10 @@ class BlockCopyBuffer {
   PackedCell& Put(int entry, int row);
   int Entries() const { return static_cast<int>(columns_.size()); }
 
+  // While true a copy takes every column up to its second corner and the
+  // buffer takes entries past kLastEntry (a whole score moved to another
+  // line length).
+  bool Unbounded = false;
   uint8_t Voices = 0;  // voices per system at copy time
   uint8_t Mode = 0;    // copy mode at copy time: 1 all voices, 2 one voice
 

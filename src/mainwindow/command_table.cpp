@@ -9,6 +9,7 @@
 #include "dialogs/dialog_windows.h"
 #include "dialogs/export_dialogs.h"
 #include "dialogs/new_score_wizard.h"
+#include "dialogs/print_windows.h"
 #include "engraving/redraw_score.h"
 #include "editing/voice_count.h"
 #include "editing/cursor_control.h"
@@ -48,6 +49,12 @@ void InstallCommandTable() {
   Plain("m14", [] { m14_Click(); });
   Plain("m16", m16_Click);
   Plain("调入MIDI", 调入MIDI_Click);
+  // Page set-up, preview and printing; Ctrl+Q and Ctrl+P are the items'.
+  Plain("dysz", [] { ShowPageSetup(false); });
+  Plain("dyyp", PreviewCommand);
+  Plain("精密打印", PrintCommand);
+  Plain("wndy", UniversalPrintCommand);
+  Plain("scEPS", EpsCommand);
   Plain("zhmidi", zhmidi_Click);
 
   // "舒心享受": "演奏电子琴" stops the main window's timer while the
@@ -147,10 +154,14 @@ void InstallCommandTable() {
   for (int n : {1, 2, 3, 4, 5, 6, 18, 19, 55, 8, 7, 9, 10, 56, 14, 15, 16, 17, 38, 77, 74, 75, 76, 73, 43, 44, 85,
                 25, 26, 27, 28, 40, 29, 42, 83, 41, 87, 37, 31, 32, 33, 34, 35, 36, 30, 39, 11, 12, 13, 78, 79,
                 48, 45, 46, 47, 86, 49, 50, 51, 52, 60, 53, 54, 57, 23, 22, 21, 82, 67, 68, 61, 62, 63, 64, 65,
-                66, 80, 81, 72, 69, 70, 71, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -13, -14, -15, -16,
+                66, 80, 81, 72, 69, 70, 71, 24, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -13, -14, -15, -16,
                 -11, -12, -17, -18, -19, 20, 84, 58, 59, -10, 96, 97, 98, 99, 100})
     SetCommandHandler("a" + std::to_string(n), dispatch);
   for (int n = 101; n <= 340; ++n) SetCommandHandler("a" + std::to_string(n), dispatch);
+  // The tab strip and the main window's closing reach the print windows.
+  Plain("SeZiWindow.Unload", UnloadPageSetup);
+  Plain("SeZiWindow.ShowModal", [] { ShowPageSetup(true); });
+  Plain("printshow.Unload", UnloadPreview);
   // The line-settings buttons beside the shown lines.
   SetCommandHandler("行设置Dialog.Show", [](const std::string&, int index) { ShowLineDialog(index); });
   // Toolbar2: the cursor commands.

@@ -5,6 +5,7 @@
 #include "dialogs/dialog_windows.h"
 #include "editing/arc_placement.h"
 #include "editing/note_entry.h"
+#include "editing/page_size_conversion.h"
 #include "editing/tool_state.h"
 #include "model/undo_rings.h"
 #include "editing/voice_count.h"
@@ -417,6 +418,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
       Sz(kAutoGroupSwitch) = std::abs(Sz(kAutoGroupSwitch) - 1);
       Press("a83", Sz(kAutoGroupSwitch) == 1);
       break;
+    case 24: CheckDurationsCommand(); break;
     case 19:
       RunMenuCommand("kusjcu");
       RedrawWholePage();

@@ -1,6 +1,7 @@
 #include "mainwindow/window_hooks.h"
 
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 
 #include "dialogs/page_setup_restore.h"
@@ -127,4 +128,11 @@ void InstallWindowHooks() {
   WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
   WindowHooks.PaletteSymbolStored = [](int32_t code) { return UseExtendedFont().计算输入偏移(code); };
+  WindowHooks.PrintEnded = [] {
+    // A window too small for its controls keeps the layout it had.
+    try {
+      LayoutMainWindow();
+    } catch (const std::invalid_argument&) {
+    }
+  };
 }

@@ -31,6 +31,7 @@ int32_t NoteHeadDigit = 1;
 int32_t PlaySpeed = 4;
 int32_t PageMarginX = 0;
 int32_t PageMarginY = 105;
+int32_t PageNumberOffsetY = 0;
 int32_t PrintFlag = 0;
 int32_t PrintMode = 0;
 int32_t PageHeight = 16845;

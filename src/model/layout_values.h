@@ -37,7 +37,8 @@ extern float Zoom;                         // font scale, 1.0 (0.8 compact)
 extern int32_t NoteHeadDigit;              // 1
 extern int32_t PlaySpeed;                  // 4
 extern int32_t PageMarginX;                // 0 (A4), -200 (16K)
-extern int32_t PageMarginY;                // 105
+extern int32_t PageMarginY;                // 105 (A4), -75 (16K)
+extern int32_t PageNumberOffsetY;          // 0 (A4), -1200 (16K)
 
 // Output state of the renderer.
 extern int32_t PrintFlag;   // 1 while drawing on OutputTarget

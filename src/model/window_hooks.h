@@ -88,6 +88,9 @@ struct WindowHookTable {
   // code it is stored with, the offset of the symbol set active in the
   // window added.
   std::function<int32_t(int32_t code)> PaletteSymbolStored;
+  // A print run or preview has put the screen's layout back: the main
+  // window lays itself out again (page centring).
+  std::function<void()> PrintEnded;
   // The text tool clicked a cell holding a free text: the text dialog's box
   // gets that text (cellText is the cell's whole stored text).
   std::function<void(const std::string& cellText)> TextPrefill;

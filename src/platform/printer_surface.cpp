@@ -23,6 +23,12 @@ void PrinterSurface::Cls() {
   if (local.isActive()) local.end();
 }
 
+bool PrinterSurface::BeginDoc() {
+  if (!printer_) return false;
+  if (painter_.isActive()) return true;
+  return painter_.begin(printer_);
+}
+
 void PrinterSurface::NewPage() {
   if (printer_) {
     if (!painter_.isActive()) painter_.begin(printer_);

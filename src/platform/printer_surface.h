@@ -25,6 +25,9 @@ class PrinterSurface : public PainterSurface {
   // A picture is cleared to white; paper cannot be.
   void Cls() override;
 
+  // Opens the printer's document; false when the printer cannot take it
+  // (no printer, an output file that cannot be written).
+  bool BeginDoc();
   // Starts a new page of the printer; ends the document (and the painting).
   void NewPage();
   void EndDoc();

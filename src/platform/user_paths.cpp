@@ -23,13 +23,22 @@ std::string ProgramDir() {
   return s;
 }
 
-std::string DocumentsDir() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+namespace {
+
+// A standard folder of the user, or the home folder when it has none.
+std::string StandardDir(QStandardPaths::StandardLocation location) {
+  QString dir = QStandardPaths::writableLocation(location);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   std::string s = QDir(dir).absolutePath().toStdString();
   if (s.empty() || s.back() != '/') s += '/';
   return s;
 }
+
+}  // namespace
+
+std::string DocumentsDir() { return StandardDir(QStandardPaths::DocumentsLocation); }
+
+std::string PicturesDir() { return StandardDir(QStandardPaths::PicturesLocation); }
 
 void RemoveLeftoverTempFiles(const std::string& name) {
   const QDir dir(QString::fromStdString(UserDataDir()));

@@ -14,6 +14,9 @@ std::string ProgramDir();
 // The user's documents folder (the home folder when there is none), with a
 // trailing "/".
 std::string DocumentsDir();
+// The user's pictures folder (the home folder when there is none), with a
+// trailing "/".
+std::string PicturesDir();
 // Removes the temporary files that a write through a temporary file leaves
 // beside name in the per-user folder when it was cut short ("name.XXXXXX").
 void RemoveLeftoverTempFiles(const std::string& name);

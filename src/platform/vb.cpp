@@ -90,6 +90,18 @@ std::string StrSingle(float v) {
   return (v >= 0 || s == "0") ? " " + s : s;
 }
 
+double Val(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  text.remove_prefix(i);
+  double best = 0;
+  for (size_t n = 1; n <= text.size() && n <= 40; ++n) {
+    double v = 0;
+    if (ParseNumber(text.substr(0, n), v)) best = v;
+  }
+  return best;
+}
+
 bool ParseNumber(std::string_view text, double& out) {
   std::string t = Trim(text);
   if (t.empty()) {

@@ -38,6 +38,9 @@ std::string WriteSingle(float v);
 // Parses a number as the file reader takes it (accepts ".5", "-.5", "1E-05",
 // "&H..." is not used by our files). Returns false when the text is no number.
 bool ParseNumber(std::string_view text, double& out);
+// Val: the number at the start of a text (leading blanks skipped, the longest
+// prefix that reads as a number), 0 when it starts with none.
+double Val(std::string_view text);
 
 // 1-based position of needle in hay from start (1-based), 0 when absent.
 int InStr(int start, std::string_view hay, std::string_view needle);

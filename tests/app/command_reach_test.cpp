@@ -31,15 +31,7 @@ const std::map<std::string, std::string>& NotYetWired() {
     auto add = [&l](std::initializer_list<std::string> names, const std::string& owner) {
       for (const std::string& n : names) l[n] = owner;
     };
-    auto keys = [&l](std::initializer_list<int> codes, const std::string& prefix, const std::string& owner) {
-      for (int c : codes) l[prefix + "a" + std::to_string(c)] = owner;
-    };
-    // the duration check and the row shifts
-    keys({24}, "", "printing (duration check)");
-    // printing: page set-up, preview, print, and the tabs that open them
-    add({"dysz", "dyyp", "精密打印", "wndy", "scEPS", "TabStrip1 打印乐曲", "TabStrip1 屏幕设置",
-         "TabStrip1 排版效果"},
-        "printing");
+    (void)add;  // every control is wired now
     return l;
   }();
   return list;

@@ -1,0 +1,234 @@
+#include "dialogs/print_score.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/new_score_wizard.h"
+#include "dialogs/page_setup_state.h"
+#include "engraving/redraw_score.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/page_table.h"
+#include "model/score_grid.h"
+#include "model/window_hooks.h"
+#include "playback/change_marks.h"
+#include "playback/score_compiler.h"
+#include "platform/surfaces.h"
+#include "platform/vb.h"
+
+PrinterSide Printer;
+
+namespace printshow {
+Sizes Picture;
+}
+
+namespace 指定页码 {
+int32_t StartPageNumber = 0;
+std::string Text1 = "0";
+
+void Text1_Change(const std::string& text) {
+  Text1 = text;
+  StartPageNumber = vb::CLng(vb::Val(text));
+}
+
+void OKButton_Click() { StartPageNumber = vb::CLng(vb::Val(Text1)); }
+
+void CancelButton_Click() { StartPageNumber = 0; }
+}  // namespace 指定页码
+
+namespace {
+
+constexpr int kPageBottomClear = 1400;
+
+int LastLine() { return vb::CLng(Sz(62)); }
+
+// The empty-line mark of every line 0..Sz(62).
+void SetEmptyLineMarks(uint8_t mark) {
+  for (int line = 0; line <= LastLine(); ++line)
+    if (Cells.Contains(FirstColumn - 1, 45, line)) Cells(FirstColumn - 1, 45, line).Velocity = mark;
+}
+
+// The layout a print run changes, as it was before the run.
+struct ScreenLayout {
+  Single FirstLine = 0;
+  int32_t OriginX = 0, OriginY = 0, CentringX = 0;
+};
+
+ScreenLayout Remember() { return {Sz(61), PageOriginX, PageOriginY, ViewOffsetX}; }
+
+// Step 9 of the run: the screen's layout again, drawn on the main window.
+void Restore(const ScreenLayout& before) {
+  Sz(1121) = 0;
+  Sz(61) = before.FirstLine;
+  PageOriginY = before.OriginY;
+  PageOriginX = before.OriginX;
+  Announce(WindowHooks.LinesPlaced);
+  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing;
+  ComputeLineHeights();
+  PrintFlag = 0;
+  PrintCompileFlag = 0;
+  LaterPageFlag = 0;
+  Sz(1126) = 0;
+  SetEmptyLineMarks(0);
+  ViewOffsetX = before.CentringX;
+  Announce(WindowHooks.PrintEnded);
+  RedrawWholePage();
+}
+
+void DrawPageNumber(int page) {
+  Surface& out = *OutputTarget;
+  out.FontName = TextFont;
+  out.FontSize = 9 * Zoom;
+  out.CurrentX = PageMarginX + 5220;
+  out.CurrentY = Sz(1204) == 8 ? PageNumberOffsetY + 2 * PageMarginY + 15150
+                               : PageNumberOffsetY - PageMarginY + 15150;
+  const double x = out.CurrentX, y = out.CurrentY;
+  SeZiWindow::LoadSkip = 1;
+  Announce(WindowHooks.LinesPlaced);
+  SeZiWindow::LoadSkip = 0;
+  out.CurrentX = x;
+  out.CurrentY = y;
+  out.Print(PageNumberText(指定页码::StartPageNumber + page + 1));
+}
+
+void DrawPage(int page, const ScreenLayout& before) {
+  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing + PageMarginY;
+  ComputeLineHeights();
+  if (Sz(1211) == 1) PageOriginX = before.OriginX + PageMarginX;
+  Announce(WindowHooks.LyricBoxesDue);
+  if (Sz(1185) == 0) DrawPageNumber(page);
+  Sz(61) = static_cast<Single>(PageTable(page).FirstLine);
+  Sezi2::Form_Unload();
+  CurrentPage = page;
+  LaterPageFlag = 0;
+  PageOriginY = before.OriginY;
+  Sz(61) = static_cast<Single>(PageTable(page).FirstLine);
+  Sz(1126) = 1;
+  PrintCompileFlag = 1;
+  CompileScore();
+  PrintCompileFlag = 0;
+  RedrawWholePage();
+  LaterPageFlag = 1;
+  PageOriginY = before.OriginY;
+  PageOriginX = before.OriginX;
+}
+
+// Steps 1 to 8. dialogDone turns true once the printer dialog has closed.
+void RunPrint(const ScreenLayout& before, bool& dialogDone) {
+  ViewOffsetX = 0;
+  SetPageSize();
+  PaginateLines();
+  const int highest = CurrentPage;
+  OutputTarget->FontTransparent = true;
+  SetEmptyLineMarks(2);
+  Sz(1121) = 1;
+  if (Sz(1204) == 0) Sz(1204) = 8;
+  int first = vb::CLng(Sz(1176)), last = first, copies = 1;
+  if (PrintMode == 1) {
+    if (Printer.AskStartPage) Printer.AskStartPage();
+    if (!Printer.ChoosePages || !Printer.ChoosePages(highest, first, last, copies)) {
+      dialogDone = true;
+      throw PrintCancelled{};
+    }
+    dialogDone = true;
+    if (Printer.Begin && !Printer.Begin()) throw PrintFailed("printer");
+  }
+  // Only pages that pagination produced are drawn.
+  first = std::clamp(first, 0, highest);
+  last = std::clamp(last, first, highest);
+  Announce(WindowHooks.LinesPlaced);
+  PrintFlag = 1;
+  bool firstSheet = true;
+  for (int copy = 0; copy < std::max(1, copies); ++copy) {
+    for (int page = first; page <= last; ++page) {
+      if (!firstSheet && Printer.NewPage) Printer.NewPage();
+      firstSheet = false;
+      DrawPage(page, before);
+    }
+  }
+}
+
+}  // namespace
+
+void SetPageSize() {
+  if (Sz(1211) == 0) PageHeight = 16845;
+  else if (Sz(1211) == 1) PageHeight = 15313;
+}
+
+void PaginateLines() {
+  // Every line up to the last in use has its height, also lines the score
+  // grew by since the page was last laid out.
+  BuildLineMap();
+  ComputeLineHeights();
+  Sz(61) = 0;
+  CurrentPage = 0;
+  PageTable(0).FirstLine = 0;
+  const int last = LastLine();
+  for (int i = 0; i <= last; ++i) {
+    const double y = YFromRowLine(44, i);
+    if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(61)) &&
+        PageTable.InRange(CurrentPage + 1)) {
+      PageRecord& r = PageTable(CurrentPage);
+      r.EndLine = i;
+      r.LineCount = i - vb::CLng(Sz(61));
+      Sz(61) = static_cast<Single>(i);
+      ++CurrentPage;
+      PageTable(CurrentPage).FirstLine = i;
+    }
+  }
+  // The last page holds every line up to the score's last one.
+  PageRecord& r = PageTable(CurrentPage);
+  r.EndLine = last;
+  r.LineCount = last - r.FirstLine + 1;
+}
+
+int HighestPageIndex() {
+  const Single firstLine = Sz(61);
+  const int32_t page = CurrentPage;
+  const int32_t height = PageHeight;
+  SetPageSize();
+  PaginateLines();
+  const int highest = CurrentPage;
+  Sz(61) = firstLine;
+  CurrentPage = page;
+  PageHeight = height;
+  return highest;
+}
+
+std::string PageNumberText(int32_t n) { return " 第" + vb::Str(n) + "页"; }
+
+void SizePreviewPage() {
+  printshow::Sizes& s = printshow::Picture;
+  if (Sz(1211) == 0) {
+    s.PictureWidth = 11910;
+    s.PictureHeight = 16845;
+  } else if (Sz(1211) == 1) {
+    s.PictureWidth = 11060;
+    s.PictureHeight = 15313;
+  }
+  s.VScrollMax = vb::CInt(s.PictureHeight - s.WindowHeight + 1500.0);
+  s.HScrollLargeChange = vb::CInt((s.PictureWidth - 80) / 30.0);
+  s.HScrollMax = vb::CInt(static_cast<double>(s.PictureWidth - s.WindowWidth));
+  s.VScrollLargeChange = vb::CInt((s.PictureHeight - 970) / 30.0);
+}
+
+void PrintScore() {
+  const ScreenLayout before = Remember();
+  for (int attempt = 0;; ++attempt) {
+    bool dialogDone = false;
+    try {
+      RunPrint(before, dialogDone);
+      Restore(before);
+      return;
+    } catch (const PrintCancelled&) {
+      Restore(before);
+      return;
+    } catch (const std::exception& e) {
+      // Until the printer dialog has closed, the run starts once more from
+      // the layout it found; after it, or the second time, it ends.
+      Restore(before);
+      if (dialogDone || attempt >= 1) throw PrintFailed(e.what());
+    }
+  }
+}

@@ -1,0 +1,464 @@
+#include "dialogs/print_windows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
+#include "dialogs/dialog_texts.h"
+#include "dialogs/dialog_window_parts.h"
+#include "dialogs/dialog_windows.h"
+#include "dialogs/gif_writer.h"
+#include "dialogs/print_score.h"
+#include "engraving/redraw_score.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/message_texts.h"
+#include "model/page_table.h"
+#include "model/player_flags.h"
+#include "model/score_grid.h"
+#include "model/window_hooks.h"
+#include "platform/file_dialogs.h"
+#include "platform/image_surface.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/printer_surface.h"
+#include "platform/surfaces.h"
+#include "platform/user_paths.h"
+#include "platform/vb.h"
+
+namespace {
+
+void (*MainWindowShown)(bool) = nullptr;
+
+void ShowMainWindow(bool shown) {
+  if (MainWindowShown) MainWindowShown(shown);
+}
+
+constexpr const char* kNoPrinterText = "请至少要安装一个打印机驱动程序！控制面板-》打印机和传真-》安装打印机";
+
+// ---- The printer of a print run ----
+
+std::unique_ptr<QPrinter> ThePrinter;
+std::unique_ptr<PrinterSurface> PrinterPage;
+
+// 16K paper: 11060 x 15313 twips.
+QPageSize PaperOfScore() {
+  if (Sz(1211) == 1) return QPageSize(QSizeF(11060 / 1440.0, 15313 / 1440.0), QPageSize::Inch, "16K");
+  return QPageSize(QPageSize::A4);
+}
+
+// The dialog "打印前设置".
+void AskStartPage() {
+  Dialog d("指定页码");
+  d.setWindowTitle("打印前设置");
+  auto* layout = new QVBoxLayout(&d);
+  auto* label = new QLabel(&d);
+  label->setObjectName("Label1");
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* field = new QLineEdit(QString::fromStdString(指定页码::Text1), &d);
+  field->setObjectName("Text1");
+  layout->addWidget(field);
+  auto* ok = Button(&d, "OKButton", "");
+  auto* cancel = Button(&d, "CancelButton", "");
+  layout->addWidget(ok);
+  layout->addWidget(cancel);
+  ApplyTexts(d, SetPageNumberTexts());
+  QObject::connect(field, &QLineEdit::textChanged, &d,
+                   [](const QString& t) { 指定页码::Text1_Change(t.toStdString()); });
+  QObject::connect(ok, &QPushButton::clicked, &d, [&d] {
+    指定页码::OKButton_Click();
+    d.accept();
+  });
+  QObject::connect(cancel, &QPushButton::clicked, &d, [&d] {
+    指定页码::CancelButton_Click();
+    d.reject();
+  });
+  d.adjustSize();
+  CentreOnScreen(d);
+  RunModal(d);
+}
+
+// The printer dialog; its pages count from 1, the run's from 0.
+bool ChoosePages(int highest, int& first, int& last, int& copies) {
+  if (!ThePrinter) return false;
+  QPrintDialog dialog(ThePrinter.get());
+  dialog.setObjectName("CmDialog1");
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(1, highest + 1);
+  dialog.setFromTo(1, highest + 1);
+  ThePrinter->setPrintRange(QPrinter::AllPages);
+  RunModal(dialog);
+  if (dialog.result() != QDialog::Accepted) return false;
+  first = 0;
+  last = highest;
+  if (ThePrinter->printRange() == QPrinter::PageRange && ThePrinter->fromPage() >= 1) {
+    first = ThePrinter->fromPage() - 1;
+    last = std::max(first, ThePrinter->toPage() - 1);
+  }
+  // A printer that makes its own copies gets the count; for one that cannot
+  // (a PDF file), the run draws the pages that many times.
+  copies = 1;
+  const int asked = std::max(1, ThePrinter->copyCount());
+  if (!ThePrinter->supportsMultipleCopies()) {
+    copies = asked;
+    ThePrinter->setCopyCount(1);
+  }
+  return true;
+}
+
+bool BeginPrinter() {
+  if (!ThePrinter) return false;
+  // The dialog may have chosen another printer: the page surface takes its
+  // resolution.
+  PrinterPage = std::make_unique<PrinterSurface>(ThePrinter.get());
+  PrinterPage->FontTransparent = true;
+  OutputTarget = PrinterPage.get();
+  return PrinterPage->BeginDoc();
+}
+
+void NewPrinterPage() {
+  if (PrinterPage) PrinterPage->NewPage();
+}
+
+// ---- The preview window ----
+
+ImageSurface& PagePicture() {
+  static ImageSurface picture;
+  return picture;
+}
+
+// The page picture inside the window, placed by the two scroll bars.
+class PageView : public QWidget {
+ public:
+  explicit PageView(QWidget* parent) : QWidget(parent) { setObjectName("pic1"); }
+  int Left = 0, Top = 500;  // twips
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(128, 128, 128));
+    p.drawImage(QPointF(Left / 15.0, Top / 15.0), PagePicture().Image());
+  }
+};
+
+class PreviewWindowType : public QWidget {
+ public:
+  PreviewWindowType() : QWidget(nullptr) { setObjectName("printshow"); }
+  PageView* View = nullptr;
+  QScrollBar* HScroll = nullptr;
+  QScrollBar* VScroll = nullptr;
+  bool Closing = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+};
+
+std::unique_ptr<PreviewWindowType> Preview;
+
+void PreviewClosed() {
+  ShowMainWindow(true);
+  Announce(WindowHooks.ScrollTo, 0);
+  Sz(61) = 0;
+  RedrawWholePage();
+}
+
+void PreviewWindowType::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (Closing) return;
+  Closing = true;
+  PreviewClosed();
+}
+
+// The window's scroll bars from the sizes that SizePreviewPage set.
+void ApplyPreviewSizes() {
+  if (!Preview) return;
+  const printshow::Sizes& s = printshow::Picture;
+  Preview->HScroll->setRange(0, std::max(0, s.HScrollMax));
+  Preview->HScroll->setPageStep(std::max(1, s.HScrollLargeChange));
+  Preview->VScroll->setRange(0, std::max(0, s.VScrollMax));
+  Preview->VScroll->setPageStep(std::max(1, s.VScrollLargeChange));
+  Preview->View->update();
+}
+
+// The window's load: captions, page 0, the height of the screen at its top,
+// centred across.
+void LoadPreviewWindow() {
+  Preview = std::make_unique<PreviewWindowType>();
+  PreviewWindowType& w = *Preview;
+  struct Cmd {
+    const char* name;
+    const char* text;
+    void (*run)();
+  };
+  const Cmd commands[] = {{"Command1", "", printshow::Command1_Click}, {"Command9", "", printshow::Command9_Click},
+                          {"Command8", "", printshow::Command8_Click}, {"Command3", "", printshow::Command3_Click},
+                          {"Command5", "", printshow::Command5_Click}, {"Command4", "", printshow::Command4_Click},
+                          {"Command6", "复制图片", printshow::Command6_Click},
+                          {"Command2", "", printshow::Command2_Click}};
+  int x = 8;
+  for (const Cmd& c : commands) {
+    QPushButton* b = Button(&w, c.name, QString::fromUtf8(c.text));
+    b->setGeometry(x, 4, 84, 26);
+    QObject::connect(b, &QPushButton::clicked, &w, c.run);
+    x += 88;
+  }
+  ApplyTexts(w, SetPreviewTexts());
+  Sz(1176) = 0;
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1600, 1000);
+  const int height = screen.height();
+  const int width = std::min(screen.width(), 11910 / 15 + 60);
+  w.setGeometry(screen.x() + (screen.width() - width) / 2, screen.y(), width, height);
+  w.View = new PageView(&w);
+  w.View->setGeometry(0, 34, width - 20, height - 34 - 40);
+  w.HScroll = new QScrollBar(Qt::Horizontal, &w);
+  w.HScroll->setObjectName("HScroll1");
+  w.HScroll->setGeometry(0, height - 40, width - 20, 18);
+  w.VScroll = new QScrollBar(Qt::Vertical, &w);
+  w.VScroll->setObjectName("VScroll1");
+  w.VScroll->setGeometry(width - 20, 34, 18, height - 34 - 46);
+  QObject::connect(w.HScroll, &QScrollBar::valueChanged, &w, [](int v) {
+    Preview->View->Left = -v;
+    Preview->View->update();
+  });
+  QObject::connect(w.VScroll, &QScrollBar::valueChanged, &w, [](int v) {
+    Preview->View->Top = 500 - v;
+    Preview->View->update();
+  });
+  printshow::Picture.WindowWidth = width * 15;
+  printshow::Picture.WindowHeight = height * 15;
+  for (const char* name : {"Command4", "Command5"}) w.findChild<QPushButton*>(name)->setEnabled(true);
+}
+
+// "#,###,##0.0000"
+std::string SecondsText(double seconds) {
+  const long long whole = static_cast<long long>(std::floor(seconds));
+  int frac = static_cast<int>(std::lround((seconds - static_cast<double>(whole)) * 10000.0));
+  long long w = whole;
+  if (frac >= 10000) {
+    frac -= 10000;
+    ++w;
+  }
+  std::string digits = std::to_string(w);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  char tail[16];
+  std::snprintf(tail, sizeof tail, ".%04d", frac);
+  return grouped + tail;
+}
+
+// The save dialog of a page picture: "作曲图片 n" in the pictures folder.
+std::optional<std::string> AskPicturePath(const std::string& extension, const std::string& filter) {
+  FileDialogRequest r;
+  r.Save = true;
+  r.Title = "输出图片";
+  r.FileName = PicturesDir() + "作曲图片" + vb::Str(Sz(1176)) + extension;
+  r.Filter = filter;
+  return ShowFileDialog(r);
+}
+
+bool SaveBmp(const QImage& picture, const std::string& path) {
+  if (picture.isNull()) return false;
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!picture.save(&file, "BMP")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+// ---- Page set-up (page_setup_window.cpp) ----
+
+}  // namespace
+
+void RunPageSetupWindow(bool modal);
+void ClosePageSetupWindow();
+QDialog* PageSetupDialog();
+
+void InstallPrintWindows(void (*mainWindowShown)(bool)) {
+  MainWindowShown = mainWindowShown;
+  Printer.AskStartPage = AskStartPage;
+  Printer.ChoosePages = ChoosePages;
+  Printer.Begin = BeginPrinter;
+  Printer.NewPage = NewPrinterPage;
+}
+
+void ClosePrintWindows() {
+  ClosePageSetupWindow();
+  if (Preview) {
+    Preview->Closing = true;
+    Preview.reset();
+  }
+  MainWindowShown = nullptr;
+}
+
+ImageSurface& PreviewPicture() { return PagePicture(); }
+
+QWidget* PreviewWindow() { return Preview.get(); }
+
+void UnloadPreview() {
+  if (Preview) Preview->close();
+  Preview.reset();
+}
+
+void PreviewCommand() {
+  if (Sz(kPlayActive) == 1) return;
+  PrintMode = 4;
+  ImageSurface& picture = PagePicture();
+  OutputTarget = &picture;
+  if (!Preview) LoadPreviewWindow();
+  auto run = [&picture] {
+    SizePreviewPage();
+    picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);
+    picture.Cls();
+    ApplyPreviewSizes();
+    if (Sz(1222) != 1) {
+      Preview->show();
+      Preview->raise();
+      ShowMainWindow(false);
+    }
+    PrintScore();
+  };
+  try {
+    run();
+  } catch (const std::exception&) {
+    try {
+      run();
+    } catch (const std::exception&) {
+    }
+  }
+  if (Preview) Preview->View->update();
+}
+
+void PrintCommand() {
+  if (Sz(kPlayActive) == 1) return;
+  Surface* before = OutputTarget;
+  ThePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  ThePrinter->setFullPage(true);
+  ThePrinter->setPageSize(PaperOfScore());
+  ThePrinter->setPageMargins(QMarginsF(0, 0, 0, 0));
+  PrinterPage = std::make_unique<PrinterSurface>(ThePrinter.get());
+  OutputTarget = PrinterPage.get();
+  PrintMode = 1;
+  try {
+    PrintScore();
+  } catch (const std::exception&) {
+    const QString file = ThePrinter->outputFileName();
+    if (!file.isEmpty())
+      MsgBox("无法写入文件：" + file.toStdString(), kOkOnly + kCritical);
+    else
+      MsgBox(kNoPrinterText, kOkOnly);
+  }
+  if (PrinterPage) PrinterPage->EndDoc();
+  OutputTarget = before == PrinterPage.get() ? &PagePicture() : before;
+  if (OutputTarget == nullptr) OutputTarget = &PagePicture();
+  PrinterPage.reset();
+  ThePrinter.reset();
+}
+
+void UniversalPrintCommand() {
+  MsgBox(MessageTexts(8), kOkOnly);
+  PreviewCommand();
+}
+
+void EpsCommand() {
+  MsgBox(MessageTexts(6), kOkOnly);
+  PrintCommand();
+}
+
+void ShowPageSetup(bool modal) { RunPageSetupWindow(modal); }
+
+void UnloadPageSetup() { ClosePageSetupWindow(); }
+
+QDialog* PageSetupWindow() { return PageSetupDialog(); }
+
+namespace printshow {
+
+void Command1_Click() { UnloadPreview(); }
+
+void Command2_Click() {
+  const int answer =
+      MsgBox("选“是”保存为GIF格式,选“否”保存为BMP格式", kYesNoCancel + kExclamation + kDefaultButton3, "保存格式选择");
+  const QImage& image = PagePicture().Image();
+  if (answer == kYes) {
+    MsgBox("请耐心等待 “已经保留到......” 的出现，否则可能输出来不完全。如果图片在有些编辑器中显示不正常（也可用word-插入-图片(来自文件)显示），请输出BMP格式。",
+           kOkOnly);
+    const std::optional<std::string> path = AskPicturePath(".gif", "GIF (*.gif)|*.gif");
+    if (!path) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = SaveGif(image, *path);
+    QApplication::restoreOverrideCursor();
+    if (saved) {
+      MsgBox("保存成功！\n时间：" + SecondsText(clock.nsecsElapsed() / 1e9), kOkOnly + kInformation);
+      MsgBox("已经保留到" + *path, kOkOnly);
+    } else {
+      MsgBox("保存失败！", kOkOnly + kCritical);
+    }
+  } else if (answer == kNo) {
+    const std::optional<std::string> path = AskPicturePath(".bmp", "BMP (*.bmp)|*.bmp");
+    if (!path) return;
+    if (SaveBmp(image, *path))
+      MsgBox("已经保留到" + *path, kOkOnly);
+    else
+      MsgBox("保存失败！", kOkOnly + kCritical);
+  }
+}
+
+void Command3_Click() { ShowPageSetup(true); }
+
+void Command4_Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setFullPage(true);
+  printer.setPageSize(PaperOfScore());
+  QPrintDialog dialog(&printer);
+  dialog.setObjectName("CommonDialog1");
+  RunModal(dialog);
+  if (dialog.result() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    const QString file = printer.outputFileName();
+    MsgBox(file.isEmpty() ? std::string(kNoPrinterText) : "无法写入文件：" + file.toStdString(), kOkOnly);
+    return;
+  }
+  const double scale = printer.resolution() / 1440.0;
+  painter.drawImage(QRectF(0, 0, printshow::Picture.PictureWidth * scale, printshow::Picture.PictureHeight * scale),
+                    PagePicture().Image());
+  painter.end();
+}
+
+void Command5_Click() { PrintCommand(); }
+
+void Command6_Click() { CopyPageToClipboard(PagePicture()); }
+
+void Command8_Click() {
+  Sz(1176) = Sz(1176) + 1;
+  if (Sz(1176) > HighestPageIndex()) Sz(1176) = Sz(1176) - 1;
+  PreviewCommand();
+}
+
+void Command9_Click() {
+  if (Sz(1176) < 1) return;
+  Sz(1176) = Sz(1176) - 1;
+  CurrentPage = vb::CLng(Sz(1176));
+  PreviewCommand();
+}
+
+}  // namespace printshow

@@ -1,0 +1,507 @@
+// Printing as the window that main builds offers it: the preview and its
+// buttons, the page set-up window, the precise print into a PDF file checked
+// with the PDF tools, the picture export, and the duration-check button.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "dialogs/page_setup_state.h"
+#include "dialogs/print_score.h"
+#include "dialogs/print_windows.h"
+#include "editor_fixture.h"
+#include "mainwindow/control_state.h"
+#include "model/layout_values.h"
+#include "model/player_flags.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "model/cell_routines.h"
+#include "model/score_file.h"
+#include "platform/image_surface.h"
+#include "platform/surfaces.h"
+#include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+template <class W>
+W* Child(QWidget& parent, const QString& name) {
+  W* w = parent.findChild<W*>(name);
+  if (!w) ADD_FAILURE() << "no control " << name.toStdString();
+  return w;
+}
+
+// Clicks a button near its left end, where a check box or option button
+// has its mark.
+void Click(QWidget& parent, const QString& name) {
+  if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+std::string RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  QString out = QString::fromUtf8(p.readAllStandardOutput());
+  // The CJK font draws "页" with the glyph it shares with the radical "⻚",
+  // which the PDF's text layer gives back.
+  out.replace(QChar(0x2EDA), QChar(0x9875));
+  return out.toStdString();
+}
+
+// Dark pixels of a picture inside a band of rows (pixels).
+int Ink(const QImage& picture, int top, int bottom) {
+  const QImage g = picture.convertToFormat(QImage::Format_Grayscale8);
+  int ink = 0;
+  for (int y = std::max(0, top); y < std::min(g.height(), bottom); ++y)
+    for (int x = 0; x < g.width(); ++x)
+      if (qGray(g.pixel(x, y)) < 128) ++ink;
+  return ink;
+}
+
+class PrintingWindowTest : public EditorTest {
+ protected:
+  // A one-voice score of lastLine + 1 lines, a note on every line, titled.
+  MainWindow& StartWithScore(int lastLine) {
+    MainWindow& w = Start();
+    DialogsRun().clear();
+    if (lastLine > Sz(62)) GrowScoreLines(static_cast<Single>(lastLine));
+    Sz(62) = static_cast<Single>(lastLine);
+    for (int line = 0; line <= lastLine; ++line)
+      for (int k = 0; k < 4; ++k) {
+        ScoreCell& note = Cells(4 + 6 * k, 26 - k, line);
+        note.符号类别 = 5;
+        note.增减时线 = 12;
+        Cells(4 + 6 * k, 46, line).符号类别 += 1;
+      }
+    ScoreTitle = "Tonvale Title";
+    return w;
+  }
+  void Trigger(MainWindow& w, const char* item) {
+    QAction* a = w.MenuAction(item);
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+  }
+  // The printer dialog of the next print: output into the PDF file, the
+  // pages from..to (counted from 1, 0 for all) and the copies.
+  static void QueuePrinterDialog(const QString& pdf, int from = 0, int to = 0, int copies = 1) {
+    QueueDialogScript([pdf, from, to, copies](QDialog& d) {
+      auto* dialog = qobject_cast<QPrintDialog*>(&d);
+      ASSERT_NE(dialog, nullptr);
+      OfferedPages = {dialog->minPage(), dialog->maxPage()};
+      QPrinter* printer = dialog->printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      if (from > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(from, to);
+      }
+      printer->setCopyCount(copies);
+      d.done(QDialog::Accepted);
+    });
+  }
+  static void QueueStartPage(const QString& number) {
+    QueueDialogScript([number](QDialog& d) {
+      EXPECT_EQ(d.windowTitle().toStdString(), "打印前设置");
+      EXPECT_EQ(Child<QLabel>(d, "Label1")->text().toStdString(),
+                "指定打印页码（默认为0）如要将多曲打印为一连续页码可用此选项");
+      auto* field = Child<QLineEdit>(d, "Text1");
+      field->selectAll();
+      QTest::keyClicks(field, number);
+      Click(d, "OKButton");
+    });
+  }
+  std::string Pdf(const char* name) { return TestFolder() + name; }
+  // The pages the last printer dialog offered, counted from 1.
+  static inline std::pair<int, int> OfferedPages;
+};
+
+TEST_F(PrintingWindowTest, PreviewOpensFromItsMenuItemAndPagesThroughTheScore) {
+  MainWindow& w = StartWithScore(15);
+  Sz(61) = 3;
+  const int originX = PageOriginX;
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(preview->windowTitle().toStdString(), "打印预览与设置");
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Command1", "返回"}, {"Command2", "输出图片"}, {"Command3", "设置"}, {"Command4", "万能打印"},
+      {"Command5", "打印"}, {"Command6", "复制图片"}, {"Command8", "下页"}, {"Command9", "上页"}};
+  for (const auto& [name, text] : buttons) EXPECT_EQ(Child<QPushButton>(*preview, name)->text().toStdString(), text);
+  // The page: heading at the top, staves below, the page number at the foot.
+  const QImage& page = PreviewPicture().Image();
+  ASSERT_EQ(page.width(), 794);
+  ASSERT_EQ(page.height(), 1123);
+  EXPECT_GT(Ink(page, 60, 90), 50);       // the title at y 1120 twips
+  EXPECT_GT(Ink(page, 150, 1000), 5000);  // eight staves
+  EXPECT_GT(Ink(page, 1020, 1040), 10);   // " 第 1页" at y 15360 twips
+  EXPECT_EQ(PrintFlag, 0);
+  EXPECT_EQ(Sz(61), 3);
+  EXPECT_EQ(PageOriginX, originX);
+  for (int line = 0; line <= 15; ++line) EXPECT_EQ(Cells.Read(FirstColumn - 1, 45, line).Velocity, 0);
+
+  // 16 lines, 8 to a page: pages 0 and 1; the title stands on page 0 only.
+  Click(*preview, "Command8");
+  EXPECT_EQ(Sz(1176), 1);
+  EXPECT_LT(Ink(PreviewPicture().Image(), 60, 90), 10);
+  Click(*preview, "Command8");
+  EXPECT_EQ(Sz(1176), 1);
+  Click(*preview, "Command9");
+  EXPECT_EQ(Sz(1176), 0);
+  Click(*preview, "Command9");
+  EXPECT_EQ(Sz(1176), 0);
+
+  // The scroll bars move the picture.
+  auto* vertical = Child<QScrollBar>(*preview, "VScroll1");
+  EXPECT_EQ(vertical->maximum(), printshow::Picture.VScrollMax);
+
+  Click(*preview, "Command1");
+  EXPECT_EQ(PreviewWindow(), nullptr);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Sz(61), 0);
+  EXPECT_EQ(Controls.ScrollValue, 0);
+}
+
+TEST_F(PrintingWindowTest, PreviewAndPrintAreRefusedWhileTheScorePlays) {
+  MainWindow& w = StartWithScore(15);
+  Sz(kPlayActive) = 1;
+  Trigger(w, "dyyp");
+  Trigger(w, "精密打印");
+  QTest::mouseClick(w.Tabs(), Qt::LeftButton, {}, w.Tabs()->tabRect(2).center());
+  Sz(kPlayActive) = 0;
+  EXPECT_EQ(PreviewWindow(), nullptr);
+  EXPECT_TRUE(DialogsRun().empty());
+}
+
+// Three pages into a PDF file through "精密打印": the start page and printer
+// dialogs, then the file as the PDF tools read it.
+TEST_F(PrintingWindowTest, PrecisePrintWritesEveryPageIntoAPdfFile) {
+  MainWindow& w = StartWithScore(23);
+  const QString pdf = QString::fromStdString(Pdf("score.pdf"));
+  QueueStartPage("0");
+  QueuePrinterDialog(pdf);
+  Trigger(w, "精密打印");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"指定页码", "CmDialog1"}));
+  EXPECT_EQ(OfferedPages, (std::pair<int, int>{1, 3}));
+  ASSERT_TRUE(QFile::exists(pdf));
+  const std::string info = RunTool("pdfinfo", {pdf});
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string text = RunTool("pdftotext", {"-f", QString::number(k), "-l", QString::number(k), pdf, "-"});
+    EXPECT_NE(text.find("第 " + std::to_string(k) + "页"), std::string::npos) << k << ": " << text;
+    EXPECT_EQ(text.find("Tonvale Title") != std::string::npos, k == 1) << k;
+  }
+  EXPECT_EQ(PrintFlag, 0);
+
+  // Each printed page looks like the preview of that page.
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  const QString prefix = QString::fromStdString(Pdf("page"));
+  RunTool("pdftoppm", {"-r", "96", "-gray", pdf, prefix});
+  for (int k = 1; k <= 3; ++k) {
+    if (k > 1) Click(*preview, "Command8");
+    QImage printed(prefix + QString("-%1.pgm").arg(k));
+    ASSERT_FALSE(printed.isNull()) << k;
+    const QImage shown = PreviewPicture().Image().convertToFormat(QImage::Format_Grayscale8);
+    const QSize small(printed.width() / 4, printed.height() / 4);
+    const QImage a = printed.convertToFormat(QImage::Format_Grayscale8).scaled(small, Qt::IgnoreAspectRatio,
+                                                                               Qt::SmoothTransformation);
+    const QImage b = shown.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diff = 0, inkA = 0, inkB = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) {
+        const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+        diff += std::abs(ga - gb);
+        inkA += 255 - ga;
+        inkB += 255 - gb;
+      }
+    const double pixels = small.width() * small.height();
+    EXPECT_LT(diff / pixels, 6.0) << "page " << k;
+    EXPECT_NEAR(inkA / inkB, 1.0, 0.3) << "page " << k;
+  }
+}
+
+TEST_F(PrintingWindowTest, PrinterDialogPagesCopiesStartNumberAndCancel) {
+  MainWindow& w = StartWithScore(23);
+  struct Case {
+    const char* name;
+    const char* start;
+    int from, to, copies;
+    bool accept;
+    int pages;
+    std::vector<std::string> numbers;
+  };
+  const Case cases[] = {
+      {"range", "0", 2, 3, 1, true, 2, {"第 2页", "第 3页"}},
+      {"copies", "0", 3, 3, 2, true, 2, {"第 3页", "第 3页"}},
+      {"start page", "10", 1, 1, 1, true, 1, {"第 11页"}},
+      {"beyond the last page", "0", 3, 9, 1, true, 1, {"第 3页"}},
+      {"cancel", "0", 0, 0, 1, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const QString pdf = QString::fromStdString(Pdf(c.name) + ".pdf");
+    QueueStartPage(c.start);
+    if (c.accept)
+      QueuePrinterDialog(pdf, c.from, c.to, c.copies);
+    else
+      QueueDialogScript([](QDialog& d) { d.reject(); });
+    Trigger(w, "精密打印");
+    if (!c.accept) {
+      EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+      EXPECT_TRUE(Boxes().shown.empty()) << c.name;
+      continue;
+    }
+    const std::string info = RunTool("pdfinfo", {pdf});
+    EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages)), std::string::npos) << c.name << info;
+    for (size_t k = 0; k < c.numbers.size(); ++k) {
+      const QString page = QString::number(k + 1);
+      const std::string text = RunTool("pdftotext", {"-f", page, "-l", page, pdf, "-"});
+      EXPECT_NE(text.find(c.numbers[k]), std::string::npos) << c.name << " page " << k + 1 << ": " << text;
+    }
+  }
+}
+
+TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
+  MainWindow& w = StartWithScore(7);
+  QueueStartPage("0");
+  QueuePrinterDialog("/nonexistent-folder/score.pdf");
+  Trigger(w, "精密打印");
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "无法写入文件：/nonexistent-folder/score.pdf");
+  EXPECT_EQ(PrintFlag, 0);
+  EXPECT_TRUE(w.isVisible());
+}
+
+// The page set-up from its menu item, its controls writing the layout.
+TEST_F(PrintingWindowTest, PageSetupOpensFromItsMenuItemAndSetsTheLayout) {
+  MainWindow& w = StartWithScore(15);
+  Sz(1199) = 0;
+  SeZiWindow::SetPageXBar(120);
+  const int originX = PageOriginX;
+  Trigger(w, "dysz");
+  QDialog* d = PageSetupWindow();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle().toStdString(), "页面设置");
+  EXPECT_EQ(Child<QRadioButton>(*d, "Option1(1)")->text().toStdString(), "按16K幅面排版");
+  EXPECT_EQ(Child<QPushButton>(*d, "Command1")->text().toStdString(), "刷 新");
+  EXPECT_EQ(Child<QCheckBox>(*d, "Check1(5)")->text().toStdString(), "打印页码");
+
+  Click(*d, "Option1(1)");
+  EXPECT_EQ(Sz(1211), 1);
+  EXPECT_EQ(PageMarginX, -200);
+  EXPECT_EQ(PageMarginY, -75);
+  EXPECT_EQ(PageNumberOffsetY, -1200);
+  Click(*d, "Option1(0)");
+  EXPECT_EQ(PageMarginY, 105);
+  Click(*d, "Option1(1)");
+
+  // Box 3 "不显示小节序号" toggles Sz(1183) and shows the new state.
+  auto* box = Child<QCheckBox>(*d, "Check1(3)");
+  EXPECT_TRUE(box->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+  EXPECT_EQ(Sz(1183), 1);
+  EXPECT_FALSE(box->isChecked());
+
+  // Note spacing one step (15) to the right.
+  auto* spacing = Child<QScrollBar>(*d, "HScroll5");
+  QTest::mouseClick(spacing, Qt::LeftButton, {}, QPoint(spacing->width() - 4, spacing->height() / 2));
+  EXPECT_EQ(Sz(1202), 15);
+  EXPECT_EQ(SpacingShiftX, -428);
+  EXPECT_EQ(ScoreWidth, BaseScoreWidth + 825);
+  EXPECT_EQ(Child<QLabel>(*d, "ValueHScroll5")->text().toStdString(), "15");
+
+  // A new score clears the old page offsets: the origin moves back by them.
+  SeZiWindow::清除老版面();
+  EXPECT_EQ(PageOriginX, originX - 120);
+  EXPECT_EQ(Sz(1199), 0);
+  EXPECT_EQ(spacing->value(), 0);
+  d->close();
+  EXPECT_EQ(PageSetupWindow(), nullptr);
+}
+
+// The font buttons: Cancel keeps the font; a chosen note-head font is stored
+// and the glyph atlas is built again with it.
+TEST_F(PrintingWindowTest, FontButtonsKeepTheFontOnCancel) {
+  MainWindow& w = StartWithScore(7);
+  Trigger(w, "dysz");
+  QDialog* d = PageSetupWindow();
+  ASSERT_NE(d, nullptr);
+  const TextStyle before = TextStyles.Entry[3];
+  const double digitWidth = DigitHalfWidth;
+  QueueDialogScript([](QDialog& f) { f.reject(); });
+  Click(*d, "Command10(2)");
+  EXPECT_EQ(TextStyles.Entry[3].Name, before.Name);
+  EXPECT_EQ(TextStyles.Entry[3].Size, before.Size);
+  EXPECT_EQ(DigitHalfWidth, digitWidth);
+  QueueDialogScript([](QDialog& f) {
+    auto* fonts = qobject_cast<QFontDialog*>(&f);
+    ASSERT_NE(fonts, nullptr);
+    QFont font("DejaVu Sans");
+    font.setPointSize(18);
+    fonts->setCurrentFont(font);
+    fonts->accept();
+  });
+  Click(*d, "Command10(2)");
+  EXPECT_EQ(TextStyles.Entry[3].Name, "DejaVu Sans");
+  EXPECT_EQ(TextStyles.Entry[3].Size, 18);
+  EXPECT_EQ(TextStyles.Entry[3].Style, 0);
+  EXPECT_NE(DigitHalfWidth, digitWidth);  // the atlas measured the new font
+  d->close();
+}
+
+// The tab strip: "屏幕设置" shows the page set-up modally, "排版效果" the
+// preview, "打印乐曲" the precise print.
+TEST_F(PrintingWindowTest, TabStripOpensPageSetupPreviewAndPrint) {
+  MainWindow& w = StartWithScore(7);
+  auto clickTab = [&w](int t) { QTest::mouseClick(w.Tabs(), Qt::LeftButton, {}, w.Tabs()->tabRect(t).center()); };
+  clickTab(1);
+  EXPECT_EQ(DialogsRun(), std::vector<std::string>{"SeZiWindow"});
+  clickTab(2);
+  ASSERT_NE(PreviewWindow(), nullptr);
+  Click(*PreviewWindow(), "Command1");
+  DialogsRun().clear();
+  clickTab(0);
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"指定页码", "CmDialog1"}));
+}
+
+// "输出图片": GIF or BMP into the pictures folder through the save dialog.
+TEST_F(PrintingWindowTest, PictureExportWritesGifOrBmpAndReportsFailures) {
+  MainWindow& w = StartWithScore(7);
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  struct Case {
+    const char* name;
+    int format;  // the answer to the format question
+    std::optional<std::string> path;
+    bool written;
+    std::string lastBox;
+  };
+  const std::string gif = TestFolder() + "page.gif", bmp = TestFolder() + "page.bmp";
+  const Case cases[] = {
+      {"gif", kYes, gif, true, "已经保留到" + gif},
+      {"bmp", kNo, bmp, true, "已经保留到" + bmp},
+      {"cancel", kCancel, gif, false, ""},
+      {"gif dialog cancelled", kYes, std::nullopt, false, ""},
+      {"gif unwritable", kYes, std::string("/nonexistent-folder/page.gif"), false, "保存失败！"},
+      {"bmp unwritable", kNo, std::string("/nonexistent-folder/page.bmp"), false, "保存失败！"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(QString::fromStdString(gif));
+    QFile::remove(QString::fromStdString(bmp));
+    Boxes().shown.clear();
+    Boxes().answers = {c.format};
+    Dialogs().shown.clear();
+    Dialogs().answers = {c.path};
+    Click(*preview, "Command2");
+    ASSERT_FALSE(Boxes().shown.empty()) << c.name;
+    EXPECT_EQ(Boxes().shown[0].prompt, "选“是”保存为GIF格式,选“否”保存为BMP格式");
+    EXPECT_EQ(Boxes().shown[0].title, "保存格式选择");
+    if (c.format == kCancel) {
+      EXPECT_EQ(Boxes().shown.size(), 1u);
+      EXPECT_TRUE(Dialogs().shown.empty());
+      continue;
+    }
+    ASSERT_EQ(Dialogs().shown.size(), 1u) << c.name;
+    const std::string preset = Dialogs().shown[0].FileName;
+    EXPECT_NE(preset.find(c.format == kYes ? "作曲图片 0.gif" : "作曲图片 0.bmp"), std::string::npos) << preset;
+    EXPECT_TRUE(Dialogs().shown[0].Save);
+    if (c.written) {
+      const QImage read(QString::fromStdString(*c.path));
+      ASSERT_FALSE(read.isNull()) << c.name;
+      EXPECT_EQ(read.size(), PreviewPicture().Image().size());
+      EXPECT_GT(Ink(read, 150, 1000), 2000);
+    }
+    if (!c.lastBox.empty()) {
+      EXPECT_EQ(Boxes().shown.back().prompt, c.lastBox) << c.name;
+    } else {
+      EXPECT_EQ(Boxes().shown.size(), 2u) << c.name;  // the question and the note on waiting
+    }
+    if (c.written && c.format == kYes)
+      EXPECT_EQ(Boxes().shown[Boxes().shown.size() - 2].prompt.rfind("保存成功！\n时间：", 0), 0u);
+  }
+}
+
+// "万能打印" prints the page picture, nothing when its dialog is cancelled.
+TEST_F(PrintingWindowTest, PicturePrintOnlyWhenTheDialogIsAccepted) {
+  MainWindow& w = StartWithScore(7);
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  const QString cancelled = QString::fromStdString(Pdf("cancelled.pdf"));
+  QueueDialogScript([cancelled](QDialog& d) {
+    qobject_cast<QPrintDialog*>(&d)->printer()->setOutputFileName(cancelled);
+    d.reject();
+  });
+  Click(*preview, "Command4");
+  EXPECT_FALSE(QFile::exists(cancelled));
+  const QString pdf = QString::fromStdString(Pdf("picture.pdf"));
+  QueuePrinterDialog(pdf);
+  Click(*preview, "Command4");
+  EXPECT_NE(RunTool("pdfinfo", {pdf}).find("Pages:           1"), std::string::npos);
+}
+
+// Button "a24": the duration check on and off; while on, the bar lines of
+// bars whose beats are wrong are red.
+TEST_F(PrintingWindowTest, DurationCheckButtonMarksWrongBarsInRed) {
+  MainWindow& w = Start();
+  // A full 4/4 bar, then a bar one beat long (a short first bar would be a
+  // pickup).
+  auto put = [](int column, int row, int code) {
+    ScoreCell& cell = Cells(column, row, 0);
+    cell.符号类别 = static_cast<int16_t>(code);
+    cell.增减时线 = 12;
+    Cells(column, 46, 0).符号类别 += 1;
+  };
+  for (int c = 3; c <= 6; ++c) put(c, 26, 5);
+  put(7, 45, 4);
+  put(9, 26, 5);
+  put(12, 45, 4);
+  QAction* action = w.ButtonAction("a24");
+  ASSERT_NE(action, nullptr);
+  QWidget* button = w.Toolbar(0)->widgetForAction(action);
+  ASSERT_NE(button, nullptr);
+  auto redPixels = [] {
+    const QImage image = MainPicture.Image().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
+      }
+    return red;
+  };
+  const Single before = Sz(1126);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Sz(1126), 1 - before);
+  EXPECT_TRUE(Controls.Button("a24").Pressed);
+  EXPECT_EQ(Cells.Read(7, 45, 0).Velocity, 0);
+  EXPECT_EQ(Cells.Read(12, 45, 0).Velocity, 1);
+  EXPECT_GT(redPixels(), 20);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Sz(1126), before);
+  EXPECT_FALSE(Controls.Button("a24").Pressed);
+  EXPECT_EQ(redPixels(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The print run on its own: pages of a score, the page number's text and
+// place, and the screen layout after a run, drawn on a recording surface.
+#include <gtest/gtest.h>
+
+#include "../editing/block_test_state.h"
+#include "dialogs/page_setup_state.h"
+#include "dialogs/print_score.h"
+#include "model/layout_values.h"
+#include "model/page_table.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
+
+namespace {
+
+class PrintScoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BlankScore(1, 15);
+    saved_ = OutputTarget;
+    OutputTarget = &page_;
+    指定页码::StartPageNumber = 0;
+    Printer = {};
+  }
+  void TearDown() override {
+    OutputTarget = saved_;
+    指定页码::StartPageNumber = 0;
+    Printer = {};
+  }
+  // The preview run of page p.
+  void Preview(int p) {
+    PrintMode = 4;
+    Sz(1176) = static_cast<Single>(p);
+    PrintScore();
+  }
+  std::vector<SurfaceOp> PageNumbers() const {
+    std::vector<SurfaceOp> out;
+    for (const SurfaceOp& op : page_.OpsOfKind("Print"))
+      if (op.text.find("第") != std::string::npos) out.push_back(op);
+    return out;
+  }
+  RecordingSurface page_;
+  Surface* saved_ = nullptr;
+};
+
+TEST_F(PrintScoreTest, PagesByLinesOfTheScore) {
+  struct Case {
+    int lastLine, highest;
+  };
+  for (const Case c : {Case{15, 1}, Case{16, 2}, Case{7, 0}, Case{23, 2}, Case{24, 3}}) {
+    BlankScore(1, c.lastLine);
+    EXPECT_EQ(HighestPageIndex(), c.highest) << c.lastLine;
+  }
+}
+
+TEST_F(PrintScoreTest, AScoreThatFitsIsOnePageFromLineZeroWithItsLastLine) {
+  BlankScore(1, 5);
+  Sz(61) = 3;
+  SetPageSize();
+  PaginateLines();
+  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_EQ(PageTable(0).FirstLine, 0);
+  EXPECT_EQ(PageTable(0).EndLine, 5);
+  // Every line up to the last is drawn on the page.
+  EXPECT_EQ(PageTable(0).LineCount, 6);
+  BlankScore(1, 16);
+  PaginateLines();
+  EXPECT_EQ(CurrentPage, 2);
+  EXPECT_EQ(PageTable(1).FirstLine, 8);
+  EXPECT_EQ(PageTable(1).LineCount, 8);
+  EXPECT_EQ(PageTable(2).FirstLine, 16);
+  EXPECT_EQ(PageTable(2).LineCount, 1);
+  EXPECT_EQ(Sz(61), 16);
+}
+
+TEST_F(PrintScoreTest, PageNumberTextAndPlace) {
+  EXPECT_EQ(PageNumberText(3), " 第 3页");
+  EXPECT_EQ(PageNumberText(-2), " 第-2页");
+  struct Case {
+    int paper, linesPerPage, hidden;
+    double x, y;
+  };
+  const Case cases[] = {{0, 8, 0, 5220, 15150 + 210},
+                        {1, 8, 0, 5020, 15150 - 1350},
+                        {0, 6, 0, 5220, 15150 - 105},
+                        {0, 8, 1, 0, 0}};
+  for (const Case& c : cases) {
+    page_.ops.clear();
+    SeZiWindow::Option1_Click(c.paper);
+    Sz(1204) = static_cast<Single>(c.linesPerPage);
+    Sz(1185) = static_cast<Single>(c.hidden);
+    指定页码::StartPageNumber = 10;
+    Preview(0);
+    const auto numbers = PageNumbers();
+    if (c.hidden) {
+      EXPECT_TRUE(numbers.empty());
+      continue;
+    }
+    ASSERT_EQ(numbers.size(), 1u) << c.paper << "/" << c.linesPerPage;
+    EXPECT_EQ(numbers[0].text, " 第 11页");
+    EXPECT_EQ(numbers[0].x, c.x) << c.paper << "/" << c.linesPerPage;
+    EXPECT_EQ(numbers[0].y, c.y) << c.paper << "/" << c.linesPerPage;
+  }
+}
+
+TEST_F(PrintScoreTest, ARunLeavesTheScreenLayoutAsItWas) {
+  BlankScore(1, 20);
+  SeZiWindow::Option1_Click(1);
+  SeZiWindow::SetPageXBar(60);
+  Sz(61) = 5;
+  Sz(1204) = 0;
+  const int originX = PageOriginX, originY = PageOriginY, spacing = LineSpacing;
+  Preview(1);
+  EXPECT_EQ(PrintFlag, 0);
+  EXPECT_EQ(Sz(61), 5);
+  EXPECT_EQ(PageOriginX, originX);
+  EXPECT_EQ(PageOriginY, originY);
+  EXPECT_EQ(LineSpacing, spacing);
+  EXPECT_EQ(Sz(1121), 0);
+  EXPECT_EQ(Sz(1126), 0);
+  EXPECT_EQ(Sz(1204), 8);
+  for (int line = 0; line <= 20; ++line) EXPECT_EQ(Cells.Read(FirstColumn - 1, 45, line).Velocity, 0) << line;
+}
+
+// The printer path with a printer side that chooses the pages: the copies
+// asked for are drawn, a cancelled dialog draws nothing, a printer that
+// cannot start is reported to the caller.
+TEST_F(PrintScoreTest, PrinterPathPagesCopiesCancelAndFailure) {
+  BlankScore(1, 23);
+  static int firstAsked, lastAsked, copiesAsked, highestSeen, newPages;
+  static bool accept, begins;
+  Printer.AskStartPage = [] {};
+  Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
+    highestSeen = highest;
+    first = firstAsked;
+    last = lastAsked;
+    copies = copiesAsked;
+    return accept;
+  };
+  Printer.Begin = [] { return begins; };
+  Printer.NewPage = [] { ++newPages; };
+  struct Case {
+    int first, last, copies;
+    bool accept, begins;
+    size_t numbers;
+    bool throws;
+  };
+  const Case cases[] = {{0, 2, 1, true, true, 3, false},  {1, 1, 2, true, true, 2, false},
+                        {0, 9, 1, true, true, 3, false},  {0, 2, 1, false, true, 0, false},
+                        {0, 2, 1, true, false, 0, true}};
+  for (const Case& c : cases) {
+    page_.ops.clear();
+    firstAsked = c.first, lastAsked = c.last, copiesAsked = c.copies, accept = c.accept, begins = c.begins;
+    newPages = 0;
+    PrintMode = 1;
+    bool threw = false;
+    try {
+      PrintScore();
+    } catch (const PrintFailed&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.throws);
+    EXPECT_EQ(highestSeen, 2);
+    EXPECT_EQ(PageNumbers().size(), c.numbers) << c.first << ".." << c.last << " x" << c.copies;
+    EXPECT_EQ(newPages, c.numbers == 0 ? 0 : static_cast<int>(c.numbers) - 1);
+    EXPECT_EQ(PrintFlag, 0);
+  }
+}
+
+TEST_F(PrintScoreTest, StartPageFieldTakesTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  for (const Case c : {Case{"12", 12}, Case{"  7页", 7}, Case{"abc", 0}, Case{"2.5", 2}, Case{"3.5", 4},
+                       Case{"-4", -4}, Case{"", 0}}) {
+    指定页码::Text1_Change(c.text);
+    EXPECT_EQ(指定页码::StartPageNumber, c.value) << c.text;
+  }
+  指定页码::Text1_Change("9");
+  指定页码::CancelButton_Click();
+  EXPECT_EQ(指定页码::StartPageNumber, 0);
+  指定页码::OKButton_Click();
+  EXPECT_EQ(指定页码::StartPageNumber, 9);
+}
+
+TEST_F(PrintScoreTest, PreviewPictureSizesAndScrollBars) {
+  printshow::Picture.WindowWidth = 12000;
+  printshow::Picture.WindowHeight = 15000;
+  Sz(1211) = 1;
+  SizePreviewPage();
+  EXPECT_EQ(printshow::Picture.PictureWidth, 11060);
+  EXPECT_EQ(printshow::Picture.PictureHeight, 15313);
+  EXPECT_EQ(printshow::Picture.VScrollMax, 1813);
+  EXPECT_EQ(printshow::Picture.HScrollMax, -940);
+  EXPECT_EQ(printshow::Picture.HScrollLargeChange, 366);  // 10980 / 30
+  EXPECT_EQ(printshow::Picture.VScrollLargeChange, 478);  // 14343 / 30 = 478.1
+  Sz(1211) = 0;
+  SizePreviewPage();
+  EXPECT_EQ(printshow::Picture.PictureWidth, 11910);
+  EXPECT_EQ(printshow::Picture.VScrollMax, 3345);
+}
+
+}  // namespace
