@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/editor_window.h"
+#include "unattended_start.h"
 #include "editing/bar_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/toolbar_command.h"
@@ -160,27 +161,14 @@ void BM_LongPlaybackTiming(benchmark::State& state) {
 }
 BENCHMARK(BM_LongPlaybackTiming)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Answers every box of the start-up without a window: no question may stop
-// the measured run.
-class AnsweringPrompter : public Prompter {
- public:
-  int Show(const std::string&, int style, const std::string&) override { return (style & 7) == 4 ? kYes : kOk; }
-  bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // A home folder of its own: the start-up writes its settings there, and
-  // the score file type counts as registered.
+  // A home folder of its own, and no question may stop the measured run.
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
+  UseHomeFolder(home);
   QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);  // the recording output, test folders
-  QDir().mkpath(QFileInfo(QString::fromStdString(ScoreFileTypeMarkerPath())).path());
-  QFile(QString::fromStdString(ScoreFileTypeMarkerPath())).open(QIODevice::WriteOnly);
-  InstallPrompter(std::make_shared<AnsweringPrompter>());
+  AnswerEveryQuestion();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "engraving/palette_symbols.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/window_hooks.h"
 #include "midiin/keyboard_defaults.h"
 #include "midiin/keyboard_recording.h"
@@ -100,11 +101,15 @@ void InitDefaults() {
   NominalColumnWidth = 180;
   FixedColumnWidth = 180;
 
-  // 2. The common-symbols palette is open; default fonts.
+  // 2. The common-symbols palette is open; default fonts. Every run starts
+  // with the Chinese symbol set.
   IgnoringErrors([] {
     Sz(1238) = 1;
     DefaultTextFonts();
   });
+  Sz(kWesternSymbolSet) = 0;
+  SymbolSetOffset = 0;
+  PaletteDrawing.FontName = "Tvfontw2";
 
   // 3. Page settings.
   IgnoringErrors([] {

@@ -580,10 +580,11 @@ void Dispatch(int32_t stackChords) {
   if (next == Next::Go) {
     // 26.
     if (routed && clickedRow != 23) Sz(kSlotRerouted) = 1;
-    // 27. Palette symbols.
+    // 27. Palette symbols, with the offset of the active symbol set.
     if (CurrentTool >= 1000) {
       step([&] {
-        Cells(column, row, line).符号类别 = static_cast<int16_t>(CurrentTool);
+        const int32_t code = WindowHooks.PaletteSymbolStored ? WindowHooks.PaletteSymbolStored(CurrentTool) : CurrentTool;
+        Cells(column, row, line).符号类别 = static_cast<int16_t>(code);
         RedrawWholePage();
         return Next::End;
       });

@@ -7,13 +7,19 @@
 #include <map>
 #include <string>
 
+// Button styles: a default button pops up again after a click, a check
+// button stays down while its value is 1.
+constexpr int kButtonDefault = 0;
+constexpr int kButtonCheck = 1;
+
 // One toolbar button, keyed "a" followed by its signed number ("a7", "a-25").
 struct ToolbarButtonState {
   bool Pressed = false;
   bool Enabled = true;
   bool Visible = true;
   std::string ToolTip;
-  int Picture = 0;
+  int Picture = 0;  // index into the image list of the button's toolbar
+  int Style = kButtonDefault;
 };
 
 struct MainControlState {

@@ -36,11 +36,13 @@
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/image_lists.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/option_defaults.h"
 #include "model/window_hooks.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/pointer_input.h"
 #include "mainwindow/toolbar_pictures.h"
 #include "mainwindow/window_controls.h"
@@ -81,6 +83,14 @@ std::pair<std::string, int> SplitArrayName(const std::string& name) {
   const auto open = name.find('(');
   if (open == std::string::npos || name.back() != ')') return {name, -1};
   return {name.substr(0, open), std::stoi(name.substr(open + 1, name.size() - open - 2))};
+}
+
+// A transparent 16 x 16 picture: a button whose image list has no picture
+// for it shows nothing, at the size of a picture.
+QIcon BlankIcon() {
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
 }
 
 }  // namespace
@@ -296,11 +306,15 @@ QToolBar* MainWindow::MakeToolbar(int index, const std::vector<int>& codes, Qt::
   bar->installEventFilter(this);
   for (int code : codes) {
     const std::string key = "a" + std::to_string(code);
-    QAction* action = bar->addAction(QIcon(QPixmap::fromImage(ToolbarPicture(key))), Q(key));
+    // The picture comes with the first mirroring of the control state; until
+    // then a blank one keeps the button its size (a button without a
+    // picture would show its text).
+    QAction* action = bar->addAction(BlankIcon(), Q(key));
     action->setObjectName(Q(key));
     action->setCheckable(true);
     buttons_[key] = action;
-    buttonPictures_[key] = 0;
+    buttonToolbar_[key] = index;
+    buttonPictures_[key] = PictureStamp{"", -1, -1, 0};
     connect(action, &QAction::triggered, this, [this, index, key] {
       Toolbar1_ButtonClick(index, key);
       AfterEvent();
@@ -535,6 +549,8 @@ void MainWindow::LayoutForm() {
     MainPicture.SetPixelRatio(ratio);
     BuildGlyphAtlas(0);
   }
+  // The palette pictures follow the density of the screen too.
+  RedrawPalettePictures(ratio);
   if (MainPicture.WidthPixels() != page_->width() || MainPicture.HeightPixels() != page_->height())
     MainPicture.Resize(page_->width(), page_->height());
   // Every resize ends with a whole-page redraw.
@@ -605,17 +621,29 @@ void MainWindow::Refresh(bool force) {
     }
   }
 
-  // Toolbar buttons.
+  // Toolbar buttons, with the pictures of their toolbar's image list.
+  const double ratio = devicePixelRatioF();
   for (auto& [key, action] : buttons_) {
     auto it = Controls.Buttons.find(key);
     const ToolbarButtonState state = it == Controls.Buttons.end() ? ToolbarButtonState{} : it->second;
+    if (state.Style == kButtonCheck) action->setCheckable(true);
     action->setChecked(state.Pressed);
     action->setEnabled(state.Enabled);
     action->setVisible(state.Visible);
     action->setToolTip(state.ToolTip.empty() ? QString() : Q(state.ToolTip));
-    if (buttonPictures_[key] != state.Picture) {
-      buttonPictures_[key] = state.Picture;
-      action->setIcon(QIcon(QPixmap::fromImage(ToolbarPicture(key, state.Picture))));
+    auto place = Form1.Toolbar1.find(buttonToolbar_[key]);
+    const std::string list = place == Form1.Toolbar1.end() ? std::string("ImageList1") : place->second.ImageList;
+    const PictureStamp stamp{list, state.Picture, list == "ImageList2" ? ImageList2.Revision : 0, ratio};
+    if (!(buttonPictures_[key] == stamp)) {
+      buttonPictures_[key] = stamp;
+      QIcon icon = BlankIcon();
+      if (list == "ImageList2") {
+        if (const QImage* picture = ImageList2.Picture(state.Picture))
+          icon = QIcon(QPixmap::fromImage(MaskedPicture(*picture, ImageList2.MaskColour)));
+      } else if (list == "ImageList1") {
+        icon = QIcon(QPixmap::fromImage(ToolbarPicture(key, state.Picture, ratio)));
+      }
+      action->setIcon(icon);
     }
   }
   for (int n = 0; n <= 9; ++n) {

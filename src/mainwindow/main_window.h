@@ -92,7 +92,16 @@ class MainWindow : public QMainWindow {
   std::map<std::string, QAction*> menuActions_;
   std::map<int, QToolBar*> toolbars_;
   std::map<std::string, QAction*> buttons_;
-  std::map<std::string, int> buttonPictures_;
+  // What a button's picture was made from: image list, picture, the list's
+  // revision and the device pixel ratio.
+  struct PictureStamp {
+    std::string list;
+    int picture = 0, revision = 0;
+    double ratio = 1;
+    bool operator==(const PictureStamp&) const = default;
+  };
+  std::map<std::string, PictureStamp> buttonPictures_;
+  std::map<std::string, int> buttonToolbar_;
   QAction* noteHeads_[10] = {};
   std::map<std::string, QAction*> cursorButtons_;
   std::map<std::string, QAction*> linkButtons_;

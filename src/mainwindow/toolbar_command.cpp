@@ -14,6 +14,7 @@
 #include "mainwindow/file_commands.h"
 #include "mainwindow/input_modes.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/playback_commands.h"
 #include "mainwindow/window_controls.h"
 #include "engraving/palette_symbols.h"
@@ -304,7 +305,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
   // 6. Palette symbols.
   if ((n >= 101 && n <= 340) || n == 76 || n == 77) {
     Sz(kEntryMode) = 0;
-    CurrentTool = n + 900;
+    CurrentTool = UseExtendedFont().计算按钮偏移(n);
     CurrentGlyph = SymbolGlyphTables.Glyph(n);
   }
 
@@ -462,6 +463,9 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
 
     // Drag mode.
     case 85: DragModeButton(); break;
+
+    // The Chinese or the Western symbol set.
+    case 86: UseExtendedFont().处理中西按钮(); break;
 
     // Input modes and palette categories.
     case 20: redraw = ComputerKeyInputCommand(); break;

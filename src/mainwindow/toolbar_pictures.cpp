@@ -1,5 +1,8 @@
 #include "mainwindow/toolbar_pictures.h"
 
+#include "engraving/palette_symbols.h"
+#include "mainwindow/palette_sets.h"
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -204,6 +207,16 @@ void ColumnShift(QPainter& p, bool insert, char scope) {
 }
 
 using Table = std::map<std::string, Painter>;
+
+// The size (points) of the glyphs on the first palette's buttons.
+constexpr double kDesignedGlyphSize = 15;
+
+// n for the keys "a101".."a120" of the first palette, else 0.
+int FirstPaletteButton(const std::string& key) {
+  for (int n = 101; n <= 120; ++n)
+    if (key == "a" + std::to_string(n)) return n;
+  return 0;
+}
 
 const Table& Pictures() {
   static const Table table = [] {
@@ -522,16 +535,6 @@ const Table& Pictures() {
         p.drawRect(QRectF(2.5, 2.5, 11, 11));
       };
     }
-    // The palettes: the symbol's number in its set until the palette
-    // pictures are drawn from the music fonts.
-    for (int n = 101; n <= 340; ++n) {
-      const QString number = QString::number(n - 100);
-      t["a" + std::to_string(n)] = [number](QPainter& p) {
-        p.setPen(QPen(QColor(150, 150, 150), 1));
-        p.drawRect(QRectF(0.5, 0.5, 15, 15));
-        Text(p, number, number.size() >= 3 ? 7 : 9, false, QColor(60, 60, 60));
-      };
-    }
     return t;
   }();
   return table;
@@ -539,9 +542,14 @@ const Table& Pictures() {
 
 }  // namespace
 
-bool HasToolbarPicture(const std::string& key) { return Pictures().count(key) != 0; }
+bool HasToolbarPicture(const std::string& key) { return Pictures().count(key) != 0 || FirstPaletteButton(key) != 0; }
 
-QImage ToolbarPicture(const std::string& key, int picture) {
+QImage ToolbarPicture(const std::string& key, int picture, double ratio) {
+  // The first palette: the glyph of the first music font that the button's
+  // symbol draws, as the palette pictures of the symbol sets are drawn.
+  if (const int n = FirstPaletteButton(key))
+    return SymbolPicture("Tvfontw1", SymbolGlyphTables.Glyph(n), kDesignedGlyphSize, ratio, ButtonFaceColour(),
+                         ButtonTextColour());
   if (key == "a86" && picture == 150) return Draw([](QPainter& p) { Text(p, "西", 13, true, kBlue); });
   // The play button's second face while the music plays: a stop square.
   if (key == "a3" && picture == 73)
@@ -634,4 +642,15 @@ QImage NoteHeadPicture(int style) {
       default: Text(p, "1", 13, true); break;
     }
   });
+}
+
+QImage MaskedPicture(const QImage& picture, uint32_t mask) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = qRgb(mask & 255, (mask >> 8) & 255, (mask >> 16) & 255);
+  for (int y = 0; y < out.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
+  }
+  return out;
 }

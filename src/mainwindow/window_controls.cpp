@@ -1,4 +1,5 @@
 #include "mainwindow/window_controls.h"
+#include "mainwindow/palette_sets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +70,8 @@ void InitMainWindowControls() {
   for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 30, 31}) {
     ToolbarPlace place;
     place.Visible = k <= 4 || k == 30 || k == 31;
+    // The palettes 4..14 get their image list from the symbol-set drawing.
+    place.ImageList = k >= 4 && k <= 14 ? "" : "ImageList1";
     Form1.Toolbar1[k] = place;
   }
   Form1.Text1[7].Text = "1";
@@ -77,6 +80,11 @@ void InitMainWindowControls() {
   Form1.Text1[7].Width = 600;
   Form1.Toolbar3Pressed["弧线"] = false;
   Form1.Toolbar3Pressed["直线"] = false;
+  // The switch of the symbol sets, up, with the Chinese set's picture.
+  ToolbarButtonState& symbolSet = Controls.Button("a86");
+  symbolSet.Pressed = false;
+  symbolSet.Picture = kChineseSetPicture;
+  symbolSet.ToolTip = "切换符号库";
   Controls.ScrollMax = 16;
   Controls.ScrollValue = 0;
   Controls.SpeedValue = 4;

@@ -43,6 +43,10 @@ struct CursorLineState {
 struct ToolbarPlace {
   int Left = 0, Top = 0, Width = 0;
   bool Visible = false;
+  // The image list the toolbar's buttons take their pictures from:
+  // "ImageList1" (the designed pictures), "ImageList2" (the palette
+  // pictures), or "" (none: the buttons show no picture).
+  std::string ImageList;
 };
 
 struct MarkerLabel {

@@ -13,6 +13,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/playback_commands.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_background.h"
@@ -126,6 +127,7 @@ void InstallWindowHooks() {
   WindowHooks.TextDue = ShowTextInputDialog;
   WindowHooks.TextPrefill = Form10::Prefill;
   WindowHooks.VoltaLabel = 设置跳转::跳转rt;
+  WindowHooks.PaletteSymbolStored = [](int32_t code) { return UseExtendedFont().计算输入偏移(code); };
   WindowHooks.PrintEnded = [] {
     // A window too small for its controls keeps the layout it had.
     try {

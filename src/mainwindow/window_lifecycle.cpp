@@ -13,6 +13,7 @@
 #include "mainwindow/init_form.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
+#include "mainwindow/palette_sets.h"
 #include "mainwindow/pointer_input.h"
 #include "model/message_texts.h"
 #include "editing/tool_state.h"
@@ -61,6 +62,8 @@ void MainWindowLoad() {
   ScreenLineCount = WindowGeometry.Width < 15000 ? 4 : 6;
   MainWindowResize();
   SetMainWindowTexts();
+  // The palette buttons get the pictures of the Chinese symbol set.
+  UseExtendedFont().工具栏图标对应("中");
   // The window's text goes over the page without a background box.
   if (MainSurface) MainSurface->FontTransparent = true;
   // Not a 16-bit Windows 9x system: the bar lines keep their normal pen.

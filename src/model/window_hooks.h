@@ -5,6 +5,7 @@
 // skipped, so the model also runs without any window.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -83,6 +84,10 @@ struct WindowHookTable {
   // font as a text cell keeps them ("text~font~bold~italic~size~"), empty
   // when the box was left empty.
   std::function<std::string(int x, int y)> TextDue;
+  // A palette symbol (code 1000 or more) is about to be stored: answers the
+  // code it is stored with, the offset of the symbol set active in the
+  // window added.
+  std::function<int32_t(int32_t code)> PaletteSymbolStored;
   // A print run or preview has put the screen's layout back: the main
   // window lays itself out again (page centring).
   std::function<void()> PrintEnded;

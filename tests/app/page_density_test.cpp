@@ -4,12 +4,17 @@
 // at that resolution, while every position stays in twips.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <cmath>
 
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/image_lists.h"
+#include "mainwindow/toolbar_pictures.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
@@ -73,6 +78,23 @@ TEST_F(PageDensityTest, PagePictureFollowsTheScreenDensity) {
   EXPECT_EQ(shown.width(), picture.width());
   EXPECT_TRUE(Dark(shown, px(x - 80), px(y)));
   EXPECT_TRUE(Dark(shown, px(x + 80), px(y)));
+}
+
+// The palette pictures are drawn at the screen's density too: a button shows
+// as many device pixels of its mark as the screen has.
+TEST_F(PageDensityTest, PalettePicturesFollowTheScreenDensity) {
+  MainWindow& w = Start();
+  const double ratio = w.devicePixelRatioF();
+  ASSERT_EQ(ImageList2.Count(), 222);
+  for (int k : {1, 2, 100, 221, 222}) {
+    const QImage& picture = *ImageList2.Picture(k);
+    EXPECT_EQ(picture.devicePixelRatio(), ratio) << k;
+    EXPECT_EQ(picture.width(), std::lround(16 * ratio)) << k;
+  }
+  const QImage shown = w.ButtonAction("a121")->icon().pixmap(QSize(16, 16), ratio).toImage();
+  EXPECT_EQ(shown.width(), std::lround(16 * ratio));
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+            MaskedPicture(*ImageList2.Picture(2), ImageList2.MaskColour));
 }
 
 }  // namespace

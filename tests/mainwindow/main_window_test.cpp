@@ -102,12 +102,14 @@ TEST_F(MainWindowTest, OpensWithMenusToolbarsAndStatusTexts) {
   EXPECT_FALSE(window->LineButtonWidget(0)->isVisible());
 }
 
+// The designed pictures of the command toolbars; the palettes show the
+// symbols they place (tests/app/palette_sets_test.cpp).
 TEST_F(MainWindowTest, EveryButtonHasAPictureOfItsOwn) {
   std::set<std::string> keys;
-  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 30, 31})
+  for (int k : {0, 1, 2, 30, 31})
     for (QAction* a : window->Toolbar(k)->actions())
       if (!a->objectName().isEmpty() && a->objectName().startsWith('a')) keys.insert(a->objectName().toStdString());
-  EXPECT_EQ(keys.size(), 30u + 29u + 33u + 240u + 20u);
+  EXPECT_EQ(keys.size(), 30u + 29u + 33u + 20u);
   for (const std::string& key : keys) {
     EXPECT_TRUE(HasToolbarPicture(key)) << key;
     const QImage picture = ToolbarPicture(key);

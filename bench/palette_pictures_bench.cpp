@@ -1,0 +1,55 @@
+// One press of the symbol-set switch "a86" in the window that the start
+// routine builds: the drawing run of the 222 palette pictures from the music
+// glyph table and the update of the palette toolbars' buttons.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include "app/editor_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/palette_sets.h"
+#include "mainwindow/toolbar_command.h"
+#include "platform/modal_dialog.h"
+#include "unattended_start.h"
+
+namespace {
+
+// The editor is started once, before the benchmarks run.
+void BM_SymbolSetSwitch(benchmark::State& state) {
+  MainWindow* window = EditorWindow();
+  if (!window) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  for (auto _ : state) {
+    ToolbarCommand("a86", 1);
+    window->Refresh();
+  }
+}
+BENCHMARK(BM_SymbolSetSwitch)->Unit(benchmark::kMillisecond);
+
+// The drawing run alone, without the toolbars.
+void BM_PaletteDrawingRun(benchmark::State& state) {
+  for (auto _ : state) UseExtendedFont().工具栏图标对应("西");
+}
+BENCHMARK(BM_PaletteDrawingRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  UseHomeFolder(home);
+  QApplication app(argc, argv);
+  AnswerEveryQuestion();
+  // The new-score wizard closes at once.
+  InstallModalRunner([](QDialog&) {});
+  StartEditor("");
+  QCoreApplication::processEvents();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  CloseEditor();
+  benchmark::Shutdown();
+  return 0;
+}

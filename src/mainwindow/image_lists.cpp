@@ -1,0 +1,3 @@
+#include "mainwindow/image_lists.h"
+
+ImageListState ImageList2;
