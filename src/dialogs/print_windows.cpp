@@ -145,10 +145,12 @@ class PageView : public QWidget {
  public:
   explicit PageView(QWidget* parent) : QWidget(parent) { setObjectName("pic1"); }
   int Left = 0, Top = 500;  // twips
+  QImage Backdrop;          // the score's background picture, if any
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QColor(128, 128, 128));
+    if (!Backdrop.isNull()) p.drawImage(0, 0, Backdrop);
     p.drawImage(QPointF(Left / 15.0, Top / 15.0), PagePicture().Image());
   }
 };
@@ -323,10 +325,16 @@ void PreviewCommand() {
   ImageSurface& picture = PagePicture();
   OutputTarget = &picture;
   if (!Preview) LoadPreviewWindow();
-  auto run = [&picture] {
+  // The score's background picture goes behind the window and the page;
+  // one that cannot be loaded is left out.
+  auto run = [&picture](bool withBackdrop) {
+    QImage backdrop;
+    if (withBackdrop && !StrSz(26).empty()) backdrop.load(QString::fromStdString(StrSz(26)));
+    Preview->View->Backdrop = backdrop;
     SizePreviewPage();
     picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);
     picture.Cls();
+    picture.DrawPicture(backdrop);
     ApplyPreviewSizes();
     if (Sz(1222) != 1) {
       Preview->show();
@@ -336,10 +344,10 @@ void PreviewCommand() {
     PrintScore();
   };
   try {
-    run();
+    run(true);
   } catch (const std::exception&) {
     try {
-      run();
+      run(false);
     } catch (const std::exception&) {
     }
   }

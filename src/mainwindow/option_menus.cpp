@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "editing/cursor_control.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"
@@ -14,7 +15,6 @@
 #include "platform/modal_dialog.h"
 #include "platform/painter_surface.h"
 
-int32_t MidiStepInput = 0;
 
 namespace {
 
@@ -47,7 +47,7 @@ const Toggle kToggles[] = {
 struct Radio {
   std::initializer_list<const char*> items;
   std::initializer_list<Single> values;
-  int index;  // into Sz; -1 for MidiStepInput
+  int index;  // into Sz; -1 for MidiStepMode
   bool redraw;
 };
 
@@ -89,7 +89,7 @@ void RunRadio(const Radio& r, const std::string& chosen) {
     const bool own = chosen == item;
     if (own) {
       if (r.index < 0)
-        MidiStepInput = static_cast<int32_t>(*value);
+        MidiStepMode = static_cast<int32_t>(*value);
       else
         Sz(r.index) = *value;
     }

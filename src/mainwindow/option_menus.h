@@ -16,6 +16,4 @@ const std::vector<std::string>& OptionMenuItems();
 // The Click of item (index: the member of crsc1, else ignored).
 void OptionItem_Click(const std::string& item, int index);
 
-// 1 while the number keys choose the note value of the notes entered from
-// the MIDI keyboard ("单步输入"), 0 for the default entry.
-extern int32_t MidiStepInput;
+// "缺省输入" / "单步输入" write MidiStepMode (editing/cursor_control.h).

@@ -87,6 +87,15 @@ void ImageSurface::SetPixelRatio(double ratio) {
   image_ = NewImage(width_, height_, ratio_, BackColor);
 }
 
+void ImageSurface::DrawPicture(const QImage& picture) {
+  if (picture.isNull()) return;
+  QPainter local;
+  QPainter* p = OpenPainter(local);
+  if (p == nullptr) return;
+  p->drawImage(QPointF(0, 0), picture);
+  if (local.isActive()) local.end();
+}
+
 QPainter* ImageSurface::OpenPainter(QPainter& local) {
   if (image_.isNull()) return nullptr;
   if (pass_.isActive()) return &pass_;

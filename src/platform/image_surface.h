@@ -38,6 +38,9 @@ class ImageSurface : public PainterSurface {
   void SetPixelRatio(double ratio);
   double PixelRatio() const { return ratio_; }
 
+  // Draws a picture over the top left corner (a backdrop after Cls).
+  void DrawPicture(const QImage& picture);
+
   // The picture at its device resolution (its device pixel ratio set).
   const QImage& Image() const { return image_; }
 

@@ -16,6 +16,7 @@
 
 #include "dialogs/song_player_state.h"
 #include "dialogs/song_player_window.h"
+#include "editing/cursor_control.h"
 #include "editor_fixture.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
@@ -313,9 +314,14 @@ TEST_F(PlayerMenusWindowTest, RadioItemsStoreTheirValueAndCheckOnlyThemselves) {
     EXPECT_TRUE(w.MenuAction(c.item)->isChecked()) << c.item;
     for (const char* s : c.siblings) EXPECT_FALSE(w.MenuAction(s)->isChecked()) << c.item << " " << s;
   }
+  // The MIDI-keyboard entry style is the one the entry reads.
   Trigger(w, "dbsr");
   EXPECT_TRUE(w.MenuAction("dbsr")->isChecked());
   EXPECT_FALSE(w.MenuAction("qssr")->isChecked());
+  EXPECT_EQ(MidiStepMode, 1);
+  Trigger(w, "qssr");
+  EXPECT_EQ(MidiStepMode, 0);
+  EXPECT_FALSE(w.MenuAction("dbsr")->isChecked());
 }
 
 TEST_F(PlayerMenusWindowTest, FastMarqueeChecksOnlyItselfAndResetsTheCaption) {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -176,6 +177,33 @@ TEST_F(PrintingWindowTest, PreviewOpensFromItsMenuItemAndPagesThroughTheScore) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Sz(61), 0);
   EXPECT_EQ(Controls.ScrollValue, 0);
+}
+
+// The score's background picture lies behind the preview page; a picture
+// that cannot be loaded leaves the page white and the preview still opens.
+TEST_F(PrintingWindowTest, PreviewShowsTheBackgroundPictureBehindThePage) {
+  QTemporaryDir dir;
+  const QString red = dir.filePath("red.png");
+  QImage swatch(40, 30, QImage::Format_RGB32);
+  swatch.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(swatch.save(red));
+  const struct {
+    QString path;
+    QRgb corner;
+  } cases[] = {{red, qRgb(255, 0, 0)}, {dir.filePath("missing.png"), qRgb(255, 255, 255)}};
+  MainWindow& w = StartWithScore(15);
+  for (const auto& c : cases) {
+    StrSz(26) = c.path.toStdString();
+    Trigger(w, "dyyp");
+    QWidget* preview = PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    const QImage& page = PreviewPicture().Image();
+    EXPECT_EQ(page.pixel(2, 2), c.corner) << c.path.toStdString();
+    EXPECT_EQ(page.pixel(60, 2), qRgb(255, 255, 255)) << c.path.toStdString();
+    EXPECT_GT(Ink(page, 150, 1000), 5000);
+    Click(*preview, "Command1");
+  }
+  StrSz(26) = "";
 }
 
 TEST_F(PrintingWindowTest, PreviewAndPrintAreRefusedWhileTheScorePlays) {
