@@ -117,7 +117,9 @@ class SaveKillTest : public ::testing::Test {
     for (int trial = 0; trial < Trials(); ++trial) {
       WriteBytes(path, oldBytes);
       const pid_t child = StartChild(what, path);
-      const auto wait = std::uniform_int_distribution<int64_t>(0, span.count() * 11 / 10)(rng);
+      // Up to twice the measured write: a save in a trial can take longer
+      // than the measured one, and some moments must fall after it ended.
+      const auto wait = std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng);
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
       kill(child, SIGKILL);
       Finish(child);
