@@ -21,48 +21,24 @@
 #include "model/undo_rings.h"
 #include "platform/clock.h"
 #include "platform/midi_out.h"
+#include "four_voice_page.h"
 #include "platform/surfaces.h"
 #include "playback/midi_output.h"
 
 namespace {
 
-ImageSurface* window = nullptr;
 uint32_t now = 0;
 
 // A page of four-voice systems with bar lines, clefs and keys.
 void SetUpPage() {
-  Sz.Fill(0);
-  Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 40);
-  ChangeMarkTable(0).Used = 1;
-  Sz(451) = 4;
-  Sz(62) = 23;
-  Sz(299) = 120;
-  Sz(412) = Sz(413) = 4;
-  Sz(1229) = 1;
-  Sz(1148) = Sz(1149) = 3;
-  Sz(1150) = Sz(1151) = 2;
-  Sz(1190) = 1;
-  TextStyles.Entry[2] = {"宋体", 10, 0};
-  TextStyles.Entry[3] = {"黑体", 15, 0};
-  for (int line = 0; line <= 23; ++line) {
-    ScoreCell& start = Cells(FirstColumn, 5, line);
-    start.符号类别 = 19;
-    start.音符头 = line % 4 < 2 ? 0 : 2;
-    start.升降记号 = 1;
-    Cells(FirstColumn, 46, line).符号类别 = 1;
+  StartFourVoicePage(120, 1);
+  for (int line = 0; line <= 23; ++line)
     for (int c = FirstNoteColumn + 8; c < ColumnsPerRow; c += 9) {
       Cells(c, 45, line).符号类别 = 4;
       Cells(c, 46, line).符号类别 = 1;
     }
-  }
-  SetMessageTexts();
-  BuildLineMap();
-  ComputeLineHeights();
+  FinishFourVoicePage();
   ResetUndoRing();
-  if (window == nullptr) window = new ImageSurface(1280, 1800);
-  BuildGlyphAtlas(0);
-  MainSurface = window;
-  OutputTarget = window;
   RedrawScore(0, 0, 0, 0);
   TimeGetTime = [] { return now; };
   UseRecordingMidiOut();

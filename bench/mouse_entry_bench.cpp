@@ -10,6 +10,7 @@
 #include "editing/input_dispatcher.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "four_voice_page.h"
 #include "platform/surfaces.h"
 #include "model/message_texts.h"
 #include "mainwindow/window_controls.h"
@@ -22,29 +23,11 @@
 
 namespace {
 
-ImageSurface* window = nullptr;
 
 // 24 lines of four voices, every bar full of quarter notes and chords.
 void SetUpPage() {
-  Sz.Fill(0);
-  Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 40);
-  ChangeMarkTable(0).Used = 1;
-  Sz(451) = 4;
-  Sz(62) = 23;
-  Sz(299) = 100;
-  Sz(412) = Sz(413) = 4;
-  Sz(1229) = 1;
-  Sz(1148) = Sz(1149) = 3;
-  Sz(1150) = Sz(1151) = 2;
-  Sz(1190) = 1;
-  TextStyles.Entry[2] = {"宋体", 10, 0};
-  TextStyles.Entry[3] = {"黑体", 15, 0};
+  StartFourVoicePage(100, 1);
   for (int line = 0; line <= 23; ++line) {
-    ScoreCell& start = Cells(FirstColumn, 5, line);
-    start.符号类别 = 19;
-    start.音符头 = line % 4 < 2 ? 0 : 2;
-    start.升降记号 = 1;
-    Cells(FirstColumn, 46, line).符号类别 = 1;
     for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
       const int k = c - FirstNoteColumn;
       if (k % 9 == 8) {
@@ -62,13 +45,7 @@ void SetUpPage() {
       Cells(c, 46, line).符号类别 = 2;
     }
   }
-  SetMessageTexts();
-  BuildLineMap();
-  ComputeLineHeights();
-  if (window == nullptr) window = new ImageSurface(1280, 1800);
-  BuildGlyphAtlas(0);
-  MainSurface = window;
-  OutputTarget = window;
+  FinishFourVoicePage();
   Form1.ScaleHeight = 1800 * 15;
   NoteHeadDigit = 1;
   CurrentTool = 5;
