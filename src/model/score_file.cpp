@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -749,8 +750,15 @@ void CommitScore(LoadedScore& s) {
   for (int v = 0; v <= 15; ++v) Sz(1070 + v) = s.pan[static_cast<size_t>(v)];
   for (int k = 0; k < static_cast<int>(s.lyrics.size()); ++k) LineTexts(k) = std::move(s.lyrics[static_cast<size_t>(k)]);
 
+  // Row 46 counts each column's occupied cells of rows -4..45. A cell the
+  // file writes twice, an empty cell or a row-45 note that moves onto a
+  // row-44 cell changes the count only by what the column gains or loses; a
+  // file that writes row 46 itself has those columns counted afresh.
+  auto occupied = [](int row, const ScoreCell& c) { return row <= 45 && c.符号类别 != 0 ? 1 : 0; };
+  std::vector<std::pair<int, int>> recount;  // (line, column)
   for (LoadedCell& lc : s.cells) {
     ScoreCell& x = Cells(lc.column, lc.row, lc.line);
+    int gained = -occupied(lc.row, x);
     const ScoreCell& r = lc.cell;
     x.yingl = r.yingl;
     x.音符头 = r.音符头;
@@ -773,11 +781,21 @@ void CommitScore(LoadedScore& s) {
       if (a && *a > ArcIdCounter) ArcIdCounter = *a;
     }
     if (lc.row == 45 && !IsBarLineCode(x.符号类别)) {
-      Cells(lc.column, 44, lc.line).符号类别 = x.符号类别;
+      ScoreCell& below = Cells(lc.column, 44, lc.line);
+      gained -= occupied(44, below);
+      below.符号类别 = x.符号类别;
+      gained += occupied(44, below);
       x.符号类别 = 0;
     }
+    gained += occupied(lc.row, x);
+    if (lc.row == 46) recount.emplace_back(lc.line, lc.column);
     int16_t& count = Cells(lc.column, 46, lc.line).符号类别;
-    if (count < 32767) ++count;
+    count = static_cast<int16_t>(std::clamp(count + gained, 0, 32767));
+  }
+  for (const auto& [line, column] : recount) {
+    int cells = 0;
+    for (const GridPlace& at : Cells.Occupied(line, line, column, column, kFirstRow, 45)) cells += occupied(at.Row, at.Cell);
+    Cells(column, 46, line).符号类别 = static_cast<int16_t>(cells);
   }
 }
 
