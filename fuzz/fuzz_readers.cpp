@@ -65,21 +65,19 @@ struct KeptScore {
 KeptScore g_kept;
 std::string g_keptPath;
 
-std::string ReadAll(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll().toStdString();
-}
-
 void WriteAll(const std::string& path, std::string_view bytes) {
   QFile f(QString::fromStdString(path));
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+// The bytes a save of the open score writes, made in memory as the saver
+// makes them before it writes the file.
 std::string SavedBytes() {
-  const std::string path = UserFile("fuzz-saved.mus");
-  if (!AutosaveScoreFile(path)) return "(the score could not be saved)";
-  return ReadAll(path);
+  try {
+    return ScoreFileBytes();
+  } catch (const std::exception&) {
+    return "(the score could not be saved)";
+  }
 }
 
 // Opens the kept score as the open command does: read, then the page drawn

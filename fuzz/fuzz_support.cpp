@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -12,8 +13,12 @@
 
 void StartFuzzedProgram(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A home of its own: the per-user folder lies under it.
-  static QTemporaryDir home(QDir::tempPath() + "/tonvale-fuzz-XXXXXX");
+  // A home of its own: the per-user folder lies under it. Every input is
+  // written to a file there, so a memory file system is taken when there is
+  // one.
+  const QFileInfo shm("/dev/shm");
+  const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+  static QTemporaryDir home(base + "/tonvale-fuzz-XXXXXX");
   qputenv("HOME", home.path().toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
   static QApplication app(*argc, *argv);

@@ -34,6 +34,14 @@ bool CountsAsBarLine(int code) { return code == 4 || (code >= 241 && code <= 251
 
 int SpanValue(int index) { return vb::CLng(Sz(index)); }
 
+// A cell of rows -3..45 of the column holds a bar line or repeat sign that
+// bounds a bar (only the stored cells are looked at).
+bool HoldsBarBound(int column, int line) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBarRow))
+    if (BoundsBar(at.Cell.符号类别)) return true;
+  return false;
+}
+
 }  // namespace
 
 float NoteWholeValue(int32_t column, int32_t row, int32_t line) {
@@ -53,9 +61,7 @@ int32_t BarStart(int32_t column, int32_t /*row*/, int32_t line) {
     }
     if (k == FirstColumn || ColumnOccupied(k, line)) {
       if (k == FirstColumn) return FirstColumn;
-      for (int r = kTopPitchRow; r <= kBarRow; ++r) {
-        if (BoundsBar(Cells.Read(k, r, line).符号类别)) return k;
-      }
+      if (HoldsBarBound(k, line)) return k;
     }
   }
   return result;
@@ -70,22 +76,27 @@ int32_t BarEnd(int32_t column, int32_t /*row*/, int32_t line) {
     }
     if (k == FirstColumn || ColumnOccupied(k, line)) {
       if (k == ColumnsPerRow) return ColumnsPerRow;
-      for (int r = kTopPitchRow; r <= kBarRow; ++r) {
-        if (BoundsBar(Cells.Read(k, r, line).符号类别)) return k;
-      }
+      if (HoldsBarBound(k, line)) return k;
     }
   }
   return result;
 }
 
-void ClearGroupMarks(int32_t column, int32_t /*row*/, int32_t line) {
-  const int first = BarStart(column, 0, line);
-  const int last = BarEnd(column, 0, line);
+namespace {
+
+// The group marks of the notes in columns first..last.
+void ClearGroupMarksBetween(int first, int last, int32_t line) {
   for (int c = first; c <= last; ++c) {
     if (!ColumnOccupied(c, line)) continue;
     for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
       if (at.Cell.符号类别 == kStaffNote) at.Cell.共组合标 = 0;
   }
+}
+
+}  // namespace
+
+void ClearGroupMarks(int32_t column, int32_t /*row*/, int32_t line) {
+  ClearGroupMarksBetween(BarStart(column, 0, line), BarEnd(column, 0, line), line);
 }
 
 void AutoGroupDirection(int32_t melody, bool quietOnRest) {
@@ -130,10 +141,10 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
 
 void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   ChooseStemDirection(column, line, Cells.Read(column, row, line).共旋律号);
-  ClearGroupMarks(column, row, line);
-
+  // Clearing the group marks moves no bar line: the bar is found once.
   const int first = BarStart(column, row, line);
   const int last = BarEnd(column, row, line);
+  ClearGroupMarksBetween(first, last, line);
   const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
 
   // The highest note row of each melody in every column of the bar, from
@@ -141,6 +152,8 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   constexpr int kNoNoteRow = kBottomPitchRow + 1;
   std::vector<std::array<int, 6>> noteRows(static_cast<size_t>(std::max(0, last - first + 1)));
   for (std::array<int, 6>& rows : noteRows) rows.fill(kNoNoteRow);
+  std::vector<char> occupied(noteRows.size());
+  for (int c = first; c <= last; ++c) occupied[static_cast<size_t>(c - first)] = ColumnOccupied(c, line);
   if (last >= first)
     for (const GridPlace& at : Cells.Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
       const int m = at.Cell.共旋律号;
@@ -155,7 +168,7 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
     int rests = 0;
     bool carry = false;
     for (int c = first; c <= last; ++c) {
-      if (!ColumnOccupied(c, line)) continue;
+      if (!occupied[static_cast<size_t>(c - first)]) continue;
       const int r = noteRows[static_cast<size_t>(c - first)][static_cast<size_t>(m)];
       if (r > kBottomPitchRow) continue;
 

@@ -28,8 +28,12 @@ int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
   ColumnNoteRange = ColumnNoteRangeType{};
   bool anyRow = false, anyHead = false;
   int32_t count = 0;
-  for (int r = -3; r <= 44; ++r) {
-    const ScoreCell& cell = Cells.Read(column, r, line);
+  // Only stored cells can count, so the stored ones of the rows are visited,
+  // top to bottom; a place outside the grid throws as reading it does.
+  Cells.Read(column, -3, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    const ScoreCell& cell = at.Cell;
+    const int r = at.Row;
     if (!CountsForVoice(cell, voice)) continue;
     if (!anyRow) ColumnNoteRange.TopRow = r;
     anyRow = true;
@@ -118,8 +122,9 @@ int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
 int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
   int32_t above = 0, below = 0;
-  for (int r = -3; r <= 44; ++r) {
-    const ScoreCell& cell = Cells.Read(column, r, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    const ScoreCell& cell = at.Cell;
+    const int r = at.Row;
     if (!CountsForVoice(cell, voice) || cell.音符头 == 2) continue;
     if (r <= 23) above += 23 - r;
     else below += r - 23;

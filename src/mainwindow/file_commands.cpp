@@ -78,20 +78,20 @@ struct ScoreSnapshot {
   MainControlState controls;
   // The undo and redo steps of the open score.
   std::array<std::unique_ptr<Ctrlz>, 31> undo, redo;
+  // The grid and the large tables were handed over (TakeBeforeNewScore),
+  // not copied.
+  bool handedOver = false;
 
-  // Calls pair(kept copy, module value) for every value the snapshot holds.
+  // Calls pair(kept copy, module value) for every value the snapshot holds
+  // except the grid and the large tables that NewScore empties
+  // (EachLargeTable).
   template <class Pair>
   void EachValue(Pair&& pair) {
-    pair(cells, Cells);
     pair(sz, Sz);
     pair(strSz, StrSz);
-    pair(changeMarks, ChangeMarkTable);
-    pair(lineStyles, LineStyleTable);
     pair(partState, PartStateTable);
     pair(textStyles, TextStyles);
     pair(drumMap, DrumMap);
-    pair(partNames, PartNames);
-    pair(lineTexts, LineTexts);
     pair(title, ScoreTitle), pair(musicBy, MusicBy), pair(wordsBy, WordsBy), pair(reserved, ReservedText);
     pair(midiNotice, MidiNotice), pair(midiTitle, MidiTitle), pair(midiExtra, MidiExtraText);
     pair(path, CurrentPath);
@@ -107,15 +107,55 @@ struct ScoreSnapshot {
     pair(controls, Controls);
   }
 
-  // The steps are handed over, not copied: the load makes new empty rings.
+  // The tables NewScore sets to their empty values whatever they held:
+  // pair(kept copy, module value, empty the module value).
+  template <class Pair>
+  void EachLargeTable(Pair&& pair) {
+    pair(changeMarks, ChangeMarkTable, [] { ChangeMarkTable.Fill(ChangeMark{}); });
+    pair(lineStyles, LineStyleTable, [] { LineStyleTable.Fill(LineStyle{}); });
+    pair(partNames, PartNames, [] {
+      for (std::string& s : PartNames) s.clear();
+    });
+    pair(lineTexts, LineTexts, [] {
+      for (std::string& s : LineTexts) s.clear();
+    });
+  }
+
+  // Keeps a copy of the open score. The steps are handed over, not copied:
+  // the load makes new empty rings.
   void Take() {
+    handedOver = false;
+    cells = Cells;
     EachValue([](auto& kept, auto& value) { kept = value; });
+    EachLargeTable([](auto& kept, auto& value, auto) { kept = value; });
+    undo = std::move(UndoRing);
+    redo = std::move(RedoRing);
+  }
+
+  // The same when a new score is made next: the grid and the large tables
+  // (the mark table alone holds megabytes) are handed over instead of
+  // copied, and the score is left with them empty, as NewScore makes them
+  // (the grid keeps its bounds until NewScore sets them).
+  void TakeBeforeNewScore() {
+    handedOver = true;
+    cells = std::move(Cells);
+    Cells = ScoreGrid();
+    Cells.Create(cells.ColumnLo(), cells.ColumnHi(), cells.LineHi());
+    EachValue([](auto& kept, auto& value) { kept = value; });
+    EachLargeTable([](auto& kept, auto& value, auto empty) {
+      kept.Swap(value);
+      empty();
+    });
     undo = std::move(UndoRing);
     redo = std::move(RedoRing);
   }
 
   void Restore() {
+    if (handedOver) Cells = std::move(cells);
+    else Cells = cells;
     EachValue([](auto& kept, auto& value) { value = kept; });
+    if (handedOver) EachLargeTable([](auto& kept, auto& value, auto) { kept.Swap(value); });
+    else EachLargeTable([](auto& kept, auto& value, auto) { value = kept; });
     UndoRing = std::move(undo);
     RedoRing = std::move(redo);
     Controls.Changed();
@@ -146,7 +186,7 @@ ScoreSnapshot& KeptScore() {
 bool LoadKeepingOldScore(std::string& path) {
   if (!ScoreFileReadable(path)) return false;
   ScoreSnapshot* before = &KeptScore();
-  before->Take();
+  before->TakeBeforeNewScore();
   bool loaded = false;
   try {
     NewScore();

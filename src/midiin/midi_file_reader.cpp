@@ -307,7 +307,10 @@ bool ReadMidiFile(const std::string& path) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
     return false;
   }
-  const QByteArray bytes = f.read(kMaxMidiFileBytes);
+  // A plain file is read at its size: a buffer of the largest size for every
+  // file would cost far more than reading a small one.
+  const qint64 room = f.isSequential() ? kMaxMidiFileBytes : std::min(f.size(), kMaxMidiFileBytes);
+  const QByteArray bytes = f.read(room);
   f.close();
   return ReadMidiData(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }

@@ -302,7 +302,9 @@ std::string BuildScoreText(size_t* lost) {
   std::string& out = w.Bytes();
   const int parts = vb::CLng(Sz(451));
   const int lastLine = vb::CLng(Sz(62));
-  out.reserve(static_cast<size_t>(lastLine + 1) * 4096 + 65536);
+  // Room for a small score; a large one grows the text as it goes (a room
+  // sized by the last line alone is megabytes for a nearly empty score).
+  out.reserve(65536);
 
   w.Text(kTag51);
   w.EndRecord();
@@ -347,14 +349,13 @@ std::string BuildScoreText(size_t* lost) {
     }
   }
 
-  int marks = 0;
-  for (int i = 0; i <= 5000; ++i)
-    if (ChangeMarkTable(i).Used == 1) ++marks;
-  w.Integer(marks);
+  std::vector<int> marks;  // the entries in use, from one pass over the table
+  for (const ChangeMark* m = ChangeMarkTable.begin(); m != ChangeMarkTable.end(); ++m)
+    if (m->Used == 1) marks.push_back(ChangeMarkTable.Lower + static_cast<int>(m - ChangeMarkTable.begin()));
+  w.Integer(static_cast<int64_t>(marks.size()));
   w.EndRecord();
-  for (int i = 0; i <= 5000; ++i) {
+  for (int i : marks) {
     const ChangeMark& m = ChangeMarkTable(i);
-    if (m.Used != 1) continue;
     w.Integer(i);
     w.EndRecord();
     for (int32_t v : {m.Used, m.MetreNum, m.MetreDen, m.Tempo, m.BaseOctave}) w.Integer(v);
@@ -469,6 +470,8 @@ bool SaveScoreFile(const std::string& path) {
   if (!ok) MsgBox(kSaveFailed, kOkOnly);
   return ok;
 }
+
+std::string ScoreFileBytes() { return BuildScoreText(nullptr); }
 
 bool AutosaveScoreFile(const std::string& path) {
   try {

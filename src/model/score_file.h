@@ -94,6 +94,11 @@ bool SaveScoreFile(const std::string& path);
 // questions or messages. False when it could not be written.
 bool AutosaveScoreFile(const std::string& path);
 
+// The bytes SaveScoreFile and AutosaveScoreFile write for the open score,
+// without writing them anywhere. Throws when the score is in a state that is
+// not written (the save then fails).
+std::string ScoreFileBytes();
+
 // Reads a score written by SaveScoreFile (tag "raroriZod#5.1" or
 // "raroriZod#5.0") over the empty score made just before. The whole file is
 // read and checked first; only a file that read cleanly changes the score.
