@@ -150,15 +150,27 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   // The highest note row of each melody in every column of the bar, from
   // one visit of the stored cells (kNoNoteRow where the melody has none).
   constexpr int kNoNoteRow = kBottomPitchRow + 1;
-  std::vector<std::array<int, 6>> noteRows(static_cast<size_t>(std::max(0, last - first + 1)));
-  for (std::array<int, 6>& rows : noteRows) rows.fill(kNoNoteRow);
-  std::vector<char> occupied(noteRows.size());
-  for (int c = first; c <= last; ++c) occupied[static_cast<size_t>(c - first)] = ColumnOccupied(c, line);
+  // A bar found from a column spans at most 71 columns (35 either side), so
+  // the rows and the occupied flags are kept on the stack; the heap only
+  // takes a wider span.
+  struct BarColumn {
+    std::array<int, 6> rows;
+    bool occupied;
+  };
+  const size_t span = static_cast<size_t>(std::max(0, last - first + 1));
+  std::array<BarColumn, 72> onStack;
+  std::vector<BarColumn> onHeap(span > onStack.size() ? span : 0);
+  BarColumn* const bar = span > onStack.size() ? onHeap.data() : onStack.data();
+  for (int c = first; c <= last; ++c) {
+    BarColumn& b = bar[c - first];
+    b.rows.fill(kNoNoteRow);
+    b.occupied = ColumnOccupied(c, line);
+  }
   if (last >= first)
     for (const GridPlace& at : Cells.Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
       const int m = at.Cell.共旋律号;
       if (at.Cell.符号类别 != kStaffNote || m > 5) continue;
-      int& row = noteRows[static_cast<size_t>(at.Column - first)][static_cast<size_t>(m)];
+      int& row = bar[at.Column - first].rows[static_cast<size_t>(m)];
       row = std::min(row, at.Row);
     }
 
@@ -168,8 +180,8 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
     int rests = 0;
     bool carry = false;
     for (int c = first; c <= last; ++c) {
-      if (!occupied[static_cast<size_t>(c - first)]) continue;
-      const int r = noteRows[static_cast<size_t>(c - first)][static_cast<size_t>(m)];
+      if (!bar[c - first].occupied) continue;
+      const int r = bar[c - first].rows[static_cast<size_t>(m)];
       if (r > kBottomPitchRow) continue;
 
       if (Cells.Read(c, r, line).音符头 == kRestHead) ++rests;

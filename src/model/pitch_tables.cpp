@@ -138,8 +138,24 @@ int32_t RowToPitch(int clef, int key, int row, int accidental) {
 }
 
 int32_t PitchToRowAt(int clef, int key, int pitch, int& accidental, double baseOctave) {
-  RowPitchTable table;
-  BuildRowPitchTable(table, clef, key, baseOctave, PitchBelowRows, PitchAboveRows);
+  // The table of the clef, key and octave asked for last: a run of notes (an
+  // import, a played melody) asks for the same one note after note.
+  struct Made {
+    bool made = false;
+    int clef = 0, key = 0;
+    double baseOctave = 0;
+    RowPitchTable table;
+  };
+  thread_local Made last;
+  if (!last.made || last.clef != clef || last.key != key || last.baseOctave != baseOctave) {
+    last.made = false;
+    BuildRowPitchTable(last.table, clef, key, baseOctave, PitchBelowRows, PitchAboveRows);
+    last.made = true;
+    last.clef = clef;
+    last.key = key;
+    last.baseOctave = baseOctave;
+  }
+  const RowPitchTable& table = last.table;
   auto lookup = [&table](int p) {
     if (p < decltype(table.RowByPitch)::Lower) return PitchBelowRows;
     if (p > decltype(table.RowByPitch)::Upper) return PitchAboveRows;
