@@ -207,6 +207,65 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheScoreAndItsPath) {
   }
 }
 
+// A refused file gives back everything the load had emptied: the grid and
+// the large tables (change marks, line settings, part names, lyrics) come
+// back as they were, also when the file before was refused or taken.
+TEST_F(FileCommandsTest, RefusedOpenGivesBackEveryTableOfTheScore) {
+  const std::string bad = folder + "bad.mus";
+  QFile f(QString::fromStdString(bad));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\"raroriZod#5.1\"\r\n1,2,");
+  f.close();
+  auto refuse = [&] {
+    if (Sz(793) == 1) Boxes().answers = {kNo};
+    Dialogs().answers = {bad};
+    m12_Click();
+  };
+
+  MarkCurrentScore("Mine", folder + "mine.mus", 1);
+  ChangeMark& m = ChangeMarkTable(4321);
+  m.Used = 1;
+  m.Tempo = 77;
+  m.Volume[3] = 55;
+  LineStyleTable(2).HasSettings = 1;
+  LineStyleTable(2).ExtraSpacing = 240;
+  PartNames(1) = "长笛";
+  LineTexts(5) = "春 天 来 了";
+  Cells(9, 20, 5).符号类别 = 5;
+  Cells(9, 46, 5).符号类别 = 1;
+  refuse();
+  ExpectScoreKept("Mine", folder + "mine.mus", 1);
+  EXPECT_EQ(ChangeMarkTable(4321).Used, 1);
+  EXPECT_EQ(ChangeMarkTable(4321).Tempo, 77);
+  EXPECT_EQ(ChangeMarkTable(4321).Volume[3], 55);
+  EXPECT_EQ(LineStyleTable(2).HasSettings, 1);
+  EXPECT_EQ(LineStyleTable(2).ExtraSpacing, 240);
+  EXPECT_EQ(PartNames(1), "长笛");
+  EXPECT_EQ(LineTexts(5), "春 天 来 了");
+  EXPECT_EQ(Cells(9, 20, 5).符号类别, 5);
+  // The page drawn after the first refusal completed the line starts; from
+  // then on every refusal leaves the very bytes a save writes.
+  const std::string mine = ScoreFileBytes();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    refuse();
+    EXPECT_EQ(ScoreFileBytes(), mine) << "refusal " << attempt;
+  }
+
+  NewScore();
+  PartNames(0) = "单簧管";
+  WriteTestScore(folder + "good.mus", "Good");
+  MarkCurrentScore("Mine", folder + "mine.mus", 1);
+  Boxes().answers = {kNo};
+  Dialogs().answers = {folder + "good.mus"};
+  m12_Click();
+  ASSERT_EQ(CurrentPath, folder + "good.mus");
+  const std::string good = ScoreFileBytes();
+  EXPECT_EQ(PartNames(0), "单簧管");
+  refuse();
+  EXPECT_EQ(ScoreFileBytes(), good);
+  EXPECT_EQ(CurrentPath, folder + "good.mus");
+}
+
 TEST_F(FileCommandsTest, UnreadableRecentFileLeavesTheScoreAndItsPath) {
   RecentFiles(1) = folder + "gone.mus";
   MainWindowTexts.MenuCaptions["KSLQM(0)"] = folder + "gone.mus";

@@ -600,4 +600,12 @@ TEST_F(ScoreFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_TRUE(QDir(QString::fromStdString(Path("x"))).exists());
 }
 
+TEST_F(ScoreFileTest, ScoreFileBytesAreTheBytesASaveWrites) {
+  BuildRichScore();
+  ASSERT_TRUE(SaveScoreFile(Path("a.mus")));
+  ASSERT_TRUE(AutosaveScoreFile(Path("b.mus")));
+  EXPECT_EQ(ScoreFileBytes(), ReadBytes(Path("a.mus")));
+  EXPECT_EQ(ScoreFileBytes(), ReadBytes(Path("b.mus")));
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "platform/gbk.h"
 #include "platform/vb.h"
 #include "platform/vb_array.h"
@@ -83,4 +88,51 @@ TEST(VbArrayBounds, RefusesIndicesOutsideTheDeclaredRange) {
   EXPECT_EQ(a(-30), 1);
   EXPECT_THROW(a[-31], std::out_of_range);
   EXPECT_THROW(a[2001], std::out_of_range);
+}
+
+// A table of over 32 KB keeps its elements on the heap: a copy holds its own
+// elements, Swap trades the contents, Fill reaches every element. The small
+// table beside it does the same with its elements in place.
+struct Wide {
+  int32_t a = 0;
+  std::array<uint8_t, 100> b{};
+};
+
+template <class Table>
+void ExpectTableHandling(const char* name) {
+  SCOPED_TRACE(name);
+  Table x, y;
+  x.Fill(Wide{7, {}});
+  EXPECT_EQ(x(Table::Lower).a, 7);
+  EXPECT_EQ(x(Table::Upper).a, 7);
+  x(Table::Upper).b[99] = 3;
+  Table copy = x;
+  copy(Table::Upper).a = 8;
+  EXPECT_EQ(x(Table::Upper).a, 7);
+  y(Table::Lower).a = 1;
+  x.Swap(y);
+  EXPECT_EQ(x(Table::Lower).a, 1);
+  EXPECT_EQ(x(Table::Upper).a, 0);
+  EXPECT_EQ(y(Table::Upper).b[99], 3);
+  y.Fill(Wide{});
+  EXPECT_EQ(y(Table::Upper).a, 0);
+  EXPECT_EQ(y(Table::Upper).b[99], 0);
+  Table moved = std::move(copy);
+  EXPECT_EQ(moved(Table::Upper).a, 8);
+  copy(Table::Lower).a = 2;  // a table moved from still has its elements
+  EXPECT_EQ(copy(Table::Lower).a, 2);
+}
+
+TEST(VbArrayStorage, CopySwapAndFillOfSmallAndLargeTables) {
+  ExpectTableHandling<VbArray<Wide, -1, 20>>("small");
+  ExpectTableHandling<VbArray<Wide, -1, 2000>>("large");
+}
+
+TEST(VbArrayStorage, FillOfStringsReachesEveryElement) {
+  VbArray<std::string, -1, 2000> t;
+  t(-1) = "a";
+  t(2000) = std::string(40, 'b');
+  t.Fill("c");
+  EXPECT_EQ(t(-1), "c");
+  EXPECT_EQ(t(2000), "c");
 }
