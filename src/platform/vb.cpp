@@ -18,7 +18,9 @@ double RoundHalfEven(double v) {
   const double diff = v - f;
   if (diff < 0.5) return f;
   if (diff > 0.5) return f + 1.0;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+  // A tie: f is even when its half (exact) is whole.
+  const double half = f * 0.5;
+  return half == std::floor(half) ? f : f + 1.0;
 }
 
 int16_t CInt(double v) {
