@@ -5,6 +5,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
@@ -59,7 +62,9 @@ struct ScoreSnapshot {
   ScoreGrid cells;
   VbArray<Single, 0, 1700> sz;
   VbArray<std::string, 0, 44> strSz;
-  VbArray<ChangeMark, 0, 5000> changeMarks;
+  // The change marks that differ from an unused one, by number: the table
+  // takes megabytes, of which a score uses a few entries.
+  std::vector<std::pair<int, ChangeMark>> changeMarks;
   VbArray<LineStyle, -1, 2000> lineStyles;
   PartStateTableType partState;
   TextStylesRecord textStyles;
@@ -85,7 +90,6 @@ struct ScoreSnapshot {
     pair(cells, Cells);
     pair(sz, Sz);
     pair(strSz, StrSz);
-    pair(changeMarks, ChangeMarkTable);
     pair(lineStyles, LineStyleTable);
     pair(partState, PartStateTable);
     pair(textStyles, TextStyles);
@@ -110,12 +114,17 @@ struct ScoreSnapshot {
   // The steps are handed over, not copied: the load makes new empty rings.
   void Take() {
     EachValue([](auto& kept, auto& value) { kept = value; });
+    changeMarks.clear();
+    for (int i = ChangeMarkTable.Lower; i <= ChangeMarkTable.Upper; ++i)
+      if (!(ChangeMarkTable(i) == ChangeMark{})) changeMarks.emplace_back(i, ChangeMarkTable(i));
     undo = std::move(UndoRing);
     redo = std::move(RedoRing);
   }
 
   void Restore() {
     EachValue([](auto& kept, auto& value) { value = kept; });
+    ChangeMarkTable.Reset(ChangeMark{});
+    for (const auto& [i, mark] : changeMarks) ChangeMarkTable(i) = mark;
     UndoRing = std::move(undo);
     RedoRing = std::move(redo);
     Controls.Changed();
@@ -126,14 +135,14 @@ struct ScoreSnapshot {
   // Lets go of the old score's cells and steps once the new one stands.
   void Release() {
     cells = ScoreGrid();
+    changeMarks = {};
     for (auto& step : undo) step.reset();
     for (auto& step : redo) step.reset();
   }
 };
 
-// The one snapshot every load uses: its tables are large (the mark table
-// alone holds megabytes), and making them afresh for each file cost more
-// than reading a small one.
+// The one snapshot every load uses: its tables are large, and making them
+// afresh for each file cost more than reading a small one.
 ScoreSnapshot& KeptScore() {
   static const auto kept = std::make_unique<ScoreSnapshot>();
   return *kept;

@@ -27,6 +27,8 @@ struct ChangeMark {
   std::array<int32_t, 21> GroupKind{};
   // Drum map copy: rows -3..44 (index row + 3), voices 0..20.
   std::array<std::array<uint8_t, 21>, 48> Drum{};
+
+  bool operator==(const ChangeMark&) const = default;
 };
 extern VbArray<ChangeMark, 0, 5000> ChangeMarkTable;
 
