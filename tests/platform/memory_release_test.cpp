@@ -7,7 +7,17 @@
 
 #include "platform/memory_release.h"
 
-#if defined(__GLIBC__)
+// The sanitizers bring an allocator of their own; the C library's heap is
+// then not the one in use.
+#if defined(__SANITIZE_ADDRESS__)
+#define TONVALE_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TONVALE_OWN_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && !defined(TONVALE_OWN_ALLOCATOR)
 #include <malloc.h>
 
 TEST(MemoryReleaseTest, ABlockFreedWhileHeldStaysInTheHeapUntilReleased) {
