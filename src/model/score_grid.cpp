@@ -169,7 +169,7 @@ ScoreCell& ScoreGrid::Insert(int c, int r, int l) {
   Column& col = line.columns[ci];
   const uint64_t bit = uint64_t{1} << (r - kFirstRow);
   const uint32_t n = NewCellNumber();
-  const size_t at = col.before + static_cast<size_t>(std::popcount(col.rows & (bit - 1)));
+  const size_t at = col.before + CountRows(col.rows & (bit - 1));
   line.cells.insert(line.cells.begin() + static_cast<std::ptrdiff_t>(at), n);
   col.rows |= bit;
   for (size_t i = ci + 1; i < cols_; ++i) ++line.columns[i].before;
