@@ -202,8 +202,12 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, i
     lineFrom = 0;
     lineTo = -1;
   }
+  static_assert(kLastRow - kFirstRow < 63);
+  // Bits rowFrom..rowTo (at most the grid's 62 rows, so the shifts stay
+  // below 64).
   uint64_t mask = 0;
-  for (int r = rowFrom; r <= rowTo; ++r) mask |= uint64_t{1} << (r - kFirstRow);
+  if (rowFrom <= rowTo)
+    mask = ((uint64_t{2} << (rowTo - kFirstRow)) - 1) & ~((uint64_t{1} << (rowFrom - kFirstRow)) - 1);
   return Range(this, lineFrom, lineTo, columnFrom, columnTo, mask);
 }
 
