@@ -62,9 +62,7 @@ struct ScoreSnapshot {
   ScoreGrid cells;
   VbArray<Single, 0, 1700> sz;
   VbArray<std::string, 0, 44> strSz;
-  // The change marks that differ from an unused one, by number: the table
-  // takes megabytes, of which a score uses a few entries.
-  std::vector<std::pair<int, ChangeMark>> changeMarks;
+  ChangeMarkStore changeMarks;
   VbArray<LineStyle, -1, 2000> lineStyles;
   PartStateTableType partState;
   TextStylesRecord textStyles;
@@ -90,6 +88,7 @@ struct ScoreSnapshot {
     pair(cells, Cells);
     pair(sz, Sz);
     pair(strSz, StrSz);
+    pair(changeMarks, ChangeMarkTable);
     pair(lineStyles, LineStyleTable);
     pair(partState, PartStateTable);
     pair(textStyles, TextStyles);
@@ -114,17 +113,12 @@ struct ScoreSnapshot {
   // The steps are handed over, not copied: the load makes new empty rings.
   void Take() {
     EachValue([](auto& kept, auto& value) { kept = value; });
-    changeMarks.clear();
-    for (int i = ChangeMarkTable.Lower; i <= ChangeMarkTable.Upper; ++i)
-      if (!(ChangeMarkTable(i) == ChangeMark{})) changeMarks.emplace_back(i, ChangeMarkTable(i));
     undo = std::move(UndoRing);
     redo = std::move(RedoRing);
   }
 
   void Restore() {
     EachValue([](auto& kept, auto& value) { value = kept; });
-    ChangeMarkTable.Reset(ChangeMark{});
-    for (const auto& [i, mark] : changeMarks) ChangeMarkTable(i) = mark;
     UndoRing = std::move(undo);
     RedoRing = std::move(redo);
     Controls.Changed();
@@ -135,7 +129,7 @@ struct ScoreSnapshot {
   // Lets go of the old score's cells and steps once the new one stands.
   void Release() {
     cells = ScoreGrid();
-    changeMarks = {};
+    changeMarks.Fill(ChangeMark{});
     for (auto& step : undo) step.reset();
     for (auto& step : redo) step.reset();
   }

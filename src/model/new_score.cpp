@@ -114,7 +114,7 @@ void NewScore() {
   PartNames.Fill(std::string());
   ClefOffsets.Fill(0);
   LineTexts.Fill(std::string());
-  ChangeMarkTable.Reset(ChangeMark{});
+  ChangeMarkTable.Fill(ChangeMark{});
 
   Announce(WindowHooks.PlaybackSettingsCleared);
 

@@ -349,11 +349,11 @@ std::string BuildScoreText(size_t* lost) {
 
   int marks = 0;
   for (int i = 0; i <= 5000; ++i)
-    if (ChangeMarkTable(i).Used == 1) ++marks;
+    if (ChangeMarkTable.Read(i).Used == 1) ++marks;
   w.Integer(marks);
   w.EndRecord();
   for (int i = 0; i <= 5000; ++i) {
-    const ChangeMark& m = ChangeMarkTable(i);
+    const ChangeMark& m = ChangeMarkTable.Read(i);
     if (m.Used != 1) continue;
     w.Integer(i);
     w.EndRecord();

@@ -21,12 +21,6 @@ class VbArray {
   const T& operator()(int i) const { return data_[Index(i)]; }
 
   void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
-  // Like Fill, but writes only the entries that differ from v: the pages of a
-  // large table that were never written stay untouched and take no memory.
-  void Reset(const T& v) {
-    for (T& e : data_)
-      if (!(e == v)) e = v;
-  }
   T* begin() { return data_.data(); }
   T* end() { return data_.data() + data_.size(); }
 

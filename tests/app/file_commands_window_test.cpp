@@ -208,7 +208,7 @@ TEST_F(FileCommandsWindowTest, RefusedOpenKeepsTheArcCounterAndTheUndoSteps) {
   ChangeMarkTable(4999).Tempo = 88;
   ChangeMarkTable(4999).Drum[47][20] = 3;
   ChangeMarkTable(5000).MarkInForce = 4999;
-  const auto marks = std::make_unique<VbArray<ChangeMark, 0, 5000>>(ChangeMarkTable);
+  const ChangeMarkStore marks = ChangeMarkTable;
   BeginUndoStep();
   SaveCellForUndo(9, 23, 0);
   Cells(9, 23, 0).符号类别 = 5;
@@ -223,7 +223,7 @@ TEST_F(FileCommandsWindowTest, RefusedOpenKeepsTheArcCounterAndTheUndoSteps) {
     EXPECT_EQ(ScoreTitle, "原来");
     EXPECT_EQ(CurrentPath, folder + "mine.mus");
     EXPECT_EQ(ArcIdCounter, 7);
-    EXPECT_TRUE(std::equal(ChangeMarkTable.begin(), ChangeMarkTable.end(), marks->begin()));
+    EXPECT_TRUE(ChangeMarkTable == marks);
     EXPECT_TRUE(w.ButtonAction("a53")->isEnabled());
   }
   EXPECT_TRUE(Shown(std::string("无法读入乐谱：找不到这个文件，或者没有读它的权限。\n") + folder + "missing.mus"));

@@ -192,9 +192,12 @@ TEST(MidiOut, FirstNoteOfAChannelSoundsWithoutAProgramChange) {
     EXPECT_EQ(synth.ActiveVoices(), 0);
     EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x90, 60, 100)), kMidiOutOk);
     EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "piano note on channel 0";
-    const int piano = synth.ActiveVoices();
+    // All sound off, then the drum channel alone.
+    EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xB0, 120, 0)), kMidiOutOk);
+    for (int i = 0; i < 100 && synth.ActiveVoices() > 0; ++i) QThread::msleep(10);
+    ASSERT_EQ(synth.ActiveVoices(), 0);
     EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x99, 38, 100)), kMidiOutOk);
-    EXPECT_TRUE(VoicesSoundWithin(synth, piano + 1)) << "snare on the drum channel";
+    EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "snare on the drum channel";
     EXPECT_EQ(synth.ChannelProgram(0), 0);
     synth.Close();
     return;
