@@ -627,6 +627,10 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
   Require(colHi >= colLo, "no grid to read into");
   const size_t cols = static_cast<size_t>(colHi - colLo + 1);
   std::vector<uint16_t> counts(cols * static_cast<size_t>(lineHi - kFirstLine + 1), 0);
+  // Room for as many cells as the rest of the data can hold at the shortest
+  // (an item of one character and its separator), so the list is not moved
+  // while it grows.
+  s.cells.reserve(in.BytesLeft() / (2 * (s.old ? 14 : 17)) + 1);
   while (!in.AtEnd()) {
     LoadedCell lc;
     ScoreCell& x = lc.cell;

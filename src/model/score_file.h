@@ -53,6 +53,7 @@ class RecordReader {
  public:
   explicit RecordReader(std::string_view bytes) : data_(bytes) {}
   bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t BytesLeft() const { return AtEnd() ? 0 : data_.size() - pos_; }
   std::string ReadText();   // any item as text (UTF-8)
   double ReadNumber();      // empty item gives 0
   float ReadSingle();
