@@ -77,7 +77,7 @@ void BM_PrintTwentyPagesToPdf(benchmark::State& state) {
     ThePrinter.reset();
   }
   state.counters["pages"] = pages;
-  QFile::remove(pdf);
+  if (qEnvironmentVariableIsEmpty("KEEP")) QFile::remove(pdf);
 }
 BENCHMARK(BM_PrintTwentyPagesToPdf)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // Start-up: the time from starting a process to its first painted window, for
 // the editor (with its synthesizer; empty, and opening the longest score) and
 // for a bare Qt window started the same way, side by side; and the resident
-// memory at that moment. The programs share a home folder with a silent sound
+// memory at that moment, and for the longest score what it adds to the empty
+// editor's. The programs share a home folder with a silent sound
 // device, that one start of the editor has set up before the timed ones, and
 // each program is ended once it has painted. Runs on
 // the display of DISPLAY when there is one, else on the offscreen platform.
@@ -76,6 +77,10 @@ bool StartToFirstPaint(const QString& program, const QStringList& args, double& 
   return painted;
 }
 
+// The empty editor's resident memory, that the run with the longest score is
+// set against: what the score itself costs.
+double g_emptyEditorMb = 0;
+
 void BM_StartToFirstPaint(benchmark::State& state, const char* program, bool longScore) {
   const QString path = QCoreApplication::applicationDirPath() + "/" + program;
   const QStringList args = longScore ? QStringList{g_longScore} : QStringList{};
@@ -89,6 +94,8 @@ void BM_StartToFirstPaint(benchmark::State& state, const char* program, bool lon
     state.SetIterationTime(seconds);
   }
   state.counters["resident_MB"] = resident;
+  if (std::string(program) == "tonvale" && !longScore) g_emptyEditorMb = resident;
+  if (longScore && g_emptyEditorMb > 0) state.counters["score_MB"] = resident - g_emptyEditorMb;
 }
 BENCHMARK_CAPTURE(BM_StartToFirstPaint, bare_qt_window, "bare_qt_window", false)
     ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

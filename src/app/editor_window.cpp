@@ -65,6 +65,9 @@ int StartEditor(const std::string& commandLine) {
     }
   };
   WindowHost.ProcessEvents = [] { QCoreApplication::processEvents(); };
+  WindowHost.FirstPageReady = [] {
+    if (TheWindow) TheWindow->StartEnded();
+  };
   // The playback settings dialog hides the main window while it is open.
   InstallDialogWindows([](bool shown) {
     if (TheWindow) TheWindow->setVisible(shown);

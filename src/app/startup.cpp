@@ -175,6 +175,7 @@ int Main(const std::string& commandLine) {
   const bool newScore = OpenFirstScore(commandLine);
   // The first page shows the score that start-up ends with.
   RedrawWholePage();
+  if (WindowHost.FirstPageReady) WindowHost.FirstPageReady();
   if (newScore) ShowWizard();
   return ProgramExitCode;
 }

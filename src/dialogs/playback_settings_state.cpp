@@ -171,7 +171,7 @@ void SetHScroll1(int value) {
 void HScroll1_Change() {
   const int n = Clamp(Ctl.HScroll1, 0, kLastChangeMark);
   Ctl.Command4 = Plain(n);
-  const ChangeMark& m = ChangeMarkTable(n);
+  const ChangeMark& m = ChangeMarkTable.Read(n);
   if (m.Used != 1) return;
   LoadEntry(m);
   初始化OPENDLG();
@@ -251,7 +251,7 @@ void Command6_Click() {
   const int n = Ctl.HScroll1;
   if (n == 0) return;
   for (int k = n - 1; k >= 0; --k) {
-    if (ChangeMarkTable(k).Used != 1) continue;
+    if (ChangeMarkTable.Read(k).Used != 1) continue;
     MoveSlider(k);
     Refresh();
     return;
@@ -262,7 +262,7 @@ void Command7_Click() {
   const int n = Ctl.HScroll1;
   if (n >= Ctl.HScroll1Max) return;
   for (int k = n + 1; k <= Ctl.HScroll1Max; ++k) {
-    if (ChangeMarkTable(k).Used != 1) continue;
+    if (ChangeMarkTable.Read(k).Used != 1) continue;
     MoveSlider(k);
     Refresh();
     return;

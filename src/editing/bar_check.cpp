@@ -245,7 +245,7 @@ void NumberBars() {
       // Bars beyond the last entry of the table keep their number but have no
       // entry of their own to link.
       if (!decltype(ChangeMarkTable)::InRange(n)) continue;
-      if (ChangeMarkTable(n).Used == 1) inForce = n;
+      if (ChangeMarkTable.Read(n).Used == 1) inForce = n;
       else ChangeMarkTable(n).MarkInForce = inForce;
     }
   }

@@ -5,6 +5,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
@@ -59,7 +62,7 @@ struct ScoreSnapshot {
   ScoreGrid cells;
   VbArray<Single, 0, 1700> sz;
   VbArray<std::string, 0, 44> strSz;
-  VbArray<ChangeMark, 0, 5000> changeMarks;
+  ChangeMarkStore changeMarks;
   VbArray<LineStyle, -1, 2000> lineStyles;
   PartStateTableType partState;
   TextStylesRecord textStyles;
@@ -166,14 +169,14 @@ struct ScoreSnapshot {
   // Lets go of the old score's cells and steps once the new one stands.
   void Release() {
     cells = ScoreGrid();
+    changeMarks.Fill(ChangeMark{});
     for (auto& step : undo) step.reset();
     for (auto& step : redo) step.reset();
   }
 };
 
-// The one snapshot every load uses: its tables are large (the mark table
-// alone holds megabytes), and making them afresh for each file cost more
-// than reading a small one.
+// The one snapshot every load uses: its tables are large, and making them
+// afresh for each file cost more than reading a small one.
 ScoreSnapshot& KeptScore() {
   static const auto kept = std::make_unique<ScoreSnapshot>();
   return *kept;

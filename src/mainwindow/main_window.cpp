@@ -100,10 +100,12 @@ const QImage& MainWindowPicture() { return MainPicture.Image(); }
 // The client area of the form: the page pictures, the scroll bar, the
 // palettes, the controls beside the lines and the bottom frame.
 // Start-up timing: with TONVALE_REPORT_FIRST_PAINT set, the first page shown
-// writes "painted" on standard output.
+// after the start routine has ended (so with the score it opened) writes
+// "painted" on standard output.
+static bool g_startEnded = false;
 static void ReportFirstPaint() {
   static bool reported = false;
-  if (reported || !qEnvironmentVariableIsSet("TONVALE_REPORT_FIRST_PAINT")) return;
+  if (reported || !g_startEnded || !qEnvironmentVariableIsSet("TONVALE_REPORT_FIRST_PAINT")) return;
   reported = true;
   std::fputs("painted\n", stdout);
   std::fflush(stdout);
@@ -240,6 +242,11 @@ MainWindow::~MainWindow() {
   WindowHooks.CellMenuOpened = nullptr;
   MovePointerTo = nullptr;
   ShowOpenDialog = [](const std::string&, const std::string&, std::string&) { return false; };
+}
+
+void MainWindow::StartEnded() {
+  g_startEnded = true;
+  page_->update();
 }
 
 void MainWindow::BuildMenus() {

@@ -51,6 +51,10 @@ class MainWindow : public QMainWindow {
   void Refresh(bool force = false);
   // The resize layout of the form (also called by the resize event).
   void LayoutForm();
+  // Told by the start routine when it has ended: the page is painted again
+  // and that paint, which shows the score start-up ends with, is the one the
+  // start-up timing reports.
+  void StartEnded();
 
   // Access for tests and the start routine.
   QMenu* TopMenu(const std::string& name) const;

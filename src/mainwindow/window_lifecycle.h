@@ -18,6 +18,7 @@ struct MainWindowHostHooks {
   std::function<void()> CloseSplash;
   std::function<void()> ProcessEvents;  // lets pending window events run once (default: Qt's)
   std::function<void(int)> Quit;        // ends the message loop with an exit code
+  std::function<void()> FirstPageReady;  // the page shows the score start-up ends with
 };
 extern MainWindowHostHooks WindowHost;
 

@@ -70,6 +70,22 @@ void RecordWriter::Integer(int64_t v) {
   out_.append(buf, r.ptr);
 }
 
+void RecordWriter::Integers(std::initializer_list<int64_t> values) {
+  // At most 20 characters and a comma a value, put down in one piece.
+  char buf[21 * 17];
+  char* p = buf;
+  for (const int64_t v : values) {
+    if (p + 21 > buf + sizeof buf) {
+      out_.append(buf, p);
+      p = buf;
+    }
+    if (!recordStart_) *p++ = ',';
+    recordStart_ = false;
+    p = std::to_chars(p, buf + sizeof buf, v).ptr;
+  }
+  out_.append(buf, p);
+}
+
 void RecordWriter::Number(double v) {
   Separate();
   out_ += vb::WriteNumber(v);
@@ -349,13 +365,14 @@ std::string BuildScoreText(size_t* lost) {
     }
   }
 
-  std::vector<int> marks;  // the entries in use, from one pass over the table
-  for (const ChangeMark* m = ChangeMarkTable.begin(); m != ChangeMarkTable.end(); ++m)
-    if (m->Used == 1) marks.push_back(ChangeMarkTable.Lower + static_cast<int>(m - ChangeMarkTable.begin()));
-  w.Integer(static_cast<int64_t>(marks.size()));
+  int marks = 0;
+  for (int i = 0; i <= 5000; ++i)
+    if (ChangeMarkTable.Read(i).Used == 1) ++marks;
+  w.Integer(marks);
   w.EndRecord();
-  for (int i : marks) {
-    const ChangeMark& m = ChangeMarkTable(i);
+  for (int i = 0; i <= 5000; ++i) {
+    const ChangeMark& m = ChangeMarkTable.Read(i);
+    if (m.Used != 1) continue;
     w.Integer(i);
     w.EndRecord();
     for (int32_t v : {m.Used, m.MetreNum, m.MetreDen, m.Tempo, m.BaseOctave}) w.Integer(v);
@@ -403,23 +420,10 @@ std::string BuildScoreText(size_t* lost) {
   for (const GridPlace& at : Cells.Occupied(0, lastLine, FirstColumn, ColumnsPerRow - 1, -3, 45)) {
     const ScoreCell& x = at.Cell;
     if (x.符号类别 == 0) continue;
-    w.Integer(at.Column);
-    w.Integer(at.Row);
-    w.Integer(x.yingl);
-    w.Integer(x.音符头);
-    w.Integer(x.符号类别);
-    w.Integer(at.Line);
+    w.Integers({at.Column, at.Row, x.yingl, x.音符头, x.符号类别, at.Line});
     w.Text(x.文本串);
-    w.Integer(x.升降记号);
-    w.Integer(x.附点音符);
-    w.Integer(x.增减时线);
-    w.Integer(x.共组合标);
-    w.Integer(x.共旋律号);
-    w.Integer(x.高低音点);
-    w.Integer(x.共颠倒标);
-    w.Integer(x.BeamShift);
-    w.Integer(x.CrossLineMark);
-    w.Integer(x.CellSpare);
+    w.Integers({x.升降记号, x.附点音符, x.增减时线, x.共组合标, x.共旋律号, x.高低音点, x.共颠倒标, x.BeamShift,
+                x.CrossLineMark, x.CellSpare});
     w.EndRecord();
   }
   if (lost) *lost = w.Lost();
@@ -630,6 +634,10 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
   Require(colHi >= colLo, "no grid to read into");
   const size_t cols = static_cast<size_t>(colHi - colLo + 1);
   std::vector<uint16_t> counts(cols * static_cast<size_t>(lineHi - kFirstLine + 1), 0);
+  // Room for as many cells as the rest of the data can hold at the shortest
+  // (an item of one character and its separator), so the list is not moved
+  // while it grows.
+  s.cells.reserve(in.BytesLeft() / (2 * (s.old ? 14 : 17)) + 1);
   while (!in.AtEnd()) {
     LoadedCell lc;
     ScoreCell& x = lc.cell;

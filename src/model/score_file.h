@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class RecordWriter {
  public:
   void Single(float v);        // single-precision value
   void Integer(int64_t v);     // 32-bit, 16-bit or byte value
+  // The values one after another, as Integer writes each.
+  void Integers(std::initializer_list<int64_t> values);
   void Number(double v);       // a value of any kind holding a number
   void Text(std::string_view utf8);  // string between double quotes
   void BytesText(std::string_view bytes);  // the same, bytes written unconverted
@@ -53,6 +56,7 @@ class RecordReader {
  public:
   explicit RecordReader(std::string_view bytes) : data_(bytes) {}
   bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t BytesLeft() const { return AtEnd() ? 0 : data_.size() - pos_; }
   std::string ReadText();   // any item as text (UTF-8)
   double ReadNumber();      // empty item gives 0
   float ReadSingle();

@@ -169,7 +169,7 @@ ScoreCell& ScoreGrid::Insert(int c, int r, int l) {
   Column& col = line.columns[ci];
   const uint64_t bit = uint64_t{1} << (r - kFirstRow);
   const uint32_t n = NewCellNumber();
-  const size_t at = col.before + static_cast<size_t>(std::popcount(col.rows & (bit - 1)));
+  const size_t at = col.before + CountRows(col.rows & (bit - 1));
   line.cells.insert(line.cells.begin() + static_cast<std::ptrdiff_t>(at), n);
   col.rows |= bit;
   for (size_t i = ci + 1; i < cols_; ++i) ++line.columns[i].before;
@@ -202,8 +202,12 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, i
     lineFrom = 0;
     lineTo = -1;
   }
+  static_assert(kLastRow - kFirstRow < 63);
+  // Bits rowFrom..rowTo (at most the grid's 62 rows, so the shifts stay
+  // below 64).
   uint64_t mask = 0;
-  for (int r = rowFrom; r <= rowTo; ++r) mask |= uint64_t{1} << (r - kFirstRow);
+  if (rowFrom <= rowTo)
+    mask = ((uint64_t{2} << (rowTo - kFirstRow)) - 1) & ~((uint64_t{1} << (rowFrom - kFirstRow)) - 1);
   return Range(this, lineFrom, lineTo, columnFrom, columnTo, mask);
 }
 

@@ -247,6 +247,19 @@ class ScoreGrid {
       ThrowOutside(c, r, l);
   }
   [[noreturn]] static void ThrowOutside(int c, int r, int l);
+  // The set bits of a column's rows. Where the target has no bit-count
+  // instruction std::popcount calls a library routine; every look-up of a
+  // cell counts, so the count is done inline.
+  static uint32_t CountRows(uint64_t v) {
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(std::popcount(v));
+#else
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
+#endif
+  }
   ScoreCell* CellNumbered(uint32_t n) const { return &blocks_[n >> kBlockBits][n & (kBlockCells - 1)]; }
   const Line* LineAt(int l) const { return lines_[static_cast<size_t>(l - kFirstLine)].get(); }
   ScoreCell* Find(int c, int r, int l) const {
@@ -255,7 +268,7 @@ class ScoreGrid {
     const Column& col = line->columns[static_cast<size_t>(c - colLo_)];
     const uint64_t bit = uint64_t{1} << (r - kFirstRow);
     if ((col.rows & bit) == 0) return nullptr;
-    return CellNumbered(line->cells[col.before + static_cast<uint32_t>(std::popcount(col.rows & (bit - 1)))]);
+    return CellNumbered(line->cells[col.before + CountRows(col.rows & (bit - 1))]);
   }
   ScoreCell& Insert(int c, int r, int l);
   uint32_t NewCellNumber();

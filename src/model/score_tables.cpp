@@ -1,8 +1,49 @@
 #include "model/score_tables.h"
 
 #include <stdexcept>
+#include <string>
 
-VbArray<ChangeMark, 0, 5000> ChangeMarkTable;
+ChangeMarkStore ChangeMarkTable;
+
+namespace {
+const ChangeMark kUnusedMark{};
+}  // namespace
+
+ChangeMarkStore& ChangeMarkStore::operator=(const ChangeMarkStore& other) {
+  if (this == &other) return *this;
+  for (size_t g = 0; g < groups_.size(); ++g)
+    groups_[g] = other.groups_[g] ? std::make_unique<Group>(*other.groups_[g]) : nullptr;
+  return *this;
+}
+
+ChangeMark& ChangeMarkStore::operator()(int i) {
+  if (!InRange(i))
+    throw std::out_of_range("change mark " + std::to_string(i) + " outside 0..5000");
+  std::unique_ptr<Group>& group = groups_[static_cast<size_t>((i - Lower) / kGroup)];
+  if (!group) group = std::make_unique<Group>();
+  return (*group)[static_cast<size_t>((i - Lower) % kGroup)];
+}
+
+const ChangeMark& ChangeMarkStore::Read(int i) const {
+  if (!InRange(i))
+    throw std::out_of_range("change mark " + std::to_string(i) + " outside 0..5000");
+  const std::unique_ptr<Group>& group = groups_[static_cast<size_t>((i - Lower) / kGroup)];
+  return group ? (*group)[static_cast<size_t>((i - Lower) % kGroup)] : kUnusedMark;
+}
+
+void ChangeMarkStore::Fill(const ChangeMark& v) {
+  if (v == kUnusedMark) {
+    for (auto& group : groups_) group.reset();
+    return;
+  }
+  for (int i = Lower; i <= Upper; ++i) (*this)(i) = v;
+}
+
+bool ChangeMarkStore::operator==(const ChangeMarkStore& other) const {
+  for (int i = Lower; i <= Upper; ++i)
+    if (!(Read(i) == other.Read(i))) return false;
+  return true;
+}
 VbArray<LineStyle, -1, 2000> LineStyleTable;
 PartStateTableType PartStateTable;
 TextStylesRecord TextStyles;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/vb_array.h"
@@ -27,8 +28,38 @@ struct ChangeMark {
   std::array<int32_t, 21> GroupKind{};
   // Drum map copy: rows -3..44 (index row + 3), voices 0..20.
   std::array<std::array<uint8_t, 21>, 48> Drum{};
+
+  bool operator==(const ChangeMark&) const = default;
 };
-extern VbArray<ChangeMark, 0, 5000> ChangeMarkTable;
+
+// The change marks 0..5000, indexed as a fixed table. Only the groups of
+// entries that were written take memory: Read answers an unused entry for
+// one never written, while (i) gives the entry to write (making its group).
+// A copy holds its own entries.
+class ChangeMarkStore {
+ public:
+  static constexpr int Lower = 0;
+  static constexpr int Upper = 5000;
+  static constexpr bool InRange(int i) { return i >= Lower && i <= Upper; }
+
+  ChangeMarkStore() = default;
+  ChangeMarkStore(const ChangeMarkStore& other) { *this = other; }
+  ChangeMarkStore& operator=(const ChangeMarkStore& other);
+
+  ChangeMark& operator()(int i);
+  const ChangeMark& Read(int i) const;
+  // Every entry v; an unused v lets go of every group.
+  void Fill(const ChangeMark& v);
+  // Trades entries with other (the groups change hands).
+  void Swap(ChangeMarkStore& other) noexcept { groups_.swap(other.groups_); }
+  bool operator==(const ChangeMarkStore& other) const;
+
+ private:
+  static constexpr int kGroup = 16;  // entries per group (24 KB)
+  using Group = std::array<ChangeMark, kGroup>;
+  std::array<std::unique_ptr<Group>, (Upper - Lower) / kGroup + 1> groups_;
+};
+extern ChangeMarkStore ChangeMarkTable;
 
 // Settings of one grid line.
 struct LineStyle {

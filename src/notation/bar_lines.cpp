@@ -89,10 +89,10 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   // 1. The drum flag in force at this bar.
   if (Cells.Contains(column, row, line)) {
     int32_t b = vb::CLng(Cells.Read(column, row, line).Duration);
-    if (VbArray<ChangeMark, 0, 5000>::InRange(b) && ChangeMarkTable(b).Used == 0) {
-      int32_t r = ChangeMarkTable(b).MarkInForce;
-      if (VbArray<ChangeMark, 0, 5000>::InRange(r) && static_cast<size_t>(v) < ChangeMarkTable(r).DrumFlag.size())
-        Sz(700 + v) = static_cast<Single>(ChangeMarkTable(r).DrumFlag[static_cast<size_t>(v)]);
+    if (ChangeMarkStore::InRange(b) && ChangeMarkTable.Read(b).Used == 0) {
+      int32_t r = ChangeMarkTable.Read(b).MarkInForce;
+      if (ChangeMarkStore::InRange(r) && static_cast<size_t>(v) < ChangeMarkTable.Read(r).DrumFlag.size())
+        Sz(700 + v) = static_cast<Single>(ChangeMarkTable.Read(r).DrumFlag[static_cast<size_t>(v)]);
     }
   }
 

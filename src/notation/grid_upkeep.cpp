@@ -154,8 +154,9 @@ void DeletePartFromSystems() {
     ShiftPast(d, 21, [base](int32_t p) -> Single& { return Sz(base + p); });
   for (int32_t p = d; p + 1 < 21; ++p)
     for (int32_t row = -3; row <= 44; ++row) DrumMap(p, row) = DrumMap(p + 1, row);
-  for (ChangeMark& m : ChangeMarkTable) {
-    if (m.Used != 1) continue;
+  for (int i = ChangeMarkTable.Lower; i <= ChangeMarkTable.Upper; ++i) {
+    if (ChangeMarkTable.Read(i).Used != 1) continue;
+    ChangeMark& m = ChangeMarkTable(i);
     // The beat strengths are per beat, not per part, and stay as they are.
     for (auto* block : {&m.Instrument, &m.PlayStyle, &m.DrumFlag, &m.Volume, &m.GroupKind})
       ShiftPast(d, 21, [block](int32_t p) -> int32_t& { return (*block)[static_cast<size_t>(p)]; });

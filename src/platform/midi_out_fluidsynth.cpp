@@ -78,9 +78,11 @@ int32_t FluidSynthMidiOut::Start() {
 void FluidSynthMidiOut::LoadSoundFont(const std::string& path) {
   // The synthesizer's own lock is held through the load; this object's lock
   // is not, so messages keep being taken meanwhile.
-  const bool loaded = fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED;
+  // No channel takes a preset yet: each takes its own when it first sounds.
+  const bool loaded = fluid_synth_sfload(synth_, path.c_str(), 0) != FLUID_FAILED;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    presetChosen_.fill(false);
     loading_ = false;
     fontLoaded_ = loaded;
     for (uint32_t message : waiting_) Apply(message);
@@ -104,6 +106,7 @@ int32_t FluidSynthMidiOut::Open() {
     waiting_.clear();
   } else {
     fluid_synth_system_reset(synth_);
+    presetChosen_.fill(true);
   }
   open_ = true;
   return silent_ ? kMidiOutNoAudio : kMidiOutOk;
@@ -131,21 +134,37 @@ void FluidSynthMidiOut::Apply(uint32_t message) {
   switch (status & 0xF0) {
     case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
     case 0x90:
-      if (data2 == 0)
+      if (data2 == 0) {
         fluid_synth_noteoff(synth_, channel, data1);
-      else if (!silent_)
+      } else if (!silent_) {
         // Without an audio output nothing renders the synthesizer, so a
         // voice once started would never end and the voices would run out:
         // the note is taken and not started.
+        ChoosePreset(channel);
         fluid_synth_noteon(synth_, channel, data1, data2);
+      }
       break;
     case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
     case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xC0:
+      fluid_synth_program_change(synth_, channel, data1);
+      presetChosen_[static_cast<size_t>(channel)] = true;
+      break;
     case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
     case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
     default: break;  // system messages have no sound here
   }
+}
+
+void FluidSynthMidiOut::ChoosePreset(int channel) {
+  bool& chosen = presetChosen_[static_cast<size_t>(channel)];
+  if (chosen || !fontLoaded_) return;
+  // The channel's program and bank as a reset of the synthesizer would choose
+  // them (the drum channel takes the drum bank).
+  int font = 0, bank = 0, program = 0;
+  fluid_synth_get_program(synth_, channel, &font, &bank, &program);
+  fluid_synth_program_change(synth_, channel, program);
+  chosen = true;
 }
 
 int FluidSynthMidiOut::ActiveVoices() {

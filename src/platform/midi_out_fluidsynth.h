@@ -2,6 +2,7 @@
 // MIDI SoundFont through the default audio output.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -26,14 +27,14 @@ std::string FindGeneralMidiSoundFont();
 
 // The synthesizer and its audio output are made on the first Open and kept
 // for the rest of the run. The SoundFont is checked then and loaded on a
-// thread of its own, its samples read as the presets in use need them; the
-// messages sent while it loads wait and go to the synthesizer, in order, as
-// soon as it has loaded (a SoundFont that fails to load leaves the
-// synthesizer without sound). Close silences every channel and refuses further
-// messages (it never destroys the synthesizer), the next Open resets the
-// synthesizer to its start state. Close silences every channel and refuses further
-// messages (it never destroys the synthesizer), the next Open resets the
-// synthesizer to its start state. When no audio output can be started the
+// thread of its own, its samples read as the presets in use need them: a
+// channel takes its preset (and the preset's samples are read) at its first
+// program change or its first note, so a program that never sounds a channel
+// never holds its samples. The messages sent while it loads wait and go to
+// the synthesizer, in order, as soon as it has loaded (a SoundFont that fails
+// to load leaves the synthesizer without sound). Close silences every channel
+// and refuses further messages (it never destroys the synthesizer), the next
+// Open resets the synthesizer to its start state. When no audio output can be started the
 // synthesizer runs without one: it opens and takes every message, plays
 // nothing, and every Open answers kMidiOutNoAudio.
 class FluidSynthMidiOut : public MidiOut {
@@ -60,6 +61,8 @@ class FluidSynthMidiOut : public MidiOut {
   void Release();
   void LoadSoundFont(const std::string& path);
   void Apply(uint32_t message);
+  // Gives a channel that has no preset yet the one a reset would give it.
+  void ChoosePreset(int channel);
 
   std::mutex mutex_;
   _fluid_hashtable_t* settings_ = nullptr;
@@ -71,5 +74,6 @@ class FluidSynthMidiOut : public MidiOut {
   bool loading_ = false;        // the SoundFont is being loaded
   bool fontLoaded_ = false;
   std::vector<uint32_t> waiting_;  // messages sent while it loads
+  std::array<bool, 16> presetChosen_{};  // the channel holds its preset
   std::condition_variable loadEnded_;
 };

@@ -1175,14 +1175,14 @@ Shape Build(const Entry& e) {
 const Shape& CachedShape(int font, int code) {
   static std::map<int, Shape> cache;
   static const Shape none;
+  const int key = font * 1000 + code;
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
   const Entry* e = FindEntry(font, code);
   if (!e) return none;
   // Texts need the application's fonts; none are kept before it exists.
   if (e->text && QGuiApplication::instance() == nullptr) return none;
-  const int key = font * 1000 + code;
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, Build(*e)).first;
-  return it->second;
+  return cache.emplace(key, Build(*e)).first->second;
 }
 
 }  // namespace

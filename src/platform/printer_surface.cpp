@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPrinter>
 
+#include "platform/memory_release.h"
+
 PrinterSurface::PrinterSurface(QPrinter* printer)
     : printer_(printer), device_(printer), dpi_(printer && printer->resolution() > 0 ? printer->resolution() : 600) {}
 
@@ -26,25 +28,33 @@ void PrinterSurface::Cls() {
 bool PrinterSurface::BeginDoc() {
   if (!printer_) return false;
   if (painter_.isActive()) return true;
+  // The document's pages are written with buffers that each page takes and
+  // frees again; the memory stays with the process until the document ends.
+  HoldFreedMemory();
+  holding_ = true;
   return painter_.begin(printer_);
 }
 
 void PrinterSurface::NewPage() {
   if (printer_) {
-    if (!painter_.isActive()) painter_.begin(printer_);
+    if (!painter_.isActive()) BeginDoc();
     printer_->newPage();
   }
 }
 
 void PrinterSurface::EndDoc() {
   if (painter_.isActive()) painter_.end();
+  if (holding_) {
+    holding_ = false;
+    ReleaseFreedMemory();
+  }
 }
 
 QPainter* PrinterSurface::OpenPainter(QPainter& local) {
   if (!device_) return nullptr;
   if (printer_) {
     // One painter for the whole document: the printer pages go through it.
-    if (!painter_.isActive()) painter_.begin(printer_);
+    if (!painter_.isActive()) BeginDoc();
     return &painter_;
   }
   local.begin(device_);

@@ -41,4 +41,5 @@ class PrinterSurface : public PainterSurface {
   QPaintDevice* device_ = nullptr;
   int dpi_ = 96;
   QPainter painter_;
+  bool holding_ = false;  // the document keeps freed memory until it ends
 };

@@ -12,13 +12,17 @@ namespace vb {
 
 double RoundHalfEven(double v) {
   if (!std::isfinite(v)) return 0.0;
-  // To the nearest whole number, a tie to the even one; v - floor(v) is
-  // exact, so no rounding mode is involved.
-  const double f = std::floor(v);
+  // From 2^52 on every double is a whole number.
+  if (std::fabs(v) >= 4503599627370496.0 || v == 0.0) return v;  // (a zero keeps its sign)
+  // To the nearest whole number, a tie to the even one. The whole part
+  // through a 64-bit integer and v - f are exact, so no rounding mode is
+  // involved.
+  double f = static_cast<double>(static_cast<int64_t>(v));
+  if (f > v) f -= 1.0;  // truncation went up: the floor is one less
   const double diff = v - f;
   if (diff < 0.5) return f;
   if (diff > 0.5) return f + 1.0;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+  return (static_cast<int64_t>(f) & 1) == 0 ? f : f + 1.0;
 }
 
 int16_t CInt(double v) {

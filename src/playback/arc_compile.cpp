@@ -7,16 +7,10 @@
 
 namespace {
 
-bool CellHasArcMark(int column, int row, int line, std::string_view mark) {
-  const std::string* text = ArcLabelText(column, row, line);
-  return text && HasArcMark(*text, mark);
-}
-
 // The middle note of a chain of ties carries a tie end and a tie start; while
 // its row is inside a tie the chain goes on through it.
-bool ContinuesTieChain(const CompilerState& s, int column, int row, int line) {
-  return s.TieStates(row) == 2 && CellHasArcMark(column, row, line, kTieStartMark) &&
-         CellHasArcMark(column, row, line, kTieEndMark);
+bool ContinuesTieChain(const CompilerState& s, const std::string& label, int row) {
+  return s.TieStates(row) == 2 && HasArcMark(label, kTieStartMark) && HasArcMark(label, kTieEndMark);
 }
 
 }  // namespace
@@ -37,10 +31,12 @@ void CloseTie(ScoreCompiler& c, int row) {
 void CompileArcStartIn(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   if (!RowFlags::InRange(row) || !Cells.Contains(column, row, line)) return;
-  if (CellHasArcMark(column, row, line, kSlurStartMark)) s.SlurActive = 1;
-  if (CellHasArcMark(column, row, line, kTieStartMark) && !ContinuesTieChain(s, column, row, line))
-    s.TieStates(row) = 1;
-  if (CellHasArcMark(column, row, line, kTupletStartMark)) {
+  // A cell without an arc label carries no mark.
+  const std::string* label = ArcLabelText(column, row, line);
+  if (!label) return;
+  if (HasArcMark(*label, kSlurStartMark)) s.SlurActive = 1;
+  if (HasArcMark(*label, kTieStartMark) && !ContinuesTieChain(s, *label, row)) s.TieStates(row) = 1;
+  if (HasArcMark(*label, kTupletStartMark)) {
     s.TupletActive = 1;
     s.TupletNumber = Cells.Read(column, row, line).yingl;
   }
@@ -49,11 +45,16 @@ void CompileArcStartIn(ScoreCompiler& c, int column, int row, int line) {
 void CompileArcEndIn(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   if (!RowFlags::InRange(row) || !Cells.Contains(column, row, line)) return;
-  if (CellHasArcMark(column, row, line, kSlurEndMark)) s.SlurActive = 0;
-  if (CellHasArcMark(column, row, line, kTieEndMark) && !ContinuesTieChain(s, column, row, line)) {
+  const std::string* label = ArcLabelText(column, row, line);
+  if (!label) return;
+  if (HasArcMark(*label, kSlurEndMark)) s.SlurActive = 0;
+  // Closing the tie writes the chain's first note, which may be this cell:
+  // the label is read before.
+  const bool tupletEnd = HasArcMark(*label, kTupletEndMark);
+  if (HasArcMark(*label, kTieEndMark) && !ContinuesTieChain(s, *label, row)) {
     CloseTie(c, row);
   }
-  if (CellHasArcMark(column, row, line, kTupletEndMark)) s.TupletActive = 0;
+  if (tupletEnd) s.TupletActive = 0;
 }
 
 void CompileArcStart(int column, int row, int line) { CompileArcStartIn(PlaybackCompiler, column, row, line); }

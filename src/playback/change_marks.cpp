@@ -88,7 +88,7 @@ int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode)
   // cell) names no change mark.
   double number = std::nearbyint(static_cast<double>(cell.Duration));
   if (!(number >= 0 && number <= 5000)) return 0;
-  const ChangeMark& m = ChangeMarkTable(static_cast<int32_t>(number));
+  const ChangeMark& m = ChangeMarkTable.Read(static_cast<int32_t>(number));
   if (m.Used != 1) return 0;
 
   Sz(412) = static_cast<Single>(m.MetreNum);

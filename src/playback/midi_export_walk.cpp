@@ -51,7 +51,7 @@ bool PlaysLegato(int part) { return Sz(739 + part) != 0; }
 bool BarHasChangeMark(const ScoreCell& bar) {
   const double number = std::nearbyint(static_cast<double>(bar.Duration));
   if (!(number >= 0 && number <= 5000)) return false;
-  return ChangeMarkTable(static_cast<int32_t>(number)).Used == 1;
+  return ChangeMarkTable.Read(static_cast<int32_t>(number)).Used == 1;
 }
 
 }  // namespace

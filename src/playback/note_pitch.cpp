@@ -15,7 +15,7 @@ namespace {
 
 int VoiceOfLine(int line) {
   const int n = vb::CLng(Sz(451));
-  return n > 0 ? vb::Mod(line, n) : 0;
+  return n > 0 ? line % n : 0;  // whole numbers already: Mod's rounding changes nothing
 }
 
 bool IsPercussionVoice(int voice) { return voice >= 0 && voice <= 20 && Sz(700 + voice) == 1; }

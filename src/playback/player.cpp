@@ -310,10 +310,10 @@ void ScheduleChord(int part) {
     const int b = vb::CLng(cell.Duration);
     const int v = part - 1;
     if (b < 0 || b > 5000 || v < 0 || v > 20) continue;
-    const ChangeMark& mark = ChangeMarkTable(b);
+    const ChangeMark& mark = ChangeMarkTable.Read(b);
     const int e = mark.Used == 1 ? b : mark.MarkInForce;
     if (e < 0 || e > 5000) continue;
-    const ChangeMark& inForce = ChangeMarkTable(e);
+    const ChangeMark& inForce = ChangeMarkTable.Read(e);
     Sz(360 + v) = static_cast<Single>(inForce.Instrument[static_cast<size_t>(v)]);
     Sz(700 + v) = static_cast<Single>(inForce.DrumFlag[static_cast<size_t>(v)]);
     ChannelOfPart(std::min(v, 15));

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,11 +199,16 @@ TEST_F(FileCommandsWindowTest, ClosingUnloadsTheOtherWindows) {
 }
 
 // A refused open gives back the whole open score: its arc IDs go on where
-// they were and undo still restores its steps.
+// they were, its change marks stand and undo still restores its steps.
 TEST_F(FileCommandsWindowTest, RefusedOpenKeepsTheArcCounterAndTheUndoSteps) {
   MainWindow& w = StartActive();
   MarkScore("原来", folder + "mine.mus");
   ArcIdCounter = 7;
+  ChangeMarkTable(4999).Used = 1;
+  ChangeMarkTable(4999).Tempo = 88;
+  ChangeMarkTable(4999).Drum[47][20] = 3;
+  ChangeMarkTable(5000).MarkInForce = 4999;
+  const ChangeMarkStore marks = ChangeMarkTable;
   BeginUndoStep();
   SaveCellForUndo(9, 23, 0);
   Cells(9, 23, 0).符号类别 = 5;
@@ -216,6 +223,7 @@ TEST_F(FileCommandsWindowTest, RefusedOpenKeepsTheArcCounterAndTheUndoSteps) {
     EXPECT_EQ(ScoreTitle, "原来");
     EXPECT_EQ(CurrentPath, folder + "mine.mus");
     EXPECT_EQ(ArcIdCounter, 7);
+    EXPECT_TRUE(ChangeMarkTable == marks);
     EXPECT_TRUE(w.ButtonAction("a53")->isEnabled());
   }
   EXPECT_TRUE(Shown(std::string("无法读入乐谱：找不到这个文件，或者没有读它的权限。\n") + folder + "missing.mus"));

@@ -307,6 +307,24 @@ TEST_F(PrintingWindowTest, PrinterDialogPagesCopiesStartNumberAndCancel) {
   }
 }
 
+// "取消" in the start-page dialog only drops the number added to the page
+// numbers: the printer dialog follows and the pages are numbered from 1.
+TEST_F(PrintingWindowTest, CancelInTheStartPageDialogPrintsFromPageNumberOne) {
+  MainWindow& w = StartWithScore(15);
+  指定页码::StartPageNumber = 10;  // as an earlier print left it
+  const QString pdf = QString::fromStdString(Pdf("cancelled start.pdf"));
+  QueueDialogScript([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "打印前设置");
+    Click(d, "CancelButton");
+  });
+  QueuePrinterDialog(pdf);
+  Trigger(w, "精密打印");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"指定页码", "CmDialog1"}));
+  EXPECT_EQ(指定页码::StartPageNumber, 0);
+  const std::string text = RunTool("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+  EXPECT_NE(text.find("第 1页"), std::string::npos) << text;
+}
+
 TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
   MainWindow& w = StartWithScore(7);
   QueueStartPage("0");

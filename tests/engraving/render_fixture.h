@@ -28,7 +28,7 @@ inline void ResetScoreForDrawing(int parts, int lastLine) {
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, lastLine + 16);
   for (auto& s : LineStyleTable) s = LineStyle{};
   for (auto& t : LineTexts) t.clear();
-  for (auto& m : ChangeMarkTable) m = ChangeMark{};
+  ChangeMarkTable.Fill(ChangeMark{});
   ChangeMarkTable(0).Used = 1;
   ChangeMarkTable(0).MetreNum = 4;
   ChangeMarkTable(0).MetreDen = 4;

@@ -16,7 +16,7 @@ struct GridUpkeepTest : ::testing::Test {
     ResetGridForTest();
     for (auto& t : LineTexts) t.clear();
     for (auto& n : PartNames) n.clear();
-    for (auto& m : ChangeMarkTable) m = ChangeMark{};
+    ChangeMarkTable.Fill(ChangeMark{});
     DrumMap.Clear();
     PartClefs.Fill(0);
     LineSettingsLineInPage = 0;

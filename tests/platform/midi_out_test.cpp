@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "model/shared_routines.h"
@@ -168,6 +171,56 @@ TEST(MidiOut, SoundFontSettingIsPreferredWhenTheFileExists) {
     EXPECT_NE(fallback.find("/usr/share/"), std::string::npos);
   }
   MidiOutSoundFont = saved;
+}
+
+// A channel that had no program change takes, at its first note, the preset
+// a reset of the synthesizer would give it: the piano on channel 0, the drum
+// kit on channel 9. The checks run in a process of their own whose home
+// folder names a silent audio device, so that the synthesizer has an output
+// and starts its voices.
+bool VoicesSoundWithin(FluidSynthMidiOut& synth, int atLeast) {
+  for (int i = 0; i < 100 && synth.ActiveVoices() < atLeast; ++i) QThread::msleep(10);
+  return synth.ActiveVoices() >= atLeast;
+}
+
+TEST(MidiOut, FirstNoteOfAChannelSoundsWithoutAProgramChange) {
+  if (FindGeneralMidiSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  if (qEnvironmentVariableIsSet("TONVALE_SILENT_AUDIO_CHILD")) {
+    FluidSynthMidiOut synth;
+    ASSERT_EQ(synth.Open(), kMidiOutOk);
+    ASSERT_TRUE(synth.WaitForSoundFont());
+    EXPECT_EQ(synth.ActiveVoices(), 0);
+    EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x90, 60, 100)), kMidiOutOk);
+    EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "piano note on channel 0";
+    // All sound off, then the drum channel alone.
+    EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xB0, 120, 0)), kMidiOutOk);
+    for (int i = 0; i < 100 && synth.ActiveVoices() > 0; ++i) QThread::msleep(10);
+    ASSERT_EQ(synth.ActiveVoices(), 0);
+    EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x99, 38, 100)), kMidiOutOk);
+    EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "snare on the drum channel";
+    EXPECT_EQ(synth.ChannelProgram(0), 0);
+    synth.Close();
+    return;
+  }
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  {
+    QFile asound(home.path() + "/.asoundrc");
+    ASSERT_TRUE(asound.open(QIODevice::WriteOnly));
+    asound.write("pcm.!default {\n  type null\n}\n");
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("TONVALE_SILENT_AUDIO_CHILD", "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
+              {"--gtest_filter=MidiOut.FirstNoteOfAChannelSoundsWithoutAProgramChange"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 TEST(MidiOut, SynthesizerRefusesMessagesBeforeItIsOpened) {

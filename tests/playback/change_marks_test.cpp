@@ -15,7 +15,7 @@ struct ChangeMarkTest : ::testing::Test {
   void SetUp() override {
     Sz.Fill(0);
     Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 20);
-    for (auto& m : ChangeMarkTable) m = ChangeMark{};
+    ChangeMarkTable.Fill(ChangeMark{});
     DrumMap.Clear();
     PrintCompileFlag = 0;
     PartChannel.Fill(0);

@@ -45,7 +45,7 @@ class PlaybackTest : public ::testing::Test {
     ClefOffset = 0;
     FillRestsFlag = 0;
     PrintCompileFlag = 0;
-    for (auto& m : ChangeMarkTable) m = ChangeMark{};
+    ChangeMarkTable.Fill(ChangeMark{});
     DrumMap.Clear();
     Sz(451) = 1;
     Sz(62) = 3;
