@@ -65,6 +65,7 @@ int StartEditor(const std::string& commandLine) {
     }
   };
   WindowHost.ProcessEvents = [] { QCoreApplication::processEvents(); };
+  WindowHost.AfterFirstPage = [](std::function<void()> step) { RunAfterFirstPage(std::move(step)); };
   WindowHost.FirstPageReady = [] {
     if (TheWindow) TheWindow->StartEnded();
   };

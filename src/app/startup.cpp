@@ -117,7 +117,10 @@ int Main(const std::string& commandLine) {
   TextFont = "宋体";
   DefaultNoteFont = "黑体";
   if (IsDriveRoot(ProgramDir())) MsgBox(MessageTexts(11), kOkOnly);
-  ProbePrinter();
+  // Asking the print system for a printer loads its driver layer: that waits
+  // until the window shows its first page.
+  if (WindowHost.AfterFirstPage) WindowHost.AfterFirstPage(ProbePrinter);
+  else ProbePrinter();
 
   if (WindowHost.ShowSplash) WindowHost.ShowSplash();
   if (OpenMidiOut() != 0) {

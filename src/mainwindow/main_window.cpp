@@ -103,7 +103,18 @@ const QImage& MainWindowPicture() { return MainPicture.Image(); }
 // after the start routine has ended (so with the score it opened) writes
 // "painted" on standard output.
 static bool g_startEnded = false;
+static std::vector<std::function<void()>> g_afterFirstPage;
+
+void RunAfterFirstPage(std::function<void()> step) { g_afterFirstPage.push_back(std::move(step)); }
+
 static void ReportFirstPaint() {
+  if (g_startEnded && !g_afterFirstPage.empty()) {
+    // After this paint has reached the screen, in the order they were kept.
+    QTimer::singleShot(0, [steps = std::move(g_afterFirstPage)] {
+      for (const auto& step : steps) step();
+    });
+    g_afterFirstPage.clear();
+  }
   static bool reported = false;
   if (reported || !g_startEnded || !qEnvironmentVariableIsSet("TONVALE_REPORT_FIRST_PAINT")) return;
   reported = true;
@@ -205,6 +216,7 @@ class PageArea : public QWidget {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
+  g_startEnded = false;  // until the start routine that builds it has ended
   ShowOpenDialog = [this](const std::string& title, const std::string& filter, std::string& path) {
     QString f = Q(filter);
     // "Text|*.a;*.b|Text2|*.*" -> "Text (*.a *.b);;Text2 (*.*)"

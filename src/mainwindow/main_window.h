@@ -11,6 +11,7 @@
 // once Form1.Timer1Enabled is set at the end of start-up.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class QFrame;
 // redraws and painted by the page area. Until the renderer is in it holds a
 // white page.
 const QImage& MainWindowPicture();
+
+// Keeps a step to run once the page has been painted after the start routine
+// ended (see MainWindow::StartEnded).
+void RunAfterFirstPage(std::function<void()> step);
 
 class PageArea;
 

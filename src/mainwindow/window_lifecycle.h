@@ -19,6 +19,9 @@ struct MainWindowHostHooks {
   std::function<void()> ProcessEvents;  // lets pending window events run once (default: Qt's)
   std::function<void(int)> Quit;        // ends the message loop with an exit code
   std::function<void()> FirstPageReady;  // the page shows the score start-up ends with
+  // Runs a start-up step that need not hold up the window once the first page
+  // has been painted (default: at once).
+  std::function<void(std::function<void()>)> AfterFirstPage;
 };
 extern MainWindowHostHooks WindowHost;
 

@@ -17,6 +17,8 @@
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/shared_routines.h"
+#include "scripted_prompter.h"
 
 namespace {
 
@@ -37,6 +39,38 @@ int BarsOn(int line) {
 }
 
 class StartPageTest : public EditorTest {};
+
+// Asking the print system for a printer does not hold up the window: the
+// check runs once the window shows its first page, and its advice shows then.
+TEST_F(StartPageTest, PrinterCheckWaitsForTheFirstPaintedPage) {
+  const std::string advice = "即使没有打印机,我们也建议您安装一个打印机驱动,否则,程序中可能会出现打印机错误消息!";
+  const auto probe = PrinterProbe;
+  int probes = 0;
+  bool windowShown = false;
+  PrinterProbe = [&] {
+    ++probes;
+    windowShown = EditorWindow() != nullptr && EditorWindow()->isVisible();
+    return false;
+  };
+  auto shown = [&advice] {
+    int n = 0;
+    for (const ShownBox& b : Boxes().shown) n += b.prompt == advice;
+    return n;
+  };
+  // A score on the command line: no wizard runs the message loop at the end
+  // of the start, so nothing has been painted since.
+  const std::string path = TestFolder() + "p.mus";
+  WriteTestScore(path, "打印");
+  MainWindow& w = Start(path);
+  EXPECT_EQ(probes, 0);
+  QTRY_COMPARE(probes, 1);
+  EXPECT_TRUE(windowShown);
+  EXPECT_EQ(shown(), 1);
+  w.Page()->repaint();
+  QTest::qWait(20);
+  EXPECT_EQ(probes, 1);
+  PrinterProbe = probe;
+}
 
 TEST_F(StartPageTest, CommandLineScoreShowsOnTheFirstPaintedPage) {
   const std::string path = TestFolder() + "first.mus";
