@@ -318,9 +318,11 @@ std::string BuildScoreText(size_t* lost) {
   std::string& out = w.Bytes();
   const int parts = vb::CLng(Sz(451));
   const int lastLine = vb::CLng(Sz(62));
-  // Room for a small score; a large one grows the text as it goes (a room
-  // sized by the last line alone is megabytes for a nearly empty score).
-  out.reserve(65536);
+  // Room for what the score holds: a cell record takes some 40 bytes, the
+  // tables and lyrics before them a few kilobytes. Sized by the cells, not by
+  // the last line, so a long and nearly empty score takes little; growing
+  // the text by copies instead costs a large score most of its save time.
+  out.reserve(Cells.StoredCells() * 48 + static_cast<size_t>(std::max(lastLine, 0) + 1) * 64 + 65536);
 
   w.Text(kTag51);
   w.EndRecord();
