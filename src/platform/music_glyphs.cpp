@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -1023,18 +1025,26 @@ FT_UInt NameIndex(FT_Face face, const char* name) {
   return FT_Get_Name_Index(face, const_cast<FT_String*>(name));
 }
 
-// The brace of the brace font whose height comes nearest to `units`.
+// The brace of the brace font whose height comes nearest to `units`. The
+// braces' heights are measured once: each takes a glyph load, and there are
+// hundreds.
 bool LoadBrace(double units, QPainterPath& out) {
   FT_Face face = Fonts().brace.get();
   if (!face) return false;
+  static const std::vector<std::pair<FT_UInt, double>> heights = [face] {
+    std::vector<std::pair<FT_UInt, double>> all;
+    for (int k = 0; k < 1000; ++k) {
+      const std::string name = "brace" + std::to_string(k);
+      FT_UInt index = NameIndex(face, name.c_str());
+      if (index == 0) break;
+      if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) continue;
+      all.emplace_back(index, static_cast<double>(face->glyph->metrics.height));
+    }
+    return all;
+  }();
   FT_UInt best = 0;
   double bestDiff = 1e18;
-  for (int k = 0; k < 1000; ++k) {
-    const std::string name = "brace" + std::to_string(k);
-    FT_UInt index = NameIndex(face, name.c_str());
-    if (index == 0) break;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) continue;
-    const double h = static_cast<double>(face->glyph->metrics.height);
+  for (const auto& [index, h] : heights) {
     if (std::abs(h - units) < bestDiff) {
       bestDiff = std::abs(h - units);
       best = index;
