@@ -21,6 +21,11 @@
 
 namespace {
 
+bool WriteBytes(const std::string& path, const char* bytes) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) >= 0;
+}
+
 constexpr const char* kSaveQuestion = "文件已经修改，是否需要存盘?";
 
 class FileCommandsTest : public ::testing::Test {
@@ -194,10 +199,7 @@ TEST_F(FileCommandsTest, YesSavesThenOpens) {
 // A file no reader accepts, or one that is gone, leaves the open score alone.
 TEST_F(FileCommandsTest, FailedOpenLeavesTheScoreAndItsPath) {
   const std::string bad = folder + "bad.mus";
-  QFile f(QString::fromStdString(bad));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("not a score\r\n");
-  f.close();
+  ASSERT_TRUE(WriteBytes(bad, "not a score\r\n"));
   for (const std::string& chosen : {bad, folder + "missing.mus"}) {
     MarkCurrentScore("Mine", folder + "mine.mus", 1);
     Boxes().answers = {kNo};
@@ -212,10 +214,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheScoreAndItsPath) {
 // back as they were, also when the file before was refused or taken.
 TEST_F(FileCommandsTest, RefusedOpenGivesBackEveryTableOfTheScore) {
   const std::string bad = folder + "bad.mus";
-  QFile f(QString::fromStdString(bad));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("\"raroriZod#5.1\"\r\n1,2,");
-  f.close();
+  ASSERT_TRUE(WriteBytes(bad, "\"raroriZod#5.1\"\r\n1,2,"));
   auto refuse = [&] {
     if (Sz(793) == 1) Boxes().answers = {kNo};
     Dialogs().answers = {bad};
