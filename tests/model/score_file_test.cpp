@@ -11,6 +11,7 @@
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_background.h"
+#include "mainwindow/window_hooks.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -71,6 +72,7 @@ class ScoreFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    InstallWindowHooks();  // as start-up does: the page set-up takes a loaded score's page values
     NewScore();
     ScoreTitle = "测试曲";
     Boxes().shown.clear();
