@@ -5,8 +5,6 @@
 // makes it; the step is taken back between runs.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "editing/block_editor.h"
 #include "model/undo_rings.h"
 #include "model/cell_routines.h"
@@ -71,11 +69,3 @@ void BM_InsertColumnInAllVoices(benchmark::State& state) {
 BENCHMARK(BM_InsertColumnInAllVoices)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,7 +4,7 @@
 // window's picture surface with the real glyph atlas.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include "editing/entry_cursor.h"
 #include "editing/midi_key_entry.h"
@@ -75,12 +75,3 @@ void BM_QueuedChordReleaseToRepaintedColumns(benchmark::State& state) {
 BENCHMARK(BM_QueuedChordReleaseToRepaintedColumns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

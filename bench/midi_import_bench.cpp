@@ -3,7 +3,6 @@
 // page at every page position of the imported score, as paging through it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -94,12 +93,3 @@ void BM_ImportOnly(benchmark::State& state) {
 BENCHMARK(BM_ImportOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

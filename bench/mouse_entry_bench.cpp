@@ -5,8 +5,6 @@
 // the real glyph atlas.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "editing/input_dispatcher.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
@@ -22,7 +20,6 @@
 #include "model/score_tables.h"
 
 namespace {
-
 
 // 24 lines of four voices, every bar full of quarter notes and chords.
 void SetUpPage() {
@@ -72,12 +69,3 @@ void BM_StaffNoteClickWholePageRedraw(benchmark::State& state) { Click(state, 0)
 BENCHMARK(BM_StaffNoteClickWholePageRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

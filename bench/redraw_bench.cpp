@@ -3,8 +3,6 @@
 // surface with the real glyph atlas.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "engraving/redraw_score.h"
 #include "four_voice_page.h"
 #include "platform/surfaces.h"
@@ -16,7 +14,6 @@
 #include "model/score_tables.h"
 
 namespace {
-
 
 void SetUpPage() {
   StartFourVoicePage(0, 3);
@@ -43,12 +40,3 @@ void BM_ThreeColumnRedraw(benchmark::State& state) {
 BENCHMARK(BM_ThreeColumnRedraw);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
