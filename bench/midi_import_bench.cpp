@@ -34,8 +34,7 @@ class NoBoxes : public Prompter {
 };
 
 std::string FileBytes() {
-  const std::string source = __FILE__;
-  const std::string path = source.substr(0, source.rfind('/')) + "/../tests/fixtures/midi/bench_five_tracks.mid";
+  const std::string path = std::string(TONVALE_FIXTURES) + "/midi/bench_five_tracks.mid";
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
