@@ -6,6 +6,7 @@
 #include "dialogs/new_score_wizard.h"
 #include "dialogs/page_setup_state.h"
 #include "engraving/redraw_score.h"
+#include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
@@ -56,6 +57,20 @@ struct ScreenLayout {
 };
 
 ScreenLayout Remember() { return {Sz(61), PageOriginX, PageOriginY, ViewOffsetX}; }
+
+// The last display position that the pages show: the end of the system
+// whose lines hold the score's last music or text, the first system's end
+// when nothing is written yet. Empty lines after it would only make empty
+// pages.
+int LastPrintedPosition() {
+  const int last = std::clamp(LastLine(), 0, static_cast<int>(LineMap.Upper) - 1);
+  int p = last;
+  while (p > 0 && !LineHoldsContent(LineMap(p))) --p;
+  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int system = LineMap(p) / parts;
+  while (p < last && LineMap(p + 1) / parts == system) ++p;
+  return p;
+}
 
 // Step 9 of the run: the screen's layout again, drawn on the main window.
 void Restore(const ScreenLayout& before) {
@@ -164,7 +179,7 @@ void PaginateLines() {
   Sz(61) = 0;
   CurrentPage = 0;
   PageTable(0).FirstLine = 0;
-  const int last = LastLine();
+  const int last = LastPrintedPosition();
   for (int i = 0; i <= last; ++i) {
     const double y = YFromRowLine(44, i);
     if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(61)) &&
@@ -177,7 +192,7 @@ void PaginateLines() {
       PageTable(CurrentPage).FirstLine = i;
     }
   }
-  // The last page holds every line up to the score's last one.
+  // The last page ends with the last line it shows.
   PageRecord& r = PageTable(CurrentPage);
   r.EndLine = last;
   r.LineCount = last - r.FirstLine + 1;

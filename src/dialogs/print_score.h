@@ -10,7 +10,9 @@
 
 // Paper height from the paper setting Sz(1211): 16845 (A4), 15313 (16K).
 void SetPageSize();
-// Fills PageTable and CurrentPage; leaves Sz(61) at the last page's first line.
+// Fills PageTable and CurrentPage with the pages of the lines up to the end
+// of the system that holds the score's last music or text (one page for an
+// empty score); leaves Sz(61) at the last page's first line.
 void PaginateLines();
 // The highest page index that pagination gives the score as it stands
 // (Sz(61) and CurrentPage are left as they were).

@@ -1,5 +1,7 @@
 #include "model/cell_routines.h"
 
+#include "model/layout_values.h"
+#include "model/score_tables.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
@@ -29,6 +31,19 @@ int IsDurationMarkCode(int code) { return (code >= 64 && code <= 69) ? 1 : 0; }
 bool ColumnHasNote(int column, int line) {
   for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r)
     if (IsNoteLike(Cells.Read(column, r, line).符号类别)) return true;
+  return false;
+}
+
+bool LineHoldsContent(int line) {
+  if (LineTexts.InRange(line) && !LineTexts(line).empty()) return true;
+  if (!Cells.Contains(FirstColumn, 5, line)) return false;
+  for (const GridPlace& at : Cells.Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), kFirstRow, 45)) {
+    const int code = at.Cell.符号类别;
+    if (code == 0) continue;
+    if (code == 19 && at.Column == FirstColumn && at.Row == 5) continue;
+    if (code == 252 && at.Column == FirstColumn - 1 && at.Row == 45) continue;
+    return true;
+  }
   return false;
 }
 

@@ -19,6 +19,11 @@ int IsDurationMarkCode(int code);
 // True when a pitch row (-3..44) of the column holds a note-like code
 // (-1, 1, 2, 3 or 5).
 bool ColumnHasNote(int column, int line);
+// True when the line holds something a page shows: a lyric text or a cell
+// other than the line-start cell (code 19 in row 5 of FirstColumn) and the
+// system-start bar (code 252 in row 45 of FirstColumn - 1), which every
+// drawn line is given.
+bool LineHoldsContent(int line);
 // Note-like cells in rows -3..44 of the column with exactly this melody number.
 int CountMelodyNotes(int column, int line, int melody);
 // Gives every note of the melody in the column the note-value code and dots,

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <optional>
 
 #include "dialogs/page_setup_state.h"
 #include "dialogs/print_score.h"
@@ -76,13 +77,14 @@ int Ink(const QImage& picture, int top, int bottom) {
 
 class PrintingWindowTest : public EditorTest {
  protected:
-  // A one-voice score of lastLine + 1 lines, a note on every line, titled.
-  MainWindow& StartWithScore(int lastLine) {
+  // A one-voice score of lastLine + 1 lines, titled, with notes on the lines
+  // 0..lastWritten (every line unless said).
+  MainWindow& StartWithScore(int lastLine, std::optional<int> lastWritten = std::nullopt) {
     MainWindow& w = Start();
     DialogsRun().clear();
     if (lastLine > Sz(62)) GrowScoreLines(static_cast<Single>(lastLine));
     Sz(62) = static_cast<Single>(lastLine);
-    for (int line = 0; line <= lastLine; ++line)
+    for (int line = 0; line <= lastWritten.value_or(lastLine); ++line)
       for (int k = 0; k < 4; ++k) {
         ScoreCell& note = Cells(4 + 6 * k, 26 - k, line);
         note.符号类别 = 5;
@@ -264,6 +266,40 @@ TEST_F(PrintingWindowTest, PrecisePrintWritesEveryPageIntoAPdfFile) {
     const double pixels = small.width() * small.height();
     EXPECT_LT(diff / pixels, 6.0) << "page " << k;
     EXPECT_NEAR(inkA / inkB, 1.0, 0.3) << "page " << k;
+  }
+}
+
+// The PDF holds the pages that hold music and no more: a score whose last
+// lines are empty ends with its last written line; an empty score is one
+// page. The printer dialog and the preview's "下页" offer the same pages.
+TEST_F(PrintingWindowTest, PrintedPagesEndWithTheLastWrittenLine) {
+  struct Case {
+    const char* name;
+    int lastLine, lastWritten, pages;
+  };
+  const Case cases[] = {{"one line", 15, 0, 1}, {"two pages", 31, 12, 2}, {"empty", 15, -1, 1}};
+  for (const Case& c : cases) {
+    MainWindow& w = StartWithScore(c.lastLine, c.lastWritten);
+    const QString pdf = QString::fromStdString(Pdf(c.name) + ".pdf");
+    QueueStartPage("0");
+    QueuePrinterDialog(pdf);
+    Trigger(w, "精密打印");
+    EXPECT_EQ(OfferedPages, (std::pair<int, int>{1, c.pages})) << c.name;
+    const std::string info = RunTool("pdfinfo", {pdf});
+    EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos) << c.name << info;
+    const std::string last = std::to_string(c.pages);
+    const std::string text = RunTool("pdftotext", {"-f", QString::fromStdString(last), "-l",
+                                                   QString::fromStdString(last), pdf, "-"});
+    EXPECT_NE(text.find("第 " + last + "页"), std::string::npos) << c.name << text;
+
+    Trigger(w, "dyyp");
+    QWidget* preview = PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    for (int k = 0; k < c.pages + 1; ++k) Click(*preview, "Command8");
+    EXPECT_EQ(Sz(1176), c.pages - 1) << c.name;
+    Click(*preview, "Command1");
+    CloseEditor();
+    ResetAppState();
   }
 }
 

@@ -12,10 +12,17 @@
 
 namespace {
 
+// A score of lines 0..lastLine in systems of `voices` lines, a note on
+// each of the lines 0..lastWritten (none when it is -1).
+void WrittenScore(int voices, int lastLine, int lastWritten) {
+  BlankScore(voices, lastLine);
+  for (int line = 0; line <= lastWritten; ++line) Put(FirstNoteColumn, 23, line);
+}
+
 class PrintScoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BlankScore(1, 15);
+    WrittenScore(1, 15, 15);
     saved_ = OutputTarget;
     OutputTarget = &page_;
     指定页码::StartPageNumber = 0;
@@ -42,18 +49,29 @@ class PrintScoreTest : public ::testing::Test {
   Surface* saved_ = nullptr;
 };
 
-TEST_F(PrintScoreTest, PagesByLinesOfTheScore) {
+// The pages end with the system of the last line that holds something:
+// empty lines after it make no pages, an empty score prints one page.
+TEST_F(PrintScoreTest, PagesEndWithTheLastWrittenSystem) {
   struct Case {
-    int lastLine, highest;
+    int voices, lastLine, lastWritten, highest;
   };
-  for (const Case c : {Case{15, 1}, Case{16, 2}, Case{7, 0}, Case{23, 2}, Case{24, 3}}) {
-    BlankScore(1, c.lastLine);
-    EXPECT_EQ(HighestPageIndex(), c.highest) << c.lastLine;
+  const Case cases[] = {{1, 15, 15, 1}, {1, 16, 16, 2}, {1, 7, 7, 0}, {1, 23, 23, 2}, {1, 24, 24, 3},
+                        {1, 15, 7, 0},  {1, 47, 8, 1},  {1, 23, -1, 0}, {2, 31, 8, 1}, {2, 31, 7, 0}};
+  for (const Case& c : cases) {
+    WrittenScore(c.voices, c.lastLine, c.lastWritten);
+    EXPECT_EQ(HighestPageIndex(), c.highest) << c.voices << " voices, " << c.lastWritten << " of " << c.lastLine;
   }
+  // A lyric text, or any symbol besides the line's start, holds a line.
+  WrittenScore(1, 31, 3);
+  LineTexts(17) = "歌词";
+  EXPECT_EQ(HighestPageIndex(), 2);
+  LineTexts(17) = "";
+  Put(FirstNoteColumn + 5, 11, 20, 90, "自由文本~宋体~False~False~12~");
+  EXPECT_EQ(HighestPageIndex(), 2);
 }
 
 TEST_F(PrintScoreTest, AScoreThatFitsIsOnePageFromLineZeroWithItsLastLine) {
-  BlankScore(1, 5);
+  WrittenScore(1, 5, 5);
   Sz(61) = 3;
   SetPageSize();
   PaginateLines();
@@ -62,7 +80,7 @@ TEST_F(PrintScoreTest, AScoreThatFitsIsOnePageFromLineZeroWithItsLastLine) {
   EXPECT_EQ(PageTable(0).EndLine, 5);
   // Every line up to the last is drawn on the page.
   EXPECT_EQ(PageTable(0).LineCount, 6);
-  BlankScore(1, 16);
+  WrittenScore(1, 16, 16);
   PaginateLines();
   EXPECT_EQ(CurrentPage, 2);
   EXPECT_EQ(PageTable(1).FirstLine, 8);
@@ -70,6 +88,11 @@ TEST_F(PrintScoreTest, AScoreThatFitsIsOnePageFromLineZeroWithItsLastLine) {
   EXPECT_EQ(PageTable(2).FirstLine, 16);
   EXPECT_EQ(PageTable(2).LineCount, 1);
   EXPECT_EQ(Sz(61), 16);
+  // Two voices to a system, the last note on line 12: the page ends with
+  // the system's second line, 13.
+  WrittenScore(2, 31, 12);
+  PaginateLines();
+  EXPECT_EQ(PageTable(CurrentPage).EndLine, 13);
 }
 
 TEST_F(PrintScoreTest, PageNumberTextAndPlace) {
@@ -103,7 +126,7 @@ TEST_F(PrintScoreTest, PageNumberTextAndPlace) {
 }
 
 TEST_F(PrintScoreTest, ARunLeavesTheScreenLayoutAsItWas) {
-  BlankScore(1, 20);
+  WrittenScore(1, 20, 20);
   SeZiWindow::Option1_Click(1);
   SeZiWindow::SetPageXBar(60);
   Sz(61) = 5;
@@ -125,7 +148,7 @@ TEST_F(PrintScoreTest, ARunLeavesTheScreenLayoutAsItWas) {
 // asked for are drawn, a cancelled dialog draws nothing, a printer that
 // cannot start is reported to the caller.
 TEST_F(PrintScoreTest, PrinterPathPagesCopiesCancelAndFailure) {
-  BlankScore(1, 23);
+  WrittenScore(1, 23, 23);
   static int firstAsked, lastAsked, copiesAsked, highestSeen, newPages;
   static bool accept, begins;
   Printer.AskStartPage = [] {};
