@@ -21,7 +21,7 @@
 
 #include "app/editor_window.h"
 #include "unattended_start.h"
-#include "editing/bar_check.h"
+#include "model/bar_numbers.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/toolbar_command.h"
 #include "model/layout_values.h"

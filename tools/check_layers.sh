@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Fails when a file under src/ includes a header from a folder above its own.
-# Usage: check_layers.sh [src folder]
+# Fails when a file under src/ includes a header from a folder above its own,
+# or, given the core library's objects, when an object of a folder uses a
+# symbol that an object of a folder above it defines.
+# Usage: check_layers.sh [src folder] [--objects object files...]
+# Each object file is taken to belong to the folder that follows the last
+# "/src/" of its path (as the build lays them out: .../src/model/x.cpp.o).
 
 # The folders from the bottom up. A file may include from its own folder and
-# from the folders before it.
+# from the folders before it, and its object may use what their objects
+# define.
 ORDER="platform model engraving notation playback editing dialogs midiin mainwindow app"
 
-# The only includes that run upward, "from to: why".
+# The only uses that run upward, "from to: why".
 ALLOWED="
 engraving notation: the page pass draws beams, arcs, bar lines and furniture, which draw through the pass's cell state
-engraving editing: the page pass numbers the bars before it draws them
-engraving playback: the page pass applies each bar's change marks as the player does
-notation playback: bar lines apply the change marks, the staff pass puts the playback cursor back
 "
 
-src="${1:-$(dirname "$0")/../src}"
+src="$(dirname "$0")/../src"
+if [ $# -gt 0 ] && [ "$1" != "--objects" ]; then src="$1"; shift; fi
+objects=()
+if [ "${1:-}" = "--objects" ]; then shift; objects=("$@"); fi
+
+# --- includes -----------------------------------------------------------------
+
+(
 cd "$src" || exit 2
 for dir in */; do
   case " $ORDER " in *" ${dir%/} "*) ;; *) echo "src/$dir: folder missing from the layer order in $0"; exit 1 ;; esac
@@ -38,3 +47,46 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- */ |
       }
     }
     END { if (bad) exit 1; print "includes follow the layers" }'
+) || exit 1
+
+# --- symbols --------------------------------------------------------------------
+
+[ ${#objects[@]} -gt 0 ] || exit 0
+command -v nm > /dev/null || { echo "nm is needed for the link-level check"; exit 2; }
+symbols=$(mktemp) || exit 2
+trap 'rm -f "$symbols"' EXIT
+mine=()
+for object in "${objects[@]}"; do
+  case "$object" in */src/*/*) ;; *) continue ;; esac
+  [ -f "$object" ] || { echo "$object: no such object"; exit 2; }
+  mine+=("$object")
+done
+[ ${#mine[@]} -gt 0 ] || { echo "no object of a folder under src/ was given"; exit 2; }
+# Strong definitions only: an inline routine or a template a header brings is
+# defined (weakly) in every object that uses it, and the include check covers
+# the header. With -A each line starts with its object's path and a colon.
+{
+  nm -A -P --defined-only "${mine[@]}" | awk '$3 ~ /^[TDBRGSC]$/ { print "D", $1, $2 }'
+  nm -A -P --undefined-only "${mine[@]}" | awk '{ print "U", $1, $2 }'
+} | awk '{ path = $2; sub(/:$/, "", path); sub(/.*\/src\//, "", path); split(path, d, "/"); print $1, d[1], path, $3 }' > "$symbols"
+awk -v order="$ORDER" -v allowed="$ALLOWED" '
+  BEGIN {
+    n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
+    m = split(allowed, a, "\n"); for (i = 1; i <= m; i++) { split(a[i], w, /[ :]+/); ok[w[1] " " w[2]] = 1 }
+  }
+  $1 == "D" { home[$4] = $2; where[$4] = $3; next }
+  { used[++u] = $0 }
+  END {
+    for (i = 1; i <= u; i++) {
+      split(used[i], w, " "); from = w[2]; sym = w[4]
+      if (!(sym in home) || !(from in rank)) continue
+      to = home[sym]
+      if (rank[to] > rank[from] && !((from " " to) in ok)) {
+        print "src/" w[3] ": " from "/ uses " sym ", defined in src/" where[sym] ", a folder above it"; bad = 1
+      }
+    }
+    if (bad) exit 1
+  }' "$symbols" | { command -v c++filt > /dev/null && c++filt || cat; }
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] && echo "symbols follow the layers"
+exit "$status"

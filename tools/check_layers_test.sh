@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs check_layers.sh over small made-up source trees, one include each, and
-# compares its answer with the expected one.
+# over pairs of made-up objects, one symbol used across folders each, and
+# compares its answers with the expected ones.
 check="$(dirname "$0")/check_layers.sh"
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
@@ -16,6 +17,9 @@ fail model/a.cpp #include "editing/undo.h"
 fail platform/a.h   #  include "model/score_grid.h"
 fail mainwindow/a.cpp #include "app/editor_window.h"
 pass notation/a.cpp #include "engraving/redraw_score.h"
+fail notation/a.cpp #include "playback/change_marks.h"
+fail engraving/a.cpp #include "editing/bar_check.h"
+fail engraving/a.cpp #include "playback/play_cursor.h"
 fail engraving/a.cpp #include "dialogs/page_setup_state.h"
 fail model/a.cpp #include <mainwindow/menu_state.h>
 fail model/a.cpp #include "../editing/undo.h"
@@ -38,4 +42,56 @@ while read -r expected file line; do
   rm "$tmp/src/$file"
   [ -z "$made" ] || rmdir "$made"
 done <<< "$cases"
-[ "$failures" -eq 0 ] && echo "the include check tells every case right"
+
+# The link-level check over made-up objects: a symbol defined in one folder's
+# object and used by another's, each compiled from one line. "expected user
+# definer kind": a routine, a variable the user declares for itself (as a
+# header of its own folder might), or an inline routine that every object
+# using it holds itself.
+link_cases='
+pass model platform routine
+pass mainwindow model variable
+pass editing editing routine
+pass engraving notation routine
+pass notation engraving variable
+pass model editing inline
+fail model editing routine
+fail notation mainwindow variable
+fail engraving playback routine
+fail notation editing routine
+fail platform app variable
+fail playback dialogs routine
+'
+cxx="${CXX:-c++}"
+compile() {  # object, source
+  mkdir -p "$(dirname "$1")" && printf '%s\n' "$2" | "$cxx" -std=c++20 -c -x c++ - -o "$1"
+}
+while read -r expected user definer kind; do
+  [ -n "$expected" ] || continue
+  objects="$tmp/build/src"
+  rm -rf "$tmp/build"
+  case "$kind" in
+    routine)
+      compile "$objects/$definer/defines.cpp.o" 'int Planted(int x) { return x + 1; }'
+      compile "$objects/$user/uses.cpp.o" 'int Planted(int x); int Caller() { return Planted(2); }' ;;
+    variable)
+      compile "$objects/$definer/defines.cpp.o" 'short PlantedValue = 2;'
+      compile "$objects/$user/uses.cpp.o" 'extern short PlantedValue; int Caller() { return PlantedValue; }' ;;
+    inline)
+      compile "$objects/$definer/defines.cpp.o" 'inline int Planted(int x) { return x + 1; } int Own() { return Planted(1); }'
+      compile "$objects/$user/uses.cpp.o" 'inline int Planted(int x) { return x + 1; } int Caller() { return Planted(2); }' ;;
+  esac || { echo "the made-up objects of \"$user $definer $kind\" did not compile"; failures=$((failures + 1)); continue; }
+  if out=$(bash "$check" "$tmp/src" --objects "$objects/$definer/defines.cpp.o" "$objects/$user/uses.cpp.o" 2>&1); then
+    got=pass
+  else
+    got=fail
+  fi
+  if [ "$got" != "$expected" ]; then
+    echo "$user/ using what $definer/ defines ($kind): expected $expected, got $got: $out"
+    failures=$((failures + 1))
+  elif [ "$got" = fail ] && ! grep -q "$user/ uses .*Planted.*defined in src/$definer/" <<< "$out"; then
+    echo "$user/ using what $definer/ defines ($kind): the message does not name the use: $out"
+    failures=$((failures + 1))
+  fi
+done <<< "$link_cases"
+[ "$failures" -eq 0 ] && echo "the include and link checks tell every case right"

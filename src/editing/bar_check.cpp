@@ -22,15 +22,11 @@ constexpr int kBarRow = 45;
 constexpr int kCountRow = 46;
 constexpr int kStaffNote = 5;
 constexpr int kRestHead = 2;
-constexpr int kStartMark = 253;
 
 bool ColumnOccupied(int column, int line) { return Cells.Read(column, kCountRow, line).符号类别 != 0; }
 
 // Bar lines and repeat signs of row 45 that bound a bar.
 bool BoundsBar(int code) { return code == 4 || (code >= 241 && code <= 252); }
-
-// Bar lines that NumberBars counts (the system-start bar 252 is not one).
-bool CountsAsBarLine(int code) { return code == 4 || (code >= 241 && code <= 251); }
 
 int SpanValue(int index) { return vb::CLng(Sz(index)); }
 
@@ -224,29 +220,3 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   }
 }
 
-void NumberBars() {
-  ScoreCell& start = Cells(FirstColumn, kBarRow, 0);
-  if (start.符号类别 == 0) Cells(FirstColumn, kCountRow, 0).符号类别 += 1;
-  start.符号类别 = kStartMark;
-  start.Duration = 0;
-
-  // ChangeMarkTable(n).MarkInForce is the entry whose settings are in force at bar n.
-  int32_t inForce = 0;
-  const int staves = vb::CLng(Sz(451)) >= 1 ? vb::CLng(Sz(451)) : 1;
-  const int lastLine = vb::CLng(Sz(62));
-  for (int line = 0; line <= lastLine && line <= Cells.LineHi(); ++line) {
-    if (line % staves != staves - 1) continue;
-    for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-      if (!ColumnOccupied(c, line)) continue;
-      if (!CountsAsBarLine(Cells.Read(c, kBarRow, line).符号类别)) continue;
-      Sz(1137) = Sz(1137) + 1;
-      const int32_t n = vb::CLng(Sz(1137));
-      for (int l = line - (staves - 1); l <= line; ++l) Cells(c, kBarRow, l).Duration = static_cast<float>(n);
-      // Bars beyond the last entry of the table keep their number but have no
-      // entry of their own to link.
-      if (!decltype(ChangeMarkTable)::InRange(n)) continue;
-      if (ChangeMarkTable.Read(n).Used == 1) inForce = n;
-      else ChangeMarkTable(n).MarkInForce = inForce;
-    }
-  }
-}

@@ -1,7 +1,6 @@
 // Bar check and automatic grouping: after a note is entered the bar that holds
 // it is regrouped beat by beat into beamed groups, and the summed note values
-// of melody 0 are compared with the metre. Also the numbering of the bar lines
-// that links every bar to its entry in ChangeMarkTable.
+// of melody 0 are compared with the metre.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +18,6 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest = false);
 // First and last column of the bar around the column (the row is not used).
 int32_t BarStart(int32_t column, int32_t row, int32_t line);
 int32_t BarEnd(int32_t column, int32_t row, int32_t line);
-// Writes the start mark and the bar numbers (row 45 Duration) and links each
-// bar without a change mark of its own to the entry in force.
-void NumberBars();
 
 // Value of the cell's note in whole notes (value code and dots).
 float NoteWholeValue(int32_t column, int32_t row, int32_t line);

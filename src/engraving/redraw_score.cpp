@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editing/bar_check.h"
+#include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/status_panels.h"
 #include "platform/surfaces.h"
@@ -25,7 +25,7 @@
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
-#include "playback/change_marks.h"
+#include "model/change_mark_values.h"
 
 int32_t CurrentGlyph = 0;
 double GlyphShiftX = 0, GlyphShiftY = 0;
@@ -284,7 +284,7 @@ void InstrumentLabels() {
   const double parts = PartsPerSystem();
   if (!(Sz(1141) == 0 || (Sz(1141) == 1 && Sz(61) / parts > 1))) return;
   const int32_t first = vb::CLng(Sz(61));
-  if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMark(FirstColumn, 45, 0, 1); });
+  if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMarkValues(FirstColumn, 45, 0, 1); });
   const int32_t last = vb::CLng(Sz(61) + VisibleLineCount() - 1);
   for (int32_t k = first; k <= last && k <= 1999; ++k) {
     int32_t line = LineMap(k);

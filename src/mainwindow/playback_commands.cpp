@@ -236,6 +236,17 @@ void RunBackCommand() {
   if (Sz(kPlayMarkCount) != 1) Sz(kPlayMarkSlot) = std::fabs(Sz(kPlayMarkSlot) - 1);
 }
 
+void KeepPlayCursorOnPage() {
+  if (Sz(kPlayActive) != 1) return;
+  if (Sz(kPlayMarkRestore) == 1) {
+    if (Sz(kPlayMarkCount) != 1) Sz(kPlayMarkSlot) = std::fabs(Sz(kPlayMarkSlot) - 1);
+    RestorePlayMark();
+    if (Sz(kPlayMarkCount) != 1) Sz(kPlayMarkSlot) = std::fabs(Sz(kPlayMarkSlot) - 1);
+  } else {
+    MoveCursorLines();
+  }
+}
+
 void MovePlayCursor(int k, int x) {
   if (k < 0 || k > 6) return;
   Form1.Line1[static_cast<size_t>(k)].X2 = x;

@@ -43,6 +43,10 @@ extern int32_t LockedPaletteCategory;
 
 // The window side of the player's hooks: the cursor line k stretches to x,
 // the cursor lines show or hide, the start-line box's text.
+// The page has been drawn anew while the score plays or is paused: the
+// cursor lines go back to the player's place (to the bookmark about to be
+// resumed from, when there is one).
+void KeepPlayCursorOnPage();
 void MovePlayCursor(int k, int x);
 void ShowPlayCursors(bool shown);
 std::string StartLineBoxText();

@@ -109,6 +109,7 @@ void InstallWindowHooks() {
   WindowHooks.LinesPlaced = PlaceLineControls;
   WindowHooks.PictureChanged = [](const std::string& path) { SetWindowPicture(path); };
   WindowHooks.LyricBoxesDue = PlaceLineTextBoxes;
+  WindowHooks.StavesDrawn = KeepPlayCursorOnPage;
   WindowHooks.PageDrawn = UpdateStatusPanels;
   WindowHooks.ButtonPressed = ShowButtonPressed;
   WindowHooks.ButtonEnabled = ShowButtonEnabled;

@@ -34,7 +34,6 @@ MainWindowHostHooks WindowHost;
 MainWindowGeometryState WindowGeometry;
 bool MainWindowLoaded = false;
 std::string MainWindowIconPath;
-int16_t SysInfoValue = 0;
 bool ProgramEnding = false;
 int ProgramExitCode = 0;
 

@@ -35,7 +35,6 @@ extern MainWindowGeometryState WindowGeometry;
 
 extern bool MainWindowLoaded;          // true once the load has run
 extern std::string MainWindowIconPath; // the window icon file
-extern int16_t SysInfoValue;           // platform kind the bar-line drawing compares with 1
 
 // Set once the program has been told to end (exit, a refused start, the
 // file-type registration); the message loop must not run, or stops.

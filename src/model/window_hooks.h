@@ -40,6 +40,9 @@ struct WindowHookTable {
   std::function<void(const std::string& path)> PictureChanged;
   // The page pass reaches the lyrics: the line text boxes follow the page.
   std::function<void()> LyricBoxesDue;
+  // The page pass has drawn the staves: the playback cursor lines stay where
+  // the player is.
+  std::function<void()> StavesDrawn;
   // The page pass has drawn the page: the status bar shows the score summary.
   std::function<void()> PageDrawn;
   // A toolbar button (keyed as in Controls.Buttons) shows pressed or not.

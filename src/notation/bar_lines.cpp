@@ -17,7 +17,7 @@
 #include "notation/staff_skeleton.h"
 #include "notation/system_brackets.h"
 #include "platform/vb.h"
-#include "playback/change_marks.h"
+#include "model/change_mark_values.h"
 
 BarSlotTable BarTopY{}, StaffTopY{}, BarBottomY{}, StaffBottomY{};
 BarRunState JoinedRunState, SeparateRunState;
@@ -201,7 +201,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   // 10. The change mark of the bar, with the new metre and instrument.
   win.ForeColor = kBlack;
   if (!(kind == 252 && line / n != 0)) {
-    if (ApplyChangeMark(column, row, line, 3) != 0)
+    if (ApplyChangeMarkValues(column, row, line, 3) != 0)
       DrawInstrumentLabel(column, row, mode, originX, originY, shown, line);
   }
 }

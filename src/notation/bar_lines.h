@@ -25,10 +25,6 @@ extern BarRunState JoinedRunState;
 // Used by the other bars while each staff draws its own bar.
 extern BarRunState SeparateRunState;
 
-// The platform code the bar drawing compares with 1 (a platform whose thick
-// lines start 15 twips lower); ours is 2.
-extern int16_t SysInfoValue;
-
 void ResetBarLineTables();
 int32_t LineGroupKind(int32_t shown);
 

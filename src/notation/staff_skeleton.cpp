@@ -11,9 +11,9 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/window_hooks.h"
 #include "notation/bar_lines.h"
 #include "platform/vb.h"
-#include "playback/play_cursor.h"
 
 int32_t SkeletonFlag = 0;
 
@@ -124,12 +124,5 @@ void DrawStaffSkeleton() {
 
   DrawSystemStarts(first, count);
 
-  // The playback cursor stays where the player is.
-  if (Sz(978) == 1 && Sz(977) == 1) {
-    if (Sz(8) != 1) Sz(975) = std::fabs(Sz(975) - 1);
-    RestorePlayMark();
-    if (Sz(8) != 1) Sz(975) = std::fabs(Sz(975) - 1);
-  } else if (Sz(978) == 1) {
-    MoveCursorLines();
-  }
+  Announce(WindowHooks.StavesDrawn);
 }

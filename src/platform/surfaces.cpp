@@ -7,3 +7,4 @@ ImageSurface UnsetOutputPicture;
 ImageSurface MainPicture;
 Surface* MainSurface = &MainPicture;
 Surface* OutputTarget = &UnsetOutputPicture;
+int16_t SysInfoValue = 0;

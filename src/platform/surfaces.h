@@ -2,6 +2,8 @@
 // picture, and the surface of printing and preview.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/image_surface.h"
 #include "platform/surface.h"
 
@@ -17,3 +19,7 @@ extern Surface* MainSurface;
 // Print set-up and the preview point it at their surface; until then it is a
 // blank picture of its own, so it is never null.
 extern Surface* OutputTarget;
+
+// The kind of platform the bar-line drawing compares with 1 (a platform whose
+// thick lines start 15 twips lower); the window's load sets ours, 2.
+extern int16_t SysInfoValue;

@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/change_mark_values.h"
 #include "platform/vb_array.h"
 
 // MIDI channel (0..15) of part p, that is of voice p - 1; elements 1..16 are
 // written.
 extern VbArray<int16_t, 0, 20> PartChannel;
-// 1 while the print run compiles a page: the change marks then leave the
-// drum flags Sz(700 + k) as they are.
-extern int32_t PrintCompileFlag;
 
 // Rebuilds PartChannel for voices 0..15 (a percussion voice takes channel 9;
 // with 16 voices the voices between it and voice 9 move one channel), sends a
@@ -28,11 +26,8 @@ void AssignVoiceChannels(VbArray<int16_t, 0, 20>& channels,
 int16_t ChannelOfPart(int32_t voice);
 
 // Applies the change mark of the bar whose number stands in the cell's
-// Duration (the cell at FirstColumn, row 45, line 0 always names bar 0):
-// when the entry is in use, copies metre, tempo, octave offset and the
-// per-voice values into Sz and returns 1, else returns 0. Mode 0 copies all
-// voices and sends the programs (SetupChannels); mode 1 copies all voices
-// silently; mode 3 copies the voices 0 .. line Mod Sz(451) silently.
+// Duration: ApplyChangeMarkValues, and in mode 0 (the player's) the programs
+// sent as well (SetupChannels). Returns 1 when the entry is in use, else 0.
 int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode);
 // Applies entry 0 (the score's start) with its drum keys; with keepPrograms 0
 // the programs are copied too and sent, otherwise Sz(360..380) keep theirs

@@ -209,6 +209,24 @@ TEST_F(PlaybackWindowTest, RunBackToTheBookmarks) {
   EXPECT_EQ(after[before.size() + 1], before[1]);
 }
 
+// A resize lays the window out (the cursor lines go back to the line starts)
+// and draws the page anew: the page pass brings the cursor line to the chord
+// the player takes next, while it plays and while it is paused.
+TEST_F(PlaybackWindowTest, AFreshPageKeepsTheCursorOnTheMusic) {
+  MainWindow& w = StartWithQuarters(12);
+  Click(w, "a3");
+  RunFor(2500);
+  for (int wider : {-40, 40}) {
+    const int column = PlayParts(1).Slot(0).Column;
+    ASSERT_GT(column, FirstNoteColumn + 2);
+    w.resize(w.width() + wider, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1.Line1[0].X2, static_cast<int>(std::lround(XFromColumn(column, 0))));
+    Click(w, "a5");  // paused for the second resize
+  }
+  Click(w, "a3");
+}
+
 TEST_F(PlaybackWindowTest, RunBackWaitsForABookmark) {
   MainWindow& w = StartWithQuarters(4);
   Click(w, "a4");  // the page follows: no cursor lines, no bookmarks

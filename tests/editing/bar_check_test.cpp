@@ -1,4 +1,5 @@
 #include "editing/bar_check.h"
+#include "model/bar_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../model/grid_test_state.h"
-#include "editing/bar_check.h"
+#include "model/bar_numbers.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
