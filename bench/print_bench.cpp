@@ -50,7 +50,7 @@ void BuildScore() {
 void BM_PrintTwentyPagesToPdf(benchmark::State& state) {
   BuildScore();
   const QString pdf = QDir::temp().filePath("tonvale_print_bench.pdf");
-  Printer.AskStartPage = [] {};
+  Printer.AskStartPage = [] { return true; };
   Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
     first = 0;
     last = highest;

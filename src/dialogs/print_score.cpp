@@ -141,7 +141,11 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
   if (Sz(1204) == 0) Sz(1204) = 8;
   int first = vb::CLng(Sz(1176)), last = first, copies = 1;
   if (PrintMode == 1) {
-    if (Printer.AskStartPage) Printer.AskStartPage();
+    // "取消" in the start-page dialog cancels the print there.
+    if (Printer.AskStartPage && !Printer.AskStartPage()) {
+      dialogDone = true;
+      throw PrintCancelled{};
+    }
     if (!Printer.ChoosePages || !Printer.ChoosePages(highest, first, last, copies)) {
       dialogDone = true;
       throw PrintCancelled{};

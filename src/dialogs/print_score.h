@@ -31,8 +31,9 @@ struct PrintFailed : std::runtime_error {
 // start-page dialog, the printer dialog (pages counted from 0) and the
 // paper's pages.
 struct PrinterSide {
-  // Shows "打印前设置" modally.
-  void (*AskStartPage)() = nullptr;
+  // Shows "打印前设置" modally; false when it was left without "确定"
+  // (the print is then cancelled).
+  bool (*AskStartPage)() = nullptr;
   // Shows the printer dialog offering pages 0..highest; false on Cancel.
   // Gives the chosen pages and how many copies this run must draw itself.
   bool (*ChoosePages)(int highest, int& first, int& last, int& copies) = nullptr;

@@ -46,6 +46,10 @@ void ShowMainWindow(bool shown) {
   if (MainWindowShown) MainWindowShown(shown);
 }
 
+constexpr const char* kEpsNote =
+    "本系统不生成EPS文件。需要可以任意放大的乐谱图形时，请在接下来的打印对话框里选择打印到PDF文件。"
+    "详见“热心帮助”菜单“系统帮助纵览”里的“打印与PDF”一节。";
+
 constexpr const char* kNoPrinterText = "请至少要安装一个打印机驱动程序！控制面板-》打印机和传真-》安装打印机";
 
 // ---- The printer of a print run ----
@@ -59,8 +63,8 @@ QPageSize PaperOfScore() {
   return QPageSize(QPageSize::A4);
 }
 
-// The dialog "打印前设置".
-void AskStartPage() {
+// The dialog "打印前设置"; true when it was closed with "确定".
+bool AskStartPage() {
   Dialog d("指定页码");
   d.setWindowTitle("打印前设置");
   auto* layout = new QVBoxLayout(&d);
@@ -89,6 +93,7 @@ void AskStartPage() {
   d.adjustSize();
   CentreOnScreen(d);
   RunModal(d);
+  return d.result() == QDialog::Accepted;
 }
 
 // The printer dialog; its pages count from 1, the run's from 0.
@@ -386,7 +391,8 @@ void UniversalPrintCommand() {
 }
 
 void EpsCommand() {
-  MsgBox(MessageTexts(6), kOkOnly);
+  // No EPS file is written here: the note says where vector pages come from.
+  MsgBox(kEpsNote, kOkOnly, AppTitle);
   PrintCommand();
 }
 

@@ -23,7 +23,8 @@ void PreviewCommand();
 void PrintCommand();
 // "万能打印" of the file menu: the note on picture printing, then the preview.
 void UniversalPrintCommand();
-// "输出EPS": the note on the manual, then the precise print.
+// "输出EPS": the note on printing to PDF (no EPS file is written), then the
+// precise print.
 void EpsCommand();
 
 // The page picture of the preview (twips, 15 to a pixel).

@@ -276,7 +276,9 @@ void SSCommand2_Click() {
   Sz(3) = static_cast<Single>(p);
   const std::vector<PlaylistEntry> songs = ReadSource();
   const size_t first = static_cast<size_t>(50 * p);
-  if (songs.size() < first) {
+  // No song on the page: the board keeps the last page (it is never shown
+  // empty) and the next click shows the first page.
+  if (songs.size() <= first) {
     Sz(3) = -1;
     Changed();
     return;
@@ -290,6 +292,8 @@ void SSCommand2_Click() {
     FillButton(static_cast<int>(j - first), j, songs[j]);
     if (Sz(995) == 0) KeepSong(j, songs[j]);
   }
+  // A page that shows the last song is the last page, also when it is full.
+  if (songs.size() <= first + kButtons) Sz(3) = -1;
   Changed();
 }
 

@@ -41,7 +41,11 @@
 namespace {
 
 constexpr const char* kScoreFilter = "music Files (*.mus)|*.mus";
-constexpr const char* kEmptySlot = "空 白";
+// The captions of an empty recent-file entry: the menu's own caption before
+// a list is read, and the one the list writes for an empty slot.
+bool IsEmptyRecentEntry(const std::string& caption) {
+  return caption.empty() || caption == "空白" || caption == "空 白";
+}
 constexpr const char* kMidiFilter = "music Files (*.mid)|*.mid";
 constexpr const char* kMidiExportFilter = "MIDI Files (*.mid)|*.mid";
 constexpr const char* kMidiDamaged = "这个MIDI文件已损坏，无法调入，当前乐谱没有改动。";
@@ -313,7 +317,7 @@ void m12_Click() {
 void KSLQM_Click(int index) {
   if (!MayDiscardScore()) return;
   const std::string caption = RecentItemCaption(index);
-  if (caption == kEmptySlot) return;
+  if (IsEmptyRecentEntry(caption)) return;
   std::string path = caption;
   bool loaded = LoadKeepingOldScore(path);
   if (loaded) {

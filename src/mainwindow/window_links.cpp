@@ -10,6 +10,8 @@
 #include "model/message_texts.h"
 #include "model/score_grid.h"
 #include "platform/message_box.h"
+#include "platform/midi_out.h"
+#include "platform/midi_out_fluidsynth.h"
 #include "platform/url_opener.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
@@ -48,7 +50,20 @@ void wytq_Click() { SayOtherProgram("我要弹琴"); }
 
 void xzmdsrsb_Click() { ChooseMidiInputDevice(); }
 
-void xzMIDIsc_Click() { MsgBox("请进入控制面板->声音和多媒体->音频 调节MIDI首选设备", kOkOnly, AppTitle); }
+void xzMIDIsc_Click() { MsgBox(SoundOutputNote(), kOkOnly, AppTitle); }
+
+std::string SoundOutputNote() {
+  const std::string synth = "本系统的声音由内置的软件合成器（FluidSynth）发出，";
+  const std::string restart = "，然后重新启动本程序。";
+  if (MidiOutOpenResult == kMidiOutNoSoundFont)
+    return synth + "但是没有找到通用MIDI音色库（SoundFont），所以没有声音。请安装软件包 fluid-soundfont-gm" + restart;
+  if (MidiOutOpenResult != kMidiOutOk && MidiOutOpenResult != kMidiOutNoAudio)
+    return synth + "但是合成器无法启动，所以没有声音。请检查 FluidSynth 是否安装完好" + restart;
+  const std::string font = "音色取自通用MIDI音色库（SoundFont）：\n" + FindGeneralMidiSoundFont() + "\n";
+  if (MidiOutOpenResult == kMidiOutNoAudio)
+    return synth + font + "现在没有可用的音频设备：乐曲照常演奏，但是听不到声音。请接好声卡或耳机" + restart;
+  return synth + font + "声音从系统的默认音频设备输出，音量请用系统的音量控制调节。本系统不使用其他MIDI输出设备，无需选择。";
+}
 
 void ZQXTBZ_Click() { ShowHelp(); }
 

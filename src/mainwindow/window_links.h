@@ -11,7 +11,10 @@ void bbsm2_Click();     // "显示封面" under "热心帮助"
 void wxpzq_Click();     // "五线谱作曲"
 void wytq_Click();      // "我要弹琴"
 void xzmdsrsb_Click();  // "选择MIDI输入设备"
-void xzMIDIsc_Click();  // "选择MIDI输出设备"
+void xzMIDIsc_Click();  // "选择MIDI输出设备": how sound is made here
+// The note of "选择MIDI输出设备": the synthesizer, its SoundFont and whether
+// an audio device plays it, as the last opening of the output found them.
+std::string SoundOutputNote();
 void ZQXTBZ_Click();    // "系统帮助纵览"
 
 // The settings file in the per-user folder whose first line is the base

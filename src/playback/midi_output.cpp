@@ -4,6 +4,7 @@
 
 std::shared_ptr<MidiOut> MidiOutHandle;
 int32_t MidiOutOpenFlag = 0;
+int32_t MidiOutOpenResult = kMidiOutOk;
 
 PriorityMutex& MidiOutLock() {
   static PriorityMutex m;
@@ -17,6 +18,7 @@ int32_t OpenMidiOut() {
   const int32_t result = MidiOutHandle->Open();
   // The flag records that an open was made, whatever its outcome.
   MidiOutOpenFlag = 1;
+  MidiOutOpenResult = result;
   return result;
 }
 

@@ -18,6 +18,8 @@
 extern std::shared_ptr<MidiOut> MidiOutHandle;
 // 1 after OpenMidiOut, 0 after CloseMidiOut.
 extern int32_t MidiOutOpenFlag;
+// What the last OpenMidiOut answered (kMidiOutOk before the first).
+extern int32_t MidiOutOpenResult;
 
 // The lock that guards MidiOutHandle: the note sender, the echo of the MIDI
 // input and the user-interface thread all send under it.

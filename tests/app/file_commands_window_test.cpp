@@ -158,6 +158,36 @@ TEST_F(FileCommandsWindowTest, RecentFileOpensFromItsMenuItem) {
   EXPECT_EQ(Sz(793), 0);
 }
 
+// An empty entry does nothing, whichever of its two captions it shows: the
+// menu's own before a list is read, or the one the list writes for a gap.
+TEST_F(FileCommandsWindowTest, EmptyRecentEntriesOpenNothing) {
+  MainWindow& w = StartActive();
+  WriteTestScore(folder + "only.mus", "唯一");
+  struct Case {
+    const char* item;
+    const char* caption;  // as the item reads
+    bool listed;          // after a list with one path was read
+  } cases[] = {
+      {"KSLQM(0)", "空白", false}, {"KSLQM(4)", "空白", false},
+      {"KSLQM(1)", "空 白", true}, {"KSLQM(4)", "空 白", true},
+  };
+  for (const Case& c : cases) {
+    if (c.listed) {
+      Dialogs().answers = {folder + "only.mus"};
+      QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+      ASSERT_EQ(ScoreTitle, "唯一");
+    }
+    ASSERT_EQ(w.MenuAction(c.item)->text().toStdString(), c.caption) << c.item;
+    MarkScore("留着", folder + "kept.mus");
+    Sz(793) = 0;
+    Boxes().shown.clear();
+    w.MenuAction(c.item)->trigger();
+    EXPECT_TRUE(Boxes().shown.empty()) << c.item << " " << c.caption << ": " << Boxes().shown[0].prompt;
+    EXPECT_EQ(ScoreTitle, "留着") << c.item;
+    EXPECT_EQ(CurrentPath, folder + "kept.mus") << c.item;
+  }
+}
+
 TEST_F(FileCommandsWindowTest, ExitWithChangesAsksAndYesSaves) {
   MainWindow& w = StartActive();
   MarkScore("走前存", folder + "exit.mus");

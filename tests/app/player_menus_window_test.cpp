@@ -27,6 +27,8 @@
 #include "model/option_defaults.h"
 #include "model/score_grid.h"
 #include "platform/midi_file_player.h"
+#include "platform/midi_out.h"
+#include "platform/midi_out_fluidsynth.h"
 #include "platform/url_opener.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
@@ -248,6 +250,40 @@ TEST_F(PlayerMenusWindowTest, WebLinksOpenOnlyHttpsPagesOfTheSetting) {
       EXPECT_EQ(Boxes().shown.size(), 1u) << (c.base ? c.base : "none");
     }
   }
+}
+
+// "选择MIDI输出设备" tells how sound is made here, as the start found the
+// synthesizer: its SoundFont, and whether an audio device plays it.
+TEST_F(PlayerMenusWindowTest, MidiOutputItemSaysHowSoundIsMadeHere) {
+  struct Case {
+    int32_t opened;    // what opening the output answers
+    const char* says;
+    bool namesFont;
+  } cases[] = {
+      {kMidiOutOk, "声音从系统的默认音频设备输出", true},
+      {kMidiOutNoAudio, "现在没有可用的音频设备", true},
+      {kMidiOutNoSoundFont, "请安装软件包 fluid-soundfont-gm", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    UseRecordingMidiOut()->openResult = c.opened;
+    MainWindow& w = Start();  // the start opens the output (and asks whether to go on without one)
+    Boxes().shown.clear();
+    Trigger(w, "xzMIDIsc");
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    const ShownBox& box = Boxes().shown[0];
+    EXPECT_EQ(box.title, AppTitle);
+    EXPECT_NE(box.prompt.find("FluidSynth"), std::string::npos) << box.prompt;
+    EXPECT_NE(box.prompt.find(c.says), std::string::npos) << box.prompt;
+    EXPECT_EQ(box.prompt.find("控制面板"), std::string::npos) << box.prompt;
+    const std::string font = FindGeneralMidiSoundFont();
+    if (c.namesFont && !font.empty()) {
+      EXPECT_NE(box.prompt.find(font), std::string::npos) << box.prompt;
+    }
+    CloseEditor();
+    ResetAppState();
+  }
+  UseRecordingMidiOut();
 }
 
 TEST_F(PlayerMenusWindowTest, StaffEditorSwitchReleasesTheMidiDevicesAndSaysSo) {

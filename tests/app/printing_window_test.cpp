@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <optional>
 
 #include "dialogs/page_setup_state.h"
@@ -27,7 +28,9 @@
 #include "dialogs/print_windows.h"
 #include "editor_fixture.h"
 #include "mainwindow/control_state.h"
+#include "model/help_page.h"
 #include "model/layout_values.h"
+#include "model/message_texts.h"
 #include "model/player_flags.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -343,22 +346,63 @@ TEST_F(PrintingWindowTest, PrinterDialogPagesCopiesStartNumberAndCancel) {
   }
 }
 
-// "取消" in the start-page dialog only drops the number added to the page
-// numbers: the printer dialog follows and the pages are numbered from 1.
-TEST_F(PrintingWindowTest, CancelInTheStartPageDialogPrintsFromPageNumberOne) {
+// Leaving the start-page dialog without "确定" cancels the print there: no
+// printer dialog, no page. "取消" also drops the number added to the page
+// numbers; the close box keeps it.
+TEST_F(PrintingWindowTest, StartPageDialogLeftWithoutOkCancelsThePrint) {
   MainWindow& w = StartWithScore(15);
-  指定页码::StartPageNumber = 10;  // as an earlier print left it
-  const QString pdf = QString::fromStdString(Pdf("cancelled start.pdf"));
-  QueueDialogScript([](QDialog& d) {
-    EXPECT_EQ(d.windowTitle().toStdString(), "打印前设置");
-    Click(d, "CancelButton");
-  });
+  struct Case {
+    const char* name;
+    std::function<void(QDialog&)> leave;
+    int32_t numberAfter;
+  } cases[] = {
+      {"取消", [](QDialog& d) { Click(d, "CancelButton"); }, 0},
+      {"close box", [](QDialog& d) { d.close(); }, 10},
+      {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 10},
+  };
+  for (const Case& c : cases) {
+    指定页码::StartPageNumber = 10;  // as an earlier print left it
+    DialogsRun().clear();
+    Boxes().shown.clear();
+    QueueDialogScript([&c](QDialog& d) {
+      EXPECT_EQ(d.windowTitle().toStdString(), "打印前设置");
+      c.leave(d);
+      if (d.isVisible()) ADD_FAILURE() << c.name << " left the dialog open";
+    });
+    Trigger(w, "精密打印");
+    // The printer dialog would be listed here even unscripted.
+    EXPECT_EQ(DialogsRun(), std::vector<std::string>{"指定页码"}) << c.name;
+    EXPECT_EQ(指定页码::StartPageNumber, c.numberAfter) << c.name;
+    EXPECT_TRUE(Boxes().shown.empty()) << c.name;
+    EXPECT_EQ(PrintFlag, 0) << c.name;
+  }
+  // "确定" goes on to the printer dialog.
+  QueueStartPage("0");
+  const QString pdf = QString::fromStdString(Pdf("after cancel.pdf"));
   QueuePrinterDialog(pdf);
   Trigger(w, "精密打印");
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// "输出EPS" writes no EPS file: its note sends the user to printing into a
+// PDF file, a section the shipped help page has, and the print follows.
+TEST_F(PrintingWindowTest, EpsItemPointsToPrintingIntoAPdfFile) {
+  MainWindow& w = StartWithScore(7);
+  const QString pdf = QString::fromStdString(Pdf("eps.pdf"));
+  QueueStartPage("0");
+  QueuePrinterDialog(pdf);
+  Trigger(w, "scEPS");
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  const std::string note = Boxes().shown[0].prompt;
+  EXPECT_EQ(Boxes().shown[0].title, AppTitle);
+  EXPECT_EQ(note.find("说明书"), std::string::npos) << note;
+  EXPECT_NE(note.find("打印到PDF文件"), std::string::npos) << note;
+  EXPECT_NE(note.find("“打印与PDF”"), std::string::npos) << note;
   EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"指定页码", "CmDialog1"}));
-  EXPECT_EQ(指定页码::StartPageNumber, 0);
-  const std::string text = RunTool("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
-  EXPECT_NE(text.find("第 1页"), std::string::npos) << text;
+  EXPECT_TRUE(QFile::exists(pdf));
+  QFile help(QString::fromStdString(AppHelpFile));
+  ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(help.readAll().contains("<h2 id=\"print\">打印与PDF</h2>"));
 }
 
 TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
@@ -460,6 +504,7 @@ TEST_F(PrintingWindowTest, TabStripOpensPageSetupPreviewAndPrint) {
   ASSERT_NE(PreviewWindow(), nullptr);
   Click(*PreviewWindow(), "Command1");
   DialogsRun().clear();
+  QueueStartPage("0");
   clickTab(0);
   EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"指定页码", "CmDialog1"}));
 }

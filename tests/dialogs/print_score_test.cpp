@@ -145,13 +145,15 @@ TEST_F(PrintScoreTest, ARunLeavesTheScreenLayoutAsItWas) {
 }
 
 // The printer path with a printer side that chooses the pages: the copies
-// asked for are drawn, a cancelled dialog draws nothing, a printer that
-// cannot start is reported to the caller.
+// asked for are drawn, a cancelled dialog (the start-page one or the
+// printer's) draws nothing, a printer that cannot start is reported to the
+// caller.
 TEST_F(PrintScoreTest, PrinterPathPagesCopiesCancelAndFailure) {
   WrittenScore(1, 23, 23);
   static int firstAsked, lastAsked, copiesAsked, highestSeen, newPages;
-  static bool accept, begins;
-  Printer.AskStartPage = [] {};
+  static bool accept, begins, startPageOk;
+  startPageOk = true;
+  Printer.AskStartPage = [] { return startPageOk; };
   Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
     highestSeen = highest;
     first = firstAsked;
@@ -166,13 +168,15 @@ TEST_F(PrintScoreTest, PrinterPathPagesCopiesCancelAndFailure) {
     bool accept, begins;
     size_t numbers;
     bool throws;
+    bool startPageOk = true;  // the start-page dialog closed with "确定"
   };
   const Case cases[] = {{0, 2, 1, true, true, 3, false},  {1, 1, 2, true, true, 2, false},
                         {0, 9, 1, true, true, 3, false},  {0, 2, 1, false, true, 0, false},
-                        {0, 2, 1, true, false, 0, true}};
+                        {0, 2, 1, true, false, 0, true},  {0, 2, 1, true, true, 0, false, false}};
   for (const Case& c : cases) {
     page_.ops.clear();
     firstAsked = c.first, lastAsked = c.last, copiesAsked = c.copies, accept = c.accept, begins = c.begins;
+    startPageOk = c.startPageOk;
     newPages = 0;
     PrintMode = 1;
     bool threw = false;

@@ -140,12 +140,13 @@ TEST_F(SongPlayerTest, NextPageWalksThePagesOfAFolder) {
     std::string firstTag;   // tag of button 0 then
     float pageAfterFirst;   // Sz(3)
   } cases[] = {
-      {50, 0, "", -1},     // the board is cleared and the last page passed
+      {50, 50, "0", -1},   // no song 50: the board stays, never empty
       {73, 23, "50", -1},  // songs 50..72 on buttons 0..22
       {120, 50, "50", 1},
       {3, 3, "0", -1},     // fewer than 50: the board stays
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.songs);
     ShowFolder(Folder(c.songs, "f" + std::to_string(c.songs)));
     EXPECT_EQ(Filled(), std::min(c.songs, 50)) << c.songs;
     Form2::SSCommand2_Click();
@@ -163,6 +164,30 @@ TEST_F(SongPlayerTest, NextPageWalksThePagesOfAFolder) {
       EXPECT_EQ(Sz(3), 0);
     }
   }
+}
+
+// A full last page is the last page: the click after it shows the first
+// page, in continuous play too.
+TEST_F(SongPlayerTest, AFullLastPageLeadsBackToTheFirstPage) {
+  ShowFolder(Folder(100));
+  Form2::SSCommand2_Click();
+  EXPECT_EQ(Form2::mnusounds[0].Tag, "50");
+  EXPECT_EQ(Form2::mnusounds[49].Tag, "99");
+  EXPECT_EQ(Sz(3), -1);
+  Form2::SSCommand2_Click();
+  EXPECT_EQ(Form2::mnusounds[0].Tag, "0");
+  EXPECT_EQ(Sz(3), 0);
+
+  // Song 99 ends: play goes on with song 0, never an empty board.
+  Form2::SSCommand2_Click();
+  Sz(231) = 49;
+  Form2::SSCommand5_Click();
+  Form2::Timer1_Timer();
+  EXPECT_EQ(alias.opened.back(), Name(99));
+  alias.playing = false;
+  Form2::Timer1_Timer();
+  EXPECT_EQ(alias.opened.back(), Name(0));
+  EXPECT_EQ(Filled(), 50);
 }
 
 TEST_F(SongPlayerTest, ShortPlaylistIgnoresNextPage) {
