@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "platform/memory_release.h"
+#include "platform/pdf_text_layer.h"
 
 PrinterSurface::PrinterSurface(QPrinter* printer)
     : printer_(printer), device_(printer), dpi_(printer && printer->resolution() > 0 ? printer->resolution() : 600) {}
@@ -43,7 +44,12 @@ void PrinterSurface::NewPage() {
 }
 
 void PrinterSurface::EndDoc() {
-  if (painter_.isActive()) painter_.end();
+  if (painter_.isActive()) {
+    painter_.end();
+    // A PDF file gets the ideographs of its text back (see pdf_text_layer.h).
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+      MendPdfTextLayer(printer_->outputFileName().toStdString());
+  }
   if (holding_) {
     holding_ = false;
     ReleaseFreedMemory();

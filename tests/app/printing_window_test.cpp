@@ -61,11 +61,7 @@ std::string RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
   p.waitForFinished(60000);
-  QString out = QString::fromUtf8(p.readAllStandardOutput());
-  // The CJK font draws "页" with the glyph it shares with the radical "⻚",
-  // which the PDF's text layer gives back.
-  out.replace(QChar(0x2EDA), QChar(0x9875));
-  return out.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
 }
 
 // Dark pixels of a picture inside a band of rows (pixels).
@@ -304,6 +300,23 @@ TEST_F(PrintingWindowTest, PrintedPagesEndWithTheLastWrittenLine) {
     CloseEditor();
     ResetAppState();
   }
+}
+
+// The PDF's text is the score's text: its characters, not the radicals that
+// share their glyphs, so that the file can be searched and copied from.
+TEST_F(PrintingWindowTest, PdfTextHoldsTheScoresCharacters) {
+  MainWindow& w = StartWithScore(7);
+  ScoreTitle = "小星星";
+  MusicBy = "法国民歌";
+  LineTexts(0) = "一闪一闪亮晶晶";
+  const QString pdf = QString::fromStdString(Pdf("searchable.pdf"));
+  QueueStartPage("0");
+  QueuePrinterDialog(pdf);
+  Trigger(w, "精密打印");
+  const QString text = QString::fromStdString(RunTool("pdftotext", {pdf, "-"}));
+  for (const char* words : {"小星星", "法国民歌", "第 1页", "亮"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << ": " << text.toStdString();
+  for (QChar c : text) EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << std::hex << int(c.unicode());
 }
 
 TEST_F(PrintingWindowTest, PrinterDialogPagesCopiesStartNumberAndCancel) {
