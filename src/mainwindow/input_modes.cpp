@@ -111,6 +111,16 @@ bool ComputerKeyInputCommand() {
 }
 
 bool MidiKeyInputCommand() {
+  if (Sz(kMidiKeyInput) == 0) {
+    // Without a sequencer or an input port the mode never starts: one
+    // message says why (no device dialog, no second box).
+    const std::string missing = MissingMidiInputText(MidiInPorts());
+    if (!missing.empty()) {
+      MsgBox(missing, kOkOnly + kExclamation);
+      Press("a84", false);
+      return false;
+    }
+  }
   Sz(kMidiKeyInput) = std::fabs(Sz(kMidiKeyInput) - 1);
   if (Sz(kMidiKeyInput) == 1) {
     KeyboardModeOn("a84");

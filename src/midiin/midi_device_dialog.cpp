@@ -35,11 +35,10 @@ class MidiDeviceDialog : public QDialog {
     connect(ok_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   }
 
-  // Load: texts, the message, the list with the preselected entry.
-  void Load() {
+  // Load: texts, the message, the list of ports with the preselected entry.
+  void Load(const std::vector<std::string>& ports) {
     SetMidiInTexts();
     MsgBox(MessageTexts(10), kOkOnly);
-    const std::vector<std::string> ports = MidiInPortNames();
     for (const std::string& name : ports) list_->addItem(QString::fromStdString(name.substr(0, name.find('\0'))));
     const int count = list_->count();
     if (count == 0) return;
@@ -70,8 +69,15 @@ class MidiDeviceDialog : public QDialog {
 
 void ShowMidiDeviceDialog() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  // Nothing to choose: one message says why, no dialog follows.
+  const std::optional<std::vector<std::string>> ports = MidiInPorts();
+  const std::string missing = MissingMidiInputText(ports);
+  if (!missing.empty()) {
+    MsgBox(missing, kOkOnly + kExclamation);
+    return;
+  }
   MidiDeviceDialog dialog;
-  dialog.Load();
+  dialog.Load(*ports);
   CentreOnScreen(dialog);
   RunModal(dialog);
 }

@@ -150,20 +150,31 @@ void SaveMidiIni() {
     file.cancelWriting();
 }
 
-std::function<std::vector<std::string>()> MidiInPortSource;
+std::function<std::optional<std::vector<std::string>>()> MidiInPortSource;
 
-std::vector<std::string> MidiInPortNames() {
+std::optional<std::vector<std::string>> MidiInPorts() {
+  if (MidiInScript) return std::vector<std::string>{MidiInScript->Name};
   if (MidiInPortSource) return MidiInPortSource();
   std::vector<std::string> names;
   try {
     auto in = MakeInput();
     const unsigned count = in->getPortCount();
     for (unsigned i = 0; i < count; ++i) names.push_back(in->getPortName(i));
-  } catch (const RtMidiError& e) {
-    SetMidiError(e.getMessage(), static_cast<int32_t>(e.getType()));
-    names.clear();
+  } catch (const RtMidiError&) {
+    // No sequencer client can be made: there is no MIDI input here at all.
+    return std::nullopt;
   }
   return names;
+}
+
+std::vector<std::string> MidiInPortNames() { return MidiInPorts().value_or(std::vector<std::string>{}); }
+
+std::string MissingMidiInputText(const std::optional<std::vector<std::string>>& ports) {
+  if (!ports)
+    return "没有MIDI输入设备：这台电脑上没有可用的MIDI音序器（ALSA音序器），无法接收MIDI键盘。"
+           "请接好MIDI键盘、确认声卡驱动已经加载后再试。";
+  if (ports->empty()) return "没有MIDI输入设备：没有找到任何MIDI输入端口。请接好MIDI键盘后再试。";
+  return {};
 }
 
 void CloseMidiIn() {

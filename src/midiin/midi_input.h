@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,17 @@ void LoadMidiIni();
 // "MidiPort.ini" (through a temporary file; a failure keeps the old file).
 void SaveMidiIni();
 
-// The names of the MIDI input ports, in device-number order; a failure to
-// list them is reported (SetMidiError) and gives none.
+// The names of the MIDI input ports, in device-number order; none when
+// there is no MIDI sequencer to ask.
 std::vector<std::string> MidiInPortNames();
-// Where the device dialog's port names come from: RtMidi's input ports
-// unless something else is put in place (tests list their own).
-extern std::function<std::vector<std::string>()> MidiInPortSource;
+// The same, or nothing at all (nullopt) when there is no MIDI sequencer.
+std::optional<std::vector<std::string>> MidiInPorts();
+// Where the port names come from: RtMidi's input ports unless something
+// else is put in place (tests list their own; nullopt: no sequencer).
+extern std::function<std::optional<std::vector<std::string>>()> MidiInPortSource;
+// The one message for a machine where MIDI input cannot work (no MIDI
+// sequencer, or no input port); empty when there are ports.
+std::string MissingMidiInputText(const std::optional<std::vector<std::string>>& ports);
 
 // The port of the saved device: the one named MidiInDeviceName when there
 // is one (port numbers change between runs), else number MidiInDevice; -1
@@ -62,7 +68,8 @@ void ChooseMidiInputDevice();
 
 // The device dialog frmDevCap ("MIDI输入设备选择"), shown modally: its
 // message first, the list of input ports with entry MidiDevicePreselect
-// selected (255: the last one), and "确定", which saves the choice.
+// selected (255: the last one), and "确定", which saves the choice. Where
+// there is no port to choose, only the one message that says so is shown.
 void ShowMidiDeviceDialog();
 
 // Records a failing MIDI input call while the input runs (or is listed or
@@ -87,12 +94,14 @@ extern MidiInHandler MidiInEventHandler;
 // message while MIDI-keyboard input is off.
 void MidiInKeyMessage(uint32_t message, uint32_t time);
 
-// A stand-in for the input device: while set, the input opens and closes on
-// it instead of a device (it fails to open when FailOpen is set), and its
-// messages come in through MidiInReceived. Tests script their input so.
+// A stand-in for the input device: while set, it is the one input port
+// listed, the input opens and closes on it instead of a device (it fails to
+// open when FailOpen is set), and its messages come in through
+// MidiInReceived. Tests script their input so.
 struct ScriptedMidiInput {
   bool FailOpen = false;
   bool Open = false;
+  std::string Name = "Scripted keyboard";
 };
 extern ScriptedMidiInput* MidiInScript;
 

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QToolBar>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "model/pitch_tables.h"
 #include "platform/user_paths.h"
 #include "page_input_fixture.h"
+#include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
@@ -264,6 +267,56 @@ TEST_F(MidiKeyEntryTest, AnInputThatCannotOpenEndsTheMode) {
   ASSERT_FALSE(Boxes().shown.empty());
   EXPECT_EQ(Boxes().shown.back().prompt, MessageTexts(15));
   EXPECT_FALSE(Form1.Toolbar2Visible);
+}
+
+// Without a MIDI sequencer, or with one that has no input port, the device
+// menu item and the MIDI-keyboard button each show one message that says so,
+// and nothing more: no device dialog, no second box, the mode stays off.
+TEST_F(MidiKeyEntryTest, WithoutPortsEachMidiInputCommandShowsOneMessage) {
+  MidiInScript = nullptr;
+  QAction* button = w->ButtonAction("a84");
+  ASSERT_NE(button, nullptr);
+  QWidget* buttonWidget = nullptr;
+  for (QToolBar* bar : w->findChildren<QToolBar*>())
+    if (QWidget* b = bar->widgetForAction(button)) buttonWidget = b;
+  ASSERT_NE(buttonWidget, nullptr);
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> ports;
+    const char* says;
+  } cases[] = {
+      {"no sequencer", std::nullopt, "没有可用的MIDI音序器"},
+      {"no input port", std::vector<std::string>{}, "没有找到任何MIDI输入端口"},
+  };
+  for (const Case& c : cases) {
+    for (const bool menu : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (menu ? ", menu item" : ", toolbar button"));
+      MidiInPortSource = [&c] { return c.ports; };
+      Boxes().shown.clear();
+      DialogsRun().clear();
+      if (menu)
+        w->MenuAction("xzmdsrsb")->trigger();
+      else
+        QTest::mouseClick(buttonWidget, Qt::LeftButton);
+      ASSERT_EQ(Boxes().shown.size(), 1u);
+      EXPECT_EQ(Boxes().shown[0].prompt.rfind("没有MIDI输入设备：", 0), 0u) << Boxes().shown[0].prompt;
+      EXPECT_NE(Boxes().shown[0].prompt.find(c.says), std::string::npos) << Boxes().shown[0].prompt;
+      EXPECT_TRUE(DialogsRun().empty());
+      EXPECT_EQ(Sz(kMidiKeyInput), 0);
+      EXPECT_FALSE(Controls.Button("a84").Pressed);
+      w->Refresh(true);
+      EXPECT_FALSE(button->isChecked());
+      EXPECT_TRUE(w->ButtonAction("a13")->isEnabled());
+    }
+  }
+  // With a port the menu item shows its note and the device dialog.
+  MidiInPortSource = [] { return std::vector<std::string>{"USB Keys 20:0"}; };
+  Boxes().shown.clear();
+  DialogsRun().clear();
+  w->MenuAction("xzmdsrsb")->trigger();
+  EXPECT_EQ(DialogsRun(), std::vector<std::string>{"frmDevCap"});
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, MessageTexts(10));
 }
 
 // Through a virtual ALSA port, where the machine has the sequencer.

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <thread>
 
 #include "midiin/midi_input.h"
@@ -134,15 +135,24 @@ TEST_F(MidiInput, DeviceDialogShowsItsMessageFirstAndSavesTheChosenPort) {
   EXPECT_EQ(IniText(), "1,\"Port B\"\r\n");
 }
 
-TEST_F(MidiInput, NoPortsGiveAnEmptyList) {
-  MidiInPortSource = [] { return std::vector<std::string>{}; };
-  MidiInDevice = 256;
-  QueueDialogScript([](QDialog& d) {
-    EXPECT_EQ(d.findChild<QListWidget*>("lstIn")->count(), 0);
-    QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-  });
-  ShowMidiDeviceDialog();
-  EXPECT_EQ(MidiInDevice, 256);
+// Where there is nothing to choose, the dialog is not shown: one message
+// says why, and the device chosen before stays.
+TEST_F(MidiInput, WithoutPortsOneMessageAndNoDialog) {
+  struct Case {
+    std::optional<std::vector<std::string>> ports;
+    const char* says;
+  } cases[] = {{std::nullopt, "MIDI音序器"}, {std::vector<std::string>{}, "MIDI输入端口"}};
+  for (const Case& c : cases) {
+    MidiInPortSource = [&c] { return c.ports; };
+    MidiInDevice = 256;
+    Boxes().shown.clear();
+    ShowMidiDeviceDialog();
+    EXPECT_TRUE(DialogsRun().empty()) << c.says;
+    ASSERT_EQ(Boxes().shown.size(), 1u) << c.says;
+    EXPECT_NE(Boxes().shown[0].prompt.find(c.says), std::string::npos) << Boxes().shown[0].prompt;
+    EXPECT_EQ(MidiInDevice, 256);
+    EXPECT_EQ(IniText(), "<none>");
+  }
 }
 
 TEST_F(MidiInput, SavedDeviceIsFoundByNameFirstThenByNumber) {
@@ -186,13 +196,14 @@ TEST_F(MidiInput, AFailingOpenLeavesTheInputClosedAndMarked) {
   EXPECT_EQ(MidiInErrorFlag.load(), 1);
   EXPECT_FALSE(MidiInIsOpen());
 
-  // No saved device: the dialog first; with no port the open fails.
+  // No saved device: the dialog first, which with no port is only the
+  // message that there is none; the open fails.
   QFile::remove(QString::fromStdString(UserFile("MidiPort.ini")));
   MidiInDeviceName.clear();
   MidiInErrorFlag = 0;
   MidiInPortSource = [] { return std::vector<std::string>{}; };
   NEWmidiin_Load();
-  EXPECT_EQ(DialogsRun(), std::vector<std::string>{"frmDevCap"});
+  EXPECT_TRUE(DialogsRun().empty());
   EXPECT_EQ(MidiInAskFlag, 256);
   EXPECT_EQ(MidiInErrorFlag.load(), 1);
   EXPECT_FALSE(MidiInIsOpen());
