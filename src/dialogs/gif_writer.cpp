@@ -3,7 +3,6 @@
 #include <QFile>
 #include <algorithm>
 #include <QImage>
-#include <QSaveFile>
 
 namespace {
 
@@ -191,16 +190,9 @@ GifImage GifImageFromPicture(const QImage& picture) {
   return g;
 }
 
-bool SaveGif(const QImage& picture, const std::string& path) {
-  if (picture.isNull()) return false;
+WriteFault SaveGif(const QImage& picture, const std::string& path) {
+  if (picture.isNull()) return WriteFault::WriteError;
   const std::vector<uint8_t> bytes = GifFileBytes(GifImageFromPicture(picture));
-  if (bytes.empty()) return false;
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (bytes.empty()) return WriteFault::WriteError;
+  return ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 class QImage;
 
 // An 8-bit palettized image: one colour index per pixel, rows from the top,
@@ -38,7 +40,7 @@ std::vector<uint8_t> GifFileBytes(const GifImage& image);
 // The picture reduced to 256 colours (its own colours when it has no more).
 GifImage GifImageFromPicture(const QImage& picture);
 
-// Writes the picture as a GIF file through a temporary file: true when the
+// Writes the picture as a GIF file through a temporary file: None when the
 // whole file was written; an older file of that name stays as it was when
-// the write fails.
-bool SaveGif(const QImage& picture, const std::string& path);
+// the write fails, and the answer says why.
+WriteFault SaveGif(const QImage& picture, const std::string& path);

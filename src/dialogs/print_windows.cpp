@@ -1,6 +1,7 @@
 #include "dialogs/print_windows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -30,6 +30,7 @@
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/image_surface.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -279,16 +280,19 @@ std::optional<std::string> AskPicturePath(const std::string& extension, const st
   return ShowFileDialog(r);
 }
 
-bool SaveBmp(const QImage& picture, const std::string& path) {
-  if (picture.isNull()) return false;
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!picture.save(&file, "BMP")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+// The picture as a BMP file, made whole in memory and then written through
+// the temporary file.
+WriteFault SaveBmp(const QImage& picture, const std::string& path) {
+  if (picture.isNull()) return WriteFault::WriteError;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) return WriteFault::WriteError;
+  return ReplaceFileContents(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
+
+// The message of a picture that was not saved: what happened, when a write
+// of the file failed.
+void ShowPictureNotSaved(WriteFault fault) { MsgBox("保存失败！" + WriteFaultText(fault), kOkOnly + kCritical); }
 
 // ---- Page set-up (page_setup_window.cpp) ----
 
@@ -418,21 +422,21 @@ void Command2_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
     clock.start();
-    const bool saved = SaveGif(image, *path);
+    const WriteFault fault = SaveGif(image, *path);
     QApplication::restoreOverrideCursor();
-    if (saved) {
+    if (fault == WriteFault::None) {
       MsgBox("保存成功！\n时间：" + SecondsText(clock.nsecsElapsed() / 1e9), kOkOnly + kInformation);
       MsgBox("已经保留到" + *path, kOkOnly);
     } else {
-      MsgBox("保存失败！", kOkOnly + kCritical);
+      ShowPictureNotSaved(fault);
     }
   } else if (answer == kNo) {
     const std::optional<std::string> path = AskPicturePath(".bmp", "BMP (*.bmp)|*.bmp");
     if (!path) return;
-    if (SaveBmp(image, *path))
+    if (const WriteFault fault = SaveBmp(image, *path); fault == WriteFault::None)
       MsgBox("已经保留到" + *path, kOkOnly);
     else
-      MsgBox("保存失败！", kOkOnly + kCritical);
+      ShowPictureNotSaved(fault);
   }
 }
 

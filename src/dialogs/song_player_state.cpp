@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cmath>
 
 #include "model/message_texts.h"
@@ -195,15 +194,18 @@ std::vector<PlaylistEntry> ReadPlaylistFile(const std::string& path) {
   return songs;
 }
 
-bool WritePlaylistFile(const std::string& path, const std::vector<PlaylistEntry>& songs) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+WriteFault WritePlaylistFile(const std::string& path, const std::vector<PlaylistEntry>& songs) {
+  std::string bytes;
   for (const PlaylistEntry& song : songs) {
     if (song.File.empty()) continue;
-    const std::string line = "\"" + song.Folder + "\",\"" + song.File + "\"\r\n";
-    file.write(line.data(), static_cast<qint64>(line.size()));
+    bytes += "\"" + song.Folder + "\",\"" + song.File + "\"\r\n";
   }
-  return file.commit();
+  return ReplaceFileContents(path, bytes);
+}
+
+// The message for a playlist file that could not be written.
+void ShowPlaylistWriteFailure(WriteFault fault) {
+  MsgBox("金盘文件无法写入：" + PlaylistPath + "\n" + WriteFaultText(fault), kOkOnly + kExclamation, "");
 }
 
 // 1. Listing a folder.
@@ -429,8 +431,8 @@ void Image_DragDrop() {
     return;
   }
   songs.push_back(slot);
-  if (!WritePlaylistFile(PlaylistPath, songs)) {
-    MsgBox("金盘文件无法写入：" + PlaylistPath, kOkOnly + kExclamation, "");
+  if (const WriteFault fault = WritePlaylistFile(PlaylistPath, songs); fault != WriteFault::None) {
+    ShowPlaylistWriteFailure(fault);
     return;
   }
   if (Sz(995) == 1) progmidi();
@@ -448,8 +450,8 @@ void SSCommand4_DragDrop() {
   if (k >= static_cast<size_t>(kPlaylistSongs)) return;
   for (size_t i = k; i < static_cast<size_t>(kPlaylistSongs); ++i) list[i] = list[i + 1];
   std::vector<PlaylistEntry> songs(list.begin(), list.begin() + kPlaylistSongs);
-  if (!WritePlaylistFile(PlaylistPath, songs))
-    MsgBox("金盘文件无法写入：" + PlaylistPath, kOkOnly + kExclamation, "");
+  if (const WriteFault fault = WritePlaylistFile(PlaylistPath, songs); fault != WriteFault::None)
+    ShowPlaylistWriteFailure(fault);
   progmidi();
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 class SongDevice;
 
 namespace Form2 {
@@ -93,9 +95,9 @@ std::string PlaylistFile(int n);
 std::string SongCaption(const std::string& fileName);
 // The songs of a playlist file, at most 500; damaged lines are skipped.
 std::vector<PlaylistEntry> ReadPlaylistFile(const std::string& path);
-// Writes songs as the playlist file path through a temporary file; false
-// when the file could not be written (the old one is then kept).
-bool WritePlaylistFile(const std::string& path, const std::vector<PlaylistEntry>& songs);
+// Writes songs as the playlist file path through a temporary file; what
+// went wrong when the file could not be written (the old one is then kept).
+WriteFault WritePlaylistFile(const std::string& path, const std::vector<PlaylistEntry>& songs);
 
 // Events and members.
 void Form_Load();

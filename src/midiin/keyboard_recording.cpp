@@ -1,7 +1,6 @@
 #include "midiin/keyboard_recording.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
+#include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
@@ -30,31 +30,12 @@ const PianoEvent kNoEvent{};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Replaces the file at path with bytes through a temporary file; on failure
-// the old file stays and error says why.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
-  QSaveFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = "无法写入文件 " + path + "：" + file.errorString().toStdString();
-    return false;
-  }
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    error = "写入文件 " + path + " 时出错：" + file.errorString().toStdString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    error = "无法保存文件 " + path + "：" + file.errorString().toStdString();
-    return false;
-  }
-  return true;
-}
-
-// The same, reporting a failure in the error box.
+// Replaces the file at path with bytes through a temporary file; a failure
+// keeps the old file and is shown in the error box with its cause.
 bool ReplaceFileReported(const std::string& path, const std::string& bytes) {
-  std::string error;
-  if (ReplaceFile(path, bytes, error)) return true;
-  DOERROR(error + "\r\n原来的文件没有改变。");
+  const WriteFault fault = ReplaceFileContents(path, bytes);
+  if (fault == WriteFault::None) return true;
+  DOERROR("无法保存文件 " + path + "：" + WriteFaultText(fault) + "\r\n原来的文件没有改变。");
   return false;
 }
 

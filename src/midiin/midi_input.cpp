@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "platform/clock.h"
+#include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/user_paths.h"
@@ -141,13 +141,9 @@ void LoadMidiIni() {
 }
 
 void SaveMidiIni() {
-  QSaveFile file(QString::fromStdString(UserFile(kMidiPortFile)));
-  if (!file.open(QIODevice::WriteOnly)) return;
+  // A settings file: a failure keeps the old file and shows nothing.
   const std::string line = vb::WriteNumber(MidiInDevice) + ",\"" + Utf8ToGbk(MidiInDeviceName) + "\"\r\n";
-  if (file.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size()))
-    file.commit();
-  else
-    file.cancelWriting();
+  ReplaceFileContents(UserFile(kMidiPortFile), line);
 }
 
 std::function<std::optional<std::vector<std::string>>()> MidiInPortSource;

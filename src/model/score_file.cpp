@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
 #include "model/window_hooks.h"
+#include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -37,6 +36,9 @@ constexpr const char* kTag51 = "raroriZod#5.1";
 constexpr const char* kTag50 = "raroriZod#5.0";
 constexpr const char* kSaveFailed =
     "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
+// A score in a state that is not written (the writer stopped before the
+// file was touched).
+constexpr const char* kScoreNotWritable = "保存文件失败,乐谱中的数据有误，文件没有写入。";
 constexpr const char* kNotAScore = "无法读入乐谱：这个文件不是本软件的乐谱文件。";
 constexpr const char* kDamaged = "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。";
 constexpr const char* kLossQuestion =
@@ -432,30 +434,16 @@ std::string BuildScoreText(size_t* lost) {
   return std::move(out);
 }
 
-// Replaces the file at path with text through a temporary file. An existing
-// file that may not be written (no write permission, whoever runs the
-// program) is left alone; a replaced file keeps its permissions.
-bool WriteScoreText(const std::string& path, const std::string& text) {
-  const QString name = QString::fromStdString(path);
-  const QFileInfo old(name);
-  const bool replacing = old.exists();
-  QFileDevice::Permissions permissions;
-  if (replacing) {
-    permissions = QFile::permissions(name);
-    // The permission bits themselves: whoever runs the program, also an
-    // administrator who could write anything, leaves a read-only file alone.
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!old.isFile() || !old.isWritable() || !(permissions & anyWrite)) return false;
-  }
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) return false;
-  if (replacing) QFile::setPermissions(name, permissions);
-  return true;
+// The save message for a write that failed: the one for a read-only file
+// as it always was, the others saying what happened in the same words.
+std::string SaveFailedText(WriteFault fault) {
+  if (fault == WriteFault::ReadOnlyFile) return kSaveFailed;
+  return "保存文件失败," + WriteFaultText(fault);
+}
+
+// Writes text as the score file at path.
+WriteFault WriteScoreText(const std::string& path, const std::string& text) {
+  return ReplaceFileContents(path, text);
 }
 
 }  // namespace
@@ -464,24 +452,25 @@ bool SaveScoreFile(const std::string& path) {
   if (ScoreTitle.empty() && TitleFromPath(path) != "temp") {
     if (AskYesNoCancel("是否需要将文件名设置为曲名？", "取名同步") == kYes) ScoreTitle = TitleFromPath(path);
   }
-  bool ok = false;
+  std::string text;
   try {
     size_t lost = 0;
-    const std::string text = BuildScoreText(&lost);
+    text = BuildScoreText(&lost);
     if (lost > 0 && MsgBox(kLossQuestion, kYesNo + kExclamation + kDefaultButton2) != kYes) return false;
-    ok = WriteScoreText(path, text);
   } catch (const std::exception&) {
-    ok = false;
+    MsgBox(kScoreNotWritable, kOkOnly);
+    return false;
   }
-  if (!ok) MsgBox(kSaveFailed, kOkOnly);
-  return ok;
+  const WriteFault fault = WriteScoreText(path, text);
+  if (fault != WriteFault::None) MsgBox(SaveFailedText(fault), kOkOnly);
+  return fault == WriteFault::None;
 }
 
 std::string ScoreFileBytes() { return BuildScoreText(nullptr); }
 
 bool AutosaveScoreFile(const std::string& path) {
   try {
-    return WriteScoreText(path, BuildScoreText(nullptr));
+    return WriteScoreText(path, BuildScoreText(nullptr)) == WriteFault::None;
   } catch (const std::exception&) {
     return false;
   }

@@ -91,8 +91,8 @@ extern VbArray<float, 1180, 1221> StoredPageSettings;
 // written is never replaced). Asks for the title first when the score has
 // none and the file is not the autosave file, and asks before characters
 // that the file's encoding cannot hold would become '?'. On failure shows the
-// save message, leaves any old file as it was and returns false; false also
-// when the user declined.
+// save message for its cause, leaves any old file as it was and returns
+// false; false also when the user declined.
 bool SaveScoreFile(const std::string& path);
 // The autosave: writes the score to path as SaveScoreFile does, without
 // questions or messages. False when it could not be written.

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 
@@ -15,6 +14,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
+#include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
@@ -27,14 +27,7 @@ constexpr const char* kRecentFile = "savefilew.ini";
 // Replaces the file at name in the per-user folder with bytes; a failure
 // leaves the old file and is not reported (the settings files never show
 // errors).
-void WriteUserFile(const char* name, const std::string& bytes) {
-  QSaveFile file(QString::fromStdString(UserFile(name)));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()))
-    file.commit();
-  else
-    file.cancelWriting();
-}
+void WriteUserFile(const char* name, const std::string& bytes) { ReplaceFileContents(UserFile(name), bytes); }
 
 bool ReadUserFile(const char* name, QByteArray& bytes) {
   QFile file(QString::fromStdString(UserFile(name)));

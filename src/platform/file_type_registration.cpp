@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/file_replace.h"
 #include "platform/user_paths.h"
 
 namespace {
@@ -18,10 +18,7 @@ std::string GenericDataDir() {
 
 bool WriteText(const std::string& path, const std::string& text) {
   QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-  QSaveFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
-  return f.commit();
+  return ReplaceFileContents(path, text) == WriteFault::None;
 }
 
 // Lets the desktop know about the new files; nothing depends on the result.

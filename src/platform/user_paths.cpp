@@ -2,8 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
+
+#include "platform/file_replace.h"
 
 std::string UserDataDir() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -40,12 +41,4 @@ std::string DocumentsDir() { return StandardDir(QStandardPaths::DocumentsLocatio
 
 std::string PicturesDir() { return StandardDir(QStandardPaths::PicturesLocation); }
 
-void RemoveLeftoverTempFiles(const std::string& name) {
-  const QDir dir(QString::fromStdString(UserDataDir()));
-  const QString prefix = QString::fromStdString(name) + '.';
-  for (const QString& entry : dir.entryList({prefix + "??????"}, QDir::Files | QDir::Hidden)) {
-    bool tempName = true;
-    for (QChar c : entry.mid(prefix.size())) tempName = tempName && c.isLetterOrNumber() && c.unicode() < 128;
-    if (tempName) QFile::remove(dir.filePath(entry));
-  }
-}
+void RemoveLeftoverTempFiles(const std::string& name) { RemoveLeftoverTempFilesOf(UserFile(name)); }

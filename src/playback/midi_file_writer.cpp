@@ -1,7 +1,6 @@
 #include "playback/midi_file_writer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -120,8 +120,8 @@ void SetTrackLength(int t) {
   PutBigEndian(&items[1], length);
 }
 
-std::string FailureText(const std::string& path) {
-  return "MIDI文件写入失败，文件“" + path + "”没有保存，原有文件保持不变。请检查文件夹是否存在以及是否有写入权限。";
+std::string FailureText(const std::string& path, WriteFault fault) {
+  return "MIDI文件写入失败，文件“" + path + "”没有保存，原有文件保持不变。" + WriteFaultText(fault);
 }
 
 }  // namespace
@@ -262,15 +262,7 @@ bool MakeMidiFile(const std::string& path) {
   }
   // The old file makes way only when the new one is complete: the bytes go
   // to a temporary file that replaces it at the end.
-  const std::string bytes = MidiFileBytes();
-  QSaveFile file(QString::fromStdString(path));
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.commit();
-  if (!written) {
-    file.cancelWriting();
-    MsgBox(FailureText(path), kOkOnly + kExclamation);
-  }
-  return written;
+  const WriteFault fault = ReplaceFileContents(path, MidiFileBytes());
+  if (fault != WriteFault::None) MsgBox(FailureText(path, fault), kOkOnly + kExclamation);
+  return fault == WriteFault::None;
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "editor_fixture.h"
@@ -34,6 +35,7 @@
 #include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "write_failure.h"
 
 namespace {
 
@@ -403,6 +405,65 @@ TEST_F(KeyboardWindowTest, RecordingsSaveOpenAndReplay) {
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), "0,0,0,0,0,0,0,0,0,0,0,0\r\n");
   EXPECT_NE(text.find("60,81,100000\r\n64,0,106400\r\n67,0,111400\r\n0,0,0\r\n100000,"), std::string::npos);
   QFile::remove(QString::fromStdString(path));
+}
+
+// The keyboard's own files when the system refuses the write (a disk with no
+// room left, or a file-size limit): the old file keeps its bytes and the box
+// says what happened.
+TEST_F(KeyboardWindowTest, AFailedWriteOfItsFilesKeepsTheOldFileAndSaysWhy) {
+  struct Writer {
+    const char* name;
+    bool userFolder;
+    const char* file;
+    std::function<void(QDialog&, const std::string&)> act;
+  };
+  auto files = InstallScriptedFileDialogs();
+  const Writer writers[] = {
+      {"recording", false, "琴.pan",
+       [&](QDialog& d, const std::string& path) {
+         Item(d, "CXJL")->trigger();
+         Click(d, 12);
+         files->answers.push_back(path);
+         Boxes().answers = {kYes};  // replace the file
+         QTest::mouseClick(Button(d, "Command1"), Qt::LeftButton);
+       }},
+      {"key map", true, "zdy3", [&](QDialog& d, const std::string&) { Item(d, "zdycp2")->trigger(); }},
+  };
+  const std::string oldBytes = "old file\r\n";
+  for (const FailureKind kind : AvailableFailureKinds()) {
+    for (const Writer& writer : writers) {
+      SCOPED_TRACE(std::string(writer.name) + ", " + FailureKindName(kind));
+      const std::string folder = writer.userFolder ? UserDataDir() : TestFolder() + "disk/";
+      const std::string path = folder + writer.file;
+      Boxes().shown.clear();
+      Play([&](QDialog& d) {
+        std::unique_ptr<SmallDisk> disk;
+        if (kind == FailureKind::FullDisk) {
+          disk = std::make_unique<SmallDisk>(folder);
+          ASSERT_TRUE(disk->Mounted());
+        }
+        QDir().mkpath(QString::fromStdString(folder));
+        {
+          QFile old(QString::fromStdString(path));
+          ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+          old.write(oldBytes.data(), static_cast<qint64>(oldBytes.size()));
+        }
+        if (disk) disk->Fill();
+        {
+          std::unique_ptr<FileSizeLimit> limit;
+          if (kind == FailureKind::FileSizeLimit) limit = std::make_unique<FileSizeLimit>(8);
+          writer.act(d, path);
+        }
+        QFile now(QString::fromStdString(path));
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll().toStdString(), oldBytes);
+      });
+      const std::string cause = kind == FailureKind::FullDisk ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
+                                                              : "写入磁盘时出错，请再试一次，或者另选一个位置。";
+      ASSERT_FALSE(Boxes().shown.empty());
+      EXPECT_EQ(Boxes().shown.back().prompt, "无法保存文件 " + path + "：" + cause + "\r\n原来的文件没有改变。");
+    }
+  }
 }
 
 TEST_F(KeyboardWindowTest, StoppingAReplaySilencesAndResendsTheTimbre) {

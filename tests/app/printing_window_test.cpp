@@ -541,8 +541,10 @@ TEST_F(PrintingWindowTest, PictureExportWritesGifOrBmpAndReportsFailures) {
       {"bmp", kNo, bmp, true, "已经保留到" + bmp},
       {"cancel", kCancel, gif, false, ""},
       {"gif dialog cancelled", kYes, std::nullopt, false, ""},
-      {"gif unwritable", kYes, std::string("/nonexistent-folder/page.gif"), false, "保存失败！"},
-      {"bmp unwritable", kNo, std::string("/nonexistent-folder/page.bmp"), false, "保存失败！"},
+      {"gif unwritable", kYes, std::string("/nonexistent-folder/page.gif"), false,
+       "保存失败！这个文件夹不存在或者不能写入，请另选一个文件夹。"},
+      {"bmp unwritable", kNo, std::string("/nonexistent-folder/page.bmp"), false,
+       "保存失败！这个文件夹不存在或者不能写入，请另选一个文件夹。"},
   };
   for (const Case& c : cases) {
     QFile::remove(QString::fromStdString(gif));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/user_paths.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "write_failure.h"
 
 namespace {
 
@@ -236,6 +238,46 @@ TEST_F(SongPlayerTest, PlaylistsAreWrittenAsQuotedLinesAndRemovalMovesSongsUp) {
   EXPECT_EQ(ReadPlaylist(1), line0 + "\"" + folder + "\",\"s003.mid\"\r\n");
   EXPECT_EQ(Form2::mnusounds[1].Caption, "s003");
   EXPECT_EQ(Form2::mnusounds[2].Caption, "");
+}
+
+// A playlist the system refuses to write (a disk with no room left, or a
+// file-size limit) keeps its old lines, and the box says what happened.
+TEST_F(SongPlayerTest, AFailedPlaylistWriteKeepsTheOldListAndSaysWhy) {
+  const std::string folder = Folder(2);
+  ShowFolder(folder);
+  const std::string oldList = "\"/a\",\"x.mid\"\r\n";
+  for (const FailureKind kind : AvailableFailureKinds()) {
+    SCOPED_TRACE(FailureKindName(kind));
+    const std::string disk = dir.filePath("disk").toStdString();
+    std::unique_ptr<SmallDisk> small;
+    if (kind == FailureKind::FullDisk) {
+      small = std::make_unique<SmallDisk>(disk);
+      ASSERT_TRUE(small->Mounted());
+    }
+    QDir().mkpath(QString::fromStdString(disk));
+    Form2::PlaylistPath = disk + "/midi1";
+    {
+      QFile f(QString::fromStdString(Form2::PlaylistPath));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(oldList.data(), static_cast<qint64>(oldList.size()));
+    }
+    if (small) small->Fill();
+    Boxes().shown.clear();
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (kind == FailureKind::FileSizeLimit) limit = std::make_unique<FileSizeLimit>(oldList.size() + 4);
+      ASSERT_TRUE(Form2::mnusounds_MouseDown(1, false));
+      Form2::Image_DragDrop();
+    }
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].prompt, "金盘文件无法写入：" + Form2::PlaylistPath + "\n" +
+                                           (kind == FailureKind::FullDisk
+                                                ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
+                                                : "写入磁盘时出错，请再试一次，或者另选一个位置。"));
+    QFile f(QString::fromStdString(Form2::PlaylistPath));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), oldList);
+  }
 }
 
 TEST_F(SongPlayerTest, DamagedLinesAreSkippedAndAFullPlaylistSaysSo) {

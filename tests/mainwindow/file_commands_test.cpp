@@ -153,7 +153,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheModifiedFlagAndTheScore) {
   EXPECT_FALSE(m14_Click());
   EXPECT_EQ(Sz(793), 1);
   ASSERT_FALSE(Boxes().shown.empty());
-  EXPECT_EQ(Boxes().shown.back().prompt, "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。");
+  EXPECT_EQ(Boxes().shown.back().prompt, "保存文件失败,这个文件夹不存在或者不能写入，请另选一个文件夹。");
 
   WriteTestScore(folder + "other.mus", "Other");
   RecentFiles(1) = folder + "other.mus";

@@ -585,21 +585,39 @@ TEST_F(ScoreFileTest, TheValidFixtureReads) {
   EXPECT_EQ(Cells(5, 46, 0).符号类别, 1);
 }
 
-TEST_F(ScoreFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
+// Each cause of a failed save has its own message; the old file (or the
+// folder of that name) stays as it was.
+TEST_F(ScoreFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   WriteBytes(Path("keep.mus"), "OLD CONTENT");
-  Sz(62) = 100;  // beyond the grid: the writer fails part way through
-  EXPECT_FALSE(SaveScoreFile(Path("keep.mus")));
-  EXPECT_TRUE(Shown(kSaveFailedText));
-  EXPECT_EQ(ReadBytes(Path("keep.mus")), "OLD CONTENT");
-  QDir(QString::fromStdString(Path("x"))).mkpath(".");
-  Sz(62) = 15;
-  Boxes().shown.clear();
-  EXPECT_FALSE(SaveScoreFile(Path("no/such/folder/a.mus")));
-  EXPECT_TRUE(Shown(kSaveFailedText));
-  Boxes().shown.clear();
-  EXPECT_FALSE(SaveScoreFile(Path("x")));  // a folder
-  EXPECT_TRUE(Shown(kSaveFailedText));
-  EXPECT_TRUE(QDir(QString::fromStdString(Path("x"))).exists());
+  WriteBytes(Path("ro.mus"), "READ ONLY");
+  QFile::setPermissions(QString::fromStdString(Path("ro.mus")), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  QDir(QString::fromStdString(Path("x.mus"))).mkpath(".");
+  struct Case {
+    const char* name;
+    std::string path;
+    float lastLine;  // beyond the grid: the score is not written at all
+    const char* message;
+    const char* kept;  // the old file's bytes, nullptr when there is none
+  } cases[] = {
+      {"broken score", Path("keep.mus"), 100, "保存文件失败,乐谱中的数据有误，文件没有写入。", "OLD CONTENT"},
+      {"read-only file", Path("ro.mus"), 15, kSaveFailedText, "READ ONLY"},
+      {"missing folder", Path("no/such/folder/a.mus"), 15,
+       "保存文件失败,这个文件夹不存在或者不能写入，请另选一个文件夹。", nullptr},
+      {"name of a folder", Path("x.mus"), 15, "保存文件失败,这个名字已经是一个文件夹的名字，请另取一个文件名。",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    Sz(62) = c.lastLine;
+    Boxes().shown.clear();
+    EXPECT_FALSE(SaveScoreFile(c.path)) << c.name;
+    ASSERT_EQ(Boxes().shown.size(), 1u) << c.name;
+    EXPECT_EQ(Boxes().shown[0].prompt, c.message) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(ReadBytes(c.path), c.kept) << c.name;
+    }
+  }
+  EXPECT_TRUE(QDir(QString::fromStdString(Path("x.mus"))).exists());
+  EXPECT_EQ(QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(ScoreFileTest, ScoreFileBytesAreTheBytesASaveWrites) {

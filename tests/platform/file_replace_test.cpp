@@ -1,0 +1,147 @@
+// The one write routine of every file: what it leaves on the disk and what
+// it answers when the system refuses the write, and the removal of the
+// temporary files a write cut short left behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "platform/file_replace.h"
+#include "write_failure.h"
+
+namespace {
+
+std::string ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
+}
+
+void WriteAll(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class FileReplaceTest : public ::testing::Test {
+ protected:
+  std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+  QTemporaryDir dir;
+};
+
+TEST_F(FileReplaceTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
+  const QString old = dir.filePath("a.mus");
+  WriteAll(old, std::string(100000, 'o'));
+  const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::WriteGroup | QFileDevice::ReadOther;
+  QFile::setPermissions(old, permissions);
+  EXPECT_EQ(ReplaceFileContents(old.toStdString(), "new"), WriteFault::None);
+  EXPECT_EQ(ReadAll(old), "new");
+  EXPECT_EQ(QFile::permissions(old) & 0x7077, permissions & 0x7077);
+  EXPECT_EQ(ReplaceFileContents(Path("fresh.mus"), ""), WriteFault::None);
+  EXPECT_EQ(ReadAll(dir.filePath("fresh.mus")), "");
+  EXPECT_EQ(Files(), (QStringList{"a.mus", "fresh.mus"}));
+}
+
+// The causes the system gives apart: the old file keeps its bytes and no
+// temporary file stays beside it.
+TEST_F(FileReplaceTest, EachRefusedWriteSaysWhyAndKeepsTheOldFile) {
+  WriteAll(dir.filePath("ro.mus"), "read only");
+  QFile::setPermissions(dir.filePath("ro.mus"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  QDir(dir.path()).mkpath("x.mus");
+  QDir(dir.path()).mkpath("locked");
+  WriteAll(dir.filePath("locked/in.mus"), "locked in");
+  // A folder nothing may be created in: read-only for an ordinary user, a
+  // file system mounted read-only for the superuser (who may write any
+  // folder otherwise).
+  std::unique_ptr<SmallDisk> readOnly;
+  if (geteuid() == 0) {
+    readOnly = std::make_unique<SmallDisk>(Path("locked"));
+    ASSERT_TRUE(readOnly->Mounted());
+    WriteAll(dir.filePath("locked/in.mus"), "locked in");
+    ASSERT_EQ(::mount(nullptr, Path("locked").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  } else {
+    QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  struct Case {
+    const char* path;
+    WriteFault fault;
+    const char* kept;
+  } cases[] = {
+      {"ro.mus", WriteFault::ReadOnlyFile, "read only"},
+      {"x.mus", WriteFault::NameIsFolder, nullptr},
+      {"no/such/folder/a.mus", WriteFault::FolderNotWritable, nullptr},
+      {"locked/in.mus", WriteFault::FolderNotWritable, "locked in"},
+      {"locked/new.mus", WriteFault::FolderNotWritable, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReplaceFileContents(Path(c.path), "new bytes"), c.fault) << c.path;
+    if (c.kept) {
+      EXPECT_EQ(ReadAll(dir.filePath(c.path)), c.kept) << c.path;
+    }
+  }
+  EXPECT_TRUE(QDir(dir.filePath("x.mus")).exists());
+  EXPECT_EQ(Files(), QStringList{"ro.mus"});
+  EXPECT_EQ(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"in.mus"});
+  if (!readOnly) {
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+}
+
+// Writes the system refuses part way: a small file (all of it within the
+// first buffer a buffered writer would keep) and a large one, on a disk with
+// no room left and under a file-size limit.
+TEST_F(FileReplaceTest, AWriteTheDiskRefusesKeepsTheOldFile) {
+  const std::string oldBytes = "old score";
+  for (const FailureKind kind : AvailableFailureKinds()) {
+    for (const size_t size : {size_t{300}, size_t{10000}, size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(FailureKindName(kind)) + ", " + std::to_string(size) + " bytes");
+      const QString folder = dir.filePath("disk");
+      std::unique_ptr<SmallDisk> disk;
+      if (kind == FailureKind::FullDisk) {
+        disk = std::make_unique<SmallDisk>(folder.toStdString());
+        ASSERT_TRUE(disk->Mounted());
+      }
+      QDir().mkpath(folder);
+      WriteAll(folder + "/a.mus", oldBytes);
+      if (disk) disk->Fill();
+      WriteFault fault;
+      {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (kind == FailureKind::FileSizeLimit) limit = std::make_unique<FileSizeLimit>(100);
+        fault = ReplaceFileContents((folder + "/a.mus").toStdString(), std::string(size, 'n'));
+      }
+      EXPECT_EQ(fault, kind == FailureKind::FullDisk ? WriteFault::DiskFull : WriteFault::WriteError);
+      EXPECT_EQ(ReadAll(folder + "/a.mus"), oldBytes);
+      EXPECT_EQ(QDir(folder).entryList({"a.mus*"}, QDir::Files | QDir::Hidden), QStringList{"a.mus"});
+    }
+  }
+}
+
+// Only names made of the file's own name, a dot and six letters or digits
+// go; everything else in the folder stays.
+TEST_F(FileReplaceTest, LeftoversOfTheFileAloneAreRemoved) {
+  const char* removed[] = {"曲 1.mus.Ab12Cd", "曲 1.mus.zzzzzz", "曲 1.mus.123456"};
+  const char* kept[] = {"曲 1.mus", "曲 1.mus.keep", "曲 1.mus.Ab12Cde", "曲 1.mus.Ab-2Cd", "曲 1.mus.Ab12C曲",
+                        "曲 2.mus.Ab12Cd", "曲 1.MUS.Ab12Cd", "x曲 1.mus.Ab12Cd", "曲 1.mid.Ab12Cd",
+                        ".曲 1.mus.Ab12Cd"};
+  for (const char* name : removed) WriteAll(dir.filePath(name), "left");
+  for (const char* name : kept) WriteAll(dir.filePath(name), "mine");
+  QDir(dir.path()).mkpath("曲 1.mus.Folder");
+  QFile::link(dir.filePath("曲 2.mus.Ab12Cd"), dir.filePath("曲 1.mus.Link12"));
+  RemoveLeftoverTempFilesOf(Path("曲 1.mus"));
+  QStringList expected{"曲 1.mus.Link12"};
+  for (const char* name : kept) expected << name;
+  expected.sort();
+  QStringList files = Files();
+  files.sort();
+  EXPECT_EQ(files, expected);
+  EXPECT_TRUE(QDir(dir.filePath("曲 1.mus.Folder")).exists());
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "write_failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool CanMount() {
+  if (geteuid() != 0) return false;
+  static const bool can = [] {
+    QTemporaryDir probe;
+    const QByteArray at = QFile::encodeName(probe.path());
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0) return false;
+    ::umount2(at.constData(), MNT_DETACH);
+    return true;
+  }();
+  return can;
+}
+
+}  // namespace
+
+std::vector<FailureKind> AvailableFailureKinds() {
+  std::vector<FailureKind> kinds;
+  if (CanMount()) kinds.push_back(FailureKind::FullDisk);
+  kinds.push_back(FailureKind::FileSizeLimit);
+  return kinds;
+}
+
+const char* FailureKindName(FailureKind kind) {
+  return kind == FailureKind::FullDisk ? "full disk" : "file-size limit";
+}
+
+SmallDisk::SmallDisk(const std::string& folder, size_t bytes) : folder_(folder) {
+  QDir().mkpath(QString::fromStdString(folder));
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::Fill() {
+  QFile filler(QString::fromStdString(folder_) + "/.filler");
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+  const QByteArray block(4096, 'f');
+  while (filler.write(block) == block.size()) {
+  }
+  // The last blocks may be smaller than one write.
+  while (filler.write(block.constData(), 1) == 1) {
+  }
+}
+
+FileSizeLimit::FileSizeLimit(size_t bytes) {
+  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  old_ = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = old_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldHandler_);
+}
