@@ -48,35 +48,14 @@ struct ChordSlot {
   ScoreCell mark, digit, duration;
 };
 
-bool SameFields(const ScoreCell& a, const ScoreCell& b) {
-  return a.yingl == b.yingl && a.符号类别 == b.符号类别 && a.音符头 == b.音符头 && a.文本串 == b.文本串 &&
-         a.升降记号 == b.升降记号 && a.增减时线 == b.增减时线 && a.高低音点 == b.高低音点 &&
-         a.共组合标 == b.共组合标 && a.共颠倒标 == b.共颠倒标 && a.附点音符 == b.附点音符 &&
-         a.共旋律号 == b.共旋律号;
-}
-
-void CopyFields(ScoreCell& target, const ScoreCell& source) {
-  target.yingl = source.yingl;
-  target.符号类别 = source.符号类别;
-  target.音符头 = source.音符头;
-  target.文本串 = source.文本串;
-  target.升降记号 = source.升降记号;
-  target.增减时线 = source.增减时线;
-  target.高低音点 = source.高低音点;
-  target.共组合标 = source.共组合标;
-  target.共颠倒标 = source.共颠倒标;
-  target.附点音符 = source.附点音符;
-  target.共旋律号 = source.共旋律号;
-}
-
 // Writes one cell of a slot, saving it for undo first. A mark row that holds
 // a symbol of another kind keeps it unless a mark has to go there.
 void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
   const ScoreCell& cell = Cells.Read(c, r, l);
-  if (SameFields(cell, want)) return;
+  if (SameEditedFields(cell, want)) return;
   if (!chordKind && cell.符号类别 != 0 && want.符号类别 == 0) return;
   SaveCellForUndo(c, r, l);
-  CopyFields(Cells(c, r, l), want);
+  CopyEditedFields(Cells(c, r, l), want);
 }
 
 }  // namespace

@@ -70,18 +70,7 @@ void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int value
 void ClearCell(int column, int row, int line) {
   // A place without storage is empty already.
   if (&Cells.Read(column, row, line) == &kEmptyCell) return;
-  ScoreCell& cell = Cells(column, row, line);
-  cell.yingl = 0;
-  cell.符号类别 = 0;
-  cell.音符头 = 0;
-  cell.升降记号 = 0;
-  cell.增减时线 = 0;
-  cell.高低音点 = 0;
-  cell.共组合标 = 0;
-  cell.共颠倒标 = 0;
-  cell.附点音符 = 0;
-  cell.共旋律号 = 0;
-  cell.文本串.clear();
+  CopyEditedFields(Cells(column, row, line), kEmptyCell);
 }
 
 void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,

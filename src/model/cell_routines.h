@@ -31,27 +31,18 @@ int CountMelodyNotes(int column, int line, int melody);
 void SetColumnNoteValue(int column, int row, int line, int melody, int valueCode, int dots);
 
 // Copies the eleven edited fields between two records that carry them under
-// their names (grid cells, copied block cells, undo records).
+// their names (grid cells, copied block cells, undo records;
+// ForEachEditedField names them).
 template <class To, class From>
 void CopyEditedFields(To& to, const From& from) {
-  to.yingl = from.yingl;
-  to.符号类别 = from.符号类别;
-  to.音符头 = from.音符头;
-  to.文本串 = from.文本串;
-  to.升降记号 = from.升降记号;
-  to.增减时线 = from.增减时线;
-  to.高低音点 = from.高低音点;
-  to.共组合标 = from.共组合标;
-  to.共颠倒标 = from.共颠倒标;
-  to.附点音符 = from.附点音符;
-  to.共旋律号 = from.共旋律号;
+  ForEachEditedField(to, from, [](auto& t, const auto& f) { t = f; });
 }
 // True when two such records hold the same eleven edited fields.
 template <class A, class B>
 bool SameEditedFields(const A& a, const B& b) {
-  return a.yingl == b.yingl && a.符号类别 == b.符号类别 && a.音符头 == b.音符头 && a.升降记号 == b.升降记号 &&
-         a.增减时线 == b.增减时线 && a.高低音点 == b.高低音点 && a.共组合标 == b.共组合标 &&
-         a.共颠倒标 == b.共颠倒标 && a.附点音符 == b.附点音符 && a.共旋律号 == b.共旋律号 && a.文本串 == b.文本串;
+  bool same = true;
+  ForEachEditedField(a, b, [&same](const auto& x, const auto& y) { same = same && x == y; });
+  return same;
 }
 
 // Empties the edited fields of a cell; compiled values and the column's

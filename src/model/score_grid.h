@@ -155,6 +155,26 @@ struct ScoreCell {
   uint8_t CellSpare = 0;
 };
 
+// The eleven edited fields, named in this one place: calls visit(a.field,
+// b.field) for each of them, on any two records that carry them under their
+// names (grid cells, copied block cells, undo records). Every copy and
+// comparison of the edited fields goes through here (CopyEditedFields,
+// SameEditedFields), so that a field added here reaches them all.
+template <class A, class B, class Visit>
+void ForEachEditedField(A& a, B& b, Visit&& visit) {
+  visit(a.yingl, b.yingl);
+  visit(a.符号类别, b.符号类别);
+  visit(a.音符头, b.音符头);
+  visit(a.文本串, b.文本串);
+  visit(a.升降记号, b.升降记号);
+  visit(a.增减时线, b.增减时线);
+  visit(a.高低音点, b.高低音点);
+  visit(a.共组合标, b.共组合标);
+  visit(a.共颠倒标, b.共颠倒标);
+  visit(a.附点音符, b.附点音符);
+  visit(a.共旋律号, b.共旋律号);
+}
+
 // Layout constants of the grid, set at start-up (57 columns per staff line,
 // first column 2, note columns from 3).
 extern int FirstColumn;

@@ -1,5 +1,6 @@
 #include "model/undo_rings.h"
 
+#include "model/cell_routines.h"
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
@@ -24,41 +25,17 @@ void SetUndoEnabled(bool on) { Announce(WindowHooks.UndoAvailable, on); }
 void SetRedoEnabled(bool on) { Announce(WindowHooks.RedoAvailable, on); }
 
 void RestoreUndoRecord(const UndoRecord& rec) {
-  ScoreCell& cell = Cells(rec.Column, rec.Row, rec.Line);
-  cell.音符头 = rec.音符头;
-  cell.符号类别 = rec.符号类别;
-  cell.yingl = rec.yingl;
-  cell.文本串 = rec.文本串;
-  cell.附点音符 = rec.附点音符;
-  cell.高低音点 = rec.高低音点;
-  cell.共颠倒标 = rec.共颠倒标;
-  cell.共旋律号 = rec.共旋律号;
-  cell.共组合标 = rec.共组合标;
-  cell.升降记号 = rec.升降记号;
-  cell.增减时线 = rec.增减时线;
+  CopyEditedFields(Cells(rec.Column, rec.Row, rec.Line), rec);
 }
 
-void Ctrlz::Join(int32_t x, int32_t y, int32_t Line, uint8_t yingl, uint8_t 音符头,
-                 int16_t 符号类别, const std::string& 文本串, uint8_t 附点音符, int16_t 高低音点,
-                 uint8_t 共颠倒标, uint8_t 共旋律号, uint8_t 共组合标, int16_t 升降记号,
-                 uint8_t 增减时线) {
+void Ctrlz::Join(int32_t x, int32_t y, int32_t Line, const ScoreCell& cell) {
   if (Sz(kUndoRestoring) == 0) Sz(kUndoRestoreKind) = 0;
   UndoRecord r;
   r.Column = static_cast<uint8_t>(x & 0xFF);
   r.Row = static_cast<int16_t>(y);
   r.Line = static_cast<int16_t>(Line);
   r.FirstShownLine = vb::CInt(Sz(61));
-  r.音符头 = 音符头;
-  r.符号类别 = 符号类别;
-  r.yingl = yingl;
-  r.文本串 = 文本串;
-  r.附点音符 = 附点音符;
-  r.高低音点 = 高低音点;
-  r.共颠倒标 = 共颠倒标;
-  r.共旋律号 = 共旋律号;
-  r.共组合标 = 共组合标;
-  r.升降记号 = 升降记号;
-  r.增减时线 = 增减时线;
+  CopyEditedFields(r, cell);
   records_.push_back(std::move(r));
   count = static_cast<int32_t>(records_.size());
 }
@@ -84,9 +61,7 @@ void Ctrlz::Back() {
     const ScoreCell& cell = Cells.Read(c, r, l);
     if (Ctrlbz == 1) {
       Ctrlz& redo = Slot(RedoRing, RingPos(kRedoIndex));
-      redo.Join(c, r, l, cell.yingl, cell.音符头, cell.符号类别, cell.文本串, cell.附点音符,
-                cell.高低音点, cell.共颠倒标, cell.共旋律号, cell.共组合标, cell.升降记号,
-                cell.增减时线);
+      redo.Join(c, r, l, cell);
     }
     RestoreUndoRecord(rec);
   }
@@ -131,9 +106,7 @@ void BeginUndoStep() {
 
 void SaveCellForUndo(int32_t column, int32_t row, int32_t line) {
   Ctrlz& step = Slot(UndoRing, RingPos(kUndoIndex));
-  const ScoreCell& cell = Cells.Read(column, row, line);
-  step.Join(column, row, line, cell.yingl, cell.音符头, cell.符号类别, cell.文本串, cell.附点音符,
-            cell.高低音点, cell.共颠倒标, cell.共旋律号, cell.共组合标, cell.升降记号, cell.增减时线);
+  step.Join(column, row, line, Cells.Read(column, row, line));
 }
 
 void UndoStep() {

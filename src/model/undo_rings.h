@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/score_grid.h"
+
 // One saved cell: its position, the first shown line at the moment of saving
 // and the eleven edited fields.
 struct UndoRecord {
@@ -37,10 +39,8 @@ class Ctrlz {
 
   // Restores the step according to Ctrlbz, newest record first.
   void Back();
-  // Appends one record.
-  void Join(int32_t x, int32_t y, int32_t Line, uint8_t yingl, uint8_t 音符头, int16_t 符号类别,
-            const std::string& 文本串, uint8_t 附点音符, int16_t 高低音点, uint8_t 共颠倒标,
-            uint8_t 共旋律号, uint8_t 共组合标, int16_t 升降记号, uint8_t 增减时线);
+  // Appends one record: the place and the cell's eleven edited fields.
+  void Join(int32_t x, int32_t y, int32_t Line, const ScoreCell& cell);
 
   // Two free values carried with the step and returned unchanged.
   const std::any& Index() const { return index_; }

@@ -52,17 +52,7 @@ bool LineInUse(int32_t line) {
 // Copies the edited fields and Duration of a cell; the target's other
 // compiled fields keep their values.
 void MoveCell(ScoreCell& target, const ScoreCell& source) {
-  target.yingl = source.yingl;
-  target.符号类别 = source.符号类别;
-  target.音符头 = source.音符头;
-  target.文本串 = source.文本串;
-  target.升降记号 = source.升降记号;
-  target.增减时线 = source.增减时线;
-  target.高低音点 = source.高低音点;
-  target.共组合标 = source.共组合标;
-  target.共颠倒标 = source.共颠倒标;
-  target.附点音符 = source.附点音符;
-  target.共旋律号 = source.共旋律号;
+  CopyEditedFields(target, source);
   target.Duration = source.Duration;
 }
 

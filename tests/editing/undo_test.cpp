@@ -236,9 +236,16 @@ TEST_F(Undo, BackOnAnEmptyStepChangesNoFlag) {
 TEST_F(Undo, JoinKeepsRecordsInOrderWithTheFirstShownLine) {
   Sz(61) = 2.5f;  // rounded to the even neighbour
   Ctrlz step;
-  step.Join(300, -3, 17, 9, 16, 5, "abc", 1, -2, 1, 3, 2, -1, 24);
+  ScoreCell cell;
+  cell.符号类别 = 5;
+  cell.文本串 = "abc";
+  cell.升降记号 = -1;
+  cell.增减时线 = 24;
+  step.Join(300, -3, 17, cell);
   Sz(61) = 3;
-  step.Join(4, 44, 0, 0, 0, 4, "", 0, 0, 0, 0, 0, 0, 0);
+  cell = ScoreCell{};
+  cell.符号类别 = 4;
+  step.Join(4, 44, 0, cell);
   ASSERT_EQ(step.count, 2);
   const UndoRecord& first = step.Record(1);
   EXPECT_EQ(first.Column, 300 & 0xFF);

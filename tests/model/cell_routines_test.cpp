@@ -136,6 +136,47 @@ TEST_F(CellRoutines, SetColumnNoteValueChangesOnlyTheMelodysNotes) {
   }
 }
 
+// Each edited field alone: the copy carries it and leaves the compiled
+// fields, the comparison notices it, clearing empties it and an undo brings
+// it back.
+TEST_F(CellRoutines, EveryEditedFieldIsCopiedComparedClearedAndUndone) {
+  using Set = void (*)(ScoreCell&);
+  const std::pair<const char*, Set> fields[] = {
+      {"yingl", [](ScoreCell& c) { c.yingl = 3; }},
+      {"符号类别", [](ScoreCell& c) { c.符号类别 = 5; }},
+      {"音符头", [](ScoreCell& c) { c.音符头 = 4; }},
+      {"文本串", [](ScoreCell& c) { c.文本串 = "~圆滑头~"; }},
+      {"升降记号", [](ScoreCell& c) { c.升降记号 = -1; }},
+      {"增减时线", [](ScoreCell& c) { c.增减时线 = 24; }},
+      {"高低音点", [](ScoreCell& c) { c.高低音点 = -2; }},
+      {"共组合标", [](ScoreCell& c) { c.共组合标 = 2; }},
+      {"共颠倒标", [](ScoreCell& c) { c.共颠倒标 = 1; }},
+      {"附点音符", [](ScoreCell& c) { c.附点音符 = 2; }},
+      {"共旋律号", [](ScoreCell& c) { c.共旋律号 = 3; }},
+  };
+  for (const auto& [name, set] : fields) {
+    SCOPED_TRACE(name);
+    ScoreCell one;
+    set(one);
+    EXPECT_FALSE(SameEditedFields(one, kEmptyCell));
+    ScoreCell target = FullCell(50);
+    CopyEditedFields(target, kEmptyCell);
+    CopyEditedFields(target, one);
+    EXPECT_TRUE(SameEditedFields(target, one));
+    EXPECT_EQ(target.Duration, FullCell(50).Duration);
+    EXPECT_EQ(target.BeamShift, FullCell(50).BeamShift);
+
+    Cells(20, 23, 2) = one;
+    BeginUndoStep();
+    SaveCellForUndo(20, 23, 2);
+    ClearCell(20, 23, 2);
+    EXPECT_TRUE(SameEditedFields(Cells.Read(20, 23, 2), kEmptyCell));
+    UndoStep();
+    EXPECT_TRUE(SameEditedFields(Cells.Read(20, 23, 2), one));
+    ClearCell(20, 23, 2);
+  }
+}
+
 TEST_F(CellRoutines, ClearCellKeepsCompiledFieldsAndTheColumnCount) {
   const int col = 15, row = 23, line = 4;
   const ScoreCell before = FullCell(30);
