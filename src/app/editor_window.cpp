@@ -15,6 +15,7 @@
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
+#include "platform/help_window.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ MainWindow* EditorWindow() { return TheWindow.get(); }
 void CloseEditor() {
   CloseDialogWindows();
   CloseSongPlayerWindow();
+  CloseHelpWindow();
   Form2::MainWindowState = nullptr;
   WindowHost = {};
   CloseStartCover();

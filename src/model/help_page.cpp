@@ -1,11 +1,11 @@
 #include "model/help_page.h"
 
+#include <QFileInfo>
 #include <QString>
-#include <QUrl>
 
 #include "model/message_texts.h"
+#include "platform/help_window.h"
 #include "platform/message_box.h"
-#include "platform/url_opener.h"
 
 std::string AppHelpFile;
 
@@ -14,7 +14,9 @@ void ShowHelp(const std::string& section) {
     MsgBox(MessageTexts(9), kOkOnly);
     return;
   }
-  QUrl page = QUrl::fromLocalFile(QString::fromStdString(AppHelpFile));
-  if (!section.empty()) page.setFragment(QString::fromStdString(section));
-  if (!OpenUrl(page)) MsgBox("无法打开帮助页面：" + AppHelpFile, kOkOnly + kExclamation);
+  if (!QFileInfo(QString::fromStdString(AppHelpFile)).isReadable()) {
+    MsgBox("无法打开帮助页面：" + AppHelpFile, kOkOnly + kExclamation);
+    return;
+  }
+  ShowHelpWindow(AppHelpFile, section);
 }

@@ -1,5 +1,5 @@
-// The program's help: a page in Chinese shipped in the data folder, one
-// section per window, opened through the desktop's URL handler.
+// The program's help: a page in Chinese shipped beside the program, one
+// section per window, shown in the program's own help window.
 #pragma once
 
 #include <string>
@@ -9,6 +9,6 @@ extern std::string AppHelpFile;
 // The file name of the help page in the program folder.
 constexpr const char* kHelpPageName = "tonvale_help.html";
 
-// Opens the help page at section (empty: its top). Without a help page it
-// says that there is no help; a handler that refuses the page is reported.
+// Shows the help page at section (empty: its top). Without a help page it
+// says that there is no help; a page that cannot be read is reported.
 void ShowHelp(const std::string& section = "");

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "editor_fixture.h"
+#include "help_browser.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/keyboard_form.h"
 #include "midiin/keyboard_recording.h"
@@ -29,6 +30,7 @@
 #include "model/score_tables.h"
 #include "platform/clock.h"
 #include "platform/gbk.h"
+#include "platform/help_window.h"
 #include "platform/midi_out.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
@@ -145,6 +147,29 @@ TEST_F(KeyboardWindowTest, TheMenuItemOpensTheKeyboardWithItsControlsAndStopsThe
     if ((e.message & 0xFFF0) == 0x0AB0) pans.push_back(e.message);
   EXPECT_EQ(pans.size(), 16u);
   EXPECT_EQ(pans.back(), 0x400ABFu);
+}
+
+// "帮 助 信 息" shows the help window at the keyboard's section, and the
+// window takes clicks while the modal keyboard waits.
+TEST_F(KeyboardWindowTest, HelpItemShowsTheKeyboardSectionUsableBesideTheKeyboard) {
+  Play([&](QDialog& d) {
+    // As exec shows it: application modal.
+    d.hide();
+    d.setWindowModality(Qt::ApplicationModal);
+    d.show();
+    Item(d, "BZXX")->trigger();
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
+    ASSERT_NE(browser, nullptr);
+    // The section is the page's last but one: it stands at the top or, with
+    // the page's end in view, below it.
+    EXPECT_TRUE(InView(*browser, "演奏电子琴"));
+    EXPECT_FALSE(InView(*browser, "主窗口"));
+    ClickLink(*browser, "回到目录");
+    EXPECT_EQ(TopLine(*browser), "Tonvale 乐谱编辑系统 帮助");
+  });
 }
 
 TEST_F(KeyboardWindowTest, MouseAndComputerKeysSoundInBothModes) {

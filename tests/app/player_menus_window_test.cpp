@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "dialogs/song_player_window.h"
 #include "editing/cursor_control.h"
 #include "editor_fixture.h"
+#include "help_browser.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
@@ -26,6 +28,7 @@
 #include "model/message_texts.h"
 #include "model/option_defaults.h"
 #include "model/score_grid.h"
+#include "platform/help_window.h"
 #include "platform/midi_file_player.h"
 #include "platform/midi_out.h"
 #include "platform/midi_out_fluidsynth.h"
@@ -204,18 +207,32 @@ TEST_F(PlayerMenusWindowTest, HiddenCoverItemOnlyTogglesItsSetting) {
   EXPECT_EQ(DialogsRun().size(), dialogs);
 }
 
-TEST_F(PlayerMenusWindowTest, HelpOpensTheShippedPageOrSaysThereIsNone) {
+// "系统帮助纵览" shows the shipped page from its top in the program's own
+// help window, whose links move within the page; nothing goes to the
+// desktop. Without the page a message says there is no help.
+TEST_F(PlayerMenusWindowTest, HelpShowsTheShippedPageInItsOwnWindow) {
   MainWindow& w = Start();
   ASSERT_FALSE(AppHelpFile.empty());
   Trigger(w, "ZQXTBZ");
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].isLocalFile());
-  EXPECT_TRUE(QFile::exists(opened[0].toLocalFile()));
+  QWidget* help = HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->windowTitle().toStdString(), "Tonvale 帮助");
+  auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->source(), QUrl::fromLocalFile(QString::fromStdString(AppHelpFile)));
+  EXPECT_EQ(TopLine(*browser), "Tonvale 乐谱编辑系统 帮助");
+  ClickLink(*browser, "打印与PDF");
+  EXPECT_EQ(TopLine(*browser), "打印与PDF");
+  ClickLink(*browser, "回到目录");
+  EXPECT_EQ(TopLine(*browser), "Tonvale 乐谱编辑系统 帮助");
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(Boxes().shown.empty());
 
+  CloseHelpWindow();
   AppHelpFile.clear();
-  Boxes().shown.clear();
   Trigger(w, "ZQXTBZ");
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(HelpWindow(), nullptr);
   ASSERT_EQ(Boxes().shown.size(), 1u);
   EXPECT_EQ(Boxes().shown[0].prompt, "无法显示帮助目录，该工程没有相关联的帮助。");
 }

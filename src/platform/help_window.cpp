@@ -1,0 +1,83 @@
+#include "platform/help_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+class HelpView : public QWidget {
+ public:
+  explicit HelpView(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName("HelpWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName("HelpBrowser");
+    // Links are followed here only within the page: nothing is opened
+    // outside the program, and no other file is loaded.
+    browser_->setOpenLinks(false);
+    browser_->setOpenExternalLinks(false);
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+      if (link.hasFragment() && (link.isRelative() || link.adjusted(QUrl::RemoveFragment) == page_))
+        browser_->scrollToAnchor(link.fragment());
+    });
+    layout->addWidget(browser_);
+    resize(760, 620);
+  }
+
+  void Show(const QUrl& page, const QString& section) {
+    if (page != page_) {
+      page_ = page;
+      browser_->setSource(page);
+      const QString title = browser_->documentTitle();
+      setWindowTitle(title.isEmpty() ? QStringLiteral("帮助") : title);
+    }
+    if (section.isEmpty())
+      browser_->verticalScrollBar()->setValue(0);
+    else
+      browser_->scrollToAnchor(section);
+  }
+
+ private:
+  QTextBrowser* browser_ = nullptr;
+  QUrl page_;
+};
+
+QPointer<HelpView>& Window() {
+  static QPointer<HelpView> window;
+  return window;
+}
+
+}  // namespace
+
+void ShowHelpWindow(const std::string& page, const std::string& section) {
+  QWidget* owner = QApplication::activeModalWidget();
+  QPointer<HelpView>& window = Window();
+  // A window that a modal window would block is made anew for that window.
+  if (window && window->parentWidget() != owner) delete window.data();
+  const bool fresh = !window;
+  if (fresh) {
+    window = new HelpView(owner);
+    // Placed beside the screen's centre, over what it explains.
+    if (QScreen* screen = QApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+    }
+  }
+  window->show();
+  window->Show(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(page)).absoluteFilePath()),
+               QString::fromStdString(section));
+  window->raise();
+  window->activateWindow();
+}
+
+QWidget* HelpWindow() { return Window().data(); }
+
+void CloseHelpWindow() { delete Window().data(); }
