@@ -441,9 +441,12 @@ std::string SaveFailedText(WriteFault fault) {
   return "保存文件失败," + WriteFaultText(fault);
 }
 
-// Writes text as the score file at path.
+// Writes text as the score file at path. Temporary files that an earlier
+// save of this file left when it was cut short go with it.
 WriteFault WriteScoreText(const std::string& path, const std::string& text) {
-  return ReplaceFileContents(path, text);
+  const WriteFault fault = ReplaceFileContents(path, text);
+  RemoveLeftoverTempFilesOf(path);
+  return fault;
 }
 
 }  // namespace
@@ -820,6 +823,8 @@ bool LoadScoreFile(const std::string& path) {
   }
   QByteArray bytes = file.readAll();
   file.close();
+  // What a save of this score that was cut short left beside it.
+  RemoveLeftoverTempFilesOf(path);
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 
   auto score = std::make_unique<LoadedScore>();

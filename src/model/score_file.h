@@ -92,7 +92,8 @@ extern VbArray<float, 1180, 1221> StoredPageSettings;
 // none and the file is not the autosave file, and asks before characters
 // that the file's encoding cannot hold would become '?'. On failure shows the
 // save message for its cause, leaves any old file as it was and returns
-// false; false also when the user declined.
+// false; false also when the user declined. Temporary files that a save of
+// this file cut short left beside it are removed.
 bool SaveScoreFile(const std::string& path);
 // The autosave: writes the score to path as SaveScoreFile does, without
 // questions or messages. False when it could not be written.
@@ -108,6 +109,8 @@ std::string ScoreFileBytes();
 // read and checked first; only a file that read cleanly changes the score.
 // A file of another kind or a damaged file leaves the score as it was, shows
 // a message and returns false; a file that cannot be opened returns false.
+// Temporary files that a save of this file cut short left beside it are
+// removed.
 bool LoadScoreFile(const std::string& path);
 
 // 1 when the first item of the file is "rez#2.5" (the older staff format),

@@ -1,20 +1,27 @@
-// Saves killed at random moments: a child process (forked with the longest
-// score built) writes it over a good score file (and, apart, as the
-// autosave); the test kills it
-// with SIGKILL at a seeded random moment of the write. After each the file
-// is the old or the new file, byte for byte, and once the editor has started
-// again no temporary file is left beside it. TONVALE_KILL_TRIALS sets the
-// number of killed saves of each kind.
+// Killed saves: a child process (forked with the longest score built) writes
+// it over a good score file (and, apart, as the autosave); the test kills it
+// with SIGKILL, at seeded random moments of the write and, traced, at the
+// very moment it is about to rename its complete temporary file over the old
+// one. After each kill the file is the old or the new file, byte for byte;
+// a temporary file left beside the score goes when the score is opened or
+// saved again, one left beside the autosave when the editor starts again.
+// TONVALE_KILL_TRIALS sets the number of random kills of each kind.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +34,12 @@
 #include "app_test_state.h"
 #include "app/editor_window.h"
 #include "long_score.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_state.h"
 #include "model/score_file.h"
+#include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "scripted_file_dialogs.h"
 
 namespace {
 
@@ -43,13 +54,15 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// The files of the folder named after the file with something added: what
-// a write through a temporary file may leave ("name.XXXXXX").
+// The files beside name that bear its temporary-file names: what a write
+// through a temporary file may leave ("name.XXXXXX", six letters or digits).
 std::vector<std::string> Leftovers(const std::string& folder, const std::string& name) {
   std::vector<std::string> out;
   for (const QString& entry : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden)) {
     const std::string e = entry.toStdString();
-    if (e != name && e.rfind(name, 0) == 0) out.push_back(e);
+    if (e.size() != name.size() + 7 || e.rfind(name + ".", 0) != 0) continue;
+    if (std::all_of(e.end() - 6, e.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      out.push_back(e);
   }
   return out;
 }
@@ -76,6 +89,49 @@ int Finish(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
+}
+
+bool IsRename(unsigned long long call) {
+#ifdef SYS_rename
+  if (call == SYS_rename) return true;
+#endif
+  return call == SYS_renameat || call == SYS_renameat2;
+}
+
+// The same save in a child that this process traces, killed when it enters
+// its first rename: its temporary file is complete and lies beside the old
+// file, which is still the old one. False when the child never got there.
+bool KillAtTheRename(Write what, const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    const bool ok = what == Write::Score ? SaveScoreFile(path) : AutosaveScoreFile(path);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long signal = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) break;
+    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    signal = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);  // the child's own signals go on to it
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) break;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && IsRename(info.entry.nr)) {
+      kill(pid, SIGKILL);
+      Finish(pid);
+      return true;
+    }
+  }
+  kill(pid, SIGKILL);
+  Finish(pid);
+  return false;
 }
 
 class SaveKillTest : public ::testing::Test {
@@ -128,8 +184,10 @@ class SaveKillTest : public ::testing::Test {
           << "trial " << trial << " after " << wait << " us: " << now.size() << " bytes";
       (now == oldBytes ? old : complete) += 1;
     }
-    // The next start leaves no temporary file of any of them behind.
+    // The next start, and for a score its next opening, leaves no temporary
+    // file of any of them behind.
     StartEditor("");
+    if (what == Write::Score) OpenInWindow(path);
     EXPECT_EQ(Leftovers(folder, name), std::vector<std::string>{});
     // The moments fell both before and after the file was replaced.
     std::printf("%d killed saves (a whole one took %lld ms): %d left the old file, %d the new one\n", Trials(),
@@ -145,6 +203,17 @@ class SaveKillTest : public ::testing::Test {
     ResetAppState();
   }
 
+  // The window's open command, its file dialog answering path.
+  static void OpenInWindow(const std::string& path) {
+    Dialogs().answers = {path};
+    EditorWindow()->MenuAction("m12")->trigger();
+  }
+  // The window's save button.
+  static void ClickSave() {
+    MainWindow* w = EditorWindow();
+    QTest::mouseClick(w->Toolbar(0)->widgetForAction(w->ButtonAction("a1")), Qt::LeftButton);
+  }
+
   std::string oldBytes, newBytes;
 };
 
@@ -155,6 +224,57 @@ TEST_F(SaveKillTest, AKilledScoreSaveLeavesTheOldOrTheNewFile) {
 
 TEST_F(SaveKillTest, AKilledAutosaveLeavesTheOldOrTheNewFile) {
   KillSaves(Write::Autosave, AutosavePath(), 2025);
+}
+
+// Killed just before the rename that replaces the old file, a save leaves
+// its complete temporary file beside the old score every time. (A new file
+// takes its name without a rename: there is always an old one here.) Opening the score removes it, and so does
+// saving it; files that only look alike stay. One left beside the autosave
+// goes at the next start.
+TEST_F(SaveKillTest, AKillBeforeTheRenameLeavesALeftoverThatOpeningOrSavingRemoves) {
+  const std::string folder = TestFolder();
+  const std::string name = "曲.mus";
+  const std::string path = folder + name;
+  const std::vector<std::string> others = {"曲.mus.backup1", "曲.mus.old", "曲.mus.Ab-2Cd", "别的.mus.Ab12Cd"};
+  for (const std::string& other : others) WriteBytes(folder + other, "keep");
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "opened" : "saved");
+    WriteBytes(path, oldBytes);
+    ScoreTitle = "长谱";
+    const std::string writing = ScoreFileBytes();
+    ASSERT_TRUE(KillAtTheRename(Write::Score, path));
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    const std::vector<std::string> left = Leftovers(folder, name);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(ReadBytes(folder + left[0]) == writing);
+
+    StartEditor("");
+    if (open) {
+      OpenInWindow(path);
+      EXPECT_EQ(CurrentPath, path);
+      EXPECT_EQ(ScoreTitle, "小曲");
+    } else {
+      ScoreTitle = "存";
+      CurrentPath = path;
+      Sz(793) = 1;
+      ClickSave();
+      EXPECT_EQ(Sz(793), 0);
+      EXPECT_NE(ReadBytes(path), oldBytes);
+    }
+    EXPECT_EQ(Leftovers(folder, name), std::vector<std::string>{});
+    for (const std::string& other : others) EXPECT_EQ(ReadBytes(folder + other), "keep") << other;
+    CloseEditor();
+    ResetAppState();
+  }
+
+  const std::string autosave = AutosavePath();
+  const std::string userFolder = QFileInfo(QString::fromStdString(autosave)).absolutePath().toStdString() + "/";
+  WriteBytes(autosave, oldBytes);
+  ASSERT_TRUE(KillAtTheRename(Write::Autosave, autosave));
+  EXPECT_EQ(ReadBytes(autosave), oldBytes);
+  ASSERT_EQ(Leftovers(userFolder, "temp.mus").size(), 1u);
+  StartEditor("");
+  EXPECT_EQ(Leftovers(userFolder, "temp.mus"), std::vector<std::string>{});
 }
 
 }  // namespace
