@@ -344,6 +344,31 @@ TEST_P(PageClearanceTest, FlagsOfEveryValueClearTheHead) {
   }
 }
 
+// The first verse of a new score's lyrics under notes from E4 on the bottom
+// line down to A3 below two ledger lines: every character clears the staff,
+// the heads and their ledger lines by at least a pixel.
+TEST_P(PageClearanceTest, LyricsOfANewScoreClearTheStaffAndNotesDownToA3) {
+  const int rows[] = {27, 28, 29, 30, 31};  // E4, D4, C4, B3, A3
+  FreshScore();
+  // One double-byte lyric character a column, from the first note column on:
+  // a note under every second one.
+  LineTexts(0) = "山高水长路远歌声起落";
+  for (int i = 0; i < 5; ++i) Note(FirstNoteColumn + 2 * i, rows[i], 12, 0);
+  const std::vector<Drawn> all = Draw();
+  double lowestNoteInk = RowY(27);
+  for (const Drawn& d : Glyphs(all, {141})) lowestNoteInk = std::max(lowestNoteInk, d.ink.bottom());
+  for (const Drawn& d : all)
+    if (IsHorizontal(d) && d.ink.width() < 400) lowestNoteInk = std::max(lowestNoteInk, d.ink.bottom());
+  EXPECT_GT(lowestNoteInk, RowY(31)) << "the A3 head";
+  int characters = 0;
+  for (const Drawn& d : all) {
+    if (d.text.empty() || std::string("山高水长路远歌声起落").find(d.text) == std::string::npos) continue;
+    ++characters;
+    EXPECT_GE(d.ink.top() - lowestNoteInk, kPixel) << d.text;
+  }
+  EXPECT_GE(characters, 1);
+}
+
 TEST_P(PageClearanceTest, WholeRestHangsFromTheFourthLine) {
   FreshScore();
   Note(8, 23, 3, 0).音符头 = 2;

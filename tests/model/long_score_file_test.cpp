@@ -23,8 +23,10 @@ QByteArray ReadAll(const std::string& path) {
   return f.readAll();
 }
 
-// SHA-256 of the file the long score has been saved as from the start.
-constexpr const char* kLongScoreDigest = "7db9efd7dfa2bc270e3b6496f1258eeda45aaa71fc94b885b3fd909a23f50613";
+// SHA-256 of the file the long score is saved as. It changed once, when a
+// new score's first verse came to hang 330 twips below the staff (a value
+// that the file's page settings carry).
+constexpr const char* kLongScoreDigest = "4d382d35e8f4a9fc61e640c6c57ae19134a9d2143e137125b1eb3b93a5728f2c";
 
 TEST(LongScoreFile, SavesTheKnownBytesAndLoadsBackToThem) {
   QTemporaryDir dir;
