@@ -37,6 +37,39 @@ void DeleteAndStepBack(MidiNode x) {
 bool IsNote(const MidiNode& x) { return IsEventNode(x) && x->类别 == 1; }
 bool IsRest(const MidiNode& x) { return IsEventNode(x) && x->类别 == 8; }
 
+// 延长: 1 tied on to the next piece, 2 tied from the piece before, 3 both.
+bool TiedOn(uint8_t tie) { return tie == 1 || tie == 3; }
+bool TiedFrom(uint8_t tie) { return tie == 2 || tie == 3; }
+
+// Cuts a note in two at first's end: first stays tied from what it was tied
+// from and is tied on to second, which goes on to wherever the note went on.
+void TieCut(const MidiNode& first, const MidiNode& second) {
+  const uint8_t was = first->延长;
+  first->延长 = TiedFrom(was) ? 3 : 1;
+  second->延长 = TiedOn(was) ? 3 : 2;
+}
+
+// A note that quantising left without length sounds no more: it becomes a
+// rest of no length (removed when the bar walk ends), and so do the notes of
+// no length written with it as its chord. The pieces tied to it are tied to
+// each other, or end where it ended.
+void DropQuantisedNote(const MidiNode& x) {
+  const uint8_t tie = x->延长;
+  MidiNode before = x->上节点;
+  MidiNode after = x->下节点;
+  if (TiedFrom(tie) && !TiedOn(tie) && IsNote(before) && TiedOn(before->延长))
+    before->延长 = before->延长 == 3 ? 2 : 0;
+  if (TiedOn(tie) && !TiedFrom(tie) && IsNote(after) && TiedFrom(after->延长))
+    after->延长 = after->延长 == 3 ? 1 : 0;
+  x->类别 = 8;
+  x->延长 = 0;
+  int steps = 0;
+  for (MidiNode c = before; IsNote(c) && c->时间 == 0 && steps < kMaxNodeSteps; c = c->上节点, ++steps) {
+    c->类别 = 8;
+    c->延长 = 0;
+  }
+}
+
 }  // namespace
 
 MidiNode NodeAfter(int k) {
@@ -236,25 +269,37 @@ int QuantiseBar(int k) {
   for (int i = 0; i <= k; ++i) {
     MidiNode x = NodeAfter(i);
     if (!IsEventNode(x)) continue;  // the track ended inside the bar
+    const bool sounded = x->时间 > 0;
     pos += x->时间;
     const int64_t length = static_cast<int64_t>(x->时间) + carry;
     carry = LengthExcess(length, pos);
     x->时间 = static_cast<int32_t>(length - carry);
+    if (IsNote(x) && sounded && x->时间 == 0) DropQuantisedNote(x);
   }
   MidiNode n = NodeAfter(k);
   if (carry <= 0 || !IsEventNode(n)) return 0;
   MidiNode f = InsertAfter(n);
   f->标志 = n->标志;
-  f->类别 = n->延长 != 0 ? n->类别 : 8;
-  f->延长 = f->下节点->延长 == 2 ? 3 : 0;
   f->力度 = n->力度;
   f->音高 = n->音高;
   f->指令 = n->指令;
   f->时间 = static_cast<int32_t>(carry);
+  if (IsNote(n) && TiedOn(n->延长)) {
+    // The note goes on past the bar's last value: the filler is a piece of
+    // it, tied on to the piece that was tied from it.
+    f->类别 = n->类别;
+    f->延长 = IsNote(f->下节点) && TiedFrom(f->下节点->延长) ? 3 : 2;
+  } else {
+    // What is left of an untied note, or of the last piece of one, is silence.
+    f->类别 = 8;
+    f->延长 = 0;
+  }
   return 1;
 }
 
-void SplitAtBarLines(int track) {
+namespace {
+
+void CutBars(int track) {
   const int64_t bar = static_cast<int64_t>(ImportNumerator) * MidiDivision;
   const double d = D();
   if (bar <= 0) return;
@@ -266,11 +311,10 @@ void SplitAtBarLines(int track) {
         // Cut at the bar line: a node lasting several bars becomes whole bars.
         const int64_t t = c->时间;
         c->时间 = static_cast<int32_t>(bar);
-        if (c->类别 == 1 && c->延长 != 2) c->延长 = 1;
         MidiNode x = InsertAfter(c);
         x->时间 = static_cast<int32_t>(t - bar);
         x->标志 = 1;
-        if (c->类别 == 1) x->延长 = 2;
+        if (c->类别 == 1) TieCut(c, x);
         CopyNodeFieldsToNext(c);
       }
       CurrentNode = CurrentNode->下节点;
@@ -290,16 +334,15 @@ void SplitAtBarLines(int track) {
       if (t > bar) {
         const uint8_t tieBefore = x->延长;
         x->时间 -= static_cast<int32_t>(t - bar);
-        if (x->类别 == 1 && tieBefore != 2 && tieBefore != 3) x->延长 = 1;
         MidiNode y = InsertAfter(x);
         y->时间 = static_cast<int32_t>(t - bar);
         y->标志 = 1;
-        if (x->类别 == 1) y->延长 = 2;
-        if (y->时间 < d / 8) {
-          // Too little crosses the bar line to be tied over it; a piece that
-          // already continues a tie keeps that.
+        if (x->类别 == 1) TieCut(x, y);
+        if (y->时间 < d / 8 && !TiedOn(tieBefore)) {
+          // Too little crosses the bar line to be tied over it: the note
+          // ends there, and what is left is quantised away with the next bar.
           y->延长 = 0;
-          if (x->类别 == 1) x->延长 = (tieBefore == 2 || tieBefore == 3) ? tieBefore : 0;
+          if (x->类别 == 1) x->延长 = tieBefore;
         }
         CopyNodeFieldsToNext(x);
       }
@@ -309,6 +352,14 @@ void SplitAtBarLines(int track) {
       break;
     }
   }
+}
+
+}  // namespace
+
+void SplitAtBarLines(int track) {
+  CutBars(track);
+  // The notes that quantising left without length are rests of none now.
+  DropZeroRests(track);
 }
 
 void SplitLongRests(int track) {

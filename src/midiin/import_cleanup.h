@@ -41,7 +41,10 @@ void AbsorbShortRests(int track);
 // the score's lines hold for one of parts parts, so a file with endless
 // rests cannot make millions of nodes that the grid writer never reaches.
 void TrimTrackToScore(int track, int parts);
-// Cuts nodes at the bar lines and quantises each bar.
+// Cuts nodes at the bar lines and quantises each bar. Every piece of a note
+// held over bar lines is tied to the next (延长 1 first, 3 middle, 2 last);
+// a note that quantising leaves without length is removed, so that no piece
+// of no length joins the chord of the note after it.
 void SplitAtBarLines(int track);
 // Cuts rests longer than a quarter into a remainder and quarters.
 void SplitLongRests(int track);
@@ -55,5 +58,6 @@ void CopyNodeToNext(int32_t ticks);
 // Gives the node after x the 类别, 音高, 力度 and 指令 of x.
 void CopyNodeFieldsToNext(const MidiNode& x);
 // Quantises CurrentNode and the k nodes after it as one bar; 1 when a filler
-// node was put after them, else 0.
+// node was put after them, else 0. The filler is a tied piece of the bar's
+// last note when that note is tied on, else a rest.
 int QuantiseBar(int k);

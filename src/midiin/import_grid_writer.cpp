@@ -1,6 +1,8 @@
 #include "midiin/import_grid_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <utility>
 
 #include "editing/bar_check.h"
@@ -39,6 +41,47 @@ constexpr const char* kCutShortText = "这个MIDI文件太长，乐谱已写到�
 // Set when the part being written reached the end of the score.
 bool g_partStopped = false;
 
+// The pitch of every row of the part being written, with its key signature
+// and without it (a sign counts from the latter), as the player reads them.
+RowPitchTable g_keyedRows, g_plainRows;
+// The sign carried on each row since the bar began, in semitones from the
+// row's plain pitch: the player gives it to every later note of the row up
+// to the bar line. kNoSign where the key signature holds.
+constexpr int32_t kNoSign = 99;
+VbArray<int32_t, -3, 44> g_barSigns;
+// True once a sign was carried since the bar began.
+bool g_barHasSigns = false;
+
+void ClearBarSigns() {
+  if (g_barHasSigns) g_barSigns.Fill(kNoSign);
+  g_barHasSigns = false;
+}
+
+// The written pitch on each row of a note column; -1 where none is. The
+// rows set are listed, so that emptying the column touches only them.
+struct ColumnPitches {
+  VbArray<int32_t, -3, 44> pitch;
+  std::array<int8_t, 48> rows{};
+  int count = 0;
+
+  ColumnPitches() { pitch.Fill(-1); }
+  int32_t operator()(int row) const { return pitch(row); }
+  void Set(int row, int32_t p) {
+    if (pitch(row) < 0 && count < static_cast<int>(rows.size()))
+      rows[static_cast<size_t>(count++)] = static_cast<int8_t>(row);
+    pitch(row) = p;
+  }
+  void Clear() {
+    for (int i = 0; i < count; ++i) pitch(rows[static_cast<size_t>(i)]) = -1;
+    count = 0;
+  }
+};
+// The column being written, and the last note column (which a tied piece
+// goes on from).
+ColumnPitches g_columnPitches[2];
+ColumnPitches* g_column = &g_columnPitches[0];
+ColumnPitches* g_prevColumn = &g_columnPitches[1];
+
 // Reads a cell without giving an empty place storage.
 const ScoreCell& Look(int column, int row, int line) { return std::as_const(Cells)(column, row, line); }
 
@@ -53,6 +96,58 @@ ScoreCell& PutCode(int column, int row, int line, int code) {
 }
 
 bool Absent(int32_t row) { return row == PitchAboveRows || row == PitchBelowRows; }
+
+void StartPartPitches(int t) {
+  BuildRowPitchTable(g_keyedRows, PartClefs(t), ImportKeySharps, Sz(380), 1, 1);
+  BuildRowPitchTable(g_plainRows, PartClefs(t), 0, Sz(380), 1, 1);
+  g_barSigns.Fill(kNoSign);
+  g_barHasSigns = false;
+  g_column->Clear();
+  g_prevColumn->Clear();
+}
+
+// The column just written is the last note column now.
+void EndNoteColumn() {
+  g_prevColumn->Clear();
+  std::swap(g_column, g_prevColumn);
+}
+
+// True when a sign on the row can give the pitch (double flat to double
+// sharp from the row's plain pitch).
+bool SignCanGive(int32_t row, int32_t pitch) {
+  const int32_t off = pitch - g_plainRows.PitchByRow(row);
+  return off >= -2 && off <= 2;
+}
+
+// The row of the pitch as the key spells it, or a mark that no row gives it.
+int32_t RowOfPitch(int clef, int32_t pitch) {
+  int spelledFlat = 0;
+  const int32_t row = PitchToRow(clef, ImportKeySharps, pitch, spelledFlat);
+  if (Absent(row) || SignCanGive(row, pitch)) return row;
+  // Very high pitches are answered with the highest row the grid has.
+  return row < kMiddleRow ? PitchAboveRows : PitchBelowRows;
+}
+
+// The sign (升降记号) a note of the pitch written on the row needs: none when
+// the row sounds the pitch already under the key signature and the signs
+// carried in the bar, else sharp, flat, natural or a double sign, which is
+// then carried to the bar line.
+int16_t TakeSign(int32_t row, int32_t pitch) {
+  if (pitch < 0 || !SignCanGive(row, pitch)) return 0;
+  const int32_t plain = g_plainRows.PitchByRow(row);
+  const int32_t carried = g_barSigns(row);
+  const int32_t sounds = carried == kNoSign ? g_keyedRows.PitchByRow(row) : plain + carried;
+  if (sounds == pitch) return 0;
+  g_barSigns(row) = pitch - plain;
+  g_barHasSigns = true;
+  switch (pitch - plain) {
+    case -2: return -2;
+    case -1: return -1;
+    case 0: return 3;  // natural
+    case 1: return 1;
+    default: return 2;
+  }
+}
 
 // Line and column of position p of part t, growing the grid when the line
 // lies past the last line in use; false past the last line a score may have.
@@ -80,19 +175,23 @@ void Advance(int t, int v, int dots) {
   PartColumnPos(t) = std::max<int32_t>(before + 1, static_cast<int32_t>(p));
 }
 
-void TieStart(int column, int row, int line) {
-  // Once the four digits of the ID are used up, further ties stay unlabelled.
-  if (ArcIdCounter >= kMaxArcId) {
-    OpenTieIds(row) = 0;
-    return;
+// The tie labels of a piece of a held note: the end of the tie from the
+// piece before (its ID is the one last started on the row) and the start of
+// a tie on to the next piece. A middle piece carries both.
+void LabelTie(int column, int row, int line, bool end, bool start) {
+  std::string text;
+  if (end && OpenTieIds(row) > 0) text = WriteArcLabel(kTieEndMark, OpenTieIds(row));
+  if (start) {
+    // Once the four digits of the ID are used up, further ties stay unlabelled.
+    if (ArcIdCounter >= kMaxArcId) {
+      OpenTieIds(row) = 0;
+    } else {
+      const int32_t id = NewArcId();
+      OpenTieIds(row) = id;
+      text += WriteArcLabel(kTieStartMark, id);
+    }
   }
-  const int32_t id = NewArcId();
-  OpenTieIds(row) = id;
-  Cells(column, row, line).文本串 = WriteArcLabel(kTieStartMark, id);
-}
-
-void TieEnd(int column, int row, int line, int32_t id) {
-  if (id > 0) Cells(column, row, line).文本串 = WriteArcLabel(kTieEndMark, id);
+  if (end || !text.empty()) Cells(column, row, line).文本串 = text;
 }
 
 // Gives every note of the column the value and dots (the chord of notes of
@@ -104,7 +203,7 @@ void CompleteChord(int column, int line, int value, int dots, bool tieStart) {
     ScoreCell& x = Cells(column, j, line);
     x.增减时线 = static_cast<uint8_t>(value);
     x.附点音符 = static_cast<uint8_t>(dots);
-    if (tieStart) TieStart(column, j, line);
+    if (tieStart) LabelTie(column, j, line, false, true);
   }
 }
 
@@ -132,6 +231,7 @@ void WriteImportBarLine(int64_t p, int t) {
   if (!TakeCell(p, t)) return;
   const int column = ImportCellColumn, line = ImportCellLine;
   PutCode(column, kBarRow, line, kBarLine);
+  ClearBarSigns();
   if (column > FirstNoteColumn) AutoCheckBar(column - 1, kMiddleRow, line);
 }
 
@@ -142,19 +242,20 @@ void WriteImportedNote(int t) {
   const int column = ImportCellColumn, line = ImportCellLine;
   const int clef = PartClefs(t);
 
-  int accidental = 0;
-  const int32_t r0 = PitchToRow(clef, ImportKeySharps, n->音高, accidental);
+  const int32_t r0 = RowOfPitch(clef, n->音高);
   int32_t row = r0;
-  int shiftedAccidental = 0;
-  bool shifted = false;
-  if (r0 == PitchAboveRows || r0 == PitchBelowRows) {
+  int32_t written = n->音高;
+  if (Absent(r0)) {
     const bool high = r0 == PitchAboveRows;
-    row = PitchToRow(clef, ImportKeySharps, n->音高 + (high ? -12 : 12), shiftedAccidental);
-    if (!Absent(row)) {
-      PutCode(column, row - 2, line, high ? kOctaveLower : kOctaveHigher);
-      shifted = true;
-    }
+    written = n->音高 + (high ? -12 : 12);
+    row = RowOfPitch(clef, written);
+    if (!Absent(row)) PutCode(column, row - 2, line, high ? kOctaveLower : kOctaveHigher);
   }
+  // A note of the chord on the row already (D and D-flat together): the
+  // other spelling, from the row below, keeps both.
+  if (!Absent(row) && written == n->音高 && (*g_column)(row) >= 0 && (*g_column)(row) != written && row + 1 <= kBottomRow &&
+      (*g_column)(row + 1) < 0 && Look(column, row + 1, line).符号类别 == 0 && SignCanGive(row + 1, written))
+    row += 1;
 
   ScoreCell* cell = nullptr;
   if (Absent(row)) {
@@ -170,9 +271,9 @@ void WriteImportedNote(int t) {
   } else {
     cell = &PutCode(column, row, line, kStaffNote);
     cell->音符头 = 1;
-    if (shifted) cell->升降记号 = static_cast<int16_t>(shiftedAccidental);
+    cell->升降记号 = TakeSign(row, written);
+    g_column->Set(row, written);
   }
-  if (!Absent(r0)) cell->升降记号 = static_cast<int16_t>(accidental);
   const int value = NoteValueOfLength(length);
   const int dots = DotsOfLength(length);
   cell->增减时线 = static_cast<uint8_t>(value);
@@ -183,22 +284,32 @@ void WriteImportedNote(int t) {
     else if (n->组合 == 2) cell->共组合标 = 3;
   }
 
+  // 延长: 1 tied on to the next piece, 2 tied from the piece before, 3 both.
+  const bool tiedFrom = n->延长 == 2 || n->延长 == 3;
+  const bool tiedOn = n->延长 == 1 || n->延长 == 3;
   if (length != 0 && ChordRowMark != 23) CompleteChord(column, line, value, dots, n->延长 == 1);
-  if (n->延长 == 1) TieStart(column, row, line);
-  if (n->延长 == 2 || n->延长 == 3) {
-    if (n->延长 == 2) TieEnd(column, row, line, OpenTieIds(row));
-    // The whole chord of the previous note column goes on.
+  if (n->延长 == 1) LabelTie(column, row, line, false, true);
+  if (tiedFrom) {
+    // The whole chord of the previous note column goes on, each note with
+    // the sign its pitch needs in this bar.
+    bool ownRowLabelled = false;
     for (int i = kTopRow; i <= kBottomRow; ++i) {
       const ScoreCell& before = Look(PrevNoteColumn, i, PrevNoteLine);
       if (before.符号类别 == 0 || before.增减时线 == 0) continue;
       const int16_t code = before.符号类别;
-      const int16_t sign = before.升降记号;
+      const int32_t pitch = (*g_prevColumn)(i);
+      const bool writtenHere = (*g_column)(i) >= 0;  // the note itself
       ScoreCell& x = PutCode(column, i, line, code);
-      x.升降记号 = sign;
+      if (!writtenHere) {
+        x.升降记号 = TakeSign(i, pitch);
+        if (pitch >= 0) g_column->Set(i, pitch);
+      }
       x.增减时线 = static_cast<uint8_t>(value);
       x.附点音符 = static_cast<uint8_t>(dots);
-      if (n->延长 == 2) TieEnd(column, i, line, OpenTieIds(i));
+      LabelTie(column, i, line, true, tiedOn);
+      ownRowLabelled = ownRowLabelled || i == row;
     }
+    if (!ownRowLabelled) LabelTie(column, row, line, true, tiedOn);
   }
 
   if (length == 0) {
@@ -209,6 +320,7 @@ void WriteImportedNote(int t) {
   Advance(t, value, dots);
   PrevNoteColumn = column;
   PrevNoteLine = line;
+  EndNoteColumn();
   BarLineAfter(n, t);
   ChordRowMark = 23;
 }
@@ -226,6 +338,7 @@ void WriteImportedRest(int t) {
     CompleteChord(column, line, value, dots, false);
     PrevNoteColumn = column;
     PrevNoteLine = line;
+    EndNoteColumn();
   } else {
     ScoreCell& cell = PutCode(column, kMiddleRow, line, kStaffNote);
     cell.音符头 = 2;
@@ -246,6 +359,7 @@ void WriteTracksToGrid(int last) {
     PartColumnPos(t) = 0;
     ChordRowMark = 23;
     g_partStopped = false;
+    StartPartPitches(t);
     for (CurrentNode = FirstNodeOf(t); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
       if (CurrentNode->类别 == 1) WriteImportedNote(t);
       else if (CurrentNode->时间 != 0) WriteImportedRest(t);

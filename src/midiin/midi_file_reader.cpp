@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "midiin/import_grid_writer.h"
@@ -34,6 +35,43 @@ uint8_t g_keyByte = 0;
 uint8_t g_velocityByte = 0;
 int64_t g_trackTicks = 0;
 int64_t g_eventCount = 0;
+
+// Per track and channel: the note-ons read, and the last program change
+// (-1 for none); per channel, the last program change of the whole file.
+constexpr int kChannels = 16;
+std::array<std::array<int32_t, kChannels>, kMaxMidiTracks + 1> g_channelNotes;
+std::array<std::array<int16_t, kChannels>, kMaxMidiTracks + 1> g_trackChannelPrograms;
+std::array<int16_t, kChannels> g_channelPrograms;
+
+void ClearChannelFacts() {
+  for (auto& track : g_channelNotes) track.fill(0);
+  for (auto& track : g_trackChannelPrograms) track.fill(-1);
+  g_channelPrograms.fill(-1);
+}
+
+void NoteOnSeen(int t, int status) { ++g_channelNotes[static_cast<size_t>(t)][static_cast<size_t>(status & 0x0F)]; }
+
+void ProgramSeen(int t, int status, uint8_t program) {
+  const size_t channel = static_cast<size_t>(status & 0x0F);
+  g_trackChannelPrograms[static_cast<size_t>(t)][channel] = program;
+  g_channelPrograms[channel] = program;
+}
+
+// A part sounds with the program of the channel that carries its notes (the
+// one carrying most of them): the last program change the track gives that
+// channel, else the last one any track of the file gives it (a conductor
+// track), else none, which plays the first program. Program changes on
+// channels the track's notes do not use are not its own.
+void TakeNoteChannelPrograms(int n) {
+  for (int t = 1; t <= n; ++t) {
+    const auto& notes = g_channelNotes[static_cast<size_t>(t)];
+    const size_t channel = static_cast<size_t>(std::max_element(notes.begin(), notes.end()) - notes.begin());
+    if (notes[channel] == 0) continue;  // no notes: the track is no part
+    int16_t program = g_trackChannelPrograms[static_cast<size_t>(t)][channel];
+    if (program < 0) program = g_channelPrograms[channel];
+    MidiFileInfo.TrackPrograms(t) = static_cast<uint8_t>(std::max<int16_t>(program, 0));
+  }
+}
 
 uint8_t At(std::string_view file, int64_t q) {
   return q >= 0 && q < static_cast<int64_t>(file.size()) ? static_cast<uint8_t>(file[static_cast<size_t>(q)]) : 0;
@@ -108,8 +146,12 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
       break;
     case 0x90:
       ReadTwoDataBytes(file, q);
-      if (g_velocityByte > 0) AddNoteOnNode(kMidiNoteOn, g_keyByte, g_velocityByte);
-      else AddEventNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+      if (g_velocityByte > 0) {
+        AddNoteOnNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+        NoteOnSeen(t, running);
+      } else {
+        AddEventNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+      }
       break;
     case 0xA0:
       ReadTwoDataBytes(file, q);
@@ -123,6 +165,7 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
       g_keyByte = At(file, q++);
       AddEventNode(kMidiProgram, g_keyByte, g_velocityByte);
       MidiFileInfo.TrackPrograms(t) = g_keyByte;
+      ProgramSeen(t, running, g_keyByte);
       break;
     case 0xD0:
       g_keyByte = At(file, q++);
@@ -182,6 +225,7 @@ int ReadMidiTracks(std::string_view file) {
     }
     expected = s + length;
   }
+  TakeNoteChannelPrograms(n);
   // A file without a time signature is in 4/4, one without a tempo at 120.
   if (MidiFileInfo.Numerators(0) == 0) {
     MidiFileInfo.Numerators(0) = 4;
@@ -271,6 +315,7 @@ void ClearMidiImport() {
   g_velocityByte = 0;
   g_trackTicks = 0;
   g_eventCount = 0;
+  ClearChannelFacts();
   GrowScoreLines(17);
 }
 

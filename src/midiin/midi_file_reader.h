@@ -1,6 +1,7 @@
 // Reading a Standard MIDI File (formats 0, 1 and 2, running status) into one
 // ring of event nodes per track, with the facts of the file that the import
-// needs: division, tempos, time and key signature, programs, drum tracks.
+// needs: division, tempos, time and key signature, the program of the
+// channel that carries each track's notes, drum tracks.
 //
 // Every event node gets 标志 1; 类别 1 for a note-on with a velocity, 8 for
 // a note-off (or a note-on with velocity 0), 0 for any other event; 指令 the

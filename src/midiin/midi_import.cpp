@@ -1,6 +1,7 @@
 #include "midiin/midi_import.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "midiin/import_cleanup.h"
@@ -21,6 +22,20 @@ namespace {
 
 constexpr const char* kUnsupported = "不支持的格式";
 constexpr const char* kErrorTitle = "出错";
+constexpr const char* kDrumsOnly = "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。";
+
+// The status line after an import that left percussion tracks out.
+std::string DrumsLeftOutText(int tracks) {
+  return "系统信息：已略去" + std::to_string(tracks) + "个打击乐音轨（第10通道），打击乐音轨不能调入。";
+}
+
+// Tracks 1..n that hold notes on channel 10, which no part takes.
+int DrumTracksWithNotes(int n) {
+  int count = 0;
+  for (int t = 1; t <= n; ++t)
+    if (MidiFileInfo.DrumTracks(t) != 0 && TrackHasNotes(t)) ++count;
+  return count;
+}
 
 // Track 1 of a file whose first track holds no notes is its conductor track
 // (tempo, metre and key only) and is left as it is.
@@ -134,10 +149,13 @@ void SetupImportParts(int k) {
 }
 
 bool ConvertMidiToScore(int n) {
+  const int drums = DrumTracksWithNotes(n);
   PrepareTrackLists(n);
   KeepNoteTracks(n);
   if (MidiImportPartCount == -1) {
-    MsgBox(kUnsupported, kOkOnly, kErrorTitle);
+    // A file of percussion only is a file of a kind the import leaves out,
+    // not one it cannot read.
+    MsgBox(drums > 0 ? kDrumsOnly : kUnsupported, kOkOnly, kErrorTitle);
     NewScore();
     return false;
   }
@@ -147,5 +165,6 @@ bool ConvertMidiToScore(int n) {
   // The score starts with the imported metre, tempo and instruments: the
   // page and the player take them from the score's first settings.
   BuildInitialChangeMark();
+  if (drums > 0) Announce(WindowHooks.StatusText, 1, DrumsLeftOutText(drums));
   return true;
 }

@@ -27,7 +27,7 @@ struct MidiFileFacts {
   uint8_t SignatureKey = kKeyCodeC;        // key code of the last key signature
   uint8_t SignatureFound = 0;              // 1 once a key signature was recorded
   VbArray<uint8_t, 0, 100> Tempos;         // beats per minute, in file order
-  VbArray<uint8_t, 0, 100> TrackPrograms;  // last program change of each track
+  VbArray<uint8_t, 0, 100> TrackPrograms;  // program of the channel carrying each track's notes
   VbArray<uint8_t, 0, 100> Numerators;     // entry 0: beats per bar of the file
   VbArray<uint8_t, 0, 100> Denominators;   // entry 0: beat unit of the file
   VbArray<uint8_t, 0, 100> DrumTracks;     // 1 for a track with a note-on on channel 10

@@ -1,8 +1,9 @@
 // "调入MIDI" in the editor that main starts: the menu item, the save
 // question, the open dialog (scripted), the real import dialog driven with
 // keys and clicks, the written grid of each fixture file against its kept
-// dump, one imported page against its kept picture, and what the imported
-// score's name, title and modified flag are.
+// dump, imported pages against their kept pictures, and what the imported
+// score's name, title and modified flag are. Files imported and exported
+// again with "转换MIDI" keep every note, as midicsv reads both.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,15 +13,21 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "column_counts.h"
+#include "dialog_controls.h"
 #include "editor_fixture.h"
 #include "golden_picture.h"
 #include "mainwindow/file_commands.h"
@@ -29,6 +36,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
+#include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
@@ -114,6 +122,86 @@ void ExpectLikeKeptDump(const std::string& dump, const std::string& name) {
   }
 }
 
+// One note as midicsv shows it: key, onset and length in ticks.
+struct CsvNote {
+  int64_t onset, length;
+  int key;
+  auto operator<=>(const CsvNote&) const = default;
+};
+// The tracks of a file that hold notes, with their programs and whether
+// they play on channel 10.
+struct CsvTrack {
+  std::vector<CsvNote> notes;
+  std::vector<int> programs;
+  bool drums = false;
+};
+struct CsvFile {
+  int64_t division = 0;
+  std::vector<CsvTrack> tracks;
+};
+
+// The file as midicsv reads it; no value when midicsv cannot.
+std::optional<CsvFile> ReadWithMidicsv(const std::string& path) {
+  QProcess p;
+  p.start("midicsv", {QString::fromStdString(path)});
+  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  std::istringstream in(p.readAllStandardOutput().toStdString());
+  CsvFile file;
+  std::map<int, CsvTrack> tracks;
+  std::map<std::pair<int, int>, std::vector<int64_t>> sounding;  // (channel, key): onsets
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string x; std::getline(fields, x, ',');) f.push_back(x.substr(x.find_first_not_of(' ')));
+    if (f.size() < 3) continue;
+    const int track = std::stoi(f[0]);
+    const int64_t time = std::stoll(f[1]);
+    const std::string& type = f[2];
+    if (type == "Header") file.division = std::stoll(f[5]);
+    if (type == "Program_c") tracks[track].programs.push_back(std::stoi(f[4]));
+    if (type != "Note_on_c" && type != "Note_off_c") continue;
+    const int channel = std::stoi(f[3]), key = std::stoi(f[4]), velocity = std::stoi(f[5]);
+    std::vector<int64_t>& onsets = sounding[{channel, key}];
+    if (type == "Note_on_c" && velocity > 0) {
+      onsets.push_back(time);
+      if (channel == 9) tracks[track].drums = true;
+    } else if (!onsets.empty()) {
+      tracks[track].notes.push_back({onsets.front(), time - onsets.front(), key});
+      onsets.erase(onsets.begin());
+    }
+  }
+  for (auto& [number, track] : tracks) {
+    if (track.notes.empty()) continue;
+    std::sort(track.notes.begin(), track.notes.end());
+    file.tracks.push_back(track);
+  }
+  return file;
+}
+
+// Every note of each part of the input comes back in the export with its key
+// and onset, sounding seven eighths of its length (the player's normal
+// articulation) to the tick, and no note more.
+void ExpectSameNotes(const CsvFile& in, const CsvFile& out) {
+  std::vector<CsvTrack> parts;
+  for (const CsvTrack& t : in.tracks)
+    if (!t.drums) parts.push_back(t);
+  ASSERT_EQ(out.tracks.size(), parts.size());
+  for (size_t t = 0; t < parts.size(); ++t) {
+    SCOPED_TRACE("part " + std::to_string(t));
+    const std::vector<CsvNote>& want = parts[t].notes;
+    const std::vector<CsvNote>& got = out.tracks[t].notes;
+    EXPECT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+      SCOPED_TRACE("note " + std::to_string(i));
+      EXPECT_EQ(got[i].key, want[i].key);
+      EXPECT_EQ(got[i].onset * in.division, want[i].onset * out.division);
+      const double written = static_cast<double>(want[i].length * out.division) / static_cast<double>(in.division);
+      EXPECT_LE(std::abs(static_cast<double>(got[i].length) - written * 7 / 8), 1.0)
+          << "written " << written << " ticks, sounding " << got[i].length;
+    }
+  }
+}
+
 class MidiImportWindowTest : public EditorTest {
  protected:
   // Chooses 调入MIDI in the menu with the path given to the open dialog.
@@ -168,6 +256,68 @@ TEST_F(MidiImportWindowTest, ImportedPageAsAPersonSeesIt) {
   ExpectLikeKeptPicture(MainWindowPicture(), "midi/conductor_three_tracks.png");
 }
 
+// Chromatic runs in D major: sharps, flats and naturals stand where the key
+// signature and the signs carried in the bar need them, and only there.
+TEST_F(MidiImportWindowTest, ChromaticPageShowsTheSignsItNeeds) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("chromatic_d.mid"));
+  QApplication::processEvents();
+  ExpectLikeKeptPicture(MainWindowPicture(), "midi/chromatic_d.png");
+}
+
+// Files of the kinds that lost notes before (altered notes under a key
+// signature and under the signs of their bar, notes ending on bar lines and
+// held over them, programs on unused channels, a drum track beside a part)
+// go in through "调入MIDI" and out through "转换MIDI" with all their notes.
+TEST_F(MidiImportWindowTest, ImportAndExportKeepEveryNote) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  const char* files[] = {"chromatic_c.mid",      "chromatic_d.mid",    "chromatic_e_flat.mid",
+                         "seven_flats_last.mid", "bar_line_ends.mid",  "held_over_bars.mid",
+                         "programs_other_channels.mid", "drums_and_melody.mid"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    Boxes().answers.push_back(kNo);  // the save question of the score imported before
+    Import(w, MidiPath(name));
+    const std::string target = folder + "/back_" + name;
+    Dialogs().answers = {target};
+    QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+    w.MenuAction("zhmidi")->trigger();
+    const std::optional<CsvFile> in = ReadWithMidicsv(MidiPath(name));
+    const std::optional<CsvFile> out = ReadWithMidicsv(target);
+    ASSERT_TRUE(in && out) << "midicsv could not read the files";
+    ExpectSameNotes(*in, *out);
+    if (std::string(name) == "programs_other_channels.mid") {
+      // Each part has the program of the channel its notes are on.
+      std::vector<int> programs;
+      for (const CsvTrack& t : out->tracks) programs.push_back(t.programs.empty() ? -1 : t.programs.front());
+      EXPECT_EQ(programs, (std::vector<int>{40, 40, 41, 42}));
+    }
+  }
+}
+
+// Percussion tracks are not imported, and the user is told so: in the status
+// bar when other tracks came in, in the message box when nothing else is
+// there (the open score then stays).
+TEST_F(MidiImportWindowTest, LeftOutPercussionIsReported) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("drums_and_melody.mid"));
+  EXPECT_EQ(Sz(451), 1);
+  EXPECT_EQ(w.StatusPanel(1)->text().toStdString(), "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。");
+  Boxes().answers.push_back(kNo);
+  Import(w, MidiPath("conductor_three_tracks.mid"));
+  EXPECT_EQ(w.StatusPanel(1)->text().toStdString(), "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。");
+  Boxes().answers.push_back(kNo);
+  Import(w, MidiPath("chromatic_c.mid"));
+  EXPECT_EQ(w.StatusPanel(1)->text().toStdString().find("打击乐"), std::string::npos);
+  Boxes().shown.clear();
+  Boxes().answers.push_back(kNo);
+  Import(w, MidiPath("drums_only.mid"));
+  ASSERT_EQ(Boxes().shown.size(), 2u);
+  EXPECT_EQ(Boxes().shown[1].prompt, "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。");
+  EXPECT_EQ(ScoreTitle, "chromatic_c");
+}
+
 TEST_F(MidiImportWindowTest, DialogShowsTheFileAndTakesChoicesFromKeys) {
   MainWindow& w = Start();
   std::string tempo, metre, key, title, start;
@@ -215,7 +365,11 @@ TEST_F(MidiImportWindowTest, FileWithoutAScoreKeepsTheOpenScore) {
     Import(w, file);
     ASSERT_EQ(Boxes().shown.size(), 2u);
     EXPECT_EQ(Boxes().shown[0].prompt, "文件已经修改，是否需要存盘?");
-    if (file.find("no_such") == std::string::npos) {
+    if (file.find("drums_only") != std::string::npos) {
+      EXPECT_TRUE(dialogSeen);
+      EXPECT_EQ(Boxes().shown[1].prompt, "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。");
+      EXPECT_EQ(Boxes().shown[1].title, "出错");
+    } else if (file.find("no_such") == std::string::npos) {
       EXPECT_TRUE(dialogSeen);
       EXPECT_EQ(Boxes().shown[1].prompt, "不支持的格式");
       EXPECT_EQ(Boxes().shown[1].title, "出错");

@@ -91,22 +91,59 @@ TEST_F(CleanupTest, QuantisedBarGetsAFiller) {
   EXPECT_EQ(Times(1), (V{480, 360, 480, 480, 120}));
 }
 
-TEST_F(CleanupTest, NoteOverTwoBarLinesBecomesTiedPieces) {
-  Make({{1, 4800}});
-  SplitAtBarLines(1);
-  EXPECT_EQ(Times(1), (V{1920, 1920, 960}));
-  EXPECT_EQ(Ties(), (K{1, 2, 2}));
-  EXPECT_EQ(Kinds(), (K{1, 1, 1}));
+// Every piece of a held note is tied to the next: 1 first, 3 middle, 2 last.
+// A piece that quantising leaves without length goes, and the pieces around
+// it are tied to each other or end where it ended.
+TEST_F(CleanupTest, HeldNotesBecomeChainsOfTiedPieces) {
+  struct Case {
+    const char* what;
+    std::vector<N> nodes;
+    V times;
+    K kinds, ties;
+  } cases[] = {
+      {"over two bar lines", {{1, 4800}}, {1920, 1920, 960}, {1, 1, 1}, {1, 3, 2}},
+      {"over three bar lines from mid-bar", {{1, 960}, {1, 6720, 62}}, {960, 960, 1920, 1920, 1920}, {1, 1, 1, 1, 1},
+       {0, 1, 3, 3, 2}},
+      {"two bars and a hair", {{1, 3870}, {8, 1890}}, {1920, 1920, 1920}, {1, 1, 8}, {1, 2, 0}},
+      // The last piece of the bar is tied on: what quantising takes from it
+      // is a tied piece too.
+      {"filler of a tied note", {{1, 500}, {1, 400, 62}, {1, 2940, 64}}, {480, 360, 960, 120, 1920}, {1, 1, 1, 1, 1},
+       {0, 0, 1, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateTrackLists(1);
+    CurrentNode = TrackList(1);
+    for (const N& n : c.nodes) {
+      AddEventNode(n.kind == 1 ? 9 : 8, static_cast<uint8_t>(n.key), 64);
+      CurrentNode->类别 = static_cast<uint8_t>(n.kind);
+      CurrentNode->时间 = n.time;
+    }
+    SplitAtBarLines(1);
+    EXPECT_EQ(Times(1), c.times);
+    EXPECT_EQ(Kinds(), c.kinds);
+    EXPECT_EQ(Ties(), c.ties);
+  }
 }
 
-TEST_F(CleanupTest, NoteCrossingABarLineByLittleIsCutWithoutATie) {
-  Make({{1, 1440}, {1, 500}, {8, 1900}});
+// A note that crosses the bar line by less than a thirty-second ends there:
+// nothing of it is left in the next bar, which the rest fills.
+TEST_F(CleanupTest, NoteCrossingABarLineByLittleEndsThere) {
+  Make({{1, 1440}, {1, 500, 62}, {8, 1900}});
   SplitAtBarLines(1);
-  const auto n = Nodes(1);
-  ASSERT_GE(n.size(), 3u);
-  EXPECT_EQ(n[1]->延长, 0);
-  EXPECT_EQ(n[2]->延长, 0);
-  EXPECT_EQ(n[2]->类别, 1);
+  EXPECT_EQ(Times(1), (V{1440, 480, 1920}));
+  EXPECT_EQ(Kinds(), (K{1, 1, 8}));
+  EXPECT_EQ(Ties(), (K{0, 0, 0}));
+}
+
+// A chord in the last half beat of a bar too short to be kept sounds no
+// more: no note of no length is left to join the chord of a later note.
+TEST_F(CleanupTest, ChordQuantisedToNothingGoesWhole) {
+  Make({{1, 1440}, {1, 360, 67}, {1, 0, 62}, {1, 100, 64}, {8, 20}, {1, 480, 65}});
+  SplitAtBarLines(1);
+  EXPECT_EQ(Times(1), (V{1440, 360, 120, 480}));
+  EXPECT_EQ(Kinds(), (K{1, 1, 8, 1}));
+  for (const MidiNode& x : Nodes(1)) EXPECT_FALSE(x->类别 == 1 && x->时间 == 0);
 }
 
 TEST_F(CleanupTest, LeadingEventsBecomeRestsAndNotesStay) {

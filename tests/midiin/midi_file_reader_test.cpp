@@ -50,6 +50,29 @@ TEST_F(MidiReaderTest, NoteOffsAndKindsOfEvents) {
   EXPECT_EQ(MidiFileInfo.TrackPrograms(1), 40);
 }
 
+// A track's program is the one given to the channel that carries (most of)
+// its notes: by the track itself, else by another track, else none; program
+// changes on channels its notes do not use are not its own.
+TEST_F(MidiReaderTest, ProgramOfTheChannelThatCarriesTheNotes) {
+  const Bytes conductor = Track({0x00, 0xC1, 42});
+  struct Case {
+    const char* what;
+    Bytes events;
+    int program;
+  } cases[] = {
+      {"own channel, then an unused one", {0x00, 0xC0, 40, 0x00, 0xC5, 44, 0x00, 0x90, 60, 80}, 40},
+      {"set by another track", {0x00, 0xC4, 44, 0x00, 0x91, 60, 80}, 42},
+      {"never set", {0x00, 0xC0, 30, 0x00, 0x92, 60, 80}, 0},
+      {"the channel of most notes", {0x00, 0xC3, 10, 0x00, 0xC4, 20, 0x00, 0x94, 60, 80, 0x00, 0x93, 62, 80,
+                                     0x00, 0x64, 80, 0x00, 0x65, 80}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), conductor, Track(c.events)})), 2);
+    EXPECT_EQ(MidiFileInfo.TrackPrograms(2), c.program);
+  }
+}
+
 TEST_F(MidiReaderTest, DeltaStartingWithFFIsADelta) {
   // FF 00 is a delta of 16256 ticks, not a meta event.
   ReadOnly(Cat({Header(0, 1, 4064), Track({0x00, 0x90, 0x3C, 0x50, 0xFF, 0x00, 0x80, 0x3C, 0x40})}));

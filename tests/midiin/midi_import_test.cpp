@@ -15,6 +15,7 @@
 #include "model/score_tables.h"
 #include "model/arc_labels.h"
 #include "platform/vb.h"
+#include "playback/score_compiler.h"
 
 namespace {
 
@@ -115,6 +116,118 @@ TEST_F(MidiImportTest, ChordTiedOverTheBarLineGoesOnWhole) {
     ParseArcLabel(Cells(22, RowOf(key), 0).文本串, kTieEndMark, endId, dir, a, a, a, a);
     EXPECT_EQ(id, endId) << key;
   }
+  EXPECT_EQ(ColumnCountMismatch(), "");
+}
+
+// The staff notes of part 0 in the order they are played (column by column
+// of each of its lines, top row first) with the key the player compiles
+// and the sign written on each; the rest form is left out.
+struct WrittenNote {
+  int key;
+  int sign;
+  bool operator==(const WrittenNote&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const WrittenNote& n) {
+  return out << "{" << n.key << ", " << n.sign << "}";
+}
+
+std::vector<WrittenNote> CompiledNotes() {
+  CompileScore();
+  std::vector<WrittenNote> out;
+  const int parts = vb::CLng(Sz(451));
+  for (int l = 0; l <= vb::CLng(Sz(62)); l += parts)
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c)
+      for (int r = -3; r <= 44; ++r) {
+        const ScoreCell& x = std::as_const(Cells)(c, r, l);
+        if (x.符号类别 == 5 && x.音符头 == 1) out.push_back({x.MidiKey, x.升降记号});
+      }
+  return out;
+}
+
+// Each note gets the sign that makes it sound at the file's key under the
+// key signature and the signs carried in its bar (1 sharp, -1 flat, 3
+// natural, -2 double flat); the player compiles that key.
+TEST_F(MidiImportTest, NotesSoundAtTheFilesKeysUnderTheSignsOfTheirBar) {
+  using W = std::vector<WrittenNote>;
+  struct Case {
+    const char* what;
+    int sharps;
+    std::vector<std::pair<uint8_t, uint32_t>> notes;  // key, length
+    W written;
+  } cases[] = {
+      {"no sharps: D C# D E", 0, {{62, 480}, {61, 480}, {62, 480}, {64, 480}},
+       {{62, 0}, {61, -1}, {62, 3}, {64, 0}}},
+      {"D major: C C# Eb C# C D", 2, {{60, 240}, {61, 240}, {63, 240}, {61, 240}, {60, 480}, {62, 480}},
+       {{60, 3}, {61, 1}, {63, -1}, {61, 0}, {60, 3}, {62, 0}}},
+      {"a sign holds to the bar line only", 0, {{61, 960}, {61, 960}, {61, 960}, {62, 960}},
+       {{61, -1}, {61, 0}, {61, -1}, {62, 3}}},
+      {"a sign holds in its own octave only", 0, {{61, 480}, {73, 480}, {73, 480}, {61, 480}},
+       {{61, -1}, {73, -1}, {73, 0}, {61, 0}}},
+      {"seven flats: C major", -7, {{60, 480}, {62, 480}, {64, 480}, {65, 480}, {67, 480}, {59, 480}},
+       {{60, -2}, {62, -2}, {64, 0}, {65, -2}, {67, -2}, {59, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TimedEvent> e;
+    e.push_back({0, {0xFF, 0x59, 0x02, static_cast<uint8_t>(c.sharps & 0xFF), 0x00}});
+    uint32_t t = 0;
+    for (const auto& [key, length] : c.notes) AddNote(e, t, length, key), t += length;
+    ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+    ASSERT_EQ(ImportKeySharps, c.sharps);
+    EXPECT_EQ(CompiledNotes(), c.written);
+  }
+}
+
+// Two keys of a chord that the key spells on one row (D and D-flat): the
+// second is spelled from the row below (C-sharp), and both sound.
+TEST_F(MidiImportTest, ChordOfKeysSpelledOnOneRowKeepsBoth) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 960, 62);
+  AddNote(e, 0, 960, 61);
+  AddNote(e, 960, 960, 62);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  EXPECT_EQ(CompiledNotes(), (std::vector<WrittenNote>{{62, 0}, {61, 1}, {62, 0}}));
+  EXPECT_EQ(ColumnCountMismatch(), "");
+}
+
+// A note held over three bar lines is one chain of ties: each piece ends the
+// tie from the piece before and starts its own, and the player sounds the
+// chain once, as long as all its pieces. An altered note held over a bar
+// line takes its sign into the next bar.
+TEST_F(MidiImportTest, NoteHeldOverBarLinesIsAChainOfTies) {
+  std::vector<TimedEvent> e;
+  AddNote(e, 0, 960, 67);
+  AddNote(e, 960, 6720, 72);  // beat 3 of bar 1 to the end of bar 4
+  AddNote(e, 7680, 2880, 66);  // F#: a bar and a half
+  AddNote(e, 10560, 960, 67);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  const int row = RowOf(72);
+  struct Piece { int column, line; std::string end, start; } pieces[] = {
+      {13, 0, "", "0001"}, {22, 0, "0001", "0002"}, {39, 0, "0002", "0003"}, {5, 1, "0003", ""}};
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.column);
+    const std::string& text = Cells(p.column, row, p.line).文本串;
+    std::string expected;
+    if (!p.end.empty()) expected += "~延音尾~" + p.end + "~U~-0.00~0.00~-0.00~0.00";
+    if (!p.start.empty()) expected += "~延音头~" + p.start + "~U~-0.00~0.00~-0.00~0.00";
+    EXPECT_EQ(text, expected);
+  }
+  CompileScore();
+  EXPECT_NE(Cells(13, row, 0).Velocity, 0);
+  const float half = Cells(5, RowOf(67), 0).Duration;
+  EXPECT_FLOAT_EQ(Cells(13, row, 0).Duration, half * 7);
+  for (const Piece& p : {pieces[1], pieces[2], pieces[3]}) {
+    EXPECT_EQ(Cells(p.column, row, p.line).Duration, 0) << p.column;
+    EXPECT_EQ(Cells(p.column, row, p.line).Velocity, 0) << p.column;
+  }
+  // F# (written G-flat) from bar 5 into bar 6: its flat is written in both
+  // bars, and the G after it in bar 6 takes a natural.
+  const int gRow = RowOf(67);
+  EXPECT_EQ(Cells(22, gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(39, gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(39, gRow, 1).文本串.substr(0, 10), "~延音尾");
+  EXPECT_EQ(Cells(47, gRow, 1).升降记号, 3);
+  EXPECT_EQ(Cells(47, gRow, 1).MidiKey, 67);
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
@@ -223,12 +336,20 @@ TEST_F(MidiImportTest, KeptTracksPartsAndPrograms) {
   EXPECT_EQ(Sz(375), 15);
 }
 
+// A file with no part is refused; when it holds only percussion tracks the
+// message says that these are not imported.
 TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
-  for (const std::string& file : {MidiFixture("drums_only.mid"), std::string("not a MIDI file")}) {
+  struct Case { std::string file; const char* message; } cases[] = {
+      {MidiFixture("drums_only.mid"), "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。"},
+      {"not a MIDI file", "不支持的格式"},
+      {MidiFixture("twenty_tracks.mid").substr(0, 22), "不支持的格式"},  // no track holds a note
+  };
+  for (const Case& c : cases) {
+    const std::string& file = c.file;
     Boxes().shown.clear();
     EXPECT_FALSE(ReadMidiData(file));
     ASSERT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(Boxes().shown[0].prompt, "不支持的格式");
+    EXPECT_EQ(Boxes().shown[0].prompt, c.message);
     EXPECT_EQ(Boxes().shown[0].title, "出错");
     EXPECT_EQ(Sz(451), 1);
     EXPECT_EQ(Cells(5, 46, 0).符号类别, 0);

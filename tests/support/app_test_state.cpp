@@ -71,6 +71,9 @@ void ResetAppState(bool typeRegistered) {
   FirstColumn = 2;
   ColumnsPerRow = 57;
   FirstNoteColumn = 3;
+  // The staff style of a fresh run (the wizard's first), which a test that
+  // chose the second would otherwise leave to the tests after it.
+  StaffStyle = 0;
   // A fresh run starts with every setting and text at zero.
   Sz.Fill(0);
   StrSz.Fill("");
