@@ -78,7 +78,8 @@ bool OpenFirstScore(const std::string& commandLine) {
     }
     return false;
   }
-  NewScore();
+  // The empty score made above, with its bar lines and line heights, is the
+  // new one.
   return true;
 }
 
@@ -179,6 +180,14 @@ int Main(const std::string& commandLine) {
   // The first page shows the score that start-up ends with.
   RedrawWholePage();
   if (WindowHost.FirstPageReady) WindowHost.FirstPageReady();
-  if (newScore) ShowWizard();
+  if (newScore) {
+    const Single barRule = Sz(1136);
+    ShowWizard();
+    // The wizard's choices show at once, as after "开始新曲": a bar-line rule
+    // chosen there lays the still empty lines anew, and the page shows the
+    // heading it set.
+    if (Sz(1136) != barRule) RelayAutoBarLines();
+    RedrawWholePage();
+  }
   return ProgramExitCode;
 }

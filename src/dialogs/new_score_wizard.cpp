@@ -25,6 +25,8 @@ std::string Text1, Text2, Text4;
 int Combo1 = -1;
 WindowSide Window;
 
+const char* const kMusicByPrompt = "作曲:";
+const char* const kWordsByPrompt = "作词:";
 const char* const kTemplateNames[6] = {"单谱表", "钢琴曲", "二声部乐曲", "领唱与合唱", "四部含打击乐", "三部-钢琴伴唱"};
 const char* const kBarRuleNames[4] = {"不自动添加(手动)", "一行三小节(4/4)", "一行四小节(3/4)", "一行六小节(2/4)"};
 
@@ -74,8 +76,8 @@ void Form_Load() {
   Loaded = true;
   Option1 = 0;
   StyleOption = 1;
-  Text1 = "作曲:";
-  Text2 = "作词:";
+  Text1 = kMusicByPrompt;
+  Text2 = kWordsByPrompt;
   Text4 = "乐曲名:";
   Combo1 = -1;
   RedrawWholePage();
@@ -156,9 +158,19 @@ void Command3_Click() {
   MsgBox("进入编辑状态后，请点击第二排第七个按钮，选择合适的调性后，点击在相应声部即可。", kOkOnly);
 }
 
+namespace {
+
+// A box's text without the prompt it opened with: the prompt names the box
+// and is no part of the name typed after it.
+std::string WithoutPrompt(const std::string& text, const std::string& prompt) {
+  return text.compare(0, prompt.size(), prompt) == 0 ? text.substr(prompt.size()) : text;
+}
+
+}  // namespace
+
 void OKButton_Click() {
-  MusicBy = Text1;
-  WordsBy = Text2;
+  MusicBy = WithoutPrompt(Text1, kMusicByPrompt);
+  WordsBy = WithoutPrompt(Text2, kWordsByPrompt);
   if (Text4 == "乐曲名:") {
     ScoreTitle = "曲名没有设置";
     MsgBox("曲名没有设置，请进入随心设置->设置作曲作词曲名中 进行设置。 ", kOkOnly);

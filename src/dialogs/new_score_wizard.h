@@ -16,7 +16,10 @@ extern int StyleOption;     // 1 "风格1", 2 "风格2"
 extern std::string Text1, Text2, Text4;
 extern int Combo1;          // -1: no choice ("小节线间隔(照旧)")
 
-// The captions of the controls.
+// The captions of the controls; the music-by and words-by boxes open with
+// their prompts, which are not stored with the names.
+extern const char* const kMusicByPrompt;
+extern const char* const kWordsByPrompt;
 extern const char* const kTemplateNames[6];
 extern const char* const kBarRuleNames[4];
 

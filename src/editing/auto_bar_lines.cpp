@@ -2,6 +2,8 @@
 // bar lines at the standard bar width chosen by the bars-per-line option.
 #include "editing/auto_bar_lines.h"
 
+#include <algorithm>
+
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -17,7 +19,30 @@ bool LineHoldsSymbol(int line) {
   return false;
 }
 
+// True when the note columns of the line hold plain bar lines and nothing
+// else in rows -3..45.
+bool LineHoldsOnlyPlainBarLines(int line) {
+  for (const GridPlace& at : Cells.Occupied(line, line, FirstNoteColumn, ColumnsPerRow - 1, -3, 45))
+    if (at.Cell.符号类别 != 0 && (at.Row != 45 || at.Cell.符号类别 != 4)) return false;
+  return true;
+}
+
 }  // namespace
+
+void RelayAutoBarLines() {
+  if (!Cells.Contains(FirstColumn, 46, 0)) return;
+  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  for (int32_t line = 0; line <= last; ++line) {
+    if (!LineHoldsOnlyPlainBarLines(line)) continue;
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
+      if (Cells.Read(c, 45, line).符号类别 != 4) continue;
+      Cells(c, 45, line).符号类别 = 0;
+      ScoreCell& count = Cells(c, 46, line);
+      if (count.符号类别 > 0) count.符号类别 = static_cast<int16_t>(count.符号类别 - 1);
+    }
+  }
+  AutoBarLines();
+}
 
 void AutoBarLines() {
   if (Sz(1136) == -1) return;

@@ -96,6 +96,12 @@ void 修正光标() {
   }
 }
 
+void KeepEntryOnShownColumns() {
+  if (CursorColumn <= ColumnsPerRow - 1) return;
+  CursorColumn = ColumnsPerRow + 1;
+  修正光标();
+}
+
 void 光标控制(const std::string& command) {
   if (CursorColumn > FarthestCursorColumn) FarthestCursorColumn = CursorColumn;
   if (command == "回头") {
@@ -156,11 +162,14 @@ int32_t ValueClassAdvance(int32_t valueClass, bool wide) {
 
 void 简谱专用输入法(int32_t, int32_t) {
   ClampCursor();
-  // 1. A bar line at the cursor: the entry goes one column on.
+  // 1. A bar line at the cursor: the entry goes two columns on, where the
+  // first note of a bar stands (as the MIDI-keyboard entry and the tidy pass
+  // put it), so that entered bars keep the width of the automatic bar lines.
   if (Cells.Read(CursorColumn, kBarRow, CursorGridLine()).符号类别 != 0) {
-    CursorColumn += 1;
+    CursorColumn += 2;
     修正光标();
   }
+  KeepEntryOnShownColumns();
   // 2.-3. Growth and scroll.
   GrowScoreAtCursor();
   if (CursorLine > Sz(kFirstShown) + VisibleLineCount() - 1) {

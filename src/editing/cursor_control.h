@@ -31,6 +31,10 @@ void ClampCursor();
 // The cursor correction: a column before the note columns goes to the end
 // of the previous line of the voice, one past them to the start of the next.
 void 修正光标();
+// Before an entry at the cursor: a cursor on the last column of a line, which
+// the page does not show and no file keeps, moves to the start of the next
+// line of its voice, so that the entry is not lost.
+void KeepEntryOnShownColumns();
 // The cursor commands by the keys of the cursor toolbar ("回头", "向后",
 // "大回头", "大向后", "上一行", "下一行", "打开节拍器", "停止节拍器",
 // "输入音符间距方式", "暂停"); each ends by growing the score when the cursor

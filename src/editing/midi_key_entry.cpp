@@ -105,10 +105,11 @@ void EnterMidiChord(int32_t first, int32_t last, int32_t pressed, int64_t heldTi
     if (Cells.Read(column, kBarRow, line).符号类别 != 0) {
       CursorColumn += 2;
       修正光标();
-      ClampCursor();
-      column = CursorColumn;
-      line = CursorGridLine();
     }
+    KeepEntryOnShownColumns();
+    ClampCursor();
+    column = CursorColumn;
+    line = CursorGridLine();
     // 2.-3. Growth and scroll.
     GrowScoreAtCursor();
     line = CursorGridLine();

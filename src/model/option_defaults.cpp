@@ -17,7 +17,7 @@ void 预定1() {
   Sz(1229) = 0;
   Sz(1130) = 0;
   Sz(1174) = 0;
-  Sz(1136) = 1;
+  Sz(1136) = 0;  // three bars a line, the width of a bar of the default 4/4
   Sz(1005) = 0;
   BarNumberShow = 0;
   StrSz(26) = "";  // no background picture

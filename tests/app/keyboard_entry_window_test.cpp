@@ -151,14 +151,15 @@ TEST_F(KeyboardEntryTest, AWholeNoteNearTheLineEndGoesOnToTheNextLineOfItsVoice)
   EXPECT_EQ(CursorLine, 3);
 }
 
-TEST_F(KeyboardEntryTest, ADegreeOnABarLineColumnGoesOneColumnRight) {
+TEST_F(KeyboardEntryTest, ADegreeOnABarLineColumnGoesTwoColumnsRight) {
   NumberedModeOn();
   Cells(12, 45, 0).符号类别 = 241;
   CursorColumn = 12;
   Key(Qt::Key_A);
   EXPECT_EQ(Cell(12, 23, 0).符号类别, 0);
-  EXPECT_EQ(Cell(13, 23, 0).符号类别, -1);
-  EXPECT_EQ(CursorColumn, 17);
+  EXPECT_EQ(Cell(13, 23, 0).符号类别, 0);
+  EXPECT_EQ(Cell(14, 23, 0).符号类别, -1);
+  EXPECT_EQ(CursorColumn, 18);
 }
 
 TEST_F(KeyboardEntryTest, TheBarLineCheckReadsTheGridLineWhereLinesAreHidden) {
@@ -171,7 +172,7 @@ TEST_F(KeyboardEntryTest, TheBarLineCheckReadsTheGridLineWhereLinesAreHidden) {
   CursorColumn = 12;
   CursorLine = 1;
   Key(Qt::Key_S);
-  EXPECT_EQ(Cell(13, 23, 2).符号类别, -1);
+  EXPECT_EQ(Cell(14, 23, 2).符号类别, -1);
   EXPECT_EQ(Cell(12, 23, 2).符号类别, 0);
 }
 

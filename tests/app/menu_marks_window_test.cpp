@@ -69,7 +69,7 @@ TEST_F(MenuMarksWindowTest, RestoringTheDefaultsSetsValuesAndMarksAtOnce) {
   for (int v = 0; v <= 15; ++v) EXPECT_EQ(Sz(1070 + v), 64) << v;
   EXPECT_TRUE(w.MenuAction("SPLX")->isChecked());
   EXPECT_FALSE(w.MenuAction("ZRLX")->isChecked());
-  EXPECT_TRUE(w.MenuAction("sbyf")->isChecked());
+  EXPECT_TRUE(w.MenuAction("ssyf")->isChecked());
   EXPECT_FALSE(w.MenuAction("bzdtj")->isChecked());
   EXPECT_TRUE(w.MenuAction("PTJS")->isChecked());
 }

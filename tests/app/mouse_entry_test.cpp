@@ -47,25 +47,25 @@ std::vector<uint32_t> Messages(const RecordingMidiOut& m, int status) {
 }
 
 TEST_F(MouseEntryTest, AQuarterNoteClickedOnTheStaffShowsAndCtrlZTakesItBack) {
-  const QPoint p = At(20, 21, 0);
+  const QPoint p = At(22, 21, 0);
   const int before = DarkPixels(MainWindowPicture(), p, 8);
-  Click(20, 21, 0);
-  EXPECT_EQ(Cell(20, 21, 0).符号类别, 5);
-  EXPECT_EQ(Cell(20, 21, 0).增减时线, 12);
-  EXPECT_EQ(Cell(20, 46, 0).符号类别, 1);
+  Click(22, 21, 0);
+  EXPECT_EQ(Cell(22, 21, 0).符号类别, 5);
+  EXPECT_EQ(Cell(22, 21, 0).增减时线, 12);
+  EXPECT_EQ(Cell(22, 46, 0).符号类别, 1);
   EXPECT_GT(DarkPixels(MainWindowPicture(), p, 8), before + 20);
   EXPECT_TRUE(w->ButtonAction("a53")->isEnabled());
   EXPECT_TRUE(w->MenuAction("undofh")->isEnabled());
 
   QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Cell(20, 21, 0).符号类别, 0);
-  EXPECT_EQ(Cell(20, 46, 0).符号类别, 0);
+  EXPECT_EQ(Cell(22, 21, 0).符号类别, 0);
+  EXPECT_EQ(Cell(22, 46, 0).符号类别, 0);
   EXPECT_EQ(DarkPixels(MainWindowPicture(), p, 8), before);
   EXPECT_FALSE(w->ButtonAction("a53")->isEnabled());
   EXPECT_TRUE(w->ButtonAction("a54")->isEnabled());
 
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(Cell(20, 21, 0).符号类别, 5);
+  EXPECT_EQ(Cell(22, 21, 0).符号类别, 5);
   EXPECT_FALSE(w->ButtonAction("a54")->isEnabled());
 }
 
@@ -80,13 +80,18 @@ TEST_F(MouseEntryTest, ClicksOffTheEntryAreaChangeNothing) {
       {"near the window's bottom", QPoint(At(20, 21, 0).x(), pageBottom - 10)},
       {"left of the page", QPoint(2, At(20, 21, 1).y())},
   };
+  // The counts of the columns as the start left them (the bar lines).
+  std::vector<int> counts;
+  for (int l = 0; l <= 5; ++l)
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) counts.push_back(Cell(c, 46, l).符号类别);
   for (const Case& c : cases) {
     Sz(kScoreModified) = 0;
     QTest::mouseClick(w->Page(), Qt::LeftButton, {}, c.at);
     EXPECT_EQ(Sz(kScoreModified), 0) << c.what;
   }
+  size_t i = 0;
   for (int l = 0; l <= 5; ++l)
-    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) EXPECT_EQ(Cell(c, 46, l).符号类别, 0) << c << " " << l;
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) EXPECT_EQ(Cell(c, 46, l).符号类别, counts[i++]) << c << " " << l;
 }
 
 TEST_F(MouseEntryTest, RowZeroOnlyMovesTheCursorAndTheStepOpensWithFourCells) {
@@ -245,8 +250,8 @@ TEST_F(MouseEntryTest, AccidentalDotAndBarLineTools) {
 
   Sz(451) = 3;
   Press("a13");
-  Click(20, 23, 5);
-  for (int l = 2; l <= 6; ++l) EXPECT_EQ(Cell(20, 45, l).符号类别, l >= 3 && l <= 5 ? 4 : 0) << l;
+  Click(24, 23, 5);
+  for (int l = 2; l <= 6; ++l) EXPECT_EQ(Cell(24, 45, l).符号类别, l >= 3 && l <= 5 ? 4 : 0) << l;
   // A bar line never goes on a column with a note.
   Click(10, 23, 1);
   EXPECT_EQ(Cell(10, 45, 1).符号类别, 0);
@@ -341,7 +346,8 @@ TEST_F(MouseEntryTest, ABlockCopiedByTwoCornersPastesWhereClicked) {
 }
 
 TEST_F(MouseEntryTest, ThirtyOneClicksThirtyUndosAndNoRedoAfterANewClick) {
-  for (int i = 0; i < 31; ++i) Click(FirstNoteColumn + 1 + i % 50, 21, 1 + i / 50);
+  // Thirty-one note columns of line 1, past the bar line of column 20.
+  for (int i = 0; i < 31; ++i) Click(FirstNoteColumn + 1 + i + (i >= 16 ? 1 : 0), 21, 1);
   int restored = 0;
   for (int i = 0; i < 31; ++i) {
     const bool enabled = w->ButtonAction("a53")->isEnabled();
@@ -409,7 +415,7 @@ TEST_F(MouseEntryTest, TheTextToolShowsTheClickedTextAndKeepsATypedTildeInsideIt
   ClickToolButton(*w, "a76");
   ASSERT_EQ(CurrentTool, 976);
   QueueDialogScript(TypeText("", "a~b"));
-  Click(20, 15, 0);
+  Click(22, 15, 0);
   QueueDialogScript(TypeText("a~b", "旁"));
   Click(30, 15, 0);
   ASSERT_EQ(Fields(Cell(30, 15, 0).文本串).size(), 5u);
@@ -417,20 +423,20 @@ TEST_F(MouseEntryTest, TheTextToolShowsTheClickedTextAndKeepsATypedTildeInsideIt
   // The box holds "旁" now; a click on the first text shows that one again,
   // decoded, and the answer replaces it.
   QueueDialogScript(TypeText("a~b", "c~d~"));
-  Click(20, 15, 0);
-  EXPECT_EQ(Cell(20, 15, 0).符号类别, 90);
-  EXPECT_EQ(Cell(20, 46, 0).符号类别, 1);  // replaced, not counted twice
-  EXPECT_EQ(FreeTextShown(Cell(20, 15, 0).文本串), "c~d~");
+  Click(22, 15, 0);
+  EXPECT_EQ(Cell(22, 15, 0).符号类别, 90);
+  EXPECT_EQ(Cell(22, 46, 0).符号类别, 1);  // replaced, not counted twice
+  EXPECT_EQ(FreeTextShown(Cell(22, 15, 0).文本串), "c~d~");
 
   CurrentPath = path;
   ClickToolButton(*w, "a1");
   ASSERT_EQ(Sz(793), 0);
-  Cells(20, 15, 0).文本串.clear();
+  Cells(22, 15, 0).文本串.clear();
   Dialogs().answers = {path};
   ClickToolButton(*w, "a2");
   ASSERT_EQ(CurrentPath, path);
-  const std::vector<std::string> fields = Fields(Cell(20, 15, 0).文本串);
-  ASSERT_EQ(fields.size(), 5u) << Cell(20, 15, 0).文本串;
+  const std::vector<std::string> fields = Fields(Cell(22, 15, 0).文本串);
+  ASSERT_EQ(fields.size(), 5u) << Cell(22, 15, 0).文本串;
   EXPECT_EQ(DecodeFreeTextField(fields[0]), "c~d~");
   EXPECT_EQ(fields[1], TextFont);
   EXPECT_EQ(fields[2], "False");

@@ -81,10 +81,10 @@ TEST_F(MouseGestureTest, MiddleClicksStepTheDegreeAndRightClicksTheNoteValue) {
 }
 
 TEST_F(MouseGestureTest, ContextMenuOfANoteShowsItsItemsAndActs) {
-  Click(20, 21, 1);
+  Click(22, 21, 1);
   Choose("xiansix");
-  Click(20, 21, 1, Qt::RightButton);
-  EXPECT_EQ(Cell(20, 21, 1).CrossLineMark, 101);
+  Click(22, 21, 1, Qt::RightButton);
+  EXPECT_EQ(Cell(22, 21, 1).CrossLineMark, 101);
   EXPECT_TRUE(Controls.MenuVisible["yfsx"]);
   EXPECT_FALSE(Controls.MenuVisible["huxianshang"]);
   EXPECT_FALSE(Controls.MenuVisible["paihaofg"]);
@@ -92,7 +92,7 @@ TEST_F(MouseGestureTest, ContextMenuOfANoteShowsItsItemsAndActs) {
   // While the menu's flag stands, a right press opens nothing.
   bool opened = true;
   WhenOpen([](QWidget* open) { open->close(); }, &opened);
-  Click(20, 21, 1, Qt::RightButton);
+  Click(22, 21, 1, Qt::RightButton);
   QApplication::processEvents();
   EXPECT_FALSE(opened);
 
@@ -100,13 +100,13 @@ TEST_F(MouseGestureTest, ContextMenuOfANoteShowsItsItemsAndActs) {
   QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(40, 30, 1));
   for (int i = 0; i < 2; ++i) {
     Choose("zuheshang");
-    Click(20, 21, 1, Qt::RightButton);
+    Click(22, 21, 1, Qt::RightButton);
     CellPopupMenu().弹出标志MOUSEUP = 0;
   }
-  EXPECT_EQ(Cell(20, 21, 1).BeamShift, -2);
+  EXPECT_EQ(Cell(22, 21, 1).BeamShift, -2);
   Choose("caoxia");
-  Click(20, 21, 1, Qt::RightButton);
-  EXPECT_EQ(Cell(20, 21, 1).共颠倒标, 1);
+  Click(22, 21, 1, Qt::RightButton);
+  EXPECT_EQ(Cell(22, 21, 1).共颠倒标, 1);
 }
 
 TEST_F(MouseGestureTest, DoubleClickOnADigitClearsItsMarks) {
@@ -229,12 +229,12 @@ TEST_F(MouseGestureTest, TheCurveDialogOpensWithItsNumbersAndRightClicksTurnIt) 
 TEST_F(MouseGestureTest, HairpinAndSwappedSlurUndoWithoutOrphans) {
   Press("a73");
   Click(30, 30, 1);
-  Click(20, 30, 1);  // right to left
+  Click(22, 30, 1);  // right to left
   EXPECT_EQ(Cell(30, 30, 1).符号类别, 39);
-  EXPECT_EQ(Cell(20, 30, 1).符号类别, 38);
+  EXPECT_EQ(Cell(22, 30, 1).符号类别, 38);
   Press("a53");
   EXPECT_EQ(Cell(30, 30, 1).符号类别, 36);
-  EXPECT_EQ(Cell(20, 30, 1).符号类别, 0);
+  EXPECT_EQ(Cell(22, 30, 1).符号类别, 0);
 
   Press("a-3");
   Click(5, 21, 2);

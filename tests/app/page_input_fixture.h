@@ -29,10 +29,14 @@ class PageInputTest : public EditorTest {
     midi = UseRecordingMidiOut();
     midi->SetClock([this] { return now; });
     TimeGetTime = [this] { return now; };
+    BeforeStart();
     w = &Start();
     w->resize(1400, 1000);
     QApplication::processEvents();
   }
+  // Runs after the fresh state is made and before the editor starts (the
+  // place to script the wizard of the start).
+  virtual void BeforeStart() {}
   void TearDown() override {
     TimeGetTime = [] { return 0u; };
     if (midi) midi->SetClock(nullptr);  // the output outlives this fixture

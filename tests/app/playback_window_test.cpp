@@ -50,6 +50,13 @@ class PlaybackWindowTest : public EditorTest {
   MainWindow& StartWithQuarters(int count) {
     MainWindow& w = Start();
     OpenMidiOut();
+    // Quarters alone: the bar lines of the new score go.
+    for (int line = 0; line <= 1; ++line)
+      for (int column = FirstNoteColumn; column < ColumnsPerRow; ++column)
+        if (Cells(column, 45, line).符号类别 == 4) {
+          Cells(column, 45, line).符号类别 = 0;
+          Cells(column, 46, line).符号类别 -= 1;
+        }
     for (int i = 0; i < count; ++i) {
       const int column = 3 + i % 50;
       const int line = i / 50;

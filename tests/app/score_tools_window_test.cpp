@@ -69,6 +69,7 @@ TEST_F(ScoreToolsWindowTest, BarLinesFromTheMenuAndFromScrollingPastTheEnd) {
 
 TEST_F(ScoreToolsWindowTest, BlockDeleteKeyClearsTheMarkedBlock) {
   MainWindow& w = Start();
+  ClearBarLines();
   Note(20, 21, 0);
   Note(21, 22, 0);
   Note(40, 23, 0);
@@ -147,6 +148,7 @@ TEST_F(ScoreToolsWindowTest, VoiceSetupAsksAndConversionKeepsTheMusic) {
 
 TEST_F(ScoreToolsWindowTest, ErrorCheckFlagsBarsAndRestsFillTheEmptyOnes) {
   MainWindow& w = Start();
+  ClearBarLines();
   Sz(1136) = 1;
   Choose(w, "M4", "jxjx");
   for (int c : {17, 20, 23, 26}) Note(c, 23, 0);  // a full bar of four quarters

@@ -120,8 +120,29 @@ TEST_F(DialogStateTest, WizardTitleRules) {
     if (c.boxes)
       EXPECT_EQ(Boxes().shown[0].prompt, "曲名没有设置，请进入随心设置->设置作曲作词曲名中 进行设置。 ");
   }
-  EXPECT_EQ(MusicBy, "作曲:");
+  EXPECT_EQ(MusicBy, "");  // the music-by box was left at its prompt
   EXPECT_EQ(向导::ReturnToWizard, 0);
+}
+
+TEST_F(DialogStateTest, WizardNameBoxesStoreTheNameWithoutThePrompt) {
+  struct Case {
+    std::string musicBox, wordsBox, musicBy, wordsBy;
+  } const cases[] = {
+      {"作曲:", "作词:", "", ""},                   // left at their prompts
+      {"作曲:张三", "作词:李四", "张三", "李四"},   // typed after the prompts
+      {"张三", "李四", "张三", "李四"},             // typed over them
+      {"", "", "", ""},
+      {"作曲：张三", "李四 作词:", "作曲：张三", "李四 作词:"},  // no prompt in front
+  };
+  for (const Case& c : cases) {
+    向导::Form_Load();
+    向导::Text1 = c.musicBox;
+    向导::Text2 = c.wordsBox;
+    向导::Text4 = "春";
+    向导::OKButton_Click();
+    EXPECT_EQ(MusicBy, c.musicBy) << c.musicBox;
+    EXPECT_EQ(WordsBy, c.wordsBy) << c.wordsBox;
+  }
 }
 
 TEST_F(DialogStateTest, StylesAndReopening) {

@@ -144,7 +144,7 @@ TEST_F(MenuStateTest, RestoringDefaultsSetsValuesAndMarksAtOnce) {
   EXPECT_FALSE(Controls.MenuChecked["yihh"]);
   EXPECT_TRUE(Controls.MenuChecked["SPLX"]);
   EXPECT_TRUE(Controls.MenuChecked["CLDC"]);
-  EXPECT_TRUE(Controls.MenuChecked["sbyf"]);
+  EXPECT_TRUE(Controls.MenuChecked["ssyf"]);
   EXPECT_TRUE(Controls.MenuChecked["Xsys"]);
   EXPECT_TRUE(Controls.MenuChecked["LXTS"]);
   EXPECT_TRUE(Controls.MenuChecked["bbsm"]);
