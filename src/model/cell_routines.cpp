@@ -42,6 +42,7 @@ bool LineHoldsContent(int line) {
     if (code == 0) continue;
     if (code == 19 && at.Column == FirstColumn && at.Row == 5) continue;
     if (code == 252 && at.Column == FirstColumn - 1 && at.Row == 45) continue;
+    if (code == 4 && at.Row == 45) continue;
     return true;
   }
   return false;

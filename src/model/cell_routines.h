@@ -22,7 +22,8 @@ bool ColumnHasNote(int column, int line);
 // True when the line holds something a page shows: a lyric text or a cell
 // other than the line-start cell (code 19 in row 5 of FirstColumn) and the
 // system-start bar (code 252 in row 45 of FirstColumn - 1), which every
-// drawn line is given.
+// drawn line is given, and the plain bar lines (code 4 in row 45) that every
+// line of a new score is given.
 bool LineHoldsContent(int line);
 // Note-like cells in rows -3..44 of the column with exactly this melody number.
 int CountMelodyNotes(int column, int line, int melody);
