@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "dialogs/new_score_wizard.h"
 #include "dialogs/page_setup_state.h"
 #include "engraving/redraw_score.h"
+#include "model/bar_numbers.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -107,7 +110,55 @@ void DrawPageNumber(int page) {
   out.Print(PageNumberText(指定页码::StartPageNumber + page + 1));
 }
 
-void DrawPage(int page, const ScreenLayout& before) {
+// What a page reads of the compile that the run makes once: the values the
+// compile leaves in Sz, and the bar checks it writes into the Velocity of
+// each line's row-45 cells (the bar lines' marks and the empty-line mark).
+// A page's drawing changes both (the bars carry their marks over to the
+// other lines of their system, and the change marks reach Sz), so every page
+// gets them back as they were after the compile.
+struct CompiledPage {
+  CompiledSettings Settings;
+  int FirstLine = 0;
+  std::vector<size_t> LineStart;  // index into Marks of each line's first
+  std::vector<std::pair<int16_t, uint8_t>> Marks;  // (column, Velocity)
+};
+
+CompiledPage CompileForPages() {
+  // The change marks are found by the bar numbers: the bars are numbered as
+  // the score stands, as the page pass numbers them.
+  Sz(1137) = 0;
+  NumberBars();
+  Sz(1126) = 1;
+  PrintCompileFlag = 1;
+  CompileScore();
+  PrintCompileFlag = 0;
+  CompiledPage kept;
+  kept.Settings = KeepCompiledSettings();
+  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int lastLine = std::min(LastLine() + parts, Cells.LineHi());
+  for (int line = 0; line <= lastLine; ++line) {
+    kept.LineStart.push_back(kept.Marks.size());
+    for (const GridPlace& at : Cells.Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), 45, 45))
+      kept.Marks.emplace_back(static_cast<int16_t>(at.Column), at.Cell.Velocity);
+  }
+  kept.LineStart.push_back(kept.Marks.size());
+  return kept;
+}
+
+// The compile's values again for the page that shows the display positions
+// first..last: Sz, and the marks of every line of the systems it shows.
+void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
+  RestoreCompiledSettings(kept.Settings);
+  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int from = LineMap(std::max(first, 0)) / parts * parts;
+  const int to = std::min((LineMap(std::min(last, static_cast<int>(LineMap.Upper))) / parts + 1) * parts - 1,
+                          static_cast<int>(kept.LineStart.size()) - 2);
+  for (int line = std::max(from, 0); line <= to; ++line)
+    for (size_t k = kept.LineStart[line]; k < kept.LineStart[line + 1]; ++k)
+      Cells(kept.Marks[k].first, 45, line).Velocity = kept.Marks[k].second;
+}
+
+void DrawPage(int page, const ScreenLayout& before, const CompiledPage& compiled) {
   LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing + PageMarginY;
   ComputeLineHeights();
   if (Sz(1211) == 1) PageOriginX = before.OriginX + PageMarginX;
@@ -119,10 +170,8 @@ void DrawPage(int page, const ScreenLayout& before) {
   LaterPageFlag = 0;
   PageOriginY = before.OriginY;
   Sz(61) = static_cast<Single>(PageTable(page).FirstLine);
-  Sz(1126) = 1;
-  PrintCompileFlag = 1;
-  CompileScore();
-  PrintCompileFlag = 0;
+  RestoreCompiledPage(compiled, PageTable(page).FirstLine,
+                      PageTable(page).FirstLine + PageTable(page).LineCount - 1);
   RedrawWholePage();
   LaterPageFlag = 1;
   PageOriginY = before.OriginY;
@@ -158,12 +207,14 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
   last = std::clamp(last, first, highest);
   Announce(WindowHooks.LinesPlaced);
   PrintFlag = 1;
+  // One compile for all pages: the score does not change while they are drawn.
+  const CompiledPage compiled = CompileForPages();
   bool firstSheet = true;
   for (int copy = 0; copy < std::max(1, copies); ++copy) {
     for (int page = first; page <= last; ++page) {
       if (!firstSheet && Printer.NewPage) Printer.NewPage();
       firstSheet = false;
-      DrawPage(page, before);
+      DrawPage(page, before, compiled);
     }
   }
 }

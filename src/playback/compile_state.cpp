@@ -10,6 +10,29 @@ ScoreCompiler ExportCompiler{CompileMode::Export, {}};
 int32_t ClefOffset = 0;
 int32_t FillRestsFlag = 0;
 
+namespace {
+
+// The Sz indices that a compile writes (see CompiledSettings).
+template <class F>
+void ForEachCompiledSetting(F&& f) {
+  for (int i : {299, 380, 412, 413, kAccentFactor, kOctaveMarkShift, kPickupPass, kPickupShortfall, 1226, 1227, 1228})
+    f(i);
+  for (int v = 0; v <= 20; ++v)
+    for (int block : {320, 360, 740, 940}) f(block + v);
+}
+
+}  // namespace
+
+CompiledSettings KeepCompiledSettings() {
+  CompiledSettings kept;
+  ForEachCompiledSetting([&kept](int i) { kept.Values.emplace_back(i, Sz(i)); });
+  return kept;
+}
+
+void RestoreCompiledSettings(const CompiledSettings& kept) {
+  for (const auto& [i, value] : kept.Values) Sz(i) = value;
+}
+
 void ClearKeyAccidentalsIn(ScoreCompiler& c) {
   CompilerState& s = c.State;
   for (int r = 0; r <= 39; ++r) {

@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
@@ -104,6 +106,18 @@ inline constexpr int kAccentFactor = 400;
 inline constexpr int kOctaveMarkShift = 408;
 inline constexpr int kPickupPass = 453;
 inline constexpr int kPickupShortfall = 454;
+
+// The values a compile run under PrintCompileFlag leaves in Sz: those of the
+// change mark it applied last (metre, tempo, octave, and each voice's
+// program, beat strength, playing style and volume; such a compile leaves
+// the drum flags alone) and its shared counters above. A print run compiles
+// once and gives every page these values back, as a compile of the page's
+// own would leave them.
+struct CompiledSettings {
+  std::vector<std::pair<int, Single>> Values;  // (index, value)
+};
+CompiledSettings KeepCompiledSettings();
+void RestoreCompiledSettings(const CompiledSettings& kept);
 
 // Clears the key accidental tables on rows 0..39.
 void ClearKeyAccidentals();

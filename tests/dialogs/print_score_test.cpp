@@ -2,11 +2,16 @@
 // place, and the screen layout after a run, drawn on a recording surface.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "../editing/block_test_state.h"
 #include "dialogs/page_setup_state.h"
 #include "dialogs/print_score.h"
 #include "model/layout_values.h"
 #include "model/page_table.h"
+#include "model/score_tables.h"
 #include "platform/recording_surface.h"
 #include "platform/surfaces.h"
 
@@ -191,6 +196,105 @@ TEST_F(PrintScoreTest, PrinterPathPagesCopiesCancelAndFailure) {
     EXPECT_EQ(newPages, c.numbers == 0 ? 0 : static_cast<int>(c.numbers) - 1);
     EXPECT_EQ(PrintFlag, 0);
   }
+}
+
+// Systems of three staves, so that systems run over the page breaks; bars
+// of four quarter notes, some of them short, some left empty by the middle
+// part (the print leaves out such bar lines), an empty system, a drum part
+// that starts each line with a numbered note (an X while its playing style
+// is 0), and change marks that change the metre, the tempo, a program and
+// the drum part's playing style.
+void ChangingScore(int lastLine) {
+  WrittenScore(3, lastLine, -1);
+  for (int line = 0; line <= lastLine; ++line) {
+    const int system = line / 3;
+    if (system == 3) continue;
+    if (line % 3 == 2) {
+      Put(FirstNoteColumn, 11, line, 1);
+      Cells(FirstNoteColumn, 11, line).音符头 = 4;
+    }
+    int c = FirstNoteColumn + 1;
+    for (int bar = 0; c < ColumnsPerRow - 6; ++bar) {
+      int notes = (line + bar) % 7 == 2 ? 3 : 4;
+      if (line % 3 == 1 && (system + bar) % 3 == 0) notes = 0;
+      for (int k = 0; k < notes; ++k) Put(c + k, 19 + (c + k + line) % 8, line);
+      c += notes == 0 ? 4 : notes;
+      Bar(c, line);
+      ++c;
+    }
+  }
+  ChangeMark first = ChangeMarkTable.Read(0);
+  first.Used = 1;
+  first.DrumFlag[2] = 1;
+  ChangeMarkTable(0) = first;
+  for (int n : {7, 20, 33}) {
+    ChangeMark m = first;
+    m.MetreNum = n % 2 ? 3 : 4;
+    m.Tempo = 60 + n;
+    m.Instrument[0] = n;
+    m.PlayStyle[2] = n % 2;
+    ChangeMarkTable(n) = m;
+  }
+}
+
+// An operation as it shows on paper (the pen width of a text is not seen).
+std::string OpText(const SurfaceOp& op) {
+  const bool text = op.kind == "Print" || op.kind == "TextOut" || op.kind == "MusicChar";
+  std::ostringstream s;
+  s << op.kind << " " << op.x << "," << op.y << " " << op.x2 << "," << op.y2 << " " << op.text << " " << op.font
+    << " " << op.size << " " << op.code << " " << op.color << " " << (text ? 0 : op.drawWidth) << " " << op.px
+    << "," << op.py;
+  return s.str();
+}
+
+// The score is compiled once for all pages: every page of a whole print is
+// drawn exactly as it is when printed alone, however the pages before it
+// changed the compiled marks and settings while they were drawn.
+TEST_F(PrintScoreTest, EveryPageOfAPrintIsDrawnAsThePageAlone) {
+  ChangingScore(35);
+  static int firstAsked, lastAsked;
+  static std::vector<size_t> pageStarts;
+  static RecordingSurface* sheet;
+  Printer.AskStartPage = [] { return true; };
+  Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
+    first = firstAsked;
+    last = std::min(lastAsked, highest);
+    copies = 1;
+    return true;
+  };
+  Printer.Begin = [] { return true; };
+  Printer.NewPage = [] { pageStarts.push_back(sheet->ops.size()); };
+  // Each print on a printer of its own, as the print command makes it.
+  auto print = [](int first, int last) {
+    RecordingSurface paper(1.2, true, 1200);
+    OutputTarget = sheet = &paper;
+    firstAsked = first;
+    lastAsked = last;
+    paper.ops.clear();
+    pageStarts = {0};
+    PrintMode = 1;
+    PrintScore();
+    pageStarts.push_back(paper.ops.size());
+    std::vector<std::vector<std::string>> pages;
+    for (size_t k = 0; k + 1 < pageStarts.size(); ++k) {
+      pages.emplace_back();
+      for (size_t i = pageStarts[k]; i < pageStarts[k + 1]; ++i) pages.back().push_back(OpText(paper.ops[i]));
+    }
+    return pages;
+  };
+  const auto whole = print(0, 99);
+  ASSERT_EQ(whole.size(), 5u);
+  for (int p = 0; p < 5; ++p) {
+    const auto alone = print(p, p);
+    ASSERT_EQ(alone.size(), 1u);
+    const auto& a = alone[0];
+    const auto& b = whole[static_cast<size_t>(p)];
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    EXPECT_TRUE(k == a.size() && k == b.size()) << "page " << p << " op " << k << " of " << a.size() << "/" << b.size()
+                                                << ": " << (k < a.size() ? a[k] : "-") << " | " << (k < b.size() ? b[k] : "-");
+  }
+  OutputTarget = &page_;
 }
 
 TEST_F(PrintScoreTest, StartPageFieldTakesTheLeadingNumber) {
