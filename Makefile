@@ -62,8 +62,10 @@ fuzz: deps
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
 	  $(FUZZ_BUILD)/test_save_kill --gtest_brief=1
 
+# Every benchmark program in turn; none waits for anyone. Where valgrind is
+# installed the drawing benchmarks also count instructions per call.
 bench: build
-	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

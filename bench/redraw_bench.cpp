@@ -1,21 +1,24 @@
-// Whole-page and three-column redraws of a page of four-part systems with
-// bar lines, repeat signs, clefs and key signatures, on the window's picture
-// surface with the real glyph atlas.
+// Whole-page and three-column redraws on the window's picture surface with
+// the real glyph atlas, of two pages of four-part systems: the page of bar
+// lines, repeat signs, clefs and key signatures alone, and the page full of
+// music (beamed eighths through ledger lines, lyrics), the latter as the
+// first page of a score of 16 lines and of one of 1982 lines. Where valgrind
+// is installed each prints the instructions of one call as callgrind counts
+// them ("instructions").
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 #include "engraving/redraw_score.h"
 #include "four_voice_page.h"
-#include "platform/surfaces.h"
-#include "model/message_texts.h"
-#include "model/glyph_atlas.h"
-#include "model/layout_values.h"
-#include "model/line_map.h"
+#include "instruction_counts.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 
 namespace {
 
-void SetUpPage() {
+void SetUpBarsPage() {
   StartFourVoicePage(0, 3);
   for (int line = 0; line <= 23; ++line) {
     for (int c = FirstNoteColumn + 8; c < ColumnsPerRow; c += 9) {
@@ -27,16 +30,95 @@ void SetUpPage() {
   FinishFourVoicePage();
 }
 
+// Music on every line 0..lastLine.
+void SetUpMusicPage(int lastLine) {
+  StartFourVoicePage(96, 3, lastLine);
+  FillWithBeamedEighths();
+  FinishFourVoicePage();
+}
+
+// The columns the three-column redraws are centred on, in turn: at the
+// line start, in a bar, on a bar line, at the line end.
+constexpr int kBandColumns[] = {4, 20, 38, 55};
+
+void WholeRedraw() { RedrawScore(0, 0, 0, 0); }
+
+void BandRedraws() {
+  for (int c : kBandColumns) RedrawScore(0, 0, 0, c);
+}
+
+void Count(benchmark::State& state, const std::string& name, void (*call)(), int perCall = 1) {
+  const double instructions = InstructionsPerCall(name, call);
+  if (instructions > 0) state.counters["instructions"] = instructions / perCall;
+}
+
 void BM_WholePageRedraw(benchmark::State& state) {
-  SetUpPage();
-  for (auto _ : state) RedrawScore(0, 0, 0, 0);
+  SetUpBarsPage();
+  for (auto _ : state) WholeRedraw();
+  Count(state, "BM_WholePageRedraw", WholeRedraw);
 }
 BENCHMARK(BM_WholePageRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeColumnRedraw(benchmark::State& state) {
-  SetUpPage();
+  SetUpBarsPage();
   for (auto _ : state) RedrawScore(0, 0, 0, 20);
+  Count(state, "BM_ThreeColumnRedraw", [] { RedrawScore(0, 0, 0, 20); });
 }
 BENCHMARK(BM_ThreeColumnRedraw);
+
+// The page full of music; the argument is the score's last line.
+void BM_MusicPageWholeRedraw(benchmark::State& state) {
+  SetUpMusicPage(static_cast<int>(state.range(0)));
+  for (auto _ : state) WholeRedraw();
+  Count(state, "BM_MusicPageWholeRedraw/" + std::to_string(state.range(0)), WholeRedraw);
+}
+BENCHMARK(BM_MusicPageWholeRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMillisecond);
+
+// One call is one redraw of three columns, each at one of kBandColumns in
+// turn.
+void BM_MusicPageThreeColumnRedraw(benchmark::State& state) {
+  SetUpMusicPage(static_cast<int>(state.range(0)));
+  size_t i = 0;
+  for (auto _ : state) RedrawScore(0, 0, 0, kBandColumns[i++ % std::size(kBandColumns)]);
+  Count(state, "BM_MusicPageThreeColumnRedraw/" + std::to_string(state.range(0)), BandRedraws,
+        static_cast<int>(std::size(kBandColumns)));
+}
+BENCHMARK(BM_MusicPageThreeColumnRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMicrosecond);
+
+// The same page, first of the 1982-line score against first of the 16-line
+// score: the ratio of the costs of one redraw, whole and of three columns,
+// in instructions where valgrind counts them ("*_instructions") and in time
+// measured here side by side ("*_time"). The instructions are those the two
+// benchmarks above count.
+void BM_MusicPageLongScoreAgainstShort(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](void (*call)(), int times) {
+    const auto start = Clock::now();
+    for (int i = 0; i < times; ++i) call();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  double whole[2] = {0, 0}, band[2] = {0, 0};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      state.PauseTiming();
+      SetUpMusicPage(k == 0 ? 15 : 1981);
+      state.ResumeTiming();
+      whole[k] += seconds(WholeRedraw, 20);
+      band[k] += seconds(BandRedraws, 20);
+    }
+  }
+  state.counters["whole_time"] = whole[1] / whole[0];
+  state.counters["band_time"] = band[1] / band[0];
+  // The counts of the two benchmarks above (counted once per run).
+  const double wholeShort = InstructionsPerCall("BM_MusicPageWholeRedraw/15", WholeRedraw);
+  const double wholeLong = InstructionsPerCall("BM_MusicPageWholeRedraw/1981", WholeRedraw);
+  const double bandShort = InstructionsPerCall("BM_MusicPageThreeColumnRedraw/15", BandRedraws);
+  const double bandLong = InstructionsPerCall("BM_MusicPageThreeColumnRedraw/1981", BandRedraws);
+  if (wholeShort > 0 && bandShort > 0) {
+    state.counters["whole_instructions"] = wholeLong / wholeShort;
+    state.counters["band_instructions"] = bandLong / bandShort;
+  }
+}
+BENCHMARK(BM_MusicPageLongScoreAgainstShort)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,11 +2,15 @@
 // command line, the close query, the first-start file-type registration.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTimer>
 #include <memory>
 
+#include "app/editor_window.h"
 #include "app/startup.h"
 #include "app_test_state.h"
 #include "mainwindow/file_commands.h"
@@ -16,8 +20,10 @@
 #include "model/settings_files.h"
 #include "platform/file_type_registration.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/user_paths.h"
 #include "scripted_prompter.h"
+#include "unattended_start.h"
 
 namespace {
 
@@ -51,6 +57,28 @@ TEST_F(StartupTest, RunningFlagIsOneWhileRunningAndZeroAfterANormalExit) {
   EXPECT_TRUE(ProgramEnding);
   EXPECT_EQ(IniItem(24), "0");
   EXPECT_EQ(Sz(1022), 1);
+}
+
+// The benchmarks start the editor in a fresh home with no one at the
+// keyboard: the new-score wizard of a fresh start must not wait for anyone.
+TEST_F(StartupTest, AnUnattendedStartRunsPastTheWizard) {
+  InstallModalRunner(nullptr);  // the dialogs' own message loops, as in a program
+  AnswerEveryQuestion();
+  bool waited = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&waited] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+        waited = true;
+        d->reject();
+      }
+  });
+  watchdog.start(10000);
+  StartEditor("");
+  EXPECT_FALSE(waited) << "a dialog waited for an answer";
+  EXPECT_NE(EditorWindow(), nullptr);
+  CloseEditor();
 }
 
 TEST_F(StartupTest, AbnormalEndRecoversTheAutosavedScoreAsModified) {

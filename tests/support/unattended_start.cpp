@@ -1,5 +1,6 @@
 #include "unattended_start.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include "platform/file_type_registration.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 
 namespace {
 
@@ -32,4 +34,7 @@ void AnswerEveryQuestion() {
   QDir().mkpath(QFileInfo(QString::fromStdString(ScoreFileTypeMarkerPath())).path());
   QFile(QString::fromStdString(ScoreFileTypeMarkerPath())).open(QIODevice::WriteOnly);
   InstallPrompter(std::make_shared<AnsweringPrompter>());
+  // A dialog (the new-score wizard of a fresh start, for one) closes as soon
+  // as it is asked for, as if cancelled.
+  InstallModalRunner([](QDialog& dialog) { dialog.reject(); });
 }

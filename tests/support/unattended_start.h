@@ -9,6 +9,7 @@ class QTemporaryDir;
 // and the temporary folder as the home folder (the start-up writes its
 // settings there).
 void UseHomeFolder(const QTemporaryDir& home);
-// After the QApplication: Qt's test folders, the file type's marker, and a
-// prompter that answers Yes to questions and OK to the rest.
+// After the QApplication: Qt's test folders, the file type's marker, a
+// prompter that answers Yes to questions and OK to the rest, and dialogs
+// that close unanswered as soon as they are run.
 void AnswerEveryQuestion();
