@@ -38,6 +38,20 @@ bool HoldsBarBound(int column, int line) {
   return false;
 }
 
+// The bar whose verdict was shown last, with the bar length it was counted
+// against.
+struct CheckedBar {
+  int32_t column = 0, line = 0;
+  float barLength = 0;
+  bool valid = false;
+} g_checked;
+
+const char* Verdict(float barLength, float sum) {
+  if (barLength > sum) return kBarTooShort;
+  if (barLength == sum) return kBarExact;
+  return kBarTooLong;
+}
+
 }  // namespace
 
 float NoteWholeValue(int32_t column, int32_t row, int32_t line) {
@@ -209,14 +223,33 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
 
   if (Sz(1600) != 0) return;
   const float barLength = Sz(412) / Sz(413);
-  if (barLength > barSum0) {
-    Announce(WindowHooks.StatusText, 1, kBarTooShort);
-  } else if (barLength == barSum0) {
-    SystemBeep();
-    Announce(WindowHooks.StatusText, 1, kBarExact);
-  } else {
-    SystemBeep();
-    Announce(WindowHooks.StatusText, 1, kBarTooLong);
+  g_checked = {column, line, barLength, true};
+  const char* verdict = Verdict(barLength, barSum0);
+  if (verdict != kBarTooShort) SystemBeep();
+  Announce(WindowHooks.StatusText, 1, verdict);
+}
+
+const char* CheckedBarVerdict() {
+  if (!g_checked.valid || !Cells.Contains(g_checked.column, kBarRow, g_checked.line)) return nullptr;
+  const int first = BarStart(g_checked.column, 0, g_checked.line);
+  const int last = BarEnd(g_checked.column, 0, g_checked.line);
+  // The highest note of melody 0 in each column counts, as in the check.
+  float sum = 0;
+  bool any = false;
+  for (int c = first; c <= last; ++c) {
+    if (!ColumnOccupied(c, g_checked.line)) continue;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
+      const ScoreCell& cell = Cells.Read(c, r, g_checked.line);
+      if (cell.符号类别 != kStaffNote || cell.共旋律号 != 0) continue;
+      sum += NoteWholeValue(c, r, g_checked.line);
+      any = true;
+      break;
+    }
   }
+  return any ? Verdict(g_checked.barLength, sum) : nullptr;
+}
+
+bool IsBarVerdict(const std::string& text) {
+  return text == kBarTooShort || text == kBarExact || text == kBarTooLong;
 }
 

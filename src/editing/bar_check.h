@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Stem direction of the entered column, regrouping of its bar, bar verdict in
 // status panel 1.
@@ -21,6 +22,14 @@ int32_t BarEnd(int32_t column, int32_t row, int32_t line);
 
 // Value of the cell's note in whole notes (value code and dots).
 float NoteWholeValue(int32_t column, int32_t row, int32_t line);
+
+// The verdict on the bar that the last check reported, counted again on the
+// grid as it is now (no beep, no regrouping), so that an undo, a deletion or
+// a move that puts the bar right does not leave the old verdict standing;
+// nullptr when no bar was reported or the bar holds no note of melody 0 now.
+const char* CheckedBarVerdict();
+// True for the three verdict texts below.
+bool IsBarVerdict(const std::string& text);
 
 // The texts of the bar verdict.
 inline constexpr const char* kBarTooShort = "本小节时值还不够标准";

@@ -104,6 +104,26 @@ TEST_F(FirstScoreTest, AFourFourBarHoldsFourQuartersEnteredWithTheMouse) {
   EXPECT_EQ(Controls.StatusPanels[1], kBarTooLong);
 }
 
+// The verdict "本小节的时值可能超标" goes once the bar is put right, by an
+// undo or by deleting the extra note, and comes back with a redo; a bar left
+// without notes shows no verdict.
+TEST_F(FirstScoreTest, TheBarVerdictFollowsTheBarItJudged) {
+  for (int c : {22, 26, 30, 34, 36}) Click(c, 23, 0);
+  ASSERT_EQ(Controls.StatusPanels[1], kBarTooLong);
+  KeyToFocus(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(36, 23, 0).符号类别, 0);
+  EXPECT_EQ(Controls.StatusPanels[1], kBarExact);
+  KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Controls.StatusPanels[1], kBarTooLong);
+  DoubleClick(36, 23, 0);
+  EXPECT_EQ(Cell(36, 23, 0).符号类别, 0);
+  EXPECT_EQ(Controls.StatusPanels[1], kBarExact);
+  DoubleClick(34, 23, 0);
+  EXPECT_EQ(Controls.StatusPanels[1], kBarTooShort);
+  for (int c : {22, 26, 30}) DoubleClick(c, 23, 0);
+  EXPECT_EQ(Controls.StatusPanels[1], "系统信息：欢迎使用。");
+}
+
 // Typed quarters fill the bars of the new score four by four, the first of a
 // bar two columns after its bar line, and the line's last bar line sends the
 // next digit to the next line.
