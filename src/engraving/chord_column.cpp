@@ -71,6 +71,39 @@ void PrintCentred(Surface* s, int glyph, double x, double y) {
   DrawGlyph(*s, x - w / 2, y - h / 2, glyph);
 }
 
+bool IsBarLineCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
+
+// A whole rest alone in its bar (no other note or rest of its voice there) is
+// a bar rest: it stands in the middle of its bar, between the bar line before
+// it (or, in a line's first bar, the end of the clef, key and metre) and the
+// bar line after it. The answer is how far that lies right of its column.
+double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position) {
+  const ScoreCell& rest = Cells.Read(column, row, line);
+  if (rest.音符头 != 2 || rest.增减时线 != 3) return 0;
+  auto alone = [&](int32_t c) {
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44))
+      if (at.Cell.符号类别 == 5 && at.Cell.共旋律号 == rest.共旋律号 && (c != column || at.Row != row)) return false;
+    return true;
+  };
+  int32_t after = 0;
+  for (int32_t c = column; c <= ColumnsPerRow && after == 0; ++c) {
+    if (!Cells.Contains(c, 45, line)) return 0;
+    if (c > column && IsBarLineCode(Cells.Read(c, 45, line).符号类别)) after = c;
+    else if (!alone(c)) return 0;
+  }
+  if (after == 0) return 0;
+  double left = XFromColumn(FirstNoteColumn, position) -
+                (XFromColumn(FirstNoteColumn + 1, position) - XFromColumn(FirstNoteColumn, position));
+  for (int32_t c = column - 1; c >= FirstNoteColumn; --c) {
+    if (IsBarLineCode(Cells.Read(c, 45, line).符号类别)) {
+      left = XFromColumn(c, position);
+      break;
+    }
+    if (!alone(c)) return 0;
+  }
+  return (left + XFromColumn(after, position)) / 2 - XFromColumn(column, position);
+}
+
 }  // namespace
 
 int32_t HalvingCount(double x, double d) {
@@ -164,7 +197,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     const int32_t value = cell.增减时线;
 
     NoteHeadGlyph(column, r, line, value);
-    double x = columnX;
+    double x = columnX + BarRestShift(column, r, line, position);
     const double y = YFromRowLine(r, position);
 
     const double d = CrossLineOffset(column, r, line, position, y);
@@ -244,7 +277,7 @@ void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t 
     const int32_t value = cell.增减时线;
 
     NoteHeadGlyph(column, r, line, value);
-    double x = columnX;
+    double x = columnX + BarRestShift(column, r, line, position);
     const double y = YFromRowLine(r, position);
 
     const double d = CrossLineOffset(column, r, line, position, y);

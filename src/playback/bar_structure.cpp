@@ -102,13 +102,20 @@ void ShortCheck(ScoreCompiler& c, ScoreCell& bar) {
   bar.Velocity = (beats != Sz(412) && beats != 0) ? 1 : 0;
 }
 
-// The fill mode's whole rest for an empty bar: two columns left of its bar
-// line, in row 23, only into an empty note column inside the bar.
+// The fill mode's whole rest for an empty bar: in row 23 of the bar's middle
+// column (between its bar line and the bar line before it, or the line's
+// clef and key), where the drawing centres it in its bar; only into an
+// empty cell of a bar at least two columns wide.
 void FillEmptyBar(int column, int line) {
-  const int restColumn = column - 2;
-  if (restColumn < FirstNoteColumn || !Cells.Contains(restColumn, 23, line)) return;
-  for (int c = restColumn; c < column; ++c)
-    if (IsBarKind(Cells.Read(c, kBarRow, line).符号类别)) return;
+  int before = FirstColumn;
+  for (int c = column - 1; c >= FirstNoteColumn; --c)
+    if (Cells.Contains(c, kBarRow, line) && IsBarKind(Cells.Read(c, kBarRow, line).符号类别)) {
+      before = c;
+      break;
+    }
+  if (column - before < 2 || column - 2 < FirstNoteColumn) return;
+  const int restColumn = std::max((before + column) / 2, FirstNoteColumn);
+  if (!Cells.Contains(restColumn, 23, line)) return;
   ScoreCell& rest = Cells(restColumn, 23, line);
   if (rest.符号类别 != 0) return;
   rest.符号类别 = 5;

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QMenu>
+
 #include "editor_fixture.h"
+#include "mainwindow/main_window.h"
 #include "engraving/redraw_score.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -367,6 +371,59 @@ TEST_P(PageClearanceTest, LyricsOfANewScoreClearTheStaffAndNotesDownToA3) {
     EXPECT_GE(d.ink.top() - lowestNoteInk, kPixel) << d.text;
   }
   EXPECT_GE(characters, 1);
+}
+
+// Bar lines, four to a line from the menu or placed at uneven distances,
+// music in the third bar only, then "自动补齐休止符": every whole-bar rest the
+// menu fills in stands within half a staff space of the middle of its bar,
+// between the bar lines (the first bar of a line begins where the clef, key
+// and metre end, a column before the first note column).
+TEST_P(PageClearanceTest, RestsFilledIntoEmptyBarsStandInTheMiddleOfTheirBar) {
+  MainWindow* w = EditorWindow();
+  ASSERT_NE(w, nullptr);
+  auto choose = [&](const char* menu, const char* item) {
+    emit w->TopMenu(menu)->aboutToShow();
+    QAction* action = w->MenuAction(item);
+    ASSERT_TRUE(action && action->isEnabled()) << item;
+    action->trigger();
+  };
+  const std::vector<int> placed[] = {{}, {15, 28, 43, 56}};
+  for (const std::vector<int>& at : placed) {
+    FreshScore();
+    if (at.empty()) {
+      Sz(1136) = 1;  // "一行四小节"
+      choose("M4", "jxjx");
+    } else {
+      for (int c : at) Put(c, 45, 0, 4);
+    }
+    std::vector<int> bars;
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+      if (Cells(c, 45, 0).符号类别 == 4) bars.push_back(c);
+    ASSERT_EQ(bars.size(), 4u);
+    for (int c = bars[1] + 2; c < bars[2]; c += 3) Note(c, 23, 12, 0);
+    choose("M4", "zdbqxz");
+    const std::vector<Drawn> all = Draw();
+    std::vector<double> lines;  // the bar lines' x, across the first staff
+    for (const Drawn& d : all)
+      if (IsVertical(d) && d.ink.top() <= RowY(19) + kPixel && d.ink.bottom() >= RowY(27) - kPixel &&
+          d.ink.bottom() < RowY(27) + 300 && d.ink.left() > ColumnX(FirstNoteColumn))
+        lines.push_back(d.ink.center().x());
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines.size(), 4u);
+    int filled = 0;
+    for (const Drawn& rest : Glyphs(all, {155})) {
+      if (rest.ink.center().y() > RowY(27)) continue;  // the first line's only
+      ++filled;
+      const double x = rest.ink.center().x();
+      const auto right = std::upper_bound(lines.begin(), lines.end(), x);
+      ASSERT_NE(right, lines.end());
+      const double left = right == lines.begin()
+                              ? ColumnX(FirstNoteColumn) - (ColumnX(FirstNoteColumn + 1) - ColumnX(FirstNoteColumn))
+                              : *(right - 1);
+      EXPECT_NEAR(x, (left + *right) / 2, RowSpacing) << "bar ending at " << *right;
+    }
+    EXPECT_EQ(filled, 3);
+  }
 }
 
 TEST_P(PageClearanceTest, WholeRestHangsFromTheFourthLine) {

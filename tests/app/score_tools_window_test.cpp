@@ -163,9 +163,10 @@ TEST_F(ScoreToolsWindowTest, ErrorCheckFlagsBarsAndRestsFillTheEmptyOnes) {
   EXPECT_EQ(Sz(1126), 0);
 
   Choose(w, "M4", "zdbqxz");
-  EXPECT_EQ(Cells(54, 23, 0).符号类别, 5);  // the empty fourth bar gets a whole rest
-  EXPECT_EQ(Cells(54, 23, 0).音符头, 2);
-  EXPECT_EQ(Cells(54, 23, 1).音符头, 2);
+  // The empty fourth bar (columns 42..56) gets a whole rest in its middle.
+  EXPECT_EQ(Cells(49, 23, 0).符号类别, 5);
+  EXPECT_EQ(Cells(49, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(49, 23, 1).音符头, 2);
   for (int c = 29; c < 42; ++c)  // the short bar gets none
     if (c != 31) EXPECT_EQ(Cells(c, 23, 0).符号类别, 0) << c;
   EXPECT_EQ(Cells(26, 23, 0).音符头, 0);

@@ -289,10 +289,12 @@ TEST_F(CompilerTest, FillModeWritesARestOnlyIntoAnEmptyCellOfTheBar) {
   FillRestsFlag = 1;
   for (int c = 3; c <= 6; ++c) Note(c, 25, 0);
   Bar(7, 0);
-  Bar(10, 0);  // empty bar: the rest goes to column 8, row 23
-  Bar(14, 0);  // empty bar whose row-23 cell two columns left is taken
+  Bar(10, 0);  // empty bar: the rest goes to its middle column, 8, row 23
+  Bar(14, 0);  // empty bar whose middle cell of row 23 is taken
   Put(12, 23, 0, 8);
-  Bar(15, 0);  // two columns left is the previous bar line's column
+  Bar(15, 0);  // no column between the bar lines
+  Bar(27, 0);  // a wide empty bar: the rest in its middle, column 21
+  Bar(12, 1);  // the first bar of a line: between the clef and key and the bar line
   CompileScore();
   EXPECT_EQ(Cells(8, 23, 0).符号类别, 5);
   EXPECT_EQ(Cells(8, 23, 0).音符头, 2);
@@ -300,9 +302,11 @@ TEST_F(CompilerTest, FillModeWritesARestOnlyIntoAnEmptyCellOfTheBar) {
   EXPECT_EQ(Cells(8, 46, 0).符号类别, 1);
   EXPECT_EQ(Cells(12, 23, 0).符号类别, 8);
   EXPECT_EQ(Cells(12, 46, 0).符号类别, 1);
-  EXPECT_EQ(Cells(13, 23, 0).符号类别, 0);
-  EXPECT_EQ(Cells(13, 46, 0).符号类别, 0);
+  for (int c : {11, 13}) EXPECT_EQ(Cells(c, 23, 0).符号类别, 0) << c;
   EXPECT_EQ(Cells(10, 45, 0).Velocity, 1);
+  EXPECT_EQ(Cells(21, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(25, 23, 0).符号类别, 0);
+  EXPECT_EQ(Cells(7, 23, 1).音符头, 2);
   FillRestsFlag = 0;
 }
 
