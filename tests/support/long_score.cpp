@@ -7,13 +7,13 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 
-void BuildLongScore() {
+void BuildLongScore(int lastLine) {
   NewScore();
   ScoreTitle = "长曲";
   Sz(451) = 4;
-  Sz(62) = kLongScoreLastLine;
-  Cells.ResizeLines(kLongScoreLastLine + 17);
-  for (int l = 0; l <= kLongScoreLastLine; ++l) {
+  Sz(62) = lastLine;
+  Cells.ResizeLines(lastLine + 17);
+  for (int l = 0; l <= lastLine; ++l) {
     ScoreCell& start = Cells(FirstColumn, 5, l);
     start.符号类别 = 19;
     start.音符头 = 2;

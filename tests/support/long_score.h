@@ -6,5 +6,6 @@
 
 constexpr int kLongScoreLastLine = 1981;
 
-// Makes a new score and fills it as described above.
-void BuildLongScore();
+// Makes a new score and fills it as described above; with lastLine, only
+// its lines 0..lastLine.
+void BuildLongScore(int lastLine = kLongScoreLastLine);
