@@ -7,8 +7,8 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             python3-mido midicsv fluidsynth poppler-utils
 JOBS ?= $(shell nproc)
 BUILD ?= build
+# The sanitizer build serves both the sanitizer test run and the fuzz targets.
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 # When set, the fuzz targets share this many seconds instead (CI).
 FUZZ_TOTAL ?=
@@ -17,7 +17,7 @@ FUZZ_TIMEOUT ?= 1
 # Killed saves of the crash-safety test that make fuzz runs.
 KILL_TRIALS ?= 100
 
-.PHONY: deps build run test test-asan bench fuzz clean
+.PHONY: deps build run test asan-config test-asan bench fuzz clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -42,30 +42,35 @@ run: deps $(BUILD)/build.ninja
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DTONVALE_SANITIZE=ON -DTONVALE_BENCH=OFF
+# The sanitizer build: clang (g++ where there is none) with AddressSanitizer,
+# UndefinedBehaviorSanitizer and libFuzzer's coverage counters, so that the
+# same objects serve the tests (test-asan) and the fuzz targets (fuzz).
+asan-config: deps
+	@cxx=$$(command -v clang++ || command -v g++); \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$$cxx -DCMAKE_BUILD_TYPE=None \
+	  -DTONVALE_SANITIZE=ON -DTONVALE_FUZZ=ON -DTONVALE_BENCH=OFF
+
+# The same tests under the sanitizers.
+test-asan: asan-config
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target of fuzz/targets for FUZZ_TIME seconds (or all of them
-# in FUZZ_TOTAL seconds), under the sanitizers: with libFuzzer when clang is
+# in FUZZ_TOTAL seconds), in the sanitizer build: with libFuzzer when clang is
 # there, else the mutation loop. Then the crash-safety test with KILL_TRIALS
 # killed saves.
-fuzz: deps
-	@cxx=$$(command -v clang++ || command -v g++); \
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$$cxx -DCMAKE_BUILD_TYPE=None \
-	  -DTONVALE_SANITIZE=ON -DTONVALE_FUZZ=ON -DTONVALE_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
-	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
+fuzz: asan-config
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
+	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) fuzz/run $(ASAN_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
-	  $(FUZZ_BUILD)/test_save_kill --gtest_brief=1
+	  $(ASAN_BUILD)/test_save_kill --gtest_brief=1
 
 # Every benchmark program in turn; none waits for anyone. Where valgrind is
 # installed the drawing benchmarks also count instructions per call.
-bench: build
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -33,7 +33,7 @@ class BeamTestSurface : public Surface {
   void PolyBezier(const double*, const double*, int) override {}
   void DrawMusicChar(const std::string&, int, double, double, double) override {}
   // Device-pixel calls of richer surface layers; the beams never use them.
-  void TextOutPixels(int, int, const std::string&) {}
-  double CharWidthPixels(int) { return headWidthPixels; }
-  void AndCopy(const ImageSurface&, int, int, int, int, int, int) {}
+  void TextOutPixels(int, int, const std::string&) override {}
+  double CharWidthPixels(int) override { return headWidthPixels; }
+  void AndCopy(const ImageSurface&, int, int, int, int, int, int) override {}
 };
