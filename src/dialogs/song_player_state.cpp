@@ -51,6 +51,10 @@ std::function<void(bool, bool)> MainWindowState;
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr const char* kTitle = "快乐点歌台";
+
+// The window's title names the song that plays.
+void ShowPlaying(const std::string& path) { Caption = std::string(kTitle) + " - " + path; }
 
 // The songs of the current source in order: the folder's MIDI files, or the
 // entries of the playlist shown up to the first empty one.
@@ -321,7 +325,7 @@ void mnusounds_Click(int b) {
     return;
   }
   Sz(231) = static_cast<Single>(b);
-  Caption = "快乐点歌台";
+  Caption = kTitle;
   if (MMControl1) MMControl1->Close();
   const std::string path = SongPath(b);
   if (!MMControl1 || !MMControl1->Open(path) || !MMControl1->Play()) {
@@ -334,7 +338,7 @@ void mnusounds_Click(int b) {
   Sz(231) = static_cast<Single>(b);
   Sz(917) = 1;
   SSCommand3_Click();
-  Caption = "快乐点歌台 - " + MMControl1->FileName();
+  ShowPlaying(MMControl1->FileName());
   Changed();
 }
 
@@ -358,6 +362,8 @@ void SSCommand5_Click() {
   Sz(300) = std::fabs(Sz(300) - 1);
   ContinuousPressed = Sz(300) == 1;
   if (Sz(300) == 0) StopAlias();
+  // Whatever played has stopped.
+  Caption = kTitle;
   Changed();
 }
 
@@ -381,6 +387,8 @@ void playbutton() {
   MidiAlias->Play();
   Sz(232) = 1;
   Sz(920) = Sz(231);
+  ShowPlaying(path);
+  Changed();
 }
 
 void Timer1_Timer() {
@@ -394,6 +402,10 @@ void Timer1_Timer() {
       Image1Visible = Sz(918) == 1;
       Image2Visible = !Image1Visible;
     }
+    Changed();
+  } else if (Caption != kTitle) {
+    // The song has ended: the title names none.
+    Caption = kTitle;
     Changed();
   }
   if (Sz(300) == 0) return;
@@ -458,7 +470,7 @@ void SSCommand4_DragDrop() {
 // Opening and closing.
 void Form_Load() {
   Loaded = true;
-  Caption = "快乐点歌台";
+  Caption = kTitle;
   if (!StrSz(20).empty()) Dir1Path = StrSz(21);
   PlaylistPath = PlaylistFile(0);
   ChooserVisible = false;

@@ -25,6 +25,7 @@
 #include "model/score_grid.h"
 #include "platform/font_substitution.h"
 #include "platform/midi_file_player.h"
+#include "platform/midi_out.h"
 #include "platform/midi_out_fluidsynth.h"
 #include "platform/modal_dialog.h"
 
@@ -58,6 +59,17 @@ QPixmap DiscPicture(bool turned) {
   g.drawEllipse(15, 15, 2, 2);
   return p;
 }
+
+// The folders of the folder list; a folder's full path is its tooltip, so
+// a name cut by the list's edge can still be read.
+class FolderModel : public QFileSystemModel {
+ public:
+  using QFileSystemModel::QFileSystemModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ToolTipRole && index.isValid()) return QDir::toNativeSeparators(filePath(index));
+    return QFileSystemModel::data(index, role);
+  }
+};
 
 // A control that takes the song being dragged.
 template <class Control>
@@ -183,11 +195,18 @@ class SongPlayer : public QWidget {
     loop_ = BarButton("SSCommand5", Twips(2225, 15, 450, 470), Form2::SSCommand5_Click);
     loop_->setCheckable(true);
     auto* next = BarButton("SSCommand2", Twips(2660, 15, 450, 465), Form2::SSCommand2_Click);
-    next->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    next->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     auto* marker = BarButton("SSCommand3", Twips(3090, 15, 450, 465), Form2::SSCommand3_Click);
     marker->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     BarButton("SSCommand1", Twips(3530, 15, 450, 465), [] {});
+    // What each small button does.
+    playSong->setToolTip("播放单击的乐曲");
+    stopSong->setToolTip("停止");
+    loop_->setToolTip("循环：一首接一首地播放");
+    next->setToolTip("下页：后50首（最后一页之后回到第一页）");
+    marker->setToolTip("移动曲目标记：循环播放从标记的乐曲接着播放");
     connect(findChild<QPushButton*>("SSCommand1"), &QPushButton::clicked, this, [this] { close(); });
+    findChild<QPushButton*>("SSCommand1")->setToolTip("退出");
 
     for (int k = 0; k <= 1; ++k) {
       discs_[k] = new DropLabel(this, [this] { Run(Form2::Image_DragDrop); });
@@ -196,7 +215,7 @@ class SongPlayer : public QWidget {
       discs_[k]->setPixmap(DiscPicture(k == 1));
     }
 
-    folders_ = new QFileSystemModel(this);
+    folders_ = new FolderModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setRootPath("/");
     tree_ = new QTreeView(this);
@@ -204,8 +223,17 @@ class SongPlayer : public QWidget {
     tree_->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c) tree_->hideColumn(c);
     tree_->header()->hide();
-    tree_->setGeometry(Twips(0, 5460, 1590, 1215));
+    // The names keep their full width; a long path scrolls sideways.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Revealed at the lower left corner, the list rises over the board,
+    // large enough to read and reach the folders.
+    tree_->setGeometry(Twips(0, 2790, 3465, 3900));
     tree_->setMouseTracking(true);
+    // A folder loaded later (the model reads folders in the background)
+    // may be the one to show.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] { ShowFolderInList(); });
     connect(tree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
       Form2::Dir1Path = folders_->filePath(index).toStdString();
       Run(Form2::Dir1_Change);
@@ -249,6 +277,7 @@ class SongPlayer : public QWidget {
   }
 
   void Sync() {
+    synced_ = Form2::Revision;
     syncing_ = true;
     if (!Form2::Loaded) {
       syncing_ = false;
@@ -258,22 +287,22 @@ class SongPlayer : public QWidget {
     setWindowTitle(Q(Form2::Caption));
     for (int b = 0; b < Form2::kButtons; ++b) {
       const Form2::SongButton& s = Form2::mnusounds[static_cast<size_t>(b)];
-      songs_[b]->setText(Q(s.Caption));
-      songs_[b]->setToolTip(Q(s.Caption));
       QFont f = songs_[b]->font();
       f.setUnderline(s.Underline);
       songs_[b]->setFont(f);
+      // A name longer than its button keeps its start and ends in "…"; the
+      // whole name is the button's tooltip.
+      songs_[b]->setText(QFontMetrics(f).elidedText(Q(s.Caption), Qt::ElideRight, songs_[b]->width() - 8));
+      songs_[b]->setToolTip(Q(s.Caption));
       songs_[b]->setVisible(Form2::BoardVisible);
     }
     title_->setVisible(Form2::BoardVisible);
     bar_->setVisible(Form2::BoardVisible);
     loop_->setChecked(Form2::ContinuousPressed);
+    const bool revealed = Form2::Dir1Visible && !tree_->isVisible();
     tree_->setVisible(Form2::Dir1Visible);
-    const QModelIndex shown = folders_->index(Q(Form2::Dir1Path));
-    if (shown.isValid() && tree_->currentIndex() != shown) {
-      tree_->setCurrentIndex(shown);
-      tree_->scrollTo(shown);
-    }
+    if (Form2::Dir1Visible) tree_->raise();
+    if (revealed || tree_->currentIndex() != folders_->index(Q(Form2::Dir1Path))) ShowFolderInList();
     chooser_->setVisible(Form2::ChooserVisible);
     chooser_->setValue(Form2::VScroll1Value);
     panel_->setVisible(Form2::ChooserVisible);
@@ -301,9 +330,12 @@ class SongPlayer : public QWidget {
     syncing_ = false;
   }
 
+  // Runs an event handler; the window mirrors the state when it changed
+  // (the timers' ticks mostly change nothing).
   void Run(const std::function<void()>& handler) {
+    const int before = Form2::Revision;
     handler();
-    Sync();
+    if (Form2::Revision != before || Form2::Revision != synced_) Sync();
   }
 
  protected:
@@ -316,6 +348,9 @@ class SongPlayer : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QPoint at = e->position().toPoint();
+    // Over the folder list (its scroll bars too) the pointer is not over
+    // the window's own surface: the list stays while it is used.
+    if (tree_->isVisible() && tree_->geometry().contains(at)) return;
     Run([at] { Form2::Form_MouseMove(at.x() * kTwips, at.y() * kTwips); });
   }
   void keyPressEvent(QKeyEvent* e) override { Key(e); }
@@ -355,6 +390,14 @@ class SongPlayer : public QWidget {
   }
 
  private:
+  // The folder listed is the list's current entry, opened and in view.
+  void ShowFolderInList() {
+    const QModelIndex shown = folders_->index(Q(Form2::Dir1Path));
+    if (!shown.isValid()) return;
+    if (tree_->currentIndex() != shown) tree_->setCurrentIndex(shown);
+    tree_->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    tree_->horizontalScrollBar()->setValue(0);
+  }
   void Key(QKeyEvent* e) {
     const int key = e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9 ? '0' + (e->key() - Qt::Key_0) : e->key();
     Run([key] { Form2::Form_KeyDown(key); });
@@ -381,6 +424,7 @@ class SongPlayer : public QWidget {
   QLabel* panel_ = nullptr;
   QTimer poll_, slide_;
   bool syncing_ = false;
+  int synced_ = -1;  // the state's revision the window shows
 };
 
 std::unique_ptr<SongPlayer> ThePlayer;
@@ -459,8 +503,12 @@ std::unique_ptr<Cover> StartCover;
 void ShowSongPlayer() {
   if (!Form2::MMControl1 || !Form2::MidiAlias) {
     const std::string font = FindGeneralMidiSoundFont();
-    ControlDevice = std::make_unique<FluidSongDevice>(font);
-    AliasDevice = std::make_unique<FluidSongDevice>(font);
+    // Where the program's output only records (tests), the songs are not
+    // heard either; they keep the clock's time all the same.
+    const SongOutput output =
+        std::dynamic_pointer_cast<RecordingMidiOut>(MidiOutBackend()) ? SongOutput::Silent : SongOutput::Audio;
+    ControlDevice = std::make_unique<FluidSongDevice>(font, output);
+    AliasDevice = std::make_unique<FluidSongDevice>(font, output);
     Form2::MMControl1 = ControlDevice.get();
     Form2::MidiAlias = AliasDevice.get();
   }

@@ -2,10 +2,11 @@
 
 #include <fluidsynth.h>
 
+#include <chrono>
 #include <utility>
 
-FluidSongDevice::FluidSongDevice(std::string soundFont, bool withAudio)
-    : soundFont_(std::move(soundFont)), withAudio_(withAudio) {}
+FluidSongDevice::FluidSongDevice(std::string soundFont, SongOutput output)
+    : soundFont_(std::move(soundFont)), output_(output) {}
 
 FluidSongDevice::~FluidSongDevice() { Release(); }
 
@@ -19,13 +20,64 @@ bool FluidSongDevice::Start() {
     Release();
     return false;
   }
-  // Without an audio output the synthesizer still plays, unheard.
-  if (withAudio_) driver_ = new_fluid_audio_driver(settings_, synth_);
+  // Without an audio output the synthesizer still plays, unheard: the
+  // device renders it itself, by the clock.
+  if (output_ == SongOutput::Audio) driver_ = new_fluid_audio_driver(settings_, synth_);
+  if (!driver_ && output_ != SongOutput::Offline) {
+    clockStop_ = false;
+    clock_ = std::thread([this] { KeepTime(); });
+  }
   return true;
 }
 
+void FluidSongDevice::KeepTime() {
+  double rate = 44100;
+  fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+  constexpr int kBlock = 512;
+  std::vector<float> left(kBlock), right(kBlock);
+  auto start = std::chrono::steady_clock::now();
+  int64_t rendered = 0;
+  std::unique_lock<std::mutex> lock(clockMutex_);
+  while (!clockStop_) {
+    if (!songOpen_) {
+      // No song: nothing to keep time for; the clock starts again with one.
+      clockWake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return clockStop_ || songOpen_; });
+      start = std::chrono::steady_clock::now();
+      rendered = 0;
+      continue;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto due = static_cast<int64_t>(seconds * rate);
+    lock.unlock();
+    for (; rendered + kBlock <= due; rendered += kBlock)
+      fluid_synth_write_float(synth_, kBlock, left.data(), 0, 1, right.data(), 0, 1);
+    lock.lock();
+    clockWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return clockStop_; });
+  }
+}
+
+void FluidSongDevice::SetSongOpen(bool open) {
+  {
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    songOpen_ = open;
+  }
+  clockWake_.notify_all();
+}
+
+void FluidSongDevice::StopClock() {
+  if (!clock_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    clockStop_ = true;
+  }
+  clockWake_.notify_all();
+  clock_.join();
+}
+
 void FluidSongDevice::Release() {
+  // The player ends while the clock still renders; then the clock stops.
   Close();
+  StopClock();
   if (driver_) delete_fluid_audio_driver(driver_);
   if (synth_) delete_fluid_synth(synth_);
   if (settings_) delete_fluid_settings(settings_);
@@ -46,6 +98,7 @@ bool FluidSongDevice::Open(const std::string& path) {
     player_ = nullptr;
     return false;
   }
+  SetSongOpen(true);
   return true;
 }
 
@@ -66,6 +119,7 @@ void FluidSongDevice::Close() {
   fluid_player_join(player_);
   delete_fluid_player(player_);
   player_ = nullptr;
+  SetSongOpen(false);
   if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }
 

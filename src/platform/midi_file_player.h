@@ -2,9 +2,18 @@
 // synthesizer of its own, loaded with a General MIDI SoundFont whose path is
 // passed in. The song player's two devices (the player bar and the song
 // list played in a loop) are each one of these.
+//
+// FluidSynth's player is timed by the samples its synthesizer renders (and
+// lets the last notes ring out before it counts a song as ended). Without an
+// audio output nothing would render: such a device renders its synthesizer
+// itself, unheard, at the pace of the system clock, so that its songs end
+// when they would have been heard to end.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct _fluid_hashtable_t;
@@ -30,11 +39,22 @@ class SongDevice {
   virtual std::string FileName() const = 0;
 };
 
+// Where a song device's sound goes, and what times its songs.
+enum class SongOutput {
+  // The audio output, which times the songs; where none can be started the
+  // device plays on as Silent does.
+  Audio,
+  // No audio output: the songs keep the system clock's time, so they end
+  // and the next can start as when they are heard.
+  Silent,
+  // No audio output: the songs move on only by what Render renders.
+  Offline,
+};
+
 class FluidSongDevice : public SongDevice {
  public:
-  // soundFont: the SoundFont to load; withAudio false makes a synthesizer
-  // without an audio output, rendered by Render.
-  FluidSongDevice(std::string soundFont, bool withAudio = true);
+  // soundFont: the SoundFont to load.
+  FluidSongDevice(std::string soundFont, SongOutput output = SongOutput::Audio);
   ~FluidSongDevice() override;
   FluidSongDevice(const FluidSongDevice&) = delete;
   FluidSongDevice& operator=(const FluidSongDevice&) = delete;
@@ -52,12 +72,23 @@ class FluidSongDevice : public SongDevice {
  private:
   bool Start();
   void Release();
+  // Renders the synthesizer unheard at the pace of the system clock while a
+  // song is open.
+  void KeepTime();
+  void SetSongOpen(bool open);
+  void StopClock();
 
   std::string soundFont_;
-  bool withAudio_;
+  SongOutput output_;
   std::string file_;
   _fluid_hashtable_t* settings_ = nullptr;
   _fluid_synth_t* synth_ = nullptr;
   _fluid_player_t* player_ = nullptr;
   _fluid_audio_driver_t* driver_ = nullptr;
+  // The clock's rendering thread of a device without an audio output.
+  std::thread clock_;
+  std::mutex clockMutex_;
+  std::condition_variable clockWake_;
+  bool clockStop_ = false;
+  bool songOpen_ = false;
 };

@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QColorDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTreeView>
+#include <QWindow>
 #include <QUrl>
 #include <functional>
 #include <string>
@@ -143,6 +146,140 @@ TEST_F(PlayerMenusWindowTest, SongPlayerTakesOverAndHandsBack) {
   EXPECT_TRUE(w.isEnabled());
   EXPECT_TRUE(Form1.Timer1Enabled);
   EXPECT_EQ(MidiOutOpenFlag, 1);
+}
+
+// A short song: one drum stroke of a tenth of a second.
+void WriteShortSong(const std::string& path) {
+  static const unsigned char song[] = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, one track, 480 ticks a quarter
+      'M', 'T', 'r', 'k', 0, 0, 0, 20,                          //
+      0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,                    // 120 a minute
+      0x00, 0x99, 42, 100, 0x60, 0x89, 42, 0,                   // the stroke
+      0x81, 0x10, 0xFF, 0x2F, 0};                               // the end, a quarter in
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(song), sizeof song);
+}
+
+QPushButton* SongButton(QWidget* player, int b) {
+  return player->findChild<QPushButton*>(QString("mnusounds(%1)").arg(b));
+}
+
+// With no audio device (the editor's output only records) the player's own
+// synthesizers keep the clock's time: in continuous play a song ends and
+// the next one starts, and the title names the song that plays.
+TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  WriteShortSong(folder + "a.mid");
+  WriteShortSong(folder + "b.mid");
+  StrSz(20) = "/";
+  StrSz(21) = folder;
+  w.MenuAction("m31")->trigger();
+  QWidget* player = SongPlayerWindow();
+  ASSERT_NE(player, nullptr);
+  QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
+  const QString title = QString::fromStdString("快乐点歌台 - " + folder);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "a.mid"; }, 5000))
+      << player->windowTitle().toStdString();
+  EXPECT_TRUE(SongButton(player, 0)->font().underline());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "b.mid"; }, 20000))
+      << player->windowTitle().toStdString();
+  EXPECT_TRUE(SongButton(player, 1)->font().underline());
+  EXPECT_FALSE(SongButton(player, 0)->font().underline());
+  // Continuous play off: the song stops, the title names none.
+  QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
+  EXPECT_EQ(player->windowTitle().toStdString(), "快乐点歌台");
+  QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
+  EXPECT_EQ(SongPlayerWindow(), nullptr);
+  EXPECT_TRUE(w.isVisible());
+}
+
+// "下页" never shows an empty board: with exactly 50 songs the board stays
+// and the click after shows the first page again.
+TEST_F(PlayerMenusWindowTest, NextPageOfFiftySongsKeepsTheBoard) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  for (int i = 0; i < 50; ++i) {
+    QFile f(QString::fromStdString(folder + QString("song%1.mid").arg(i, 2, 10, QChar('0')).toStdString()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  RecordingDevice control, alias;
+  Form2::MMControl1 = &control;
+  Form2::MidiAlias = &alias;
+  StrSz(20) = "/";
+  StrSz(21) = folder;
+  w.MenuAction("m31")->trigger();
+  QWidget* player = SongPlayerWindow();
+  ASSERT_NE(player, nullptr);
+  auto* next = player->findChild<QPushButton*>("SSCommand2");
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->toolTip().isEmpty());
+  for (int click = 1; click <= 2; ++click) {
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(SongButton(player, 0)->text().toStdString(), "song00") << click;
+    EXPECT_EQ(SongButton(player, 49)->text().toStdString(), "song49") << click;
+  }
+  player->close();
+}
+
+// The folder list, revealed at the lower left corner, is large enough to
+// use: the folder listed is its current entry and in view, and a name cut by
+// its edge is its tooltip. A song name longer than its button keeps its
+// start, and the whole name is the button's tooltip.
+TEST_F(PlayerMenusWindowTest, FolderAndSongNamesCanBeReadInFull) {
+  MainWindow& w = Start();
+  const std::string base = TestFolder();
+  const std::string folder = base + "一个名字很长很长的乐曲文件夹/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  const std::string longName = "第一首 春天在哪里 儿童合唱";
+  for (const std::string& name : {longName, std::string("短")}) {
+    QFile f(QString::fromStdString(folder + name + ".mid"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  RecordingDevice control, alias;
+  Form2::MMControl1 = &control;
+  Form2::MidiAlias = &alias;
+  StrSz(20) = "/";
+  StrSz(21) = folder.substr(0, folder.size() - 1);
+  w.MenuAction("m31")->trigger();
+  QWidget* player = SongPlayerWindow();
+  ASSERT_NE(player, nullptr);
+  auto* list = player->findChild<QTreeView*>("Dir1");
+  ASSERT_NE(list, nullptr);
+  // Hidden until the pointer comes to the lower left corner (moves come
+  // through the window system, as the pointer's do).
+  QWindow* window = player->windowHandle();
+  QTest::mouseMove(window, QPoint(250, 30));
+  EXPECT_FALSE(list->isVisible());
+  QTest::mouseMove(window, QPoint(30, 400));
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GE(list->width(), 200);
+  EXPECT_GE(list->height(), 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentIndex().isValid(); }, 5000));
+  const QModelIndex current = list->currentIndex();
+  EXPECT_EQ(current.data(Qt::ToolTipRole).toString().toStdString(), folder.substr(0, folder.size() - 1));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return list->viewport()->rect().intersects(list->visualRect(list->currentIndex())); }, 5000));
+  // The list stays while the pointer is over it, beyond the corner too, and
+  // goes when the pointer leaves it.
+  QTest::mouseMove(window, list->viewport()->mapTo(player, QPoint(list->viewport()->width() - 5, 5)));
+  EXPECT_TRUE(list->isVisible());
+  QTest::mouseMove(window, QPoint(250, 30));
+  EXPECT_FALSE(list->isVisible());
+
+  QPushButton* song = nullptr;
+  for (int b : {0, 1})
+    if (SongButton(player, b)->toolTip().toStdString() == longName) song = SongButton(player, b);
+  ASSERT_NE(song, nullptr);
+  const QString shown = song->text();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(QString::fromStdString(longName).startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_LE(song->fontMetrics().horizontalAdvance(shown), song->width());
+  QTest::mouseClick(song, Qt::LeftButton);
+  ASSERT_EQ(control.opened.size(), 1u);
+  EXPECT_EQ(control.opened[0], folder + longName + ".mid");
+  player->close();
 }
 
 // The key preview: the hidden sequence typed into the window switches the

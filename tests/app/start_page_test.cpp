@@ -63,7 +63,7 @@ TEST_F(StartPageTest, PrinterCheckWaitsForTheFirstPaintedPage) {
   WriteTestScore(path, "打印");
   MainWindow& w = Start(path);
   EXPECT_EQ(probes, 0);
-  QTRY_COMPARE(probes, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&probes] { return probes == 1; }, 5000)) << probes;
   EXPECT_TRUE(windowShown);
   EXPECT_EQ(shown(), 1);
   w.Page()->repaint();

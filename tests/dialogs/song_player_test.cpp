@@ -335,6 +335,32 @@ TEST_F(SongPlayerTest, ContinuousPlayGoesOnSongAfterSong) {
   EXPECT_EQ(Sz(232), 0);
 }
 
+// The title names the song that plays, clicked or in continuous play, and
+// none once it has ended or play was switched off.
+TEST_F(SongPlayerTest, TitleNamesTheSongThatPlays) {
+  const std::string folder = Folder(2);
+  ShowFolder(folder);
+  EXPECT_EQ(Form2::Caption, "快乐点歌台");
+  Form2::mnusounds_Click(1);
+  EXPECT_EQ(Form2::Caption, "快乐点歌台 - " + folder + "/" + Name(1));
+  Form2::Timer1_Timer();
+  EXPECT_EQ(Form2::Caption, "快乐点歌台 - " + folder + "/" + Name(1));
+  control.playing = false;  // the song ends
+  Form2::Timer1_Timer();
+  EXPECT_EQ(Form2::Caption, "快乐点歌台");
+
+  Form2::SSCommand5_Click();
+  Sz(231) = 0;
+  for (int song : {0, 1}) {
+    Form2::Timer1_Timer();
+    EXPECT_EQ(Form2::Caption, "快乐点歌台 - " + folder + "/" + Name(song));
+    alias.playing = false;
+  }
+  Form2::Timer1_Timer();
+  Form2::SSCommand5_Click();
+  EXPECT_EQ(Form2::Caption, "快乐点歌台");
+}
+
 TEST_F(SongPlayerTest, ContinuousPlaySkipsASongThatCannotBeRead) {
   const std::string folder = Folder(2);
   ShowFolder(folder);
