@@ -113,6 +113,10 @@ void MarkBeatGroups(int track) {
       int64_t q = e;
       int steps = 0;
       for (MidiNode x = c.下节点; IsEventNode(x) && steps < kMaxLookAhead; x = x->下节点, ++steps) {
+        // A tied piece gets no mark and would leave the group open past its
+        // beat, to be closed by a note of a later beat (in a line's first
+        // bar, a beam from the line start over notes that are not in it).
+        if (x->延长 != 0) break;
         q += x->时间;
         if (q == d) {
           if (c.类别 == 1) {

@@ -26,7 +26,7 @@ int DotsOfLength(int64_t x);
 // Sets 后小节线 on every node of the track whose end falls on a bar line.
 void MarkBarLines(int track);
 // Sets 组合 1, 3 and 2 on the first, inner and last nodes of each beat whose
-// nodes begin with an untied note and fill the beat exactly.
+// nodes are untied, begin with a note and fill the beat exactly.
 void MarkBeatGroups(int track);
 
 // Line of part at a running column position: the part's staff in the system

@@ -214,6 +214,10 @@ TEST_F(CleanupTest, BeatGroups) {
       {{{8, 240}, {1, 240}}, {0, 0}},
       {{{1, 480}}, {0}},
       {{{1, 240}, {8, 240}}, {1, 2}},
+      // A tied piece is never marked, so no group takes it in: the group it
+      // would have closed is not opened and closes nothing in a later beat.
+      {{{1, 240}, {1, 240, 60, 1}}, {0, 0}},
+      {{{1, 240}, {1, 240, 60, 1}, {1, 240, 60, 2}, {1, 240}}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     CreateTrackLists(1);
@@ -222,6 +226,7 @@ TEST_F(CleanupTest, BeatGroups) {
       AddEventNode(9, 60, 64);
       CurrentNode->类别 = static_cast<uint8_t>(n.kind);
       CurrentNode->时间 = n.time;
+      CurrentNode->延长 = static_cast<uint8_t>(n.tie);
     }
     MarkBeatGroups(1);
     K groups;

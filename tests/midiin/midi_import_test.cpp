@@ -190,6 +190,41 @@ TEST_F(MidiImportTest, ChordOfKeysSpelledOnOneRowKeepsBoth) {
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
+// Every beam group's last note has its first note in the same bar: an eighth
+// tied over the bar line into the first bar of the next line left its group
+// open, and the next bar's second eighth closed it, so the beam was drawn
+// back to the line start over notes not in it. The bar check regroups the
+// bars a bar line closes; the piece's last bar, which none closes, keeps the
+// import's groups.
+TEST_F(MidiImportTest, BeamGroupsCloseInTheirOwnBar) {
+  std::vector<TimedEvent> e;
+  uint32_t t = 0;
+  for (int i = 0; i < 11; ++i) AddNote(e, t, 480, 72), t += 480;  // bars 1-3 but the last beat
+  AddNote(e, t, 240, 74), t += 240;
+  AddNote(e, t, 480, 76), t += 480;  // tied into bar 4, the next line's first bar
+  AddNote(e, t, 240, 77), t += 240;
+  AddNote(e, t, 480, 79);  // the piece ends inside bar 4
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  for (int line : {0, 1}) {
+    bool open = false;
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) {
+      if (std::as_const(Cells)(c, 45, line).符号类别 != 0) {
+        EXPECT_FALSE(open) << "a group runs over the bar line at column " << c;
+        open = false;
+      }
+      for (int r = -3; r <= 44; ++r) {
+        const ScoreCell& x = std::as_const(Cells)(c, r, line);
+        if (x.符号类别 != 5) continue;
+        if (x.共组合标 == 1) open = true;
+        if (x.共组合标 == 3) {
+          EXPECT_TRUE(open) << "group end without a start, line " << line << " column " << c;
+          open = false;
+        }
+      }
+    }
+  }
+}
+
 // A note held over three bar lines is one chain of ties: each piece ends the
 // tie from the piece before and starts its own, and the player sounds the
 // chain once, as long as all its pieces. An altered note held over a bar
