@@ -1,6 +1,8 @@
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 
+#include "mainwindow/window_links.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
@@ -77,6 +79,8 @@ void MainWindowLoad() {
     for (const char* item : {"fwzy", "yyjlt", "yyjlts", "cxzlt"}) Controls.MenuVisible[item] = true;
   if (TipSwitchOn(TipMenuSwitches[2]))
     for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
+  // "备用主页" is there once the user has set its site's address.
+  if (!WebLinkAddress(kSecondSiteLine).empty()) Controls.MenuVisible["fwzy"] = true;
 
   Form1.Timer1Enabled = false;
   LetPendingEventsRun();

@@ -67,15 +67,21 @@ std::string SoundOutputNote() {
 
 void ZQXTBZ_Click() { ShowHelp(); }
 
-std::string WebLinkBase() {
+std::string WebLinkAddress(int line) {
   QFile file(QString::fromStdString(UserFile(kWebLinksFile)));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readLine(2048)).trimmed().toStdString();
+  for (int n = 1; n <= line && !file.atEnd(); ++n) {
+    const QString text = QString::fromUtf8(file.readLine(2048));
+    if (n == line) return text.trimmed().toStdString();
+  }
+  return {};
 }
+
+std::string WebLinkBase() { return WebLinkAddress(kMainSiteLine); }
 
 const std::vector<WebLink>& WebLinks() {
   static const std::vector<WebLink> links = {
-      {"fwzyy", ""},           {"fwzy", ""},               {"cxzlt", "luntan2.htm"},
+      {"fwzyy", ""},           {"fwzy", "", kSecondSiteLine}, {"cxzlt", "luntan2.htm"},
       {"yyjlt", "luntan1.htm"}, {"yyjlts", "chat.htm"},    {"sczp", "upload.htm"},
       {"xzyq", "download.htm"}, {"xzxb", "xzxb.htm"},      {"wssj1", "tonvale-1.0.htm"},
   };
@@ -83,13 +89,15 @@ const std::vector<WebLink>& WebLinks() {
 }
 
 void OpenWebLink(const std::string& item) {
-  const char* page = nullptr;
+  const WebLink* link = nullptr;
   for (const WebLink& l : WebLinks())
-    if (item == l.item) page = l.page;
-  if (!page) return;
-  const std::string baseText = WebLinkBase();
+    if (item == l.item) link = &l;
+  if (!link) return;
+  const char* page = link->page;
+  const std::string baseText = WebLinkAddress(link->line);
   if (baseText.empty()) {
-    MsgBox("没有设置网站地址，无法打开网页。", kOkOnly + kInformation);
+    MsgBox(link->line == kSecondSiteLine ? "没有设置备用主页的网址，无法打开网页。" : "没有设置网站地址，无法打开网页。",
+           kOkOnly + kInformation);
     return;
   }
   QUrl base(QString::fromStdString(baseText), QUrl::StrictMode);

@@ -17,16 +17,22 @@ void xzMIDIsc_Click();  // "选择MIDI输出设备": how sound is made here
 std::string SoundOutputNote();
 void ZQXTBZ_Click();    // "系统帮助纵览"
 
-// The settings file in the per-user folder whose first line is the base
-// address of the web pages (https only); none is there by default.
+// The settings file in the per-user folder that holds the addresses, one a
+// line: 1 the base address of the maker's pages, 2 the home page of a second
+// site ("备用主页"), both https only, 3 the address of the tip text. None is
+// there by default; a line left empty sets nothing.
 constexpr const char* kWebLinksFile = "weblinks.ini";
-// The base address of the setting, empty when none is set.
+enum WebLinkLine { kMainSiteLine = 1, kSecondSiteLine = 2, kTipAddressLine = 3 };
+// The address on line n of the setting, empty when none is set.
+std::string WebLinkAddress(int line);
+// The base address of the maker's pages (line 1).
 std::string WebLinkBase();
 
-// The web-link items and the page each opens below the base address.
+// The web-link items and the page each opens below the address of its site.
 struct WebLink {
   const char* item;
-  const char* page;  // empty: the site root
+  const char* page;          // empty: the site root
+  int line = kMainSiteLine;  // the setting's line with the site's address
 };
 const std::vector<WebLink>& WebLinks();
 // Opens the page of a web-link item; says plainly when no https address is set.

@@ -374,7 +374,8 @@ TEST_F(PlayerMenusWindowTest, HelpShowsTheShippedPageInItsOwnWindow) {
   EXPECT_EQ(Boxes().shown[0].prompt, "无法显示帮助目录，该工程没有相关联的帮助。");
 }
 
-// Links open only https pages below the base address of the setting.
+// Links open only https pages below the base address of their site's line
+// of the setting.
 TEST_F(PlayerMenusWindowTest, WebLinksOpenOnlyHttpsPagesOfTheSetting) {
   MainWindow& w = Start();
   struct Case {
@@ -390,6 +391,14 @@ TEST_F(PlayerMenusWindowTest, WebLinksOpenOnlyHttpsPagesOfTheSetting) {
       {"file:///etc/", "xzyq", nullptr},
       {"https://user@example.org/", "yyjlt", nullptr},
       {"xdg-open /bin/sh", "yyjlts", nullptr},
+      // "备用主页" opens the second line's site; the first line is the
+      // maker's own, never taken in its place.
+      {"https://a.example/\nhttps://b.example/home", "fwzy", "https://b.example/home/"},
+      {"https://a.example/\nhttps://b.example/home", "fwzyy", "https://a.example/"},
+      {"https://a.example/\nhttps://b.example/home", "cxzlt", "https://a.example/luntan2.htm"},
+      {"https://a.example/", "fwzy", nullptr},
+      {"\nhttps://b.example/", "fwzyy", nullptr},
+      {"https://a.example/\nhttp://b.example/", "fwzy", nullptr},
   };
   for (const Case& c : cases) {
     if (c.base) SetWebBase(c.base);
@@ -403,6 +412,18 @@ TEST_F(PlayerMenusWindowTest, WebLinksOpenOnlyHttpsPagesOfTheSetting) {
       EXPECT_TRUE(opened.empty()) << (c.base ? c.base : "none");
       EXPECT_EQ(Boxes().shown.size(), 1u) << (c.base ? c.base : "none");
     }
+  }
+}
+
+// "备用主页" shows once the second line of the setting holds an address.
+TEST_F(PlayerMenusWindowTest, SecondSiteItemShowsOnceItsAddressIsSet) {
+  for (const char* setting : {"", "https://a.example/", "https://a.example/\nhttps://b.example/"}) {
+    if (*setting) SetWebBase(setting);
+    MainWindow& w = Start();
+    EXPECT_EQ(w.MenuAction("fwzy")->isVisible(), std::string(setting).find('\n') != std::string::npos) << setting;
+    EXPECT_TRUE(w.MenuAction("fwzyy")->isVisible()) << setting;
+    CloseEditor();
+    ResetAppState();
   }
 }
 

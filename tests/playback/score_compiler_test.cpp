@@ -1,9 +1,13 @@
 // The compiler: sounding values of note cells, the bar check, the repeat map.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/pitch_tables.h"
 #include "model/arc_labels.h"
+#include "model/line_map.h"
+#include "model/line_settings_state.h"
+#include "notation/grid_upkeep.h"
 #include "playback/bar_fields.h"
 #include "playback_fixture.h"
 
@@ -362,6 +366,34 @@ TEST_F(CompilerTest, PartsCompileTheirOwnLines) {
     EXPECT_EQ(PartStateTable(1, 0, 1, part).Line, part - 1);
     EXPECT_EQ(PartStateTable(10, 1, 1, part).Column, 0);
   }
+}
+
+// The beat strengths belong to the beats of the bar, not to the parts:
+// deleting a part moves the group kinds, instruments and volumes of the later
+// parts up, and leaves the strengths where they are, so the parts that remain
+// keep the accents of their beats. Moved with the parts, the strong first
+// beat would take the strength of the second.
+TEST_F(CompilerTest, BeatStrengthsStayWithTheirBeatsWhenAPartIsDeleted) {
+  Sz(451) = 2;
+  Sz(62) = 3;
+  const Single strengths[] = {120, 60, 90, 30};  // strong, weak, half strong, weak
+  for (int k = 0; k < 4; ++k) Sz(320 + k) = strengths[k];
+  BuildInitialChangeMark();
+  for (int line = 0; line <= 3; ++line)
+    for (int beat = 0; beat < 4; ++beat) Note(3 + beat, 25, line);
+  CompileScore();
+  std::vector<int> before;
+  for (int beat = 0; beat < 4; ++beat) before.push_back(Cells(3 + beat, 25, 1).Velocity);
+  ASSERT_GT(before[0], before[2]);
+  ASSERT_GT(before[2], before[1]);
+
+  BuildLineMap();
+  LineSettingsLineInPage = 0;  // the first part goes; part 1 becomes part 0
+  DeletePartFromSystems();
+  ASSERT_EQ(Sz(451), 1);
+  CompileScore();
+  for (int beat = 0; beat < 4; ++beat) EXPECT_EQ(Cells(3 + beat, 25, 0).Velocity, before[static_cast<size_t>(beat)]) << beat;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(ChangeMarkTable(0).BeatStrength[static_cast<size_t>(k)], strengths[k]) << k;
 }
 
 // Cells that a file may hold but the tables cannot take: more repeat signs
