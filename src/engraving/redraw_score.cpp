@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/bar_numbers.h"
@@ -313,7 +314,7 @@ void DrawColumn(int32_t c) {
   if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
   if (Cells.Read(c, 46, line).符号类别 != 0) {
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 45)) {
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 45)) {
       const ScoreCell& cell = at.Cell;
       const int32_t r = at.Row;
       if (cell.符号类别 == 0) continue;
@@ -345,8 +346,8 @@ void DrawShownLine(Surface& win, int32_t shown) {
   Pass.Shown = shown;
   Pass.Part = line % PartsPerSystem();
 
-  ScoreCell& start = Cells(FirstColumn, 5, line);
-  if (start.符号类别 == 0) {
+  if (Cells.Read(FirstColumn, 5, line).符号类别 == 0) {
+    ScoreCell& start = Cells(FirstColumn, 5, line);
     start.符号类别 = 19;
     start.音符头 = 0;
     start.升降记号 = 0;
@@ -360,9 +361,13 @@ void DrawShownLine(Surface& win, int32_t shown) {
   if (from < Cells.ColumnLo()) from = Cells.ColumnLo();
   if (to > Cells.ColumnHi()) to = Cells.ColumnHi();
 
-  ScoreCell& sys = Cells(FirstColumn - 1, 45, line);
-  if (sys.符号类别 == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
-  sys.符号类别 = 252;
+  // Every shown line opens with the system-start bar (written only where it
+  // is missing, so that a page leaves the bar rows as they were).
+  const int16_t sys = Cells.Read(FirstColumn - 1, 45, line).符号类别;
+  if (sys != 252) {
+    if (sys == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
+    Cells(FirstColumn - 1, 45, line).符号类别 = 252;
+  }
 
   for (int32_t c = from; c <= to; ++c) {
     Pass.Line = line;
@@ -432,10 +437,9 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Guarded([] {
     ResetBarLineTables();
     ClearOpenArcs();
-    BuildLineMap();
+    KeepLineMapCurrent();
     if (Sz(1223) == 1 || Sz(1237) == 1) Announce(WindowHooks.LyricBoxesDue);
-    Sz(1137) = 0;
-    NumberBars();
+    KeepBarNumbersCurrent();
   });
   Sz(25) = 1;
   const int32_t savedGlyph = CurrentGlyph;

@@ -15,6 +15,31 @@ bool ColumnOccupied(int column, int line) { return Cells.Read(column, kCountRow,
 // Bar lines that NumberBars counts (the system-start bar 252 is not one).
 bool CountsAsBarLine(int code) { return code == 4 || (code >= 241 && code <= 251); }
 
+// What NumberBars read and wrote the last time KeepBarNumbersCurrent ran it.
+struct NumberedState {
+  bool known = false;
+  uint64_t grid = 0, marks = 0;
+  Single voices = 0, lastLine = 0;
+  int firstColumn = 0, columnsPerRow = 0, lineHi = 0;
+  Single count = 0;  // Sz(1137) afterwards
+
+  bool operator==(const NumberedState&) const = default;
+};
+NumberedState g_numbered;
+
+NumberedState Inputs() {
+  NumberedState s;
+  s.known = true;
+  s.grid = Cells.BarRowsRevision();
+  s.marks = ChangeMarkTable.Revision();
+  s.voices = Sz(451);
+  s.lastLine = Sz(62);
+  s.firstColumn = FirstColumn;
+  s.columnsPerRow = ColumnsPerRow;
+  s.lineHi = Cells.LineHi();
+  return s;
+}
+
 }  // namespace
 
 void NumberBars() {
@@ -42,4 +67,19 @@ void NumberBars() {
       else ChangeMarkTable(n).MarkInForce = inForce;
     }
   }
+}
+
+void KeepBarNumbersCurrent() {
+  NumberedState now = Inputs();
+  now.count = g_numbered.count;
+  if (now == g_numbered) {
+    Sz(1137) = g_numbered.count;
+    return;
+  }
+  Sz(1137) = 0;
+  NumberBars();
+  // Numbering writes the bar rows and the table itself: the state after it
+  // is the one to compare with next time.
+  g_numbered = Inputs();
+  g_numbered.count = Sz(1137);
 }

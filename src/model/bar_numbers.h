@@ -7,3 +7,12 @@
 // Sz(1137)) and links each bar without a change mark of its own to the entry
 // in force.
 void NumberBars();
+
+// The bar numbers as the page pass wants them before every page: NumberBars
+// counted from 0 (Sz(1137) = 0 first), run only when something it reads has
+// changed since it last ran here: rows 45 and 46 of the grid
+// (Cells.BarRowsRevision), the change-mark table, the voices per system
+// Sz(451), the last line Sz(62) or the grid's bounds. Otherwise everything
+// stands as that run left it, and Sz(1137) gets back the count it ended
+// with. A score of 1982 lines then costs a page no more than one of 16.
+void KeepBarNumbersCurrent();

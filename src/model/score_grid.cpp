@@ -4,6 +4,7 @@
 #include <deque>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 int FirstColumn = 2;
 int ColumnsPerRow = 57;
@@ -115,6 +116,28 @@ ScoreGrid& ScoreGrid::operator=(const ScoreGrid& other) {
   return *this;
 }
 
+ScoreGrid::ScoreGrid(ScoreGrid&& other) noexcept
+    : colLo_(other.colLo_), colHi_(other.colHi_), lineHi_(other.lineHi_), cols_(other.cols_),
+      lines_(std::move(other.lines_)), blocks_(std::move(other.blocks_)), used_(other.used_),
+      free_(std::move(other.free_)) {
+  other.barRows_ = NewRevision();
+}
+
+ScoreGrid& ScoreGrid::operator=(ScoreGrid&& other) noexcept {
+  if (this == &other) return *this;
+  colLo_ = other.colLo_;
+  colHi_ = other.colHi_;
+  lineHi_ = other.lineHi_;
+  cols_ = other.cols_;
+  lines_ = std::move(other.lines_);
+  blocks_ = std::move(other.blocks_);
+  used_ = other.used_;
+  free_ = std::move(other.free_);
+  barRows_ = NewRevision();
+  other.barRows_ = NewRevision();
+  return *this;
+}
+
 void ScoreGrid::Create(int colLo, int colHi, int lineHi) {
   colLo_ = colLo;
   colHi_ = colHi;
@@ -131,6 +154,7 @@ void ScoreGrid::Create(int colLo, int colHi, int lineHi) {
 }
 
 void ScoreGrid::ResizeLines(int lineHi) {
+  barRows_ = NewRevision();
   if (lineHi < kFirstLine) lineHi = kFirstLine;
   const size_t lines = static_cast<size_t>(lineHi - kFirstLine) + 1;
   for (size_t i = lines; i < lines_.size(); ++i) DropLine(i);
@@ -192,6 +216,12 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo) {
 
 ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
                                      int rowTo) {
+  if (rowFrom <= kCountRowOfGrid && rowTo >= kBarRowOfGrid) barRows_ = NewRevision();
+  return std::as_const(*this).Occupied(lineFrom, lineTo, columnFrom, columnTo, rowFrom, rowTo);
+}
+
+ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
+                                     int rowTo) const {
   lineFrom = std::max(lineFrom, kFirstLine);
   lineTo = std::min(lineTo, lineHi_);
   columnFrom = std::max(columnFrom, colLo_);
@@ -208,7 +238,7 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, i
   uint64_t mask = 0;
   if (rowFrom <= rowTo)
     mask = ((uint64_t{2} << (rowTo - kFirstRow)) - 1) & ~((uint64_t{1} << (rowFrom - kFirstRow)) - 1);
-  return Range(this, lineFrom, lineTo, columnFrom, columnTo, mask);
+  return Range(const_cast<ScoreGrid*>(this), lineFrom, lineTo, columnFrom, columnTo, mask);
 }
 
 ScoreGrid::Iterator ScoreGrid::Range::begin() const {

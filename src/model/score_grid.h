@@ -20,6 +20,13 @@
 //    same column, a later column or line), and not when it lies behind.
 //  - Both accessors check the bounds and throw std::out_of_range outside
 //    them, as before; Contains tells whether a place is inside.
+//  - BarRowsRevision() changes whenever rows 45 or 46 (bar lines and the
+//    columns' counts) may have been written: by Cells(c, 45 or 46, l), by a
+//    visit of Occupied on the grid that may write (its rows reaching 45 or
+//    46), or by the grid being made, resized or replaced. A visit through the
+//    const grid (std::as_const(Cells).Occupied(...)) is for reading only and
+//    changes nothing. What is worked out from those rows alone (the bar
+//    numbers) is worked out again only when it changes.
 //  - A cell's text 文本串 is a GridText: it reads and writes like a
 //    std::string (assignment from std::string, const char* and
 //    std::string_view; conversion to const std::string& and std::string_view;
@@ -36,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/revision.h"
 #include "platform/vb_array.h"
 
 // A text kept beside the grid's cells: the handle of one text, copied with
@@ -216,8 +224,8 @@ class ScoreGrid {
   // score whose replacement failed to load).
   ScoreGrid(const ScoreGrid& other);
   ScoreGrid& operator=(const ScoreGrid& other);
-  ScoreGrid(ScoreGrid&&) noexcept = default;
-  ScoreGrid& operator=(ScoreGrid&&) noexcept = default;
+  ScoreGrid(ScoreGrid&& other) noexcept;
+  ScoreGrid& operator=(ScoreGrid&& other) noexcept;
 
   // Recreates the grid empty with columns colLo..colHi, rows -4..57 and lines
   // -15..lineHi.
@@ -228,6 +236,7 @@ class ScoreGrid {
 
   ScoreCell& operator()(int c, int r, int l) {
     Check(c, r, l);
+    if (r == kBarRowOfGrid || r == kCountRowOfGrid) barRows_ = NewRevision();
     if (ScoreCell* cell = Find(c, r, l)) return *cell;
     return Insert(c, r, l);
   }
@@ -247,6 +256,8 @@ class ScoreGrid {
   int LineHi() const { return lineHi_; }
   // Cells that have storage now.
   size_t StoredCells() const { return used_ - free_.size(); }
+  // Changes whenever rows 45 or 46 may have been written (see above).
+  uint64_t BarRowsRevision() const { return barRows_; }
 
   // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo
   // and rows rowFrom..rowTo (each clamped to the grid), line by line, column
@@ -257,8 +268,13 @@ class ScoreGrid {
   Range Occupied(int lineFrom, int lineTo);
   Range Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom = kFirstRow,
                  int rowTo = kLastRow);
+  // The same visit for reading only: the grid's revisions stay as they are.
+  Range Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom = kFirstRow,
+                 int rowTo = kLastRow) const;
 
  private:
+  static constexpr int kBarRowOfGrid = 45;
+  static constexpr int kCountRowOfGrid = 46;
   static constexpr uint32_t kBlockBits = 10;
   static constexpr uint32_t kBlockCells = 1u << kBlockBits;
 
@@ -300,6 +316,7 @@ class ScoreGrid {
   std::vector<std::unique_ptr<ScoreCell[]>> blocks_;  // kBlockCells cells each
   uint32_t used_ = 0;                                 // cell numbers handed out
   std::vector<uint32_t> free_;                        // numbers of dropped cells
+  uint64_t barRows_ = NewRevision();                  // see BarRowsRevision
 
   friend class Iterator;
 };

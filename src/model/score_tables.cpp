@@ -11,6 +11,7 @@ const ChangeMark kUnusedMark{};
 
 ChangeMarkStore& ChangeMarkStore::operator=(const ChangeMarkStore& other) {
   if (this == &other) return *this;
+  revision_ = NewRevision();
   for (size_t g = 0; g < groups_.size(); ++g)
     groups_[g] = other.groups_[g] ? std::make_unique<Group>(*other.groups_[g]) : nullptr;
   return *this;
@@ -19,6 +20,7 @@ ChangeMarkStore& ChangeMarkStore::operator=(const ChangeMarkStore& other) {
 ChangeMark& ChangeMarkStore::operator()(int i) {
   if (!InRange(i))
     throw std::out_of_range("change mark " + std::to_string(i) + " outside 0..5000");
+  revision_ = NewRevision();
   std::unique_ptr<Group>& group = groups_[static_cast<size_t>((i - Lower) / kGroup)];
   if (!group) group = std::make_unique<Group>();
   return (*group)[static_cast<size_t>((i - Lower) % kGroup)];
@@ -32,6 +34,7 @@ const ChangeMark& ChangeMarkStore::Read(int i) const {
 }
 
 void ChangeMarkStore::Fill(const ChangeMark& v) {
+  revision_ = NewRevision();
   if (v == kUnusedMark) {
     for (auto& group : groups_) group.reset();
     return;

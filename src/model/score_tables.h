@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/revision.h"
 #include "platform/vb_array.h"
 
 // A change of metre, tempo and per-voice settings at a bar (entry 0 holds the
@@ -35,15 +36,16 @@ struct ChangeMark {
 // The change marks 0..5000, indexed as a fixed table. Only the groups of
 // entries that were written take memory: Read answers an unused entry for
 // one never written, while (i) gives the entry to write (making its group).
-// A copy holds its own entries.
+// A copy holds its own entries. Revision() changes whenever an entry may have
+// been written: by (i), Fill, Swap or an assignment.
 class ChangeMarkStore {
  public:
   static constexpr int Lower = 0;
   static constexpr int Upper = 5000;
   static constexpr bool InRange(int i) { return i >= Lower && i <= Upper; }
 
-  ChangeMarkStore() = default;
-  ChangeMarkStore(const ChangeMarkStore& other) { *this = other; }
+  ChangeMarkStore() : revision_(NewRevision()) {}
+  ChangeMarkStore(const ChangeMarkStore& other) : revision_(NewRevision()) { *this = other; }
   ChangeMarkStore& operator=(const ChangeMarkStore& other);
 
   ChangeMark& operator()(int i);
@@ -51,13 +53,19 @@ class ChangeMarkStore {
   // Every entry v; an unused v lets go of every group.
   void Fill(const ChangeMark& v);
   // Trades entries with other (the groups change hands).
-  void Swap(ChangeMarkStore& other) noexcept { groups_.swap(other.groups_); }
+  void Swap(ChangeMarkStore& other) noexcept {
+    groups_.swap(other.groups_);
+    revision_ = NewRevision();
+    other.revision_ = NewRevision();
+  }
   bool operator==(const ChangeMarkStore& other) const;
+  uint64_t Revision() const { return revision_; }
 
  private:
   static constexpr int kGroup = 16;  // entries per group (24 KB)
   using Group = std::array<ChangeMark, kGroup>;
   std::array<std::unique_ptr<Group>, (Upper - Lower) / kGroup + 1> groups_;
+  uint64_t revision_;
 };
 extern ChangeMarkStore ChangeMarkTable;
 

@@ -31,7 +31,7 @@ void PrintFraction(Surface& s, double x0, double y0) {
 
 void DrawMetreFraction(int32_t column, int32_t, int32_t, int32_t originX, int32_t, int32_t shown, int32_t) {
   if (Sz(1231) == 1 || Sz(1191) == 0) return;
-  const ChangeMark& initial = ChangeMarkTable(0);
+  const ChangeMark& initial = ChangeMarkTable.Read(0);
   if (Sz(412) == static_cast<Single>(initial.MetreNum) && Sz(413) == static_cast<Single>(initial.MetreDen))
     return;
   double x0 = Sz(1202) + double(column) * FixedColumnWidth + originX;

@@ -30,7 +30,7 @@ void DrawTempoMark(int32_t, int32_t) {
   const double h = GlyphRects(kTempoGlyph).height;
   const double numberX = xg + 100 + Sz(1202);
   const double numberY = YFromRowLine(8, 0) + Sz(1201) + 15;
-  const std::string tempo = vb::Str(ChangeMarkTable(0).Tempo);
+  const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
 
   if (win != nullptr) {
     BitBltGlyph(*win, vb::CLng(xg / 15 - w / 2), vb::CLng(yg / 15 - h / 2), kTempoGlyph);

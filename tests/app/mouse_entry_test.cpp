@@ -18,6 +18,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"
+#include "model/bar_numbers.h"
 #include "model/pitch_tables.h"
 #include "model/score_tables.h"
 #include "page_input_fixture.h"
@@ -255,6 +256,48 @@ TEST_F(MouseEntryTest, AccidentalDotAndBarLineTools) {
   // A bar line never goes on a column with a note.
   Click(10, 23, 1);
   EXPECT_EQ(Cell(10, 45, 1).符号类别, 0);
+}
+
+// The page numbers its bars only when the bar lines change: after every
+// entry, undo and redo the numbers it drew with are those a numbering of the
+// score as it stands gives.
+TEST_F(MouseEntryTest, BarNumbersFollowBarLinesEnteredUndoneAndRedone) {
+  auto numbers = [] {
+    std::vector<float> n;
+    for (int line = 0; line <= 8; ++line)
+      for (int c = FirstColumn; c < ColumnsPerRow; ++c) n.push_back(Cells.Read(c, 45, line).Duration);
+    n.push_back(Sz(1137));
+    return n;
+  };
+  auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const std::vector<float> drawn = numbers();
+    Sz(1137) = 0;
+    NumberBars();
+    EXPECT_EQ(drawn, numbers());
+  };
+  Press("a13");
+  // A new score has bar lines in columns 20, 38 and 56 of every line.
+  Click(28, 23, 0);
+  expectFresh("a bar line entered");
+  const float at28 = Cells.Read(28, 45, 0).Duration;
+  EXPECT_EQ(Cells.Read(38, 45, 0).Duration, at28 + 1);
+  Click(10, 23, 0);
+  expectFresh("a bar line entered before it");
+  EXPECT_EQ(Cells.Read(28, 45, 0).Duration, at28 + 1);
+  Click(12, 23, 2);
+  expectFresh("a bar line entered on a later line");
+  const float at12 = Cells.Read(12, 45, 2).Duration;
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  expectFresh("the later bar line undone");
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  expectFresh("the bar line before undone");
+  EXPECT_EQ(Cells.Read(28, 45, 0).Duration, at28);
+  Press("a54");
+  expectFresh("a bar line redone");
+  Press("a54");
+  expectFresh("the later bar line redone");
+  EXPECT_EQ(Cells.Read(12, 45, 2).Duration, at12);
 }
 
 TEST_F(MouseEntryTest, DeleteToolRemovesAndWarnsOnAnEmptySpotOutsideTheStaff) {

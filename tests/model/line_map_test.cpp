@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "grid_test_state.h"
 #include "model/line_map.h"
 
@@ -146,6 +149,55 @@ TEST_F(LineMapTest, HeightsFollowTheMapPastHiddenLines) {
   EXPECT_EQ(LineMap(15), 16);
   EXPECT_EQ(LineStyleTable(16).Height, 1540);
   EXPECT_EQ(LineStyleTable(1).Height, 77);
+}
+
+
+// What BuildLineMap leaves: both maps and the run numbers of every line.
+struct MapPicture {
+  std::vector<int32_t> map, inverse, runs;
+  bool operator==(const MapPicture&) const = default;
+};
+
+MapPicture PictureOfMap() {
+  MapPicture p;
+  p.map.assign(LineMap.begin(), LineMap.end());
+  p.inverse.assign(LineMapInverse.begin(), LineMapInverse.end());
+  for (int l = 0; l <= 1999; ++l)
+    p.runs.insert(p.runs.end(), {LineStyleTable(l).SystemLineCount, LineStyleTable(l).SystemLineIndex,
+                                 LineStyleTable(l).RunEnd});
+  return p;
+}
+
+// After each change of what the map is built from (or of what it wrote), the
+// page's KeepLineMapCurrent leaves exactly what a BuildLineMap of its own
+// leaves; with no change it leaves everything as it was.
+TEST_F(LineMapTest, KeptMapIsTheBuiltMapAfterEveryChange) {
+  Sz(451) = 4;
+  Sz(62) = 40;
+  const std::pair<const char*, void (*)()> changes[] = {
+      {"nothing", [] {}},
+      {"a line hidden", [] { LineStyleTable(5).LineKind = 1; }},
+      {"a text line", [] { LineStyleTable(9).LineKind = 2; }},
+      {"the hidden line shown", [] { LineStyleTable(5).LineKind = 0; }},
+      {"every line shown", [] { Sz(1237) = 1; }},
+      {"back to the kinds", [] { Sz(1237) = 0; }},
+      {"three voices", [] { Sz(451) = 3; }},
+      {"more lines", [] { Sz(62) = 90; }},
+      {"fewer lines", [] { Sz(62) = 12; }},
+      {"the run numbers cleared", [] { LineStyleTable.Fill(LineStyle{}); }},
+      {"the map overwritten", [] { LineMap.Fill(0); }},
+      {"the reverse map overwritten", [] { LineMapInverse(3) = 77; }},
+      {"a run number overwritten", [] { LineStyleTable(2).SystemLineIndex = 9; }},
+  };
+  KeepLineMapCurrent();
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    KeepLineMapCurrent();
+    const MapPicture kept = PictureOfMap();
+    BuildLineMap();
+    EXPECT_TRUE(kept == PictureOfMap());
+  }
 }
 
 }  // namespace
