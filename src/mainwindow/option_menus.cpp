@@ -1,4 +1,6 @@
 #include "mainwindow/option_menus.h"
+#include "mainwindow/tip_texts.h"
+#include "mainwindow/window_controls.h"
 
 #include <QColorDialog>
 #include <cmath>
@@ -106,6 +108,14 @@ void RunMarquee(int k) {
   const int on = step == 500 ? 0 : step == 200 ? 1 : 2;
   for (int i = 0; i < 3; ++i) Check(kMarqueeItems[i], i == on);
   Controls.Caption = MessageTexts(21);
+  // The fetched tips: "停止" ends their marquee, "普通" and "快速" run it
+  // (again) at their step.
+  if (step == 0) {
+    Sz(1125) = 0;
+  } else {
+    MarqueeStep = step;
+    if (TipTextsFetched) Sz(1125) = 1;
+  }
   Controls.Changed();
 }
 

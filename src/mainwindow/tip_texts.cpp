@@ -1,5 +1,15 @@
 #include "mainwindow/tip_texts.h"
 
+#include <QByteArray>
+#include <QStringDecoder>
+#include <optional>
+
+#include "mainwindow/control_state.h"
+#include "mainwindow/window_controls.h"
+#include "mainwindow/window_links.h"
+#include "platform/gbk.h"
+#include "platform/text_fetch.h"
+
 #include "model/score_grid.h"
 #include "model/tip_texts.h"
 #include "platform/vb.h"
@@ -52,8 +62,38 @@ void LoadTipTexts() {
   Form11_Load();
 }
 
+int TipFetchTimeoutMs = 5000;
+bool TipTextsFetched = false;
+
 void Form11_Load() {
-  // The program uses no network: no text is fetched, so the split stores
-  // nothing, the built-in tips stay and the marquee measures the first one.
+  // Until a text arrives the built-in tips stay and the marquee measures
+  // the first one.
+  TipTextsFetched = false;
+  MarqueeStep = 500;
   SplitTipText(std::string());
+  const std::string address = WebLinkAddress(kTipAddressLine);
+  if (address.empty() || !FetchableAddress(address)) return;
+  FetchText(address, TipFetchTimeoutMs, kTipFetchMaxBytes, [](std::optional<std::string> text) {
+    // A failure is as off line: nothing is shown.
+    if (text) TipTextArrived(*text);
+  });
+}
+
+void TipTextArrived(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString decoded = utf8.decode(QByteArray::fromStdString(bytes));
+  const std::string text = utf8.hasError() ? GbkToUtf8(bytes) : decoded.toStdString();
+  SplitTipText(text);
+  if (Sz(1125) != 1) return;
+  TipTextsFetched = true;
+  ShowMarqueeMenu();
+}
+
+void ShowMarqueeMenu() {
+  if (!TipTextsFetched) return;
+  Controls.MenuVisible["HDJS"] = true;
+  Controls.MenuEnabled["HDJS"] = true;
+  for (const char* item : {"PTJS", "KSJS", "TZJS"}) Controls.MenuChecked[item] = false;
+  Controls.MenuChecked[Sz(1125) != 1 ? "TZJS" : MarqueeStep == 200 ? "KSJS" : "PTJS"] = true;
+  Controls.Changed();
 }

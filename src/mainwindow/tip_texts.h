@@ -1,10 +1,30 @@
 // The tips that the caption marquee of the main window scrolls.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "model/tip_texts.h"  // TipTexts
 
-// Fills TipTexts with the built-in tips and sets the marquee's text length.
+// Fills TipTexts with the built-in tips, sets the marquee's text length and
+// starts the tip fetch.
 void LoadTipTexts();
-// The tip fetch at start-up: splits the fetched text into TipTexts
-// (SplitTipText); nothing is fetched, so the built-in tips stay.
+// The tip fetch at start-up. The address is line 3 of "weblinks.ini";
+// without one (or with one that is not http or https) nothing is fetched
+// and the built-in tips stay. Otherwise the text is fetched on the event
+// loop, so the start never waits for it: once, with a short time limit, at
+// most kTipFetchMaxBytes read; a failure shows nothing. What arrives goes to
+// TipTextArrived.
 void Form11_Load();
+// The time limit of the tip fetch, in milliseconds.
+extern int TipFetchTimeoutMs;
+constexpr int64_t kTipFetchMaxBytes = 64 * 1024;
+// A fetched tip text: taken as plain text (UTF-8, else GBK), split into
+// TipTexts (SplitTipText: control characters removed, each tip cut to its
+// longest). Once a tip is stored the marquee runs and "活动介绍" shows.
+void TipTextArrived(const std::string& bytes);
+// True once this run's fetch stored a tip.
+extern bool TipTextsFetched;
+// Shows the menu "活动介绍" (hidden until tips were fetched), its marks
+// following the marquee's step.
+void ShowMarqueeMenu();

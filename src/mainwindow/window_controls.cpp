@@ -33,6 +33,7 @@ MainWindowForm Form1;
 int32_t JianpuInputMode = 0;
 uint32_t TickTime = 0;
 uint32_t MarqueeStepTime = 0;
+float MarqueeStep = 500;
 int MousePointer = 0;
 VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
@@ -125,7 +126,9 @@ void Timer1_Timer() {
   TickTime = TimeGetTime();
   Sz(1028) = 0;
   if (Sz(1028) != 0 || Sz(1125) == 1) {
-    const double interval = (Sz(1125) == 1 && Sz(1028) == 0) ? 500.0 : Sz(1028);
+    // The fetched tips step as "活动介绍" chose for this run (the stored
+    // choice itself is cleared at every tick).
+    const double interval = (Sz(1125) == 1 && Sz(1028) == 0) ? MarqueeStep : Sz(1028);
     if (static_cast<double>(TickTime - MarqueeStepTime) > interval) {
       Sz(1025) += 1;
       if (Sz(1025) > 45) {

@@ -108,6 +108,9 @@ void InitMainWindowControls();
 extern int32_t JianpuInputMode;  // 1 while numbered-notation input is on
 extern uint32_t TickTime;        // time of the current tick, ms
 extern uint32_t MarqueeStepTime; // time of the last marquee step, ms
+// The step of the fetched tips' marquee in ms as "活动介绍" chose it for this
+// run (500 "普通", 200 "快速").
+extern float MarqueeStep;
 
 
 // Timer1's tick.

@@ -1,6 +1,7 @@
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 
+#include "mainwindow/tip_texts.h"
 #include "mainwindow/window_links.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,8 @@ void MainWindowLoad() {
   UpdateStatusPanels();
   Savefilelist();
   Initform();
+  // Tips that arrived while the program started.
+  ShowMarqueeMenu();
   // The entry cursor is placed as a pointer move over the page places it, so
   // the first real move already shows it.
   Form1_MouseMove(0, 0, 1111, 1111);

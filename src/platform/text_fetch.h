@@ -1,0 +1,21 @@
+// Fetching a short text document over HTTP or HTTPS on the event loop: the
+// caller never waits, the answer comes later or never. Nothing that arrives
+// is run, opened or followed: a redirect is a failure, and only the first
+// bytes up to a cap are read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Starts fetching address (http or https, with a host and no user name; any
+// other address fails at once). done runs once, on the user-interface thread:
+// with the bytes of a 2xx answer (at most maxBytes of them, the rest is not
+// read), or nullopt when the fetch failed, was answered otherwise or took
+// longer than timeoutMs in all. A fetch that is still running when the next
+// one starts is given up (its done never runs).
+void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
+               std::function<void(std::optional<std::string>)> done);
+// True when the address is one FetchText takes.
+bool FetchableAddress(const std::string& address);

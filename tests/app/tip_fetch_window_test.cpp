@@ -1,0 +1,263 @@
+// The tips fetched at start from the address of "weblinks.ini", against an
+// HTTP server on the loopback address started by each test: the start never
+// waits for them, what arrives is plain text within its limits, a failure
+// shows nothing, and the title-bar marquee and "活动介绍" run on them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "editor_fixture.h"
+#include "loopback_http_server.h"
+#include "mainwindow/control_state.h"
+#include "mainwindow/tip_texts.h"
+#include "mainwindow/window_links.h"
+#include "model/message_texts.h"
+#include "model/score_grid.h"
+#include "model/tip_texts.h"
+#include "platform/clock.h"
+#include "platform/gbk.h"
+#include "platform/user_paths.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+constexpr const char* kFirstBuiltInTip =
+    "欢迎您使用本软件。当您有疑问的时候，按F1键可以获得最热心的对照帮助。您可以在系统的顺心选项菜单的活动介绍里选择停止中止此功能。感谢您的使用！有疑难请EMAIL我，我将在最短的时间内给您满意的答复。";
+
+class TipFetchTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    ASSERT_TRUE(server.Listening());
+    QFile::remove(QString::fromStdString(UserFile(kWebLinksFile)));
+    realClock = TimeGetTime;
+    TimeGetTime = [this] { return now; };
+  }
+  void TearDown() override {
+    EditorTest::TearDown();
+    TimeGetTime = realClock;
+    TipFetchTimeoutMs = 5000;
+    QFile::remove(QString::fromStdString(UserFile(kWebLinksFile)));
+  }
+  // The setting with the tip address on its third line.
+  static void SetLinks(const std::string& text) {
+    QFile f(QString::fromStdString(UserFile(kWebLinksFile)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(text));
+  }
+  void SetTipAddress(const std::string& path) { SetLinks("\n\n" + server.Url(path) + "\n"); }
+  // The server's answer has been written and the connection closed; the
+  // client has had its chance to take the answer.
+  void WaitForTheAnswer() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.connections == 1 && server.open == 0; }, 5000));
+    QTest::qWait(100);
+  }
+  // "活动介绍" as the window shows it (the window mirrors its state within
+  // a few tens of milliseconds).
+  static bool MarqueeMenuShown(MainWindow& w) {
+    QAction* menu = w.MenuAction("HDJS");
+    return QTest::qWaitFor([menu] { return menu && menu->isVisible() && menu->isEnabled(); }, 500);
+  }
+  static void ExpectBuiltInTips(MainWindow& w) {
+    EXPECT_EQ(TipTexts(0), kFirstBuiltInTip);
+    EXPECT_EQ(Sz(1125), 0);
+    EXPECT_FALSE(TipTextsFetched);
+    EXPECT_FALSE(MarqueeMenuShown(w));
+  }
+  // Moves the fake clock on and waits until the marquee's title is as asked
+  // (the window's own timer runs the marquee).
+  bool TitleAfter(MainWindow& w, uint32_t ms, const std::function<bool(const QString&)>& wanted) {
+    now += ms;
+    return QTest::qWaitFor([&] { return wanted(w.windowTitle()); }, 2000);
+  }
+
+  LoopbackHttpServer server;
+  uint32_t now = 100000;
+  std::function<uint32_t()> realClock;
+};
+
+// Two tips arrive: they replace the first built-in ones, the marquee scrolls
+// the first one into the title, and "活动介绍" shows and steers it.
+TEST_F(TipFetchTest, TipsArriveAndTheMarqueeRuns) {
+  server.answer = LoopbackHttpServer::Answer(200, QString("第一条提示;第二条;后面的不算").toUtf8());
+  SetTipAddress("/tips.txt");
+  MainWindow& w = Start();
+  ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+  ASSERT_EQ(server.requests.size(), 1u);
+  EXPECT_EQ(server.requests[0], "GET /tips.txt HTTP/1.1");
+  EXPECT_EQ(TipTexts(0), "第一条提示");
+  EXPECT_EQ(TipTexts(1), "第二条");
+  EXPECT_NE(TipTexts(2), "后面的不算");
+  EXPECT_EQ(Sz(1027), 5);
+  EXPECT_TRUE(MarqueeMenuShown(w));
+  EXPECT_TRUE(w.MenuAction("PTJS")->isChecked());
+
+  // "普通": a character every 500 ms.
+  const QString base = QString::fromStdString(MessageTexts(21));
+  EXPECT_TRUE(TitleAfter(w, 600, [](const QString& t) { return t.endsWith("第"); })) << w.windowTitle().toStdString();
+  EXPECT_TRUE(TitleAfter(w, 600, [](const QString& t) { return t.endsWith("第一"); })) << w.windowTitle().toStdString();
+  now += 300;
+  QTest::qWait(150);
+  EXPECT_TRUE(w.windowTitle().endsWith("第一")) << w.windowTitle().toStdString();
+  // "快速": 200 ms a character.
+  w.MenuAction("KSJS")->trigger();
+  EXPECT_EQ(w.windowTitle(), base);
+  EXPECT_TRUE(w.MenuAction("KSJS")->isChecked());
+  EXPECT_TRUE(TitleAfter(w, 250, [](const QString& t) { return t.endsWith("第一条"); })) << w.windowTitle().toStdString();
+  EXPECT_TRUE(TitleAfter(w, 250, [](const QString& t) { return t.endsWith("第一条提"); })) << w.windowTitle().toStdString();
+  // "停止": the title keeps its base caption.
+  w.MenuAction("TZJS")->trigger();
+  EXPECT_EQ(w.windowTitle(), base);
+  now += 5000;
+  QTest::qWait(200);
+  EXPECT_EQ(w.windowTitle(), base);
+  EXPECT_EQ(Sz(1125), 0);
+  // "普通" runs it again.
+  w.MenuAction("PTJS")->trigger();
+  EXPECT_TRUE(TitleAfter(w, 600, [&base](const QString& t) { return t.size() > base.size() + 11; }))
+      << w.windowTitle().toStdString();
+}
+
+// A tip text in UTF-8 or in the GBK of older servers reads the same.
+TEST_F(TipFetchTest, TipsInUtf8OrGbkReadTheSame) {
+  for (const std::string& body : {std::string("春天;夏天;"), Utf8ToGbk("春天;夏天;")}) {
+    LoopbackHttpServer own;
+    own.answer = LoopbackHttpServer::Answer(200, QByteArray::fromStdString(body));
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+    EXPECT_EQ(TipTexts(0), "春天");
+    EXPECT_EQ(TipTexts(1), "夏天");
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+// A server that takes the connection and never answers: the window is up
+// while the fetch still waits, and after its time limit the fetch gives up
+// without a word.
+TEST_F(TipFetchTest, ANeverAnsweringServerDelaysNothing) {
+  TipFetchTimeoutMs = 400;
+  server.silent = true;
+  SetTipAddress("/tips.txt");
+  MainWindow& w = Start();
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests.size() == 1; }, 5000));
+  EXPECT_EQ(server.open, 1);  // the start is over, the fetch still waits
+  EXPECT_TRUE(QTest::qWaitFor([this] { return server.open == 0; }, 5000));  // given up
+  QTest::qWait(100);
+  ExpectBuiltInTips(w);
+  EXPECT_TRUE(Boxes().shown.empty());
+}
+
+// Answers that are no tip text show nothing: errors, a redirect (not
+// followed), a connection closed without an answer.
+TEST_F(TipFetchTest, AnswersThatAreNoTipTextShowNothing) {
+  struct Case {
+    const char* name;
+    QByteArray answer;
+  } cases[] = {
+      {"404", LoopbackHttpServer::Answer(404, "甲;乙;")},
+      {"500", LoopbackHttpServer::Answer(500, "甲;乙;")},
+      {"redirect", LoopbackHttpServer::Answer(302, "", "Location: /other.txt\r\n")},
+      {"no answer", QByteArray()},
+      {"not HTTP", "甲;乙;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer own;
+    own.answer = c.answer;
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");
+    MainWindow& w = Start();
+    EXPECT_TRUE(QTest::qWaitFor([&own] { return own.connections >= 1 && own.open == 0; }, 5000));
+    QTest::qWait(150);
+    // Only the address itself was asked (Qt asks once more when a
+    // connection closes without an answer).
+    EXPECT_FALSE(own.requests.empty());
+    for (const std::string& request : own.requests) EXPECT_EQ(request, "GET /tips.txt HTTP/1.1");
+    if (!c.answer.isEmpty() && c.answer.startsWith("HTTP/")) EXPECT_EQ(own.requests.size(), 1u);
+    ExpectBuiltInTips(w);
+    EXPECT_TRUE(Boxes().shown.empty());
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+// A huge answer is read only up to its limit: the client stops reading, and
+// every tip is cut to its longest.
+TEST_F(TipFetchTest, AHugeAnswerIsCapped) {
+  QByteArray tip = QString("很长的提示").repeated(200).toUtf8() + ";";  // 1000 characters
+  server.answer = LoopbackHttpServer::Answer(200, tip.repeated(16000));  // 48 MB
+  SetTipAddress("/tips.txt");
+  MainWindow& w = Start();
+  ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+  WaitForTheAnswer();
+  EXPECT_LT(server.written, server.answer.size() / 2);  // the rest was never read
+  for (int k = 0; k <= 40; ++k) {
+    const QString t = QString::fromStdString(TipTexts(k));
+    if (k < 21) {
+      EXPECT_EQ(t.size(), kTipMaxChars) << k;  // 64 KiB hold 21 whole pieces
+      EXPECT_TRUE(t.startsWith("很长的提示")) << k;
+    }
+    EXPECT_LE(t.size(), kTipMaxChars) << k;
+  }
+  EXPECT_TRUE(MarqueeMenuShown(w));
+}
+
+// Bytes that are no text at all become plain text: no control character, no
+// broken character, nothing longer than a tip may be.
+TEST_F(TipFetchTest, GarbageBytesStayPlainText) {
+  QRandomGenerator random(20260101);
+  QByteArray garbage;
+  for (int i = 0; i < 20000; ++i) garbage += static_cast<char>(random.bounded(256));
+  garbage.replace(100, 1, ";").replace(5000, 1, ";").replace(19000, 1, ";");
+  garbage.replace(50, 4, "\x1b[2J");
+  server.answer = LoopbackHttpServer::Answer(200, garbage);
+  SetTipAddress("/tips.txt");
+  MainWindow& w = Start();
+  ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+  for (int k = 0; k <= 40; ++k) {
+    const std::string& tip = TipTexts(k);
+    const QString t = QString::fromStdString(tip);
+    EXPECT_EQ(t.toStdString(), tip) << k;  // well-formed UTF-8
+    EXPECT_LE(t.size(), kTipMaxChars) << k;
+    for (char32_t c : t.toStdU32String()) {
+      EXPECT_FALSE(c < 0x20 || (c >= 0x7f && c < 0xa0)) << k << ": " << static_cast<uint32_t>(c);
+      if (c < 0x20 || (c >= 0x7f && c < 0xa0)) break;
+    }
+  }
+  EXPECT_TRUE(MarqueeMenuShown(w));
+}
+
+// Without an http or https address on the setting's third line no
+// connection is made.
+TEST_F(TipFetchTest, WithoutAnAddressNoConnectionIsMade) {
+  const std::string port = std::to_string(QUrl(QString::fromStdString(server.Url("/"))).port());
+  const std::string settings[] = {
+      "",                                      // no setting at all (the file is removed)
+      server.Url("/tips.txt") + "\n",          // on the first line: the maker's pages
+      "https://a.example/\n" + server.Url("/tips.txt") + "\n",  // the second line
+      "\n\n\n" + server.Url("/tips.txt") + "\n",                // the fourth line
+      "\n\nftp://127.0.0.1:" + port + "/tips.txt\n",
+      "\n\nfile:///etc/hostname\n",
+      "\n\nhttp://user@127.0.0.1:" + port + "/tips.txt\n",
+      "\n\n127.0.0.1:" + port + "/tips.txt\n",
+  };
+  for (const std::string& setting : settings) {
+    SCOPED_TRACE(setting);
+    if (!setting.empty()) SetLinks(setting);
+    MainWindow& w = Start();
+    QTest::qWait(150);
+    EXPECT_EQ(server.connections, 0);
+    ExpectBuiltInTips(w);
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+}  // namespace
