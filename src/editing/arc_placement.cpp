@@ -43,12 +43,28 @@ const ArcKind* ToolAt(int value) {
   return found;
 }
 
+// Puts the label of the mark into the cell beside the labels of other arcs
+// that the cell holds (a slur may end where a tie starts); a label of the
+// same mark that the cell held goes (the first click's own start when the
+// ends swap). Without labels the cell's text is the label alone.
 void WriteLabel(int c, int r, int l, int code, std::string_view mark, double a1, double r1, double a2,
-                double r2) {
+                double r2, std::string_view drop = {}) {
   ScoreCell& cell = Cells(c, r, l);
+  const std::string label = WriteArcLabel(mark, ArcIdCounter, "U", a1, r1, a2, r2);
+  const std::string* held = ArcLabelText(c, r, l);
+  std::string kept = held ? *held : std::string();
+  if (!drop.empty()) kept = WithoutArcLabel(kept, drop);
   if (!IsNoteLike(cell.符号类别)) cell.符号类别 = static_cast<int16_t>(code);
-  cell.文本串 = WriteArcLabel(mark, ArcIdCounter, "U", a1, r1, a2, r2);
+  cell.文本串 = HoldsAnyArcMark(kept) ? WithArcLabel(kept, mark, label) : label;
 }
+
+bool HoldsMark(int c, int r, int l, std::string_view mark) {
+  const std::string* text = ArcLabelText(c, r, l);
+  return text && HasArcMark(*text, mark);
+}
+
+constexpr const char* kSameKindHere = "这个音符已是另一条同类连线的一端，请点击别的音符。";
+constexpr const char* kEndOnStart = "连线的两端不能在同一个音符上，请点击别的音符。";
 
 // The undo step that holds what the first click of a two-click tool wrote.
 const Ctrlz* g_startStep = nullptr;
@@ -74,6 +90,30 @@ void RestoreRecords(const Ctrlz& step) {
 }
 
 }  // namespace
+
+bool ArcClickRefused(int32_t column, int32_t row, int32_t line) {
+  if (const ArcKind* kind = ToolAt(2)) {
+    if (!HoldsMark(column, row, line, kind->start)) return false;
+    MsgBox(kSameKindHere, kOkOnly);
+    return true;
+  }
+  const ArcKind* kind = ToolAt(1);
+  if (!kind) return false;
+  const int startColumn = vb::CLng(Sz(kClickStartColumn));
+  const int startLine = vb::CLng(Sz(kClickStartLine));
+  const int startRow = vb::CLng(Sz(kClickStartRow));
+  const char* refusal = nullptr;
+  if (column == startColumn && row == startRow && line == startLine) {
+    refusal = kEndOnStart;
+  } else if (line > startLine || (line == startLine && column > startColumn)) {
+    if (HoldsMark(column, row, line, kind->end)) refusal = kSameKindHere;
+  } else if (HoldsMark(column, row, line, kind->start) || HoldsMark(startColumn, startRow, startLine, kind->end)) {
+    refusal = kSameKindHere;
+  }
+  if (!refusal) return false;
+  MsgBox(refusal, kOkOnly);
+  return true;
+}
 
 bool PlaceArcStart(int32_t column, int32_t row, int32_t line) {
   const ArcKind* kind = ToolAt(2);
@@ -114,7 +154,7 @@ int32_t PlaceArcEnd(int32_t column, int32_t row, int32_t line) {
     // cell is rewritten too.
     WriteLabel(column, row, line, kStartCode, kind->start, a1, r1, a2, r2);
     SaveCellForUndo(startColumn, startRow, startLine);
-    WriteLabel(startColumn, startRow, startLine, kEndCode, kind->end, a1, r1, a2, r2);
+    WriteLabel(startColumn, startRow, startLine, kEndCode, kind->end, a1, r1, a2, r2, kind->start);
   }
   if (Sz(kSlurTool) == 1 && row == startRow) MsgBox(MessageTexts(2), kOkOnly);
 

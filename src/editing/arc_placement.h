@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// Before a click of an arc tool changes anything: true, after a message,
+// when the label it would write would take the place of a label of the same
+// kind that another arc has there, or its end would fall on its own start;
+// the tool then waits for another click.
+bool ArcClickRefused(int32_t column, int32_t row, int32_t line);
 // Places the start of the armed arc tool at the cell; false when no arc tool
 // is armed.
 bool PlaceArcStart(int32_t column, int32_t row, int32_t line);

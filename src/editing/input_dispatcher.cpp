@@ -533,6 +533,9 @@ void Dispatch(int32_t stackChords) {
     }
   }
 
+  // An arc end that would take another arc's place changes nothing.
+  if (ArcClickRefused(column, row, line)) return;
+
   // 22. The undo step.
   if (CurrentTool != 210) {
     BeginUndoStep();
@@ -546,9 +549,13 @@ void Dispatch(int32_t stackChords) {
   bool tolerant = false;
   if (AnyCurveToolOn() || !(CurrentTool == 52 || (CurrentTool >= 141 && CurrentTool <= 147))) {
     ScoreCell& target = Cells(column, row, line);
+    // An arc's start or end mark keeps its label when another arc's end or
+    // start joins it there.
+    const bool arcMark = (target.符号类别 == 30 || target.符号类别 == 31) &&
+                         (Sz(kSlurTool) != 0 || Sz(kTieTool) != 0 || Sz(kTupletTool) != 0);
     if (target.符号类别 == 0) {
       Cells(column, kCountRow, line).符号类别 += 1;
-    } else if (!IsNoteLike(target.符号类别)) {
+    } else if (!IsNoteLike(target.符号类别) && !arcMark) {
       tolerant = true;
       if (target.符号类别 == 90 && CurrentTool == 976) Announce(WindowHooks.TextPrefill, target.文本串);
       ClearCell(column, row, line);

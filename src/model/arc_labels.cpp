@@ -155,6 +155,40 @@ int32_t NewArcId() {
   return ArcIdCounter = kMaxArcId;
 }
 
+std::string WithoutArcLabel(const std::string& text, std::string_view mark) {
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return text;
+  // The fields after the mark are plain ASCII: 29 bytes, or fewer up to the
+  // next label or the end of a shortened one.
+  size_t end = std::min(text.size(), at + mark.size() + 29);
+  for (std::string_view other : kMarkOrder) {
+    const size_t next = text.find(other, at + mark.size());
+    if (next != std::string::npos) end = std::min(end, next);
+  }
+  return text.substr(0, at) + text.substr(end);
+}
+
+std::string WithArcLabel(const std::string& text, std::string_view mark, const std::string& label) {
+  return WithoutArcLabel(text, mark) + label;
+}
+
+bool HoldsAnyArcMark(const std::string& text) {
+  for (std::string_view mark : kMarkOrder)
+    if (HasArcMark(text, mark)) return true;
+  return false;
+}
+
+int32_t LargestArcId(const std::string& text) {
+  int32_t largest = 0;
+  for (std::string_view mark : kMarkOrder) {
+    int32_t id = 0;
+    std::string dir;
+    double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+    if (ParseArcLabel(text, mark, id, dir, a1, r1, a2, r2)) largest = std::max(largest, id);
+  }
+  return largest;
+}
+
 void FlipArc(int column, int row, int line) {
   const std::string* text = ArcLabelText(column, row, line);
   if (!text) return;
@@ -173,5 +207,5 @@ void FlipArc(int column, int row, int line) {
     else if (dir == "S" || dir == "U")
       dir = "X";
   }
-  Cells(column, row, line).文本串 = WriteArcLabel(found, id, dir, -a1, r1, -a2, r2);
+  Cells(column, row, line).文本串 = WithArcLabel(*text, found, WriteArcLabel(found, id, dir, -a1, r1, -a2, r2));
 }

@@ -63,5 +63,18 @@ std::optional<int32_t> GetArcId(int column, int row, int line);
 // cell of the score carries (9999 when every one is taken).
 int32_t NewArcId();
 
-// Turns the curve of the cell's arc to the other side of the notes.
+// Turns the curve of the cell's arc to the other side of the notes; the
+// labels of other arcs in the cell stay as they are.
 void FlipArc(int column, int row, int line);
+
+// A note may start one arc and end another (a slur ending where a tie
+// starts): its text then holds both labels one after the other. The text
+// with the label of the mark put in: one the text held for that mark goes;
+// the labels of the other marks stay.
+std::string WithArcLabel(const std::string& text, std::string_view mark, const std::string& label);
+// The text without the label of the mark.
+std::string WithoutArcLabel(const std::string& text, std::string_view mark);
+// True when any of the six marks occurs in the text.
+bool HoldsAnyArcMark(const std::string& text);
+// The largest ID that any label of the text carries; 0 for none.
+int32_t LargestArcId(const std::string& text);

@@ -781,10 +781,8 @@ void CommitScore(LoadedScore& s) {
       x.CrossLineMark = r.CrossLineMark;
       x.CellSpare = r.CellSpare;
     }
-    if (!x.文本串.empty()) {
-      const auto a = GetArcId(lc.column, lc.row, lc.line);
-      if (a && *a > ArcIdCounter) ArcIdCounter = *a;
-    }
+    if (!x.文本串.empty() && CanCarryArcLabel(x.符号类别))
+      ArcIdCounter = std::max(ArcIdCounter, LargestArcId(x.文本串.str()));
     if (lc.row == 45 && !IsBarLineCode(x.符号类别)) {
       ScoreCell& below = Cells(lc.column, 44, lc.line);
       gained -= occupied(44, below);

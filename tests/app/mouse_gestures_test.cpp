@@ -7,8 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "editing/cell_popup_menu.h"
 #include "editing/hover_sprite.h"
@@ -17,9 +21,15 @@
 #include "model/message_texts.h"
 #include "mainwindow/window_controls.h"
 #include "model/arc_labels.h"
+#include "model/new_score.h"
+#include "model/score_file.h"
+#include "model/score_tables.h"
+#include "model/score_grid.h"
 #include "notation/curve_dialog.h"
 #include "page_input_fixture.h"
 #include "scripted_prompter.h"
+#include "app_test_state.h"
+#include "scripted_file_dialogs.h"
 
 namespace {
 
@@ -199,6 +209,124 @@ TEST_F(MouseGestureTest, TiesAndTupletsNeverOpenTheDialogAndKeepDigits) {
     EXPECT_EQ(Cell(14, 23, 1).符号类别, -1) << tool;
   }
   EXPECT_NE(Cell(14, 23, 1).文本串.find("~连音尾"), std::string::npos);
+}
+
+// Every arc label of the score as (mark, ID) -> the cells that carry it.
+std::map<std::pair<std::string, int>, std::vector<std::tuple<int, int, int>>> ArcLabels(int lastLine) {
+  std::map<std::pair<std::string, int>, std::vector<std::tuple<int, int, int>>> labels;
+  const std::string_view marks[] = {kSlurStartMark, kSlurEndMark, kTieStartMark,
+                                    kTieEndMark,    kTupletStartMark, kTupletEndMark};
+  for (int line = 0; line <= lastLine; ++line)
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c)
+      for (int r = -3; r <= 44; ++r) {
+        const std::string* text = ArcLabelText(c, r, line);
+        if (!text) continue;
+        for (std::string_view mark : marks) {
+          int32_t id = 0;
+          std::string dir;
+          double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+          if (ParseArcLabel(*text, mark, id, dir, a1, r1, a2, r2))
+            labels[{std::string(mark), id}].push_back({line, c, r});
+        }
+      }
+  return labels;
+}
+
+// Each start has exactly one end of its kind and ID after it, and each end
+// one start before it.
+void ExpectEveryLabelPaired(int lastLine, const std::string& when) {
+  const auto labels = ArcLabels(lastLine);
+  const std::pair<std::string_view, std::string_view> kinds[] = {
+      {kSlurStartMark, kSlurEndMark}, {kTieStartMark, kTieEndMark}, {kTupletStartMark, kTupletEndMark}};
+  for (const auto& [key, places] : labels) {
+    EXPECT_EQ(places.size(), 1u) << when << " " << key.first << " " << key.second;
+    for (const auto& [start, end] : kinds) {
+      const bool isStart = key.first == start;
+      if (!isStart && key.first != end) continue;
+      const auto other = labels.find({std::string(isStart ? end : start), key.second});
+      ASSERT_NE(other, labels.end()) << when << ": " << key.first << " " << key.second << " has no other end";
+      const auto from = isStart ? places.front() : other->second.front();
+      const auto to = isStart ? other->second.front() : places.front();
+      EXPECT_LT(from, to) << when << " " << key.first << " " << key.second;
+    }
+  }
+}
+
+// A slur and a tie meeting on one note keep both their labels, through a
+// save and a load; an end that would take the place of another arc's end of
+// the same kind, or fall on its own start, is refused with a message.
+TEST_F(MouseGestureTest, ArcsMeetingOnANoteKeepEveryLabelPairedThroughSaveAndLoad) {
+  Sz(kArcToolRepeat) = 0;
+  struct Arc {
+    const char* tool;
+    int from, to;  // columns of the line, row 23
+  };
+  struct Case {
+    const char* what;
+    std::vector<Arc> arcs;
+  } const cases[] = {
+      {"a slur ending where a tie starts", {{"a39", 26, 30}, {"a11", 22, 26}}},
+      {"a slur starting where a tie ends", {{"a39", 22, 26}, {"a11", 26, 30}}},
+      {"a tie ending where a slur starts", {{"a11", 26, 30}, {"a39", 22, 26}}},
+      {"a slur clicked end first onto a tie's start", {{"a39", 26, 30}, {"a11", 26, 22}}},
+      {"a tuplet over a tie", {{"a39", 22, 26}, {"a12", 22, 26}}},
+  };
+  int line = 0;
+  size_t placed = 0;
+  for (const Case& c : cases) {
+    for (int col : {22, 26, 30}) Click(col, 23, line);
+    for (const Arc& arc : c.arcs) {
+      Press(arc.tool);
+      Click(arc.from, 23, line);
+      if (std::string(arc.tool) == "a11") CloseCurveDialog();
+      Click(arc.to, 23, line);
+    }
+    ExpectEveryLabelPaired(Sz(62), c.what);
+    placed += 2 * c.arcs.size();
+    EXPECT_EQ(ArcLabels(Sz(62)).size(), placed) << c.what;
+    Press("a-3");
+    ++line;
+  }
+
+  // Refused: a second slur ending on the note that ends a slur, and a tie
+  // ending on its own start.
+  for (int col : {22, 26, 30}) Click(col, 23, line);
+  Press("a11");
+  Click(22, 23, line);
+  CloseCurveDialog();
+  Click(30, 23, line);
+  const auto before = ArcLabels(Sz(62));
+  Press("a11");
+  Click(26, 23, line);
+  Boxes().shown.clear();
+  Click(30, 23, line);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "这个音符已是另一条同类连线的一端，请点击别的音符。");
+  EXPECT_EQ(ArcLabels(Sz(62)).size(), before.size() + 1);  // its start waits for another end
+  Press("a-3");
+  Press("a39");
+  Click(22, 23, line);
+  Boxes().shown.clear();
+  Click(22, 23, line);
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "连线的两端不能在同一个音符上，请点击别的音符。");
+  Press("a-3");
+  ExpectEveryLabelPaired(Sz(62), "after the refusals");
+
+  const auto saved = ArcLabels(Sz(62));
+  const std::string path = TestFolder() + "arcs.mus";
+  Dialogs().answers = {path};
+  Press("a1");  // "保存文件"
+  ASSERT_EQ(CurrentPath, path);
+  NewScore();
+  ASSERT_TRUE(ArcLabels(Sz(62)).empty());
+  ASSERT_TRUE(LoadScoreFile(path));
+  EXPECT_EQ(ArcLabels(Sz(62)), saved);
+  ExpectEveryLabelPaired(Sz(62), "after the load");
+  // A new arc after the load takes an ID no label carries yet.
+  int largest = 0;
+  for (const auto& [key, places] : saved) largest = std::max(largest, key.second);
+  EXPECT_GE(ArcIdCounter, largest);
 }
 
 TEST_F(MouseGestureTest, TheCurveDialogOpensWithItsNumbersAndRightClicksTurnIt) {
