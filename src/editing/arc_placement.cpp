@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "editing/bar_check.h"
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
 #include "model/undo_rings.h"
@@ -157,6 +158,13 @@ int32_t PlaceArcEnd(int32_t column, int32_t row, int32_t line) {
     WriteLabel(startColumn, startRow, startLine, kEndCode, kind->end, a1, r1, a2, r2, kind->start);
   }
   if (Sz(kSlurTool) == 1 && row == startRow) MsgBox(MessageTexts(2), kOkOnly);
+  // A tuplet's notes count together at its value: while entered notes are
+  // grouped, the bar of its end is grouped anew (three eighths of a triplet
+  // become one beamed group), into the same undo step.
+  if (Sz(kTupletTool) == 1 && Sz(kAutoGroupSwitch) == 0) {
+    const bool startFirst = line > startLine || (line == startLine && column > startColumn);
+    RegroupBar(startFirst ? column : startColumn, startFirst ? row : startRow, startFirst ? line : startLine);
+  }
 
   Sz(kind->tool) = 0;
   g_startStep = nullptr;

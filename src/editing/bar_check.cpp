@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "model/arc_labels.h"
 #include "model/cell_routines.h"
-
 #include "model/undo_rings.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
+#include "notation/arc_pairing.h"
 #include "platform/message_box.h"
 #include "platform/system_beep.h"
 #include "platform/vb.h"
@@ -45,6 +48,83 @@ struct CheckedBar {
   float barLength = 0;
   bool valid = false;
 } g_checked;
+
+// A tuplet of the bar: the columns of its start and end labels, and the share
+// of their written values that its notes last.
+struct TupletSpan {
+  int first = 0, last = 0, num = 1, den = 1;
+};
+
+// The tuplets whose start and end labels both lie in columns first..last of
+// the line, each with the ratio of its number of notes.
+std::vector<TupletSpan> BarTuplets(int first, int last, int line) {
+  std::vector<std::pair<int32_t, int>> starts, ends;  // ID, column
+  if (last < first) return {};
+  for (const GridPlace& at : Cells.Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
+    const std::string* label = ArcLabelText(at.Column, at.Row, line);
+    if (!label) continue;
+    std::string direction;
+    double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+    int32_t id = 0;
+    if (ParseArcLabel(*label, kTupletStartMark, id, direction, a1, r1, a2, r2) && id != 0)
+      starts.emplace_back(id, at.Column);
+    id = 0;
+    if (ParseArcLabel(*label, kTupletEndMark, id, direction, a1, r1, a2, r2) && id != 0)
+      ends.emplace_back(id, at.Column);
+  }
+  std::vector<TupletSpan> spans;
+  for (const auto& [id, from] : starts)
+    for (const auto& [endId, to] : ends) {
+      if (endId != id || to < from) continue;
+      TupletSpan t{from, to, 1, 1};
+      if (TupletRatio(CountTupletNotes(from, to, line), t.num, t.den)) spans.push_back(t);
+      break;
+    }
+  return spans;
+}
+
+const TupletSpan* TupletAt(const std::vector<TupletSpan>& spans, int column) {
+  for (const TupletSpan& t : spans)
+    if (column >= t.first && column <= t.last) return &t;
+  return nullptr;
+}
+
+// The note values of one melody counted through a bar, column by column: a
+// note outside a tuplet counts its value; the notes of a tuplet count
+// together, at the tuplet's share of their summed values, on its last note
+// (before that, nothing is due).
+class BarCount {
+ public:
+  explicit BarCount(const std::vector<TupletSpan>& tuplets) : tuplets_(tuplets) {}
+  // True while notes of a tuplet have been taken whose count is not due yet.
+  bool InsideTuplet() const { return pending_ != 0; }
+  // Takes the note of column c worth v; `lastOfTuplet` tells whether no later
+  // note of the melody lies in its tuplet. Answers the value now due, or no
+  // value while the tuplet goes on.
+  std::optional<float> Take(int c, float v, bool lastOfTuplet) {
+    const TupletSpan* t = TupletAt(tuplets_, c);
+    if (!t) return v;
+    pending_ += v;
+    if (!lastOfTuplet) return std::nullopt;
+    const float due = pending_ * static_cast<float>(t->num) / static_cast<float>(t->den);
+    pending_ = 0;
+    return due;
+  }
+  // Whether a note of the melody lies in c's tuplet after column c, by a
+  // test of columns.
+  template <class HasNote>
+  bool LastOfTuplet(int c, HasNote hasNote) const {
+    const TupletSpan* t = TupletAt(tuplets_, c);
+    if (!t) return true;
+    for (int k = c + 1; k <= t->last; ++k)
+      if (hasNote(k)) return false;
+    return true;
+  }
+
+ private:
+  const std::vector<TupletSpan>& tuplets_;
+  float pending_ = 0;
+};
 
 const char* Verdict(float barLength, float sum) {
   if (barLength > sum) return kBarTooShort;
@@ -149,11 +229,11 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
   }
 }
 
-void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
-  ChooseStemDirection(column, line, Cells.Read(column, row, line).共旋律号);
-  // Clearing the group marks moves no bar line: the bar is found once.
-  const int first = BarStart(column, row, line);
-  const int last = BarEnd(column, row, line);
+namespace {
+
+// Regroups the staff notes of columns first..last (a bar) beat by beat, each
+// melody apart; answers the summed value of melody 0.
+float GroupBarByBeats(int first, int last, int32_t line) {
   ClearGroupMarksBetween(first, last, line);
   const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
 
@@ -184,23 +264,32 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
       row = std::min(row, at.Row);
     }
 
+  // Each melody's notes are counted beat by beat, a tuplet's notes together.
+  const std::vector<TupletSpan> tuplets = BarTuplets(first, last, line);
   float barSum0 = 0;
   for (int m = 0; m <= 5; ++m) {
     float a = 0, s = 0;
     int rests = 0;
     bool carry = false;
+    BarCount count(tuplets);
+    auto hasNote = [&](int k) {
+      return k >= first && k <= last && bar[k - first].occupied &&
+             bar[k - first].rows[static_cast<size_t>(m)] <= kBottomPitchRow;
+    };
     for (int c = first; c <= last; ++c) {
       if (!bar[c - first].occupied) continue;
       const int r = bar[c - first].rows[static_cast<size_t>(m)];
       if (r > kBottomPitchRow) continue;
 
       if (Cells.Read(c, r, line).音符头 == kRestHead) ++rests;
-      if (a == 0) {
+      if (a == 0 && !count.InsideTuplet()) {
         Sz(1013) = static_cast<Single>(c);
         Sz(1014) = static_cast<Single>(r);
         Sz(1015) = static_cast<Single>(line);
       }
-      const float v = NoteWholeValue(c, r, line);
+      const std::optional<float> due = count.Take(c, NoteWholeValue(c, r, line), count.LastOfTuplet(c, hasNote));
+      if (!due) continue;
+      const float v = *due;
       a += v;
       s += v;
       if (a == beat) {
@@ -220,6 +309,15 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
     }
     if (m == 0) barSum0 = s;
   }
+  return barSum0;
+}
+
+}  // namespace
+
+void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
+  ChooseStemDirection(column, line, Cells.Read(column, row, line).共旋律号);
+  // Clearing the group marks moves no bar line: the bar is found once.
+  const float barSum0 = GroupBarByBeats(BarStart(column, row, line), BarEnd(column, row, line), line);
 
   if (Sz(1600) != 0) return;
   const float barLength = Sz(412) / Sz(413);
@@ -229,22 +327,43 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   Announce(WindowHooks.StatusText, 1, verdict);
 }
 
+void RegroupBar(int32_t column, int32_t row, int32_t line) {
+  const int first = BarStart(column, row, line);
+  const int last = BarEnd(column, row, line);
+  for (int c = first; c <= last; ++c) {
+    if (!ColumnOccupied(c, line)) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+      if (at.Cell.符号类别 == kStaffNote) SaveCellForUndo(c, at.Row, line);
+  }
+  GroupBarByBeats(first, last, line);
+}
+
 const char* CheckedBarVerdict() {
   if (!g_checked.valid || !Cells.Contains(g_checked.column, kBarRow, g_checked.line)) return nullptr;
   const int first = BarStart(g_checked.column, 0, g_checked.line);
   const int last = BarEnd(g_checked.column, 0, g_checked.line);
-  // The highest note of melody 0 in each column counts, as in the check.
+  // The highest note of melody 0 in each column counts, as in the check, the
+  // notes of a tuplet at the tuplet's value.
+  const std::vector<TupletSpan> tuplets = BarTuplets(first, last, g_checked.line);
+  auto topRow = [&](int c) {
+    if (!ColumnOccupied(c, g_checked.line)) return kBottomPitchRow + 1;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
+      const ScoreCell& cell = Cells.Read(c, r, g_checked.line);
+      if (cell.符号类别 == kStaffNote && cell.共旋律号 == 0) return r;
+    }
+    return kBottomPitchRow + 1;
+  };
+  BarCount count(tuplets);
   float sum = 0;
   bool any = false;
   for (int c = first; c <= last; ++c) {
-    if (!ColumnOccupied(c, g_checked.line)) continue;
-    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      const ScoreCell& cell = Cells.Read(c, r, g_checked.line);
-      if (cell.符号类别 != kStaffNote || cell.共旋律号 != 0) continue;
-      sum += NoteWholeValue(c, r, g_checked.line);
-      any = true;
-      break;
-    }
+    const int r = topRow(c);
+    if (r > kBottomPitchRow) continue;
+    any = true;
+    const std::optional<float> due = count.Take(
+        c, NoteWholeValue(c, r, g_checked.line),
+        count.LastOfTuplet(c, [&](int k) { return k <= last && topRow(k) <= kBottomPitchRow; }));
+    if (due) sum += *due;
   }
   return any ? Verdict(g_checked.barLength, sum) : nullptr;
 }

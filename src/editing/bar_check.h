@@ -1,6 +1,8 @@
 // Bar check and automatic grouping: after a note is entered the bar that holds
 // it is regrouped beat by beat into beamed groups, and the summed note values
-// of melody 0 are compared with the metre.
+// of melody 0 are compared with the metre. The notes of a tuplet count
+// together, at the tuplet's share of their values (three eighths of a
+// triplet make one quarter's beat).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 // Stem direction of the entered column, regrouping of its bar, bar verdict in
 // status panel 1.
 void AutoCheckBar(int32_t column, int32_t row, int32_t line);
+// Regroups the bar around the column beat by beat, as the check does, after
+// each of its staff notes is saved into the current undo step; no verdict.
+void RegroupBar(int32_t column, int32_t row, int32_t line);
 // Sets the beam-group mark of every staff note of the bar around the column to 0.
 void ClearGroupMarks(int32_t column, int32_t row, int32_t line);
 // Marks the notes of the melody number inside the group span Sz(1013..1018)

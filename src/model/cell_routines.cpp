@@ -106,6 +106,18 @@ Single NoteValueBeats(int code) {
   }
 }
 
+bool TupletRatio(int count, int& num, int& den) {
+  switch (count) {
+    case 2: num = 3, den = 2; return true;
+    case 3: num = 2, den = 3; return true;
+    case 4: num = 3, den = 4; return true;
+    case 5: num = 4, den = 5; return true;
+    case 6: num = 4, den = 6; return true;
+    case 7: num = 4, den = 7; return true;
+    default: return false;
+  }
+}
+
 void CreateScoreGrid() { Cells.Create(0, 59, 33); }
 
 void RecreateScoreGrid() { Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, 32); }

@@ -57,6 +57,10 @@ void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColum
 Single NoteBeats(int column, int row, int line);
 // The same length for a note-value code itself.
 Single NoteValueBeats(int code);
+// The notes of a tuplet of `count` notes last num / den of their written
+// values (three in the time of two, and so on); false for a count outside
+// 2..7, whose notes keep their values.
+bool TupletRatio(int count, int& num, int& den);
 
 // 1 while GrowScoreLines changes the scroll bar's maximum; the scroll bar's
 // change handler does nothing while it is set.

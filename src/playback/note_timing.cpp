@@ -17,15 +17,10 @@ namespace {
 // The tuplet factor of a tuplet's note count; no value for a count outside
 // 2..7 (such a note is timed without the tuplet).
 bool TupletFactor(int number, double& e) {
-  switch (number) {
-    case 2: e = 3.0 / 2.0; return true;
-    case 3: e = 2.0 / 3.0; return true;
-    case 4: e = 3.0 / 4.0; return true;
-    case 5: e = 4.0 / 5.0; return true;
-    case 6: e = 4.0 / 6.0; return true;
-    case 7: e = 4.0 / 7.0; return true;
-    default: return false;
-  }
+  int num = 0, den = 1;
+  if (!TupletRatio(number, num, den)) return false;
+  e = static_cast<double>(num) / den;
+  return true;
 }
 
 // The share that dot signs written after the note add: 0.75 for two, 0.5

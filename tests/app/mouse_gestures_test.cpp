@@ -329,6 +329,30 @@ TEST_F(MouseGestureTest, ArcsMeetingOnANoteKeepEveryLabelPairedThroughSaveAndLoa
   EXPECT_GE(ArcIdCounter, largest);
 }
 
+// Three eighths entered one after the other are grouped by the beat, two and
+// one; made a triplet with the tuplet tool they count as one beat and become
+// one beam group, and an undo takes the triplet and its grouping back.
+TEST_F(MouseGestureTest, ATripletOfEighthsBecomesOneBeamGroup) {
+  Press("a-4");
+  const int columns[] = {10, 12, 14}, rows[] = {22, 23, 24};
+  for (int i = 0; i < 3; ++i) Click(columns[i], rows[i], 0);
+  auto marks = [&] {
+    std::vector<int> m;
+    for (int i = 0; i < 3; ++i) m.push_back(Cell(columns[i], rows[i], 0).共组合标);
+    return m;
+  };
+  ASSERT_EQ(marks(), (std::vector<int>{1, 3, 0}));
+  Press("a12");
+  Click(10, 22, 0);
+  Click(14, 24, 0);
+  // The tool keeps to the row of its first click.
+  ASSERT_NE(Cell(14, 22, 0).文本串.find("~连音尾"), std::string::npos);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 2, 3}));
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(14, 22, 0).文本串.find("~连音尾"), std::string::npos);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 3, 0}));
+}
+
 TEST_F(MouseGestureTest, TheCurveDialogOpensWithItsNumbersAndRightClicksTurnIt) {
   进入时初始化各点(24, 100, 200, 180, 200, 0);
   返回给主程序();

@@ -1,4 +1,5 @@
 #include "editing/bar_check.h"
+#include "model/arc_labels.h"
 #include "model/bar_numbers.h"
 
 #include <gtest/gtest.h>
@@ -331,3 +332,34 @@ TEST_F(BarNumbers, NumbersBeyondTheTableKeepCounting) {
 }
 
 }  // namespace
+
+// The notes of a tuplet count together, at the tuplet's share of their
+// values: a tuplet that fills a beat is one beamed group, and the bar's sum
+// counts it as that beat.
+TEST_F(BarCheck, TupletsCountAsTheBeatsTheyFill) {
+  struct Case {
+    const char* name;
+    int num, den, count, code;
+    std::vector<int> marks;
+    int after, afterCode;  // notes that fill the bar after the tuplet
+  } cases[] = {
+      {"a triplet of eighths in 4/4", 4, 4, 3, 24, {1, 2, 3}, 3, 12},
+      {"a quintuplet of sixteenths in 4/4", 4, 4, 5, 48, {1, 2, 2, 2, 3}, 3, 12},
+      {"a sextuplet of sixteenths in 2/4", 2, 4, 6, 48, {1, 2, 2, 2, 2, 3}, 1, 12},
+      {"a duplet of eighths in 6/8", 6, 8, 2, 24, {1, 3}, 3, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGridForTest();
+    Metre(c.num, c.den);
+    Run(c.count, c.code);
+    Cells(3, 22, kLine).文本串 = WriteArcLabel(kTupletStartMark, 9);
+    Cells(3 + c.count - 1, 22, kLine).文本串 = WriteArcLabel(kTupletEndMark, 9);
+    for (int i = 0; i < c.after; ++i) Note(3 + c.count + i, 22, c.afterCode);
+    const int last = 3 + c.count + c.after - 1;
+    BarLine(last + 1);
+    AutoCheckBar(last, 22, kLine);
+    EXPECT_EQ(Marks(3, 3 + c.count - 1), c.marks);
+    EXPECT_EQ(Controls.StatusPanels[1], kBarExact);
+  }
+}
