@@ -668,6 +668,7 @@ void MainWindow::Refresh(bool force) {
   for (int n = 0; n <= 9; ++n) {
     noteHeads_[n]->setChecked(Form1.Toolbar4Buttons[n].Pressed);
     noteHeads_[n]->setEnabled(Form1.Toolbar4Buttons[n].Enabled);
+    noteHeads_[n]->setToolTip(Q(Form1.Toolbar4Buttons[n].ToolTip));
   }
   for (auto& [key, action] : cursorButtons_) {
     auto tip = MainWindowTexts.CursorToolTips.find(key);

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "mainwindow/button_names.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/image_lists.h"
 #include "mainwindow/window_controls.h"
@@ -128,6 +129,7 @@ void 扩充字体类::处理中西按钮() {
   工具栏图标对应(western ? "西" : "中");
   SymbolSetOffset = western ? kWesternSetOffset : 0;
   for (const CategoryTip& tip : kCategoryTips) Controls.Button(tip.key).ToolTip = western ? tip.western : tip.chinese;
+  NamePaletteButtons(western);
   Controls.Changed();
 }
 

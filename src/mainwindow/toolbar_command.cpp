@@ -7,6 +7,7 @@
 #include "editing/note_entry.h"
 #include "editing/page_size_conversion.h"
 #include "editing/tool_state.h"
+#include "mainwindow/button_names.h"
 #include "model/undo_rings.h"
 #include "editing/voice_count.h"
 #include "engraving/redraw_score.h"
@@ -261,6 +262,7 @@ void SelectNoteHead(const std::string& key) {
   Form1.Changed();
   const bool rest = key == "a2";
   for (int n = 1; n <= 7; ++n) Controls.Button(KeyOf(-n)).Picture = rest ? 24 + n : n;
+  NameNoteValueButtons(rest);
   Controls.Changed();
 }
 

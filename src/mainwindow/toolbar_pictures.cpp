@@ -613,33 +613,45 @@ QImage LinkToolbarPicture(const std::string& key) {
 }
 
 QImage NoteHeadPicture(int style) {
+  // Each shows the head its button gives the notes entered next, as the
+  // page draws it (style 1 follows the note value, style 2 enters rests).
   return Draw([style](QPainter& p) {
     switch (style) {
       case 0: Head(p, 8, 8, true); break;
-      case 1: Cross(p, 8, 8, 3.5, kInk); break;
-      case 2:
+      case 1: Head(p, 8, 8, false); break;
+      case 2: {
+        QPainterPath rest;
+        rest.moveTo(6.5, 2);
+        rest.lineTo(10, 6);
+        rest.lineTo(7, 9);
+        rest.lineTo(10, 12.5);
+        rest.quadTo(6, 11, 8, 14.5);
+        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(rest);
+        break;
+      }
+      case 3: Cross(p, 8, 8, 3.5, kInk); break;
+      case 4:
         p.setPen(QPen(kInk, 1.2));
         p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(13, 8), QPointF(8, 13), QPointF(3, 8)}));
         break;
-      case 3: Triangle(p, {3, 12}, {13, 12}, {8, 3}, kInk); break;
-      case 4:
-        p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
-        p.drawRect(QRectF(4, 5, 8, 6));
-        break;
-      case 5: Line(p, 4, 12, 12, 4, kInk, 3); break;
-      case 6:
+      case 5: Triangle(p, {3, 12}, {13, 12}, {8, 3}, kInk); break;
+      case 6: Line(p, 4, 12, 12, 4, kInk, 3); break;
+      case 7:
         p.setPen(QPen(kInk, 1.2));
         p.drawEllipse(QRectF(3, 3, 10, 10));
         Cross(p, 8, 8, 3.5, kInk);
         break;
-      case 7: Head(p, 8, 8, false); break;
       case 8:
         p.setPen(QPen(kInk, 1.2));
         p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(13, 8), QPointF(8, 13), QPointF(3, 8)}));
         Dot(p, 8, 8, 1.5);
         break;
-      default: Text(p, "1", 13, true); break;
+      default:
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRect(QRectF(4, 5, 8, 6));
+        break;
     }
   });
 }

@@ -8,6 +8,7 @@
 #include "editing/entry_cursor.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "mainwindow/button_names.h"
 #include "mainwindow/status_bar.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
@@ -86,6 +87,7 @@ void InitMainWindowControls() {
   symbolSet.Pressed = false;
   symbolSet.Picture = kChineseSetPicture;
   symbolSet.ToolTip = "切换符号库";
+  SetDesignButtonNames();
   Controls.ScrollMax = 16;
   Controls.ScrollValue = 0;
   Controls.SpeedValue = 4;
