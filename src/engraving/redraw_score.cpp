@@ -442,6 +442,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     KeepBarNumbersCurrent();
   });
   Sz(25) = 1;
+  const PageGeometryKept geometry;
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
   PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "model/page_table.h"
 #include "model/layout_values.h"
@@ -41,6 +43,28 @@ double H(int p) {
 
 double Round(double v) { return vb::RoundHalfEven(v); }
 
+// What a PageGeometryKept keeps: the header symbol count of each line, and
+// the distance RowY sums up to each display position (unknown: -1 and NaN).
+struct KeptGeometry {
+  int depth = 0;
+  std::vector<int32_t> headerSymbols;  // index line - kFirstLine
+  std::vector<double> tops;            // index position + 1
+};
+KeptGeometry g_kept;
+
+constexpr int kKeptLines = 2000 - kFirstLine + 1;
+constexpr int kKeptPositions = 2002;
+
+int32_t* KeptHeaderSymbols(int line) {
+  if (g_kept.depth == 0 || line < kFirstLine || line - kFirstLine >= kKeptLines) return nullptr;
+  return &g_kept.headerSymbols[static_cast<size_t>(line - kFirstLine)];
+}
+
+double* KeptTop(int p) {
+  if (g_kept.depth == 0 || p + 1 < 0 || p + 1 >= kKeptPositions) return nullptr;
+  return &g_kept.tops[static_cast<size_t>(p + 1)];
+}
+
 // Absolute key signature of the line's start cell, 0 for a line outside the grid.
 int KeySymbols(int line) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
@@ -60,11 +84,18 @@ double XFromRealColumn(double column, int line) {
 // y of a row on display position p; while printing nothing lies below cap.
 double RowY(double row, int p, int printCap) {
   const int first = FirstShownPosition();
-  double acc = TopMargin + PageOriginY;
-  for (int i = first; i <= p - 1; ++i) {
-    const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
-                                                                : Round(H(i) / 2.0);
-    acc = Round(H(i + 1) / 2.0 + e + acc);
+  double* kept = KeptTop(p);
+  double acc;
+  if (kept != nullptr && !std::isnan(*kept)) {
+    acc = *kept;
+  } else {
+    acc = TopMargin + PageOriginY;
+    for (int i = first; i <= p - 1; ++i) {
+      const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
+                                                                  : Round(H(i) / 2.0);
+      acc = Round(H(i + 1) / 2.0 + e + acc);
+    }
+    if (kept != nullptr) *kept = acc;
   }
   double y = acc + RowSpacing * (row - TopRowAtOffset(p - first));
   if (Printing()) y = std::min(y, static_cast<double>(PageHeight - printCap));
@@ -82,6 +113,8 @@ double UpperHalf(int p) {
 int HeaderExtra() { return 120; }
 
 int HeaderSymbolCount(int line) {
+  int32_t* kept = KeptHeaderSymbols(line);
+  if (kept != nullptr && *kept >= 0) return *kept;
   const int system = SystemOf(line);
   const int parts = PartsPerSystem();
   const int first = system * parts;
@@ -93,8 +126,17 @@ int HeaderSymbolCount(int line) {
     if (!everyLine && LineStyleTable(L).LineKind != 0) continue;
     widest = std::max(widest, KeySymbols(L));
   }
+  if (kept != nullptr) *kept = widest;
   return widest;
 }
+
+PageGeometryKept::PageGeometryKept() {
+  if (g_kept.depth++ > 0) return;
+  g_kept.headerSymbols.assign(kKeptLines, -1);
+  g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
+}
+
+PageGeometryKept::~PageGeometryKept() { --g_kept.depth; }
 
 int HeaderWidth(int line) { return 90 * HeaderSymbolCount(line) + 345 + HeaderExtra(); }
 

@@ -39,3 +39,17 @@ int VisibleLineCount();
 std::optional<double> TopRowAtPosition(int p);
 // Row at the top edge of the band k positions below the first shown one.
 double TopRowAtOffset(int k);
+
+// A page pass asks for the same header widths and line tops thousands of
+// times, and changes nothing they are worked out from while it runs (the
+// key signatures, the line kinds and heights, the first shown line, the
+// margins). While a PageGeometryKept lives, each is worked out once and kept;
+// the results are the very numbers worked out without it. Nested ones share
+// what the outermost keeps.
+class PageGeometryKept {
+ public:
+  PageGeometryKept();
+  ~PageGeometryKept();
+  PageGeometryKept(const PageGeometryKept&) = delete;
+  PageGeometryKept& operator=(const PageGeometryKept&) = delete;
+};

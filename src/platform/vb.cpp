@@ -10,47 +10,6 @@
 
 namespace vb {
 
-double RoundHalfEven(double v) {
-  if (!std::isfinite(v)) return 0.0;
-  // From 2^52 on every double is a whole number.
-  if (std::fabs(v) >= 4503599627370496.0 || v == 0.0) return v;  // (a zero keeps its sign)
-  // To the nearest whole number, a tie to the even one. The whole part
-  // through a 64-bit integer and v - f are exact, so no rounding mode is
-  // involved.
-  double f = static_cast<double>(static_cast<int64_t>(v));
-  if (f > v) f -= 1.0;  // truncation went up: the floor is one less
-  const double diff = v - f;
-  if (diff < 0.5) return f;
-  if (diff > 0.5) return f + 1.0;
-  return (static_cast<int64_t>(f) & 1) == 0 ? f : f + 1.0;
-}
-
-int16_t CInt(double v) {
-  double r = RoundHalfEven(v);
-  if (r > 32767.0) r = 32767.0;
-  if (r < -32768.0) r = -32768.0;
-  return static_cast<int16_t>(r);
-}
-
-int32_t CLng(double v) {
-  double r = RoundHalfEven(v);
-  if (r > 2147483647.0) r = 2147483647.0;
-  if (r < -2147483648.0) r = -2147483648.0;
-  return static_cast<int32_t>(r);
-}
-
-int32_t IntDiv(double a, double b) {
-  int64_t x = CLng(a), y = CLng(b);
-  if (y == 0) return 0;
-  return static_cast<int32_t>(x / y);  // C++ truncates toward zero
-}
-
-int32_t Mod(double a, double b) {
-  int64_t x = CLng(a), y = CLng(b);
-  if (y == 0) return 0;
-  return static_cast<int32_t>(x % y);  // sign of the dividend
-}
-
 double Fix(double v) { return std::trunc(v); }
 double Int(double v) { return std::floor(v); }
 

@@ -5,6 +5,7 @@
 // the comma-separated files, and 1-based text positions.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,17 +14,52 @@ namespace vb {
 
 using Single = float;
 
-// Nearest whole number, halves to the even neighbour (0.5 -> 0, 1.5 -> 2).
-int16_t CInt(double v);
-int32_t CLng(double v);
-// CLng without the 16-bit/32-bit narrowing: the rounding alone.
-double RoundHalfEven(double v);
+// The rounding of CInt and CLng without their narrowing: the nearest whole
+// number, halves to the even neighbour (0.5 -> 0, 1.5 -> 2); 0 for a value
+// that is not finite. Inline: the page pass rounds every coordinate it
+// works out.
+inline double RoundHalfEven(double v) {
+  // From 2^52 on every double is a whole number (and a zero keeps its sign).
+  if (!(std::fabs(v) < 4503599627370496.0) || v == 0.0) return std::isfinite(v) ? v : 0.0;
+  // To the nearest whole number, a tie to the even one. The whole part
+  // through a 64-bit integer and v - f are exact, so no rounding mode is
+  // involved.
+  double f = static_cast<double>(static_cast<int64_t>(v));
+  if (f > v) f -= 1.0;  // truncation went up: the floor is one less
+  const double diff = v - f;
+  if (diff < 0.5) return f;
+  if (diff > 0.5) return f + 1.0;
+  return (static_cast<int64_t>(f) & 1) == 0 ? f : f + 1.0;
+}
+
+// Nearest whole number, halves to the even neighbour, held to the 16-bit or
+// 32-bit range.
+inline int16_t CInt(double v) {
+  double r = RoundHalfEven(v);
+  if (r > 32767.0) r = 32767.0;
+  if (r < -32768.0) r = -32768.0;
+  return static_cast<int16_t>(r);
+}
+inline int32_t CLng(double v) {
+  double r = RoundHalfEven(v);
+  if (r > 2147483647.0) r = 2147483647.0;
+  if (r < -2147483648.0) r = -2147483648.0;
+  return static_cast<int32_t>(r);
+}
 
 // a \ b: both operands rounded to whole numbers first, quotient truncated
 // toward zero. Division by zero answers 0 (the callers never rely on it).
-int32_t IntDiv(double a, double b);
+inline int32_t IntDiv(double a, double b) {
+  const int64_t x = CLng(a), y = CLng(b);
+  if (y == 0) return 0;
+  return static_cast<int32_t>(x / y);  // C++ truncates toward zero
+}
 // a Mod b: operands rounded first, the result takes the dividend's sign.
-int32_t Mod(double a, double b);
+inline int32_t Mod(double a, double b) {
+  const int64_t x = CLng(a), y = CLng(b);
+  if (y == 0) return 0;
+  return static_cast<int32_t>(x % y);  // sign of the dividend
+}
 // Fix truncates toward zero, Int rounds toward minus infinity.
 double Fix(double v);
 double Int(double v);
