@@ -1,10 +1,13 @@
 #include "platform/painter_surface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -21,27 +24,60 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A text laid out once in a font on a device: its glyph runs, their
+// positions measured from the text's top-left at the line's ascent.
+struct ShapedText {
+  QList<QGlyphRun> runs;
+  double ascent = 0;
+};
+
 // A text font at `dpi`: the point size is applied against the dots per inch of
-// the surface, whatever the paint device reports. The fonts of the last
-// requests are kept, so that a pass that prints with a handful of fonts
-// resolves each once.
-const QFont& DeviceFont(const std::string& name, double size, bool bold, bool italic, double dpi,
-                        const QPaintDevice* device) {
-  struct Kept {
-    std::string name;
-    double size, dpi, deviceDpi;
-    bool bold, italic;
-    QFont font;
-  };
-  static std::deque<Kept> kept;
+// the surface, whatever the paint device reports. With it the texts already
+// laid out in it on that device.
+struct KeptFont {
+  std::string name;
+  double size, dpi, deviceDpi;
+  bool bold, italic;
+  QFont font;
+  std::unordered_map<std::string, ShapedText> shaped;
+};
+
+// The fonts of the last requests are kept, so that a pass that prints with a
+// handful of fonts resolves each once.
+KeptFont& DeviceFontEntry(const std::string& name, double size, bool bold, bool italic, double dpi,
+                          const QPaintDevice* device) {
+  static std::deque<KeptFont> kept;
   const double deviceDpi = device ? device->logicalDpiY() : 96.0;
-  for (const Kept& k : kept)
+  for (KeptFont& k : kept)
     if (k.size == size && k.dpi == dpi && k.deviceDpi == deviceDpi && k.bold == bold && k.italic == italic &&
         k.name == name)
-      return k.font;
+      return k;
   if (kept.size() >= 32) kept.pop_front();
-  kept.push_back({name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, size * dpi / deviceDpi, bold, italic)});
-  return kept.back().font;
+  kept.push_back(
+      {name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, size * dpi / deviceDpi, bold, italic), {}});
+  return kept.back();
+}
+
+const QFont& DeviceFont(const std::string& name, double size, bool bold, bool italic, double dpi,
+                        const QPaintDevice* device) {
+  return DeviceFontEntry(name, size, bold, italic, dpi, device).font;
+}
+
+// The text laid out in the kept font on the device, once: laying out
+// (itemizing and shaping) a text costs more than drawing its glyphs, and a
+// page prints the same syllables and labels over and over.
+const ShapedText& Shaped(KeptFont& font, const std::string& text, QPaintDevice* device) {
+  auto hit = font.shaped.find(text);
+  if (hit != font.shaped.end()) return hit->second;
+  if (font.shaped.size() >= 4096) font.shaped.clear();
+  QTextLayout layout(QString::fromStdString(text), font.font, device);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  ShapedText shaped;
+  shaped.runs = layout.glyphRuns();
+  shaped.ascent = line.isValid() ? line.ascent() : 0;
+  return font.shaped.emplace(text, std::move(shaped)).first->second;
 }
 
 // A measuring device at 96 dots per inch for surfaces without a device.
@@ -148,6 +184,39 @@ void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double
               hit->second.image);
 }
 
+// True when the painter draws straight onto device pixels of a picture in
+// memory, without smoothing, as the raster engine's thin-line stroker does.
+bool PlainThinLines(const QPainter& p) {
+  return p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
+         p.deviceTransform().type() == QTransform::TxNone && !p.testRenderHint(QPainter::Antialiasing) &&
+         p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// A level or upright line of a solid pen one pixel wide with flat ends, as
+// the one rectangle of pixels that the raster engine's thin-line stroker
+// puts down for it: the ends in 26.6 fixed point (truncated), rounded to the
+// nearest pixel edge (halves up), the last pixel left out; the other axis
+// at the pixel its fixed-point value lies in. Filling the rectangle costs a
+// fraction of stroking the line pixel by pixel. False (nothing drawn) for
+// any other line.
+bool FillThinAxisLine(QPainter& p, QPointF a, QPointF b, const QColor& color) {
+  auto fixed = [](double v) { return static_cast<int>(v * 64.); };
+  int x1 = fixed(a.x()), y1 = fixed(a.y()), x2 = fixed(b.x()), y2 = fixed(b.y());
+  if (y1 == y2 && x1 != x2) {
+    if (x1 > x2) std::swap(x1, x2);
+    const int from = (x1 + 32) >> 6, to = (x2 + 32) >> 6;
+    if (from != to) p.fillRect(QRect(from, y1 >> 6, to - from, 1), color);
+    return true;
+  }
+  if (x1 == x2 && y1 != y2) {
+    if (y1 > y2) std::swap(y1, y2);
+    const int from = (y1 + 32) >> 6, to = (y2 + 32) >> 6;
+    if (from != to) p.fillRect(QRect(x1 >> 6, from, 1, to - from), color);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QColor ColorFromBgr(uint32_t bgr) {
@@ -242,14 +311,24 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     p.setRenderHint(QPainter::Antialiasing, false);
     return;
   }
-  const QFont& qf = DeviceFont(font, size, bold, italic, dpi, p.device());
+  KeptFont& kept = DeviceFontEntry(font, size, bold, italic, dpi, p.device());
+  const QFont& qf = kept.font;
   // Setting a font resolves it anew; a painter that holds it already keeps it.
   if (!(p.font() == qf)) p.setFont(qf);
   p.setPen(ColorFromBgr(ForeColor));
   QFontMetricsF m(qf, p.device());
-  const QString s = QString::fromStdString(text);
-  if (!FontTransparent) p.fillRect(QRectF(px, py, m.horizontalAdvance(s), m.height()), ColorFromBgr(BackColor));
-  p.drawText(QPointF(px, py + CellAscentPixels(font, size, dpi, m)), s);
+  if (!FontTransparent)
+    p.fillRect(QRectF(px, py, m.horizontalAdvance(QString::fromStdString(text)), m.height()), ColorFromBgr(BackColor));
+  const double baseline = py + CellAscentPixels(font, size, dpi, m);
+  // On a picture in memory the glyphs of a text laid out before are drawn
+  // as laid out then: the very pixels drawText puts down. Other devices (the
+  // printer, whose files keep the text itself) take the text.
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster) {
+    const ShapedText& shaped = Shaped(kept, text, p.device());
+    for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(QPointF(px, baseline - shaped.ascent), run);
+  } else {
+    p.drawText(QPointF(px, baseline), QString::fromStdString(text));
+  }
 }
 
 bool PainterSurface::TextOutsideClip(double px, double py, double widthPixels) const {
@@ -294,6 +373,15 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRectF(a, b).normalized());
   } else {
+    // A level or upright thin line is filled as its rectangle of pixels
+    // (lines far outside any picture take the stroker).
+    if (DrawStyle == 0 && pen <= 1 &&
+        std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) < 32768 &&
+        PlainThinLines(*p) && FillThinAxisLine(*p, a, b, ColorFromBgr(color))) {
+      CurrentX = x2;
+      CurrentY = y2;
+      return;
+    }
     p->setPen(MakePen(color));
     QPointF from = a, to = b;
     QRectF bounds;

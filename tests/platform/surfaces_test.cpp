@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <cmath>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "platform/surfaces.h"
 #include "platform/font_substitution.h"
@@ -388,6 +390,88 @@ TEST(ImageSurface, MusicGlyphsDrawnAgainPutDownTheFillsPixels) {
       s.ForeColor = c.color;
       s.DrawMusicChar("Tvfontw1", c.code, c.size, c.x, c.y);
       EXPECT_EQ(s.Image().convertToFormat(QImage::Format_RGB32), expected) << c.code << " round " << round;
+    }
+  }
+}
+
+// Level and upright thin lines are filled as rectangles: the pixels are
+// those the painter's own line drawing puts down, at ends between pixels,
+// reversed, partly or wholly off the picture and under a clip.
+TEST(ImageSurface, ThinLevelAndUprightLinesPutDownThePaintersPixels) {
+  struct Case {
+    double x1, y1, x2, y2;  // twips
+  } cases[] = {
+      {150, 900, 5850, 900},     // a staff line, whole pixels
+      {157, 907, 5843, 907},     // ends and level between pixels
+      {5843, 907, 157, 907},     // drawn right to left
+      {2007, 600, 2007, 2400},   // a stem
+      {2008, 2407, 2008, 593},   // drawn upwards, between pixels
+      {1000, 1000, 1022, 1000},  // shorter than two pixels
+      {1000, 1000, 1007, 1000},  // shorter than a pixel
+      {-900, 300, 900, 300},     // from off the picture
+      {3000, -450, 3000, 450},   // from above it
+      {-20000, 1500, 90000, 1500},
+      {3000, 3500, 3000, 9000},  // below it
+  };
+  for (const bool clipped : {false, true}) {
+    for (const Case& c : cases) {
+      QImage expected(400, 200, QImage::Format_RGB32);
+      expected.setDotsPerMeterX(3780);
+      expected.setDotsPerMeterY(3780);
+      expected.fill(Qt::white);
+      const TwipsRect band{1500, 0, 2500, 3000};
+      {
+        QPainter p(&expected);
+        if (clipped) p.setClipRect(QRect(100, 0, 67, 200));
+        QPen pen(Qt::black);
+        pen.setWidthF(1);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(c.x1 / 15, c.y1 / 15), QPointF(c.x2 / 15, c.y2 / 15));
+      }
+      ImageSurface s(400, 200);
+      if (clipped) s.ClipTo({band});
+      s.BeginPass();
+      s.Line(c.x1, c.y1, c.x2, c.y2, 0);
+      s.EndPass();
+      EXPECT_EQ(s.Image(), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " clipped " << clipped;
+    }
+  }
+}
+
+// A text printed again in the same font is drawn from its kept layout: the
+// pixels are those of the painter's drawText, wherever it stands.
+TEST(ImageSurface, TextsPrintedAgainPutDownThePaintersPixels) {
+  const char* texts[] = {"啊", "la", "一二三四 five six", "大钢琴", "1."};
+  for (const char* face : {"宋体", "黑体"}) {
+    for (const char* text : texts) {
+      for (const double x : {300.0, 307.0, 1213.0}) {
+        const double size = 9;
+        QImage expected(300, 80, QImage::Format_RGB32);
+        expected.setDotsPerMeterX(3780);
+        expected.setDotsPerMeterY(3780);
+        expected.fill(Qt::white);
+        {
+          QPainter p(&expected);
+          const QFont f = MakeTextFont(face, size, false, false);
+          p.setFont(f);
+          p.setPen(Qt::black);
+          TextCell cell;
+          const double ascent =
+              SubstitutedTextCell(face, cell) ? cell.ascentEm * size * 96.0 / 72.0 : QFontMetricsF(f, &expected).ascent();
+          p.drawText(QPointF(x / 15, 300 / 15.0 + ascent), QString::fromUtf8(text));
+        }
+        for (int round = 0; round < 2; ++round) {
+          ImageSurface s(300, 80);
+          s.FontName = face;
+          s.FontSize = size;
+          s.FontTransparent = true;
+          s.CurrentX = x;
+          s.CurrentY = 300;
+          s.Print(text);
+          EXPECT_EQ(s.Image(), expected) << face << " " << text << " at " << x << " round " << round;
+        }
+      }
     }
   }
 }
