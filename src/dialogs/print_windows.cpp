@@ -34,6 +34,7 @@
 #include "platform/image_surface.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/plain_file.h"
 #include "platform/printer_surface.h"
 #include "platform/surfaces.h"
 #include "platform/user_paths.h"
@@ -338,7 +339,8 @@ void PreviewCommand() {
   // one that cannot be loaded is left out.
   auto run = [&picture](bool withBackdrop) {
     QImage backdrop;
-    if (withBackdrop && !StrSz(26).empty()) backdrop.load(QString::fromStdString(StrSz(26)));
+    QByteArray bytes;
+    if (withBackdrop && !StrSz(26).empty() && ReadPlainFile(StrSz(26), bytes)) backdrop.loadFromData(bytes);
     Preview->View->Backdrop = backdrop;
     SizePreviewPage();
     picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);

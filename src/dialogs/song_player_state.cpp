@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cmath>
 
 #include "model/message_texts.h"
@@ -12,6 +11,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/midi_file_player.h"
+#include "platform/plain_file.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
 
@@ -144,9 +144,8 @@ void ShowDiscImagesOrBoxes() {
 bool LoadBoxPicture(int box, const std::string& file) {
   QImage picture;
   if (!file.empty()) {
-    QImageReader reader(QString::fromStdString(file));
-    picture = reader.read();
-    if (picture.isNull()) return false;
+    QByteArray bytes;
+    if (!ReadPlainFile(file, bytes) || !picture.loadFromData(bytes)) return false;
   }
   Picture1[static_cast<size_t>(box)].Picture = picture;
   Picture1[static_cast<size_t>(box)].File = file;
@@ -184,7 +183,7 @@ std::string SongCaption(const std::string& fileName) {
 std::vector<PlaylistEntry> ReadPlaylistFile(const std::string& path) {
   std::vector<PlaylistEntry> songs;
   QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return songs;
+  if (!IsPlainFile(path) || !file.open(QIODevice::ReadOnly)) return songs;
   while (!file.atEnd() && songs.size() < static_cast<size_t>(kPlaylistSongs)) {
     std::string line = file.readLine(4096).toStdString();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -511,7 +510,13 @@ void SSCommand4_MouseUp(bool leftButton) {
     request.Filter = "Graphic Files (*.BMP;*.Gif;*.JPG)|*.BMP;*.GIF;*.JPG|All Files(*.*)|*.*";
     request.FilterIndex = 1;
     const std::optional<std::string> file = ShowFileDialog(request);
-    if (!file || !QFileInfo(QString::fromStdString(*file)).isReadable()) return;
+    if (!file) return;
+    // A folder or a FIFO typed into the dialog is refused at once.
+    if (QFileInfo::exists(QString::fromStdString(*file)) && !IsPlainFile(*file)) {
+      MsgBox(std::string("无法调入图片：") + kNotAPlainFile + "\n" + *file, kOkOnly + kExclamation);
+      return;
+    }
+    if (!QFileInfo(QString::fromStdString(*file)).isReadable()) return;
     for (int i = 5; i >= 2; --i) PictureFiles[static_cast<size_t>(i)] = PictureFiles[static_cast<size_t>(i - 1)];
     PictureFiles[1] = *file;
     PictureCount = std::min(PictureCount + 1, 5);

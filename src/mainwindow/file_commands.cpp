@@ -36,6 +36,7 @@
 #include "model/arc_labels.h"
 #include "platform/memory_release.h"
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/user_paths.h"
 
 namespace {
@@ -223,8 +224,14 @@ std::optional<std::string> AskOpenPath() {
 bool IsUntitledPath(const std::string& path) { return path.empty() || path == ".mus"; }
 
 bool ScoreFileReadable(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) return true;
+  // A folder, a FIFO or a device is no score: it is refused before anything
+  // opens it (a FIFO's open would wait for ever).
+  if (QFileInfo::exists(QString::fromStdString(path)) && !IsPlainFile(path)) {
+    MsgBox(std::string("无法读入乐谱：") + kNotAPlainFile + "\n" + path, kOkOnly + kExclamation);
+    return false;
+  }
+  QByteArray nothing;
+  if (ReadPlainFile(path, nothing, 0)) return true;
   MsgBox(kUnreadable + path, kOkOnly + kExclamation);
   return false;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -14,6 +15,8 @@
 #include "model/option_defaults.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
+#include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/vb.h"
 
 
@@ -286,7 +289,8 @@ void Check(const std::string& name, bool on) { Controls.MenuChecked[name] = on; 
 // The window's picture from a file; false when it cannot be loaded.
 bool LoadWindowPicture(const std::string& path) {
   QImage picture;
-  if (path.empty() || !picture.load(QString::fromStdString(path))) return false;
+  QByteArray bytes;
+  if (path.empty() || !ReadPlainFile(path, bytes) || !picture.loadFromData(bytes)) return false;
   Form1.Picture = picture;
   Form1.Changed();
   return true;
@@ -417,6 +421,9 @@ void m32_Click() {
   Form1.Picture = QImage();
   Form1.Changed();
   Sz(25) = 1;
+  // A folder or a FIFO typed into the dialog is refused at once.
+  if (QFileInfo::exists(QString::fromStdString(path)) && !IsPlainFile(path))
+    MsgBox(std::string("无法调入图片：") + kNotAPlainFile + "\n" + path, kOkOnly + kExclamation);
   QCoreApplication::processEvents();
   if (LoadWindowPicture(path)) StrSz(26) = path;
   RedrawWholePage();

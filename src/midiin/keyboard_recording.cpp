@@ -12,6 +12,7 @@
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 
@@ -39,12 +40,7 @@ bool ReplaceFileReported(const std::string& path, const std::string& bytes) {
   return false;
 }
 
-bool ReadWholeFile(const std::string& path, QByteArray& bytes) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return true;
-}
+bool ReadWholeFile(const std::string& path, QByteArray& bytes) { return ReadPlainFile(path, bytes); }
 
 // A whole number item in lo..hi; RecordError otherwise.
 int64_t ReadWholeIn(RecordReader& in, int64_t lo, int64_t hi) {

@@ -1,6 +1,5 @@
 #include "midiin/midi_file_reader.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -12,6 +11,7 @@
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/vb.h"
 
 int32_t DrumSeen = 0;
@@ -347,15 +347,12 @@ bool ReadMidiData(std::string_view file) {
 }
 
 bool ReadMidiFile(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) {
+  // Only a plain file is read (a FIFO would keep the import waiting for
+  // ever), at its size up to the largest size taken.
+  QByteArray bytes;
+  if (!ReadPlainFile(path, bytes, kMaxMidiFileBytes)) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
     return false;
   }
-  // A plain file is read at its size: a buffer of the largest size for every
-  // file would cost far more than reading a small one.
-  const qint64 room = f.isSequential() ? kMaxMidiFileBytes : std::min(f.size(), kMaxMidiFileBytes);
-  const QByteArray bytes = f.read(room);
-  f.close();
   return ReadMidiData(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }

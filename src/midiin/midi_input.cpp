@@ -16,6 +16,7 @@
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 #include "playback/midi_output.h"
@@ -129,9 +130,8 @@ void MidiInKeyMessage(uint32_t message, uint32_t time) {
 }
 
 void LoadMidiIni() {
-  QFile file(QString::fromStdString(UserFile(kMidiPortFile)));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.read(4096);
+  QByteArray bytes;
+  if (!ReadPlainFile(UserFile(kMidiPortFile), bytes, 4096)) return;
   const std::string text = GbkToUtf8(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
   int32_t device = 0;
   std::string name;

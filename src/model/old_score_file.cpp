@@ -1,6 +1,5 @@
 #include "model/old_score_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
 #include "model/window_hooks.h"
+#include "platform/plain_file.h"
 
 namespace {
 
@@ -62,10 +62,8 @@ std::string ConvertedScorePath(const std::string& path) {
 
 OldReadResult ReadOldScoreFile(const std::string& path) {
   Sz(61) = 0;
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return OldReadResult::NotOpened;
-  const QByteArray bytes = file.readAll();
-  file.close();
+  QByteArray bytes;
+  if (!ReadPlainFile(path, bytes)) return OldReadResult::NotOpened;
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   try {
     if (in.AtEnd() || in.ReadText() != "rez#2.5") return OldReadResult::NotOpened;

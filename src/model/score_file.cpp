@@ -1,7 +1,6 @@
 #include "model/score_file.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 #include "platform/vb.h"
 
 VbArray<float, 1180, 1221> StoredPageSettings;
@@ -814,13 +814,11 @@ void LoadTail() {
 }  // namespace
 
 bool LoadScoreFile(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  if (!ReadPlainFile(path, bytes)) {
     LoadTail();
     return false;
   }
-  QByteArray bytes = file.readAll();
-  file.close();
   // What a save of this score that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
   RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
@@ -845,10 +843,8 @@ bool LoadScoreFile(const std::string& path) {
 }
 
 int16_t IsOldScoreFile(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  QByteArray head = file.read(4096);
-  file.close();
+  QByteArray head;
+  if (!ReadPlainFile(path, head, 4096)) return 0;
   try {
     RecordReader in(std::string_view(head.constData(), static_cast<size_t>(head.size())));
     if (in.AtEnd()) return 0;

@@ -16,6 +16,7 @@
 #include "model/window_hooks.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
+#include "platform/plain_file.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 
@@ -29,12 +30,7 @@ constexpr const char* kRecentFile = "savefilew.ini";
 // errors).
 void WriteUserFile(const char* name, const std::string& bytes) { ReplaceFileContents(UserFile(name), bytes); }
 
-bool ReadUserFile(const char* name, QByteArray& bytes) {
-  QFile file(QString::fromStdString(UserFile(name)));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return true;
-}
+bool ReadUserFile(const char* name, QByteArray& bytes) { return ReadPlainFile(UserFile(name), bytes); }
 
 // What one item of "musj.ini" holds and which values it may take.
 enum class IniTarget { Sz, BackColour, Scratch, Picture, LineColour, Running, BarNumbers };

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/plain_file.h"
+
 FluidSongDevice::FluidSongDevice(std::string soundFont, SongOutput output)
     : soundFont_(std::move(soundFont)), output_(output) {}
 
@@ -89,7 +91,9 @@ void FluidSongDevice::Release() {
 bool FluidSongDevice::Open(const std::string& path) {
   Close();
   file_ = path;
-  if (!fluid_is_midifile(path.c_str())) return false;
+  // Only a plain file: the synthesizer's reader would wait for ever on a
+  // FIFO.
+  if (!IsPlainFile(path) || !fluid_is_midifile(path.c_str())) return false;
   if (!Start()) return false;
   player_ = new_fluid_player(synth_);
   if (!player_) return false;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -17,11 +18,13 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <set>
 
 #include "editor_fixture.h"
+#include "fifo_watchdog.h"
 #include "help_browser.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/keyboard_form.h"
@@ -488,6 +491,34 @@ TEST_F(KeyboardWindowTest, AFailedWriteOfItsFilesKeepsTheOldFileAndSaysWhy) {
       ASSERT_FALSE(Boxes().shown.empty());
       EXPECT_EQ(Boxes().shown.back().prompt, "无法保存文件 " + path + "：" + cause + "\r\n原来的文件没有改变。");
     }
+  }
+}
+
+// "调入旧曲" given a FIFO or a folder: refused at once with the message of
+// a file that cannot be opened (a FIFO's open would wait for ever), the
+// recording as it was.
+TEST_F(KeyboardWindowTest, OpeningAFifoOrAFolderAsARecordingIsRefusedAtOnce) {
+  const std::string folder = TestFolder();
+  const std::string fifo = folder + "管道.pan", dir = folder + "夹.pan";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+  auto files = InstallScriptedFileDialogs();
+  for (const std::string& path : {fifo, dir}) {
+    SCOPED_TRACE(path);
+    Boxes().shown.clear();
+    Play([&](QDialog& d) {
+      files->answers.push_back(path);
+      QElapsedTimer clock;
+      clock.start();
+      {
+        FifoWatchdog watchdog(fifo);
+        Item(d, "HYJQ")->trigger();
+      }
+      EXPECT_LT(clock.elapsed(), 2000);
+      EXPECT_EQ(CurrentPianoFile, "");
+    });
+    ASSERT_FALSE(Boxes().shown.empty());
+    EXPECT_EQ(Boxes().shown.back().prompt, "无法打开乐曲文件 " + path);
   }
 }
 

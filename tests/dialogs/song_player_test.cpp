@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "dialogs/song_player_state.h"
@@ -17,6 +19,7 @@
 #include "platform/user_paths.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "fifo_watchdog.h"
 #include "write_failure.h"
 
 namespace {
@@ -436,6 +439,29 @@ TEST_F(SongPlayerTest, SlideShowShowsNewestNewestOlderNewestOlder) {
   EXPECT_FALSE(Form2::SlideBoxesVisible);
   Form2::SSCommand4_MouseUp(false);
   EXPECT_EQ(Sz(792), 1);
+}
+
+// A FIFO or a folder chosen as a slide-show picture: refused at once with a
+// message (a FIFO's open would wait for ever), the pictures as they were.
+TEST_F(SongPlayerTest, AFifoOrAFolderIsNoPicture) {
+  const std::string fifo = dir.filePath("管道.bmp").toStdString(), folder = dir.filePath("夹.bmp").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    Boxes().shown.clear();
+    Dialogs().answers = {path};
+    QElapsedTimer clock;
+    clock.start();
+    {
+      FifoWatchdog watchdog(fifo);
+      Form2::SSCommand4_MouseUp(true);
+    }
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(Form2::PictureCount, 0);
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].prompt, "无法调入图片：这是一个文件夹或者特殊文件，不是普通的文件。\n" + path);
+  }
 }
 
 TEST_F(SongPlayerTest, OnePictureStaysAtTheTopLeft) {
