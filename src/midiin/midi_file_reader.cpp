@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <vector>
 
 #include "midiin/import_grid_writer.h"
 #include "midiin/midi_import.h"
@@ -43,6 +44,44 @@ std::array<std::array<int32_t, kChannels>, kMaxMidiTracks + 1> g_channelNotes;
 std::array<std::array<int16_t, kChannels>, kMaxMidiTracks + 1> g_trackChannelPrograms;
 std::array<int16_t, kChannels> g_channelPrograms;
 
+// Per channel and key of the track being read: the notes sounding, the tick
+// of the last note-on and how many of the sounding notes began at that tick.
+// An entry counts only for the track whose number (of all tracks read) it
+// holds, so a new track needs no clearing of the table.
+struct SoundingKey {
+  uint32_t track = 0;
+  int32_t count = 0;
+  int32_t atLastOnset = 0;
+  int64_t lastOnset = -1;
+};
+constexpr int kKeys = 128;
+std::array<std::array<SoundingKey, kKeys>, kChannels> g_sounding;
+uint32_t g_tracksRead = 0;
+
+SoundingKey& Sounding(int status, uint8_t key) {
+  SoundingKey& s = g_sounding[static_cast<size_t>(status & 0x0F)][key & 0x7F];
+  if (s.track != g_tracksRead) s = SoundingKey{g_tracksRead};
+  return s;
+}
+// The first note-on node of the track at g_onsetTick, the tick of the last
+// note-on read (the track's ring holds it).
+循环链表节点* g_firstOnsetNode = nullptr;
+int64_t g_onsetTick = -1;
+// The note-on and note-off nodes of the track on channel 10.
+std::vector<MidiNode> g_drumNodes;
+constexpr size_t kDrumChannel = 9;
+
+void StartTrackReading() {
+  if (++g_tracksRead == 0) {
+    // The count went round: no entry may seem to be of the new track.
+    for (auto& channel : g_sounding) channel.fill(SoundingKey{});
+    g_tracksRead = 1;
+  }
+  g_firstOnsetNode = nullptr;
+  g_onsetTick = -1;
+  g_drumNodes.clear();
+}
+
 void ClearChannelFacts() {
   for (auto& track : g_channelNotes) track.fill(0);
   for (auto& track : g_trackChannelPrograms) track.fill(-1);
@@ -50,6 +89,83 @@ void ClearChannelFacts() {
 }
 
 void NoteOnSeen(int t, int status) { ++g_channelNotes[static_cast<size_t>(t)][static_cast<size_t>(status & 0x0F)]; }
+
+void KeepIfDrumNode(int status, const MidiNode& x) {
+  if (static_cast<size_t>(status & 0x0F) == kDrumChannel) g_drumNodes.push_back(x);
+}
+
+// A note-on just appended as CurrentNode.
+void NoteStarted(int status, uint8_t key) {
+  SoundingKey& s = Sounding(status, key);
+  ++s.count;
+  if (s.lastOnset == g_trackTicks) {
+    ++s.atLastOnset;
+  } else {
+    s.lastOnset = g_trackTicks;
+    s.atLastOnset = 1;
+  }
+  if (g_onsetTick != g_trackTicks) {
+    g_onsetTick = g_trackTicks;
+    g_firstOnsetNode = CurrentNode.get();
+  }
+  KeepIfDrumNode(status, CurrentNode);
+}
+
+// A note-off just appended as CurrentNode. It ends the key's earliest
+// sounding note. When that note began before this tick and note-ons of this
+// tick stand before the note-off (files often write the next note before
+// the release of the last), the note-off moves in front of them: the
+// clean-up takes a note's length from the events that follow it, so the
+// release of the note before must not stand after a note that starts.
+void NoteEnded(int status, uint8_t key) {
+  SoundingKey& s = Sounding(status, key);
+  const int32_t startedNow = s.lastOnset == g_trackTicks ? s.atLastOnset : 0;
+  if (s.count > startedNow) {
+    --s.count;
+    if (g_onsetTick == g_trackTicks && g_firstOnsetNode) {
+      const MidiNode off = CurrentNode;
+      MidiNode before = g_firstOnsetNode->上节点;
+      before->插入为下一节点();
+      MidiNode moved = before->下节点;
+      moved->标志 = off->标志;
+      moved->类别 = off->类别;
+      moved->指令 = off->指令;
+      moved->音高 = off->音高;
+      moved->力度 = off->力度;
+      CurrentNode = off->上节点;
+      off->删除本节点();
+      KeepIfDrumNode(status, moved);
+      return;
+    }
+  } else if (s.count > 0) {
+    // It ends a note begun at this very tick.
+    --s.count;
+    --s.atLastOnset;
+  }
+  KeepIfDrumNode(status, CurrentNode);
+}
+
+// A track that holds notes on other channels besides channel 10 keeps those:
+// only its channel-10 note events are left out, each giving its time to the
+// event before it (or to the ticks before the track's first event), so the
+// track reads as if they had never been in it. A track of channel-10 notes
+// alone stays a percussion track.
+void LeaveOutDrumNotes(int t) {
+  const auto& notes = g_channelNotes[static_cast<size_t>(t)];
+  int64_t others = 0;
+  for (size_t c = 0; c < notes.size(); ++c)
+    if (c != kDrumChannel) others += notes[c];
+  if (MidiFileInfo.DrumTracks(t) != 0 && others > 0) {
+    for (const MidiNode& x : g_drumNodes) {
+      x->上节点->时间 += x->时间;
+      x->删除本节点();
+    }
+    MidiFileInfo.DrumNotesLeftOut += notes[kDrumChannel];
+    MidiFileInfo.DrumTracks(t) = 0;
+  }
+  g_drumNodes.clear();
+  g_firstOnsetNode = nullptr;
+}
 
 void ProgramSeen(int t, int status, uint8_t program) {
   const size_t channel = static_cast<size_t>(status & 0x0F);
@@ -64,7 +180,11 @@ void ProgramSeen(int t, int status, uint8_t program) {
 // channels the track's notes do not use are not its own.
 void TakeNoteChannelPrograms(int n) {
   for (int t = 1; t <= n; ++t) {
-    const auto& notes = g_channelNotes[static_cast<size_t>(t)];
+    auto notes = g_channelNotes[static_cast<size_t>(t)];
+    // Channel 10 carries no part of a track with notes on other channels.
+    const int32_t drums = notes[kDrumChannel];
+    notes[kDrumChannel] = 0;
+    if (std::all_of(notes.begin(), notes.end(), [](int32_t c) { return c == 0; })) notes[kDrumChannel] = drums;
     const size_t channel = static_cast<size_t>(std::max_element(notes.begin(), notes.end()) - notes.begin());
     if (notes[channel] == 0) continue;  // no notes: the track is no part
     int16_t program = g_trackChannelPrograms[static_cast<size_t>(t)][channel];
@@ -143,14 +263,17 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
     case 0x80:
       ReadTwoDataBytes(file, q);
       AddEventNode(kMidiNoteOff, g_keyByte, g_velocityByte);
+      NoteEnded(running, g_keyByte);
       break;
     case 0x90:
       ReadTwoDataBytes(file, q);
       if (g_velocityByte > 0) {
         AddNoteOnNode(kMidiNoteOn, g_keyByte, g_velocityByte);
         NoteOnSeen(t, running);
+        NoteStarted(running, g_keyByte);
       } else {
         AddEventNode(kMidiNoteOn, g_keyByte, g_velocityByte);
+        NoteEnded(running, g_keyByte);
       }
       break;
     case 0xA0:
@@ -207,6 +330,7 @@ int ReadMidiTracks(std::string_view file) {
     CurrentNode = TrackList(t);
     DrumSeen = 0;
     g_trackTicks = 0;
+    StartTrackReading();
     int64_t p = -1;
     for (int64_t offset : {0, -1, -2, 1, 2})
       if (expected + offset >= 0 && TagAt(file, expected + offset, "MTrk")) {
@@ -223,6 +347,7 @@ int ReadMidiTracks(std::string_view file) {
       ReadEvent(file, q, t, running);
       if (q > s + length) q = s + length;
     }
+    LeaveOutDrumNotes(t);
     expected = s + length;
   }
   TakeNoteChannelPrograms(n);

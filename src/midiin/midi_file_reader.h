@@ -3,6 +3,12 @@
 // needs: division, tempos, time and key signature, the program of the
 // channel that carries each track's notes, drum tracks.
 //
+// A note-off that ends a note begun before its tick is put in front of the
+// note-ons read at its tick, so that the next note never stands before the
+// release of the last one. A track that holds notes on other channels as
+// well loses its channel-10 note events (their time stays with the events
+// before them); a track of channel-10 notes alone is a drum track.
+//
 // Every event node gets 标志 1; 类别 1 for a note-on with a velocity, 8 for
 // a note-off (or a note-on with velocity 0), 0 for any other event; 指令 the
 // kind code below; 音高 and 力度 the first and second data byte (力度 plus

@@ -24,9 +24,13 @@ constexpr const char* kUnsupported = "不支持的格式";
 constexpr const char* kErrorTitle = "出错";
 constexpr const char* kDrumsOnly = "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。";
 
-// The status line after an import that left percussion tracks out.
-std::string DrumsLeftOutText(int tracks) {
-  return "系统信息：已略去" + std::to_string(tracks) + "个打击乐音轨（第10通道），打击乐音轨不能调入。";
+// The status line after an import that left percussion out: whole tracks,
+// channel-10 notes of tracks that came in, or both.
+std::string DrumsLeftOutText(int tracks, int notes) {
+  const std::string t = std::to_string(tracks), n = std::to_string(notes);
+  if (notes == 0) return "系统信息：已略去" + t + "个打击乐音轨（第10通道），打击乐音轨不能调入。";
+  if (tracks == 0) return "系统信息：已略去" + n + "个打击乐音符（第10通道），打击乐不能调入。";
+  return "系统信息：已略去" + t + "个打击乐音轨和另外" + n + "个打击乐音符（第10通道），打击乐不能调入。";
 }
 
 // Tracks 1..n that hold notes on channel 10, which no part takes.
@@ -165,6 +169,7 @@ bool ConvertMidiToScore(int n) {
   // The score starts with the imported metre, tempo and instruments: the
   // page and the player take them from the score's first settings.
   BuildInitialChangeMark();
-  if (drums > 0) Announce(WindowHooks.StatusText, 1, DrumsLeftOutText(drums));
+  const int drumNotes = MidiFileInfo.DrumNotesLeftOut;
+  if (drums > 0 || drumNotes > 0) Announce(WindowHooks.StatusText, 1, DrumsLeftOutText(drums, drumNotes));
   return true;
 }

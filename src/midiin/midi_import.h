@@ -1,8 +1,8 @@
 // The import driver: after the reader has built the track lists it runs the
 // import dialog, cleans and quantises every track, keeps the tracks with
-// notes (not those on channel 10, at most 16) as the parts of the new score,
-// sets the parts up (staves, tempo, instruments, clefs, key) and has them
-// written into the grid.
+// notes (not the percussion tracks, whose notes are all on channel 10; at
+// most 16) as the parts of the new score, sets the parts up (staves, tempo,
+// instruments, clefs, key) and has them written into the grid.
 #pragma once
 
 // Converts the tracks 1..n read from the file (n = 0 for a refused file)
@@ -14,7 +14,7 @@ bool ConvertMidiToScore(int n);
 // marking of every track that holds notes (track 1 of a file with a
 // conductor track is left as it is).
 void PrepareTrackLists(int n);
-// Moves the tracks with notes and without channel-10 notes to entries 0, 1,
+// Moves the tracks with notes that are no percussion tracks to entries 0, 1,
 // 2, ... (at most 16) and sets MidiImportPartCount.
 void KeepNoteTracks(int n);
 // True when track t holds a note.

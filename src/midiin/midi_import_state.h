@@ -30,8 +30,9 @@ struct MidiFileFacts {
   VbArray<uint8_t, 0, 100> TrackPrograms;  // program of the channel carrying each track's notes
   VbArray<uint8_t, 0, 100> Numerators;     // entry 0: beats per bar of the file
   VbArray<uint8_t, 0, 100> Denominators;   // entry 0: beat unit of the file
-  VbArray<uint8_t, 0, 100> DrumTracks;     // 1 for a track with a note-on on channel 10
+  VbArray<uint8_t, 0, 100> DrumTracks;     // 1 for a percussion track: channel-10 notes only
   int16_t SignatureSharps = 0;             // sharps (+) or flats (-) of the key signature
+  int32_t DrumNotesLeftOut = 0;            // channel-10 notes left out of tracks with other notes
 };
 extern MidiFileFacts MidiFileInfo;
 

@@ -128,12 +128,11 @@ struct CsvNote {
   int key;
   auto operator<=>(const CsvNote&) const = default;
 };
-// The tracks of a file that hold notes, with their programs and whether
-// they play on channel 10.
+// The tracks of a file that hold notes other than percussion (channel 10),
+// with those notes and their programs.
 struct CsvTrack {
   std::vector<CsvNote> notes;
   std::vector<int> programs;
-  bool drums = false;
 };
 struct CsvFile {
   int64_t division = 0;
@@ -164,9 +163,9 @@ std::optional<CsvFile> ReadWithMidicsv(const std::string& path) {
     std::vector<int64_t>& onsets = sounding[{channel, key}];
     if (type == "Note_on_c" && velocity > 0) {
       onsets.push_back(time);
-      if (channel == 9) tracks[track].drums = true;
     } else if (!onsets.empty()) {
-      tracks[track].notes.push_back({onsets.front(), time - onsets.front(), key});
+      // A release ends the key's earliest sounding note.
+      if (channel != 9) tracks[track].notes.push_back({onsets.front(), time - onsets.front(), key});
       onsets.erase(onsets.begin());
     }
   }
@@ -178,13 +177,11 @@ std::optional<CsvFile> ReadWithMidicsv(const std::string& path) {
   return file;
 }
 
-// Every note of each part of the input comes back in the export with its key
-// and onset, sounding seven eighths of its length (the player's normal
-// articulation) to the tick, and no note more.
+// Every note but percussion of each track of the input comes back in the
+// export with its key and onset, sounding seven eighths of its length (the
+// player's normal articulation) to the tick, and no note more.
 void ExpectSameNotes(const CsvFile& in, const CsvFile& out) {
-  std::vector<CsvTrack> parts;
-  for (const CsvTrack& t : in.tracks)
-    if (!t.drums) parts.push_back(t);
+  const std::vector<CsvTrack>& parts = in.tracks;
   ASSERT_EQ(out.tracks.size(), parts.size());
   for (size_t t = 0; t < parts.size(); ++t) {
     SCOPED_TRACE("part " + std::to_string(t));
@@ -267,14 +264,17 @@ TEST_F(MidiImportWindowTest, ChromaticPageShowsTheSignsItNeeds) {
 
 // Files of the kinds that lost notes before (altered notes under a key
 // signature and under the signs of their bar, notes ending on bar lines and
-// held over them, programs on unused channels, a drum track beside a part)
-// go in through "调入MIDI" and out through "转换MIDI" with all their notes.
+// held over them, programs on unused channels, a drum track beside a part,
+// drums in the one track of a format-0 file or beside a melody in its track,
+// the next note written before the release of the last) go in through
+// "调入MIDI" and out through "转换MIDI" with all their notes but percussion.
 TEST_F(MidiImportWindowTest, ImportAndExportKeepEveryNote) {
   MainWindow& w = Start();
   const std::string folder = TestFolder();
   const char* files[] = {"chromatic_c.mid",      "chromatic_d.mid",    "chromatic_e_flat.mid",
                          "seven_flats_last.mid", "bar_line_ends.mid",  "held_over_bars.mid",
-                         "programs_other_channels.mid", "drums_and_melody.mid"};
+                         "programs_other_channels.mid", "drums_and_melody.mid", "format0_with_drums.mid",
+                         "drums_beside_mixed_track.mid", "next_note_first.mid"};
   for (const char* name : files) {
     SCOPED_TRACE(name);
     Boxes().answers.push_back(kNo);  // the save question of the score imported before
@@ -287,29 +287,40 @@ TEST_F(MidiImportWindowTest, ImportAndExportKeepEveryNote) {
     const std::optional<CsvFile> out = ReadWithMidicsv(target);
     ASSERT_TRUE(in && out) << "midicsv could not read the files";
     ExpectSameNotes(*in, *out);
-    if (std::string(name) == "programs_other_channels.mid") {
-      // Each part has the program of the channel its notes are on.
+    // Each part has the program of the channel its notes are on.
+    const std::map<std::string, std::vector<int>> programsOf = {{"programs_other_channels.mid", {40, 40, 41, 42}},
+                                                                {"format0_with_drums.mid", {73}}};
+    if (programsOf.count(name) != 0) {
       std::vector<int> programs;
       for (const CsvTrack& t : out->tracks) programs.push_back(t.programs.empty() ? -1 : t.programs.front());
-      EXPECT_EQ(programs, (std::vector<int>{40, 40, 41, 42}));
+      EXPECT_EQ(programs, programsOf.at(name));
     }
   }
 }
 
-// Percussion tracks are not imported, and the user is told so: in the status
-// bar when other tracks came in, in the message box when nothing else is
+// Percussion is not imported, and the user is told so: in the status bar
+// when other notes came in (whole drum tracks, channel-10 notes of a track
+// that also holds a melody, or both), in the message box when nothing else is
 // there (the open score then stays).
 TEST_F(MidiImportWindowTest, LeftOutPercussionIsReported) {
   MainWindow& w = Start();
-  Import(w, MidiPath("drums_and_melody.mid"));
-  EXPECT_EQ(Sz(451), 1);
-  EXPECT_EQ(w.StatusPanel(1)->text().toStdString(), "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。");
-  Boxes().answers.push_back(kNo);
-  Import(w, MidiPath("conductor_three_tracks.mid"));
-  EXPECT_EQ(w.StatusPanel(1)->text().toStdString(), "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。");
-  Boxes().answers.push_back(kNo);
-  Import(w, MidiPath("chromatic_c.mid"));
-  EXPECT_EQ(w.StatusPanel(1)->text().toStdString().find("打击乐"), std::string::npos);
+  struct Case { const char* file; int parts; const char* status; } cases[] = {
+      {"drums_and_melody.mid", 1, "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。"},
+      {"conductor_three_tracks.mid", 2, "系统信息：已略去1个打击乐音轨（第10通道），打击乐音轨不能调入。"},
+      {"format0_with_drums.mid", 1, "系统信息：已略去48个打击乐音符（第10通道），打击乐不能调入。"},
+      {"drums_beside_mixed_track.mid", 1,
+       "系统信息：已略去1个打击乐音轨和另外2个打击乐音符（第10通道），打击乐不能调入。"},
+      {"chromatic_c.mid", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (&c != cases) Boxes().answers.push_back(kNo);  // the save question of the score imported before
+    Import(w, MidiPath(c.file));
+    EXPECT_EQ(Sz(451), c.parts);
+    const std::string status = w.StatusPanel(1)->text().toStdString();
+    if (c.status) EXPECT_EQ(status, c.status);
+    else EXPECT_EQ(status.find("打击乐"), std::string::npos);
+  }
   Boxes().shown.clear();
   Boxes().answers.push_back(kNo);
   Import(w, MidiPath("drums_only.mid"));

@@ -158,6 +158,105 @@ TEST_F(MidiReaderTest, DrumTracksAndConductor) {
   EXPECT_EQ(MidiFileInfo.TrackPrograms(1), 0);
 }
 
+// The clean-up reads a note's length from the events after it, so a
+// note-off that ends an earlier note stands before the note-ons of its tick,
+// whichever order the file gives them; a note-off of a note begun at its own
+// tick stays after it.
+TEST_F(MidiReaderTest, NoteOffGoesBeforeTheNoteOnsOfItsTick) {
+  struct Node { int kind, key, time; };
+  struct Case {
+    const char* what;
+    Bytes events;
+    std::vector<Node> nodes;
+  } cases[] = {
+      {"next key first", {0x00, 0x90, 60, 80, 0x83, 0x60, 0x90, 62, 80, 0x00, 0x80, 60, 64, 0x83, 0x60, 0x80, 62, 64},
+       {{1, 60, 480}, {8, 60, 0}, {1, 62, 480}, {8, 62, 0}}},
+      {"repeated key", {0x00, 0x90, 60, 80, 0x83, 0x60, 0x90, 60, 80, 0x00, 0x80, 60, 64, 0x87, 0x40, 0x80, 60, 64},
+       {{1, 60, 480}, {8, 60, 0}, {1, 60, 960}, {8, 60, 0}}},
+      {"already in order", {0x00, 0x90, 60, 80, 0x83, 0x60, 0x80, 60, 64, 0x00, 0x90, 60, 80, 0x83, 0x60, 0x80, 60, 64},
+       {{1, 60, 480}, {8, 60, 0}, {1, 60, 480}, {8, 60, 0}}},
+      {"released as velocity 0, running status",
+       {0x00, 0x90, 60, 80, 0x83, 0x60, 62, 80, 0x00, 60, 0, 0x83, 0x60, 62, 0},
+       {{1, 60, 480}, {8, 60, 0}, {1, 62, 480}, {8, 62, 0}}},
+      {"chord after chord", {0x00, 0x90, 60, 80, 0x00, 64, 80, 0x83, 0x60, 62, 80, 0x00, 65, 80, 0x00, 0x80, 60, 64,
+                             0x00, 64, 64, 0x83, 0x60, 62, 64, 0x00, 65, 64},
+       {{1, 60, 0}, {1, 64, 480}, {8, 60, 0}, {8, 64, 0}, {1, 62, 0}, {1, 65, 480}, {8, 62, 0}, {8, 65, 0}}},
+      {"a note of no length", {0x00, 0x90, 62, 80, 0x83, 0x60, 0x90, 60, 80, 0x00, 0x80, 60, 64, 0x83, 0x60, 0x80, 62, 64},
+       {{1, 62, 480}, {1, 60, 0}, {8, 60, 480}, {8, 62, 0}}},
+      {"same key on another channel", {0x00, 0x90, 60, 80, 0x83, 0x60, 0x91, 60, 80, 0x00, 0x81, 60, 64, 0x00, 0x80, 60,
+                                        64},
+       {{1, 60, 480}, {8, 60, 0}, {1, 60, 0}, {8, 60, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track(c.events)})), 1);
+    const auto n = Nodes(1);
+    ASSERT_EQ(n.size(), c.nodes.size());
+    for (size_t i = 0; i < n.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(n[i]->类别, c.nodes[i].kind);
+      EXPECT_EQ(n[i]->音高, c.nodes[i].key);
+      EXPECT_EQ(n[i]->时间, c.nodes[i].time);
+    }
+  }
+}
+
+// Channel-10 notes in a track that also holds other notes (a format-0 file)
+// are left out, their time staying with the events before them, and their
+// channel gives the track no program; a track of channel-10 notes alone
+// stays a drum track.
+TEST_F(MidiReaderTest, PercussionBesideOtherNotesIsLeftOutNoteByNote) {
+  struct Node { int kind, key, time; };
+  struct Case {
+    const char* what;
+    Bytes events;
+    int leadIn;
+    std::vector<Node> nodes;
+    int program;
+  } cases[] = {
+      // A program for each channel, a drum with the melody note and one
+      // between, released with it.
+      {"drums beside a note",
+       {0x00, 0xC9, 5, 0x00, 0xC0, 40, 0x00, 0x99, 36, 90, 0x00, 0x90, 72, 80, 0x81, 0x70, 0x99, 42, 90, 0x00, 0x89,
+        36, 64, 0x81, 0x70, 0x89, 42, 64, 0x00, 0x80, 72, 64},
+       0,
+       {{0, 5, 0}, {0, 40, 0}, {1, 72, 480}, {8, 72, 0}},
+       40},
+      // A drum beat before the first note: its time goes before the track.
+      {"drums before the first note",
+       {0x00, 0x99, 36, 90, 0x81, 0x70, 0x89, 36, 64, 0x00, 0x90, 72, 80, 0x83, 0x60, 0x99, 38, 90, 0x00, 0x80, 72,
+        64, 0x81, 0x70, 0x89, 38, 64, 0x00, 0x90, 74, 80, 0x83, 0x60, 0x80, 74, 64},
+       240,
+       {{1, 72, 480}, {8, 72, 240}, {1, 74, 480}, {8, 74, 0}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track(c.events)})), 1);
+    EXPECT_EQ(MidiFileInfo.DrumTracks(1), 0);
+    EXPECT_EQ(MidiFileInfo.DrumNotesLeftOut, 2);
+    EXPECT_EQ(TrackList(1)->时间, c.leadIn);
+    // The melody's channel gives the program, though channel 10 has more notes.
+    EXPECT_EQ(MidiFileInfo.TrackPrograms(1), c.program);
+    const auto n = Nodes(1);
+    ASSERT_EQ(n.size(), c.nodes.size());
+    for (size_t i = 0; i < n.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(n[i]->类别, c.nodes[i].kind);
+      EXPECT_EQ(n[i]->音高, c.nodes[i].key);
+      EXPECT_EQ(n[i]->时间, c.nodes[i].time);
+    }
+  }
+  const Bytes drums = {0x00, 0x99, 36, 90, 0x83, 0x60, 0x89, 36, 64};
+  ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), Track(drums), Track(cases[0].events)})), 2);
+  EXPECT_EQ(MidiFileInfo.DrumTracks(1), 1);
+  EXPECT_EQ(MidiFileInfo.DrumTracks(2), 0);
+  EXPECT_EQ(MidiFileInfo.DrumNotesLeftOut, 2);
+  EXPECT_EQ(Nodes(1).size(), 2u);
+  EXPECT_EQ(Nodes(1)[0]->类别, 1);
+  EXPECT_EQ(MidiFileInfo.TrackPrograms(2), 40);
+}
+
 TEST_F(MidiReaderTest, RefusedFiles) {
   const Bytes body = Track({0x00, 0x90, 0x3C, 0x40});
   const Bytes cases[] = {

@@ -349,6 +349,62 @@ TEST_F(MidiImportTest, RestAfterNotesOfNoLengthKeepsThem) {
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
+// Every occupied cell of the score's lines and the first part's program.
+std::string GridText() {
+  std::string out = "program " + std::to_string(vb::CLng(Sz(360))) + "\n";
+  for (const GridPlace& at : Cells.Occupied(0, vb::CLng(Sz(62)), Cells.ColumnLo(), Cells.ColumnHi(), kFirstRow, 46)) {
+    const ScoreCell& x = at.Cell;
+    if (x.符号类别 == 0) continue;
+    out += std::to_string(at.Line) + " " + std::to_string(at.Column) + " " + std::to_string(at.Row) + " code " +
+           std::to_string(x.符号类别) + " head " + std::to_string(x.音符头) + " sign " + std::to_string(x.升降记号) +
+           " value " + std::to_string(x.增减时线) + " dots " + std::to_string(x.附点音符) + " group " +
+           std::to_string(x.共组合标) + " tie " + x.文本串 + "\n";
+  }
+  return out;
+}
+
+// The channel-10 notes of a track that holds a melody as well (the one track
+// of a format-0 file) are left out, and the melody is written as it is
+// without them: drums before its first note, with its notes, between them,
+// released as they start, written before or after the melody's events of a
+// tick.
+TEST_F(MidiImportTest, DrumsBesideAMelodyInItsTrackLeaveTheMelodyAsItIs) {
+  std::vector<TimedEvent> melody = {{0, {0xC0, 73}}, {0, {0xC9, 0}}};
+  AddNote(melody, 480, 480, 72);
+  AddNote(melody, 960, 240, 74);
+  AddNote(melody, 1200, 240, 76);
+  AddNote(melody, 1440, 1440, 77);
+  AddNote(melody, 2880, 960, 76);
+  ASSERT_TRUE(ReadMidiData(Text(OneTrack(melody))));
+  const std::string alone = GridText();
+  ASSERT_EQ(Sz(360), 73);
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, uint32_t>> strokes;  // onset, length
+  } cases[] = {
+      {"eighths throughout", {}},
+      {"a beat before the melody", {{0, 480}}},
+      {"between the notes", {{600, 60}, {1320, 60}, {2000, 200}}},
+      {"released as the notes start", {{0, 480}, {480, 480}, {960, 480}, {1440, 1440}, {2880, 960}}},
+  };
+  for (uint32_t t = 0; t < 3840; t += 240) cases[0].strokes.push_back({t, 240});
+  for (const Case& c : cases)
+    for (bool drumsFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (drumsFirst ? ", drums written first" : ""));
+      std::vector<TimedEvent> drums;
+      for (const auto& [onset, length] : c.strokes) {
+        AddNote(drums, onset, length, 42, 9);
+        AddNote(drums, onset, length, 36, 9);
+      }
+      std::vector<TimedEvent> both = drumsFirst ? drums : melody;
+      both.insert(both.end(), drumsFirst ? melody.begin() : drums.begin(), drumsFirst ? melody.end() : drums.end());
+      ASSERT_TRUE(ReadMidiData(Text(OneTrack(both))));
+      EXPECT_EQ(MidiFileInfo.DrumNotesLeftOut, static_cast<int32_t>(drums.size() / 2));
+      EXPECT_EQ(GridText(), alone);
+    }
+}
+
 TEST_F(MidiImportTest, KeptTracksPartsAndPrograms) {
   ASSERT_TRUE(ReadMidiData(MidiFixture("conductor_three_tracks.mid")));
   EXPECT_EQ(Sz(451), 2);
