@@ -1,5 +1,6 @@
 #include "engraving/glyph_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
 int32_t CurrentNoteX = 0;
@@ -30,6 +32,28 @@ void DrawNoteGlyph(int32_t y, Surface* dc, double size) {
   const double top = y - GlyphHeight("Tvfontw1", 20 * Zoom * size, g) / 2;
   DrawGlyph(*OutputTarget, vb::RoundHalfEven(x), vb::RoundHalfEven(top), g);
 }
+
+namespace {
+
+constexpr int kBlackHeadGlyph = 141, kWholeHeadGlyph = 142;
+
+// The ink width of a head glyph at the note size, in twips.
+double HeadInkTwips(int glyph) {
+  return LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
+}
+
+// Half the length of the ledger lines of the note in a cell: a column's
+// width reaches past a black head on both sides; the wider whole note gets
+// lines that reach as far past its own edges.
+double LedgerHalfLength(int32_t column, int32_t row, int32_t line) {
+  const double half = FixedColumnWidth / 2.0;
+  const ScoreCell& cell = Cells.Read(column, row, line);
+  if (cell.符号类别 != 5 || cell.音符头 != 1 || cell.增减时线 != 3) return half;
+  const double reach = half - HeadInkTwips(kBlackHeadGlyph) / 2;
+  return std::max(half, HeadInkTwips(kWholeHeadGlyph) / 2 + reach);
+}
+
+}  // namespace
 
 void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t, double) {
   if (column < FirstNoteColumn || column > ColumnsPerRow) return;
@@ -59,7 +83,7 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
   if (first > last) return;
   Surface* s = PrintFlag == 1 ? OutputTarget : MainSurface;
   if (s == nullptr) return;
-  const double half = FixedColumnWidth / 2.0;
+  const double half = LedgerHalfLength(column, row, line);
   for (int k = first; k <= last; k += 2) {
     const double ly = yN + (k - displayRow) * static_cast<double>(RowSpacing);
     s->Line(x - half, ly, x + half, ly, s->ForeColor);

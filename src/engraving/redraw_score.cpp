@@ -38,6 +38,7 @@ float PassArcA1 = 0, PassArcR1 = 0, PassArcA2 = 0, PassArcR2 = 0;
 namespace {
 
 constexpr uint32_t kBlack = 0;
+constexpr int32_t kOctaveDotGlyph = 93;
 
 int32_t PartsPerSystem() {
   int32_t n = vb::CLng(Sz(451));
@@ -141,7 +142,7 @@ void DrawCurrentGlyphOnPaper(Surface& out) {
     DrawGlyph(out, out.CurrentX, out.CurrentY, k);
   } else if (g >= 0 && g <= 255) {
     out.FontName = "Tvfontw1";
-    out.FontSize = 20 * Zoom;
+    out.FontSize = g == kOctaveDotGlyph ? OctaveDotSize() : 20 * Zoom;
     out.CurrentX = X - GlyphWidthTwips(out.FontName, out.FontSize, g) / 2 - 15 * SX;
     out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, g) / 2 - 15 * SY;
     PrintMusicChar(out, g);

@@ -40,21 +40,29 @@ void HandToPass(const CellContext& c) {
   Pass.Y = c.y;
 }
 
-// Distances (in DigitHalfHeight) of the octave dots of codes 58..63.
+// Distances (in DigitHalfHeight) of the octave dots of codes 58..63 from
+// their digit's centre. The dots are as heavy as the digit's stroke and a
+// little more (OctaveDotSize); the first stands clear of the digit's top or
+// bottom, and each further one a dot's width and a clear gap beyond the one
+// before.
+constexpr double kFirstDotAbove = 1.0;
+constexpr double kFirstDotBelow = 1.1;
+constexpr double kDotPitch = 0.5;
+
 struct DotSet {
   int count;
-  double k[3];
+  double first;
   bool above;
 };
 
 DotSet OctaveDots(int code) {
   switch (code) {
-    case 58: return {3, {0.9, 1.2, 1.5}, true};
-    case 59: return {2, {0.9, 1.2, 0}, true};
-    case 60: return {1, {0.9, 0, 0}, true};
-    case 61: return {1, {1.1, 0, 0}, false};
-    case 62: return {2, {1.1, 1.35, 0}, false};
-    default: return {3, {1.1, 1.35, 1.7}, false};
+    case 58: return {3, kFirstDotAbove, true};
+    case 59: return {2, kFirstDotAbove, true};
+    case 60: return {1, kFirstDotAbove, true};
+    case 61: return {1, kFirstDotBelow, false};
+    case 62: return {2, kFirstDotBelow, false};
+    default: return {3, kFirstDotBelow, false};
   }
 }
 
@@ -113,15 +121,15 @@ void DrawStackedOctaveDots(CellContext& c) {
   if (code < 58 || code > 63) return;
   DotSet dots = OctaveDots(code);
   if (c.row == 22 && !dots.above) {
+    // Below the underlines of the bottom digit.
     const int under = Cells.Read(c.column, 24, c.line).符号类别;
-    const double start = under == 64 ? 1.35 : under == 65 ? 1.65 : under == 66 ? 1.95 : 0;
-    if (start != 0) {
-      for (int n = 0; n < dots.count; ++n) dots.k[n] = start + 0.35 * n;
-    }
+    if (under == 64) dots.first = 1.35;
+    if (under == 65) dots.first = 1.65;
+    if (under == 66) dots.first = 1.95;
   }
   const double h = DigitHalfHeight;
   for (int n = 0; n < dots.count; ++n) {
-    const double k = dots.k[n];
+    const double k = dots.first + kDotPitch * n;
     const double shiftY = dots.above ? (k * h - RowSpacing) / 15.0 : -(RowSpacing + k * h) / 15.0;
     Glyph(c, 93, 0, shiftY);
   }

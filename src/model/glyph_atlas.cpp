@@ -19,6 +19,9 @@ VbArray<GlyphRect, 0, 300> GlyphRects;
 namespace {
 
 constexpr int kCell = 80;  // atlas cell, pixels
+constexpr int kOctaveDot = 93;
+// The notes style's size for which the octave dot is drawn at 20 points.
+constexpr double kUsualDigitSize = 15;
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -101,9 +104,10 @@ void BuildGlyphAtlas(int) {
     PrintAt(g, c);
   }
 
-  // 5. 70..234 at 20 points, each drawn as one character.
-  GlyphAtlas.FontSize = 20 * Zoom;
+  // 5. 70..234 at 20 points, each drawn as one character; the octave dot
+  // at the size that goes with the digits.
   for (int g = 70; g <= 234; ++g) {
+    GlyphAtlas.FontSize = g == kOctaveDot ? OctaveDotSize() : 20 * Zoom;
     const double w = GlyphWidthPixels(GlyphAtlas, g);
     const double h = GlyphAtlas.TextHeight(Char(g)) / 15.0;
     const double x = CellLeft(g) + 40 - w / 2;
@@ -124,6 +128,11 @@ void BuildGlyphAtlas(int) {
     Record(g, x, y, w, h);
     PrintAt(g, c);
   }
+}
+
+double OctaveDotSize() {
+  const double digits = TextStyles.Entry[3].Size > 0 ? TextStyles.Entry[3].Size : kUsualDigitSize;
+  return 20 * Zoom * digits / kUsualDigitSize;
 }
 
 void DrawGlyph(Surface& target, double x, double y, int code) {

@@ -25,6 +25,11 @@ extern VbArray<GlyphRect, 0, 300> GlyphRects;
 // current Zoom and notes text style. The argument is not read.
 void BuildGlyphAtlas(int unused = 0);
 
+// The size in points at which the octave dot of numbered notation (glyph 93)
+// is drawn beside digits of the notes text style: 20 x Zoom for digits of the
+// usual 15 points, larger or smaller with the digits.
+double OctaveDotSize();
+
 // Draws the one-byte character `code` in the target's current font with its
 // cell's top-left at (x, y) twips.
 void DrawGlyph(Surface& target, double x, double y, int code);

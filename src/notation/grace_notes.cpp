@@ -18,6 +18,11 @@ GraceNoteListRecord GraceNoteList;
 namespace {
 
 constexpr double kPi = 3.14159265358979;
+constexpr int32_t kOctaveDot = 93;
+
+// The octave dots of grace notes go with their small digits (7 points) as
+// the octave dots of notes go with digits of 15 points drawn at 20.
+double GraceDotSize() { return 20.0 * Zoom * 7 / 15; }
 
 // The small digit glyph (235..242) of a degree bit; 0 for a byte that is
 // no degree.
@@ -68,7 +73,7 @@ void DrawGraceGlyph(int32_t g, double x, double y) {
       out.Print(OneChar(g - 187));
     } else {
       out.FontName = "Tvfontw1";
-      out.FontSize = 20 * Zoom;
+      out.FontSize = g == kOctaveDot ? GraceDotSize() : 20 * Zoom;
       out.CurrentX = x;
       out.CurrentY = y - 420;
       PrintMusicChar(out, g);
@@ -87,10 +92,9 @@ void DrawGraceGlyph(int32_t g, double x, double y) {
     win.CurrentX = x - w / 2;
     win.CurrentY = y - h / 2;
     win.Print(OneChar(g - 187));
-  } else if (g == 93) {
-    const TextStyle& style = TextStyles.Entry[5];
-    win.FontName = style.Name;
-    win.FontSize = style.Size * Zoom;
+  } else if (g == kOctaveDot) {
+    win.FontName = TextStyles.Entry[5].Name;
+    win.FontSize = GraceDotSize();
     const std::string ch = OneChar(g);
     win.CurrentX = x - win.TextWidth(ch) / 2;
     win.CurrentY = y - win.TextHeight(ch) / 2;

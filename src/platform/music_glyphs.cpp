@@ -33,6 +33,14 @@ constexpr double kSpacePerSize = 0.3;
 constexpr double kCellHeightPerSize = 3.0;
 // Stem thickness in staff spaces.
 constexpr double kStem = 0.12;
+// The scale of note heads and rests against the font's own, and of clefs.
+constexpr double kNoteScale = 0.85;
+constexpr double kClefScale = 0.92;
+// Ink widths of the font's black head and whole note (staff spaces), and how
+// many times as wide as the black head the whole note is drawn.
+constexpr double kBlackHeadInk = 326.0 / kUnitsPerSpace;
+constexpr double kWholeHeadInk = 491.0 / kUnitsPerSpace;
+constexpr double kWholeHeadRatio = 1.42;
 // Texts of the palette sets: staff spaces to the em, and the widest a text
 // may be (longer texts are drawn smaller).
 constexpr double kTextEm = 2.2;
@@ -87,6 +95,8 @@ struct Entry {
   double inkHeight = 0;
   // Moved this many staff spaces down once aligned.
   double nudgeY = 0;
+  // The cell is this much narrower than the ink (staff spaces).
+  double cellInset = 0;
 };
 
 // A glyph whose ink is `width` by `height` staff spaces.
@@ -116,7 +126,7 @@ Entry StemDown(int code, const char* flag, double length, double flagScale = 1.0
 // A small note with stem up (grace-note marks, the tempo note): head, stem,
 // optional flag and optional slash.
 Entry SmallNote(int code, double scale, const char* flag, bool slash, double stemLength) {
-  const double head = 326.0 / kUnitsPerSpace * scale;  // width of noteheads.s2
+  const double head = kBlackHeadInk * scale;
   const double t = kStem * std::max(scale, 0.7);
   Entry e{code, kCentreXY, {Piece{"noteheads.s2", 0, 0, scale}},
           {Bar(head - t, -stemLength, head, -0.1 * scale)}, nullptr, 0.1, 0, kNone};
@@ -197,16 +207,17 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(Glyph(89, "scripts.umarcato", kCentreXY));
     t.push_back(Glyph(90, "scripts.staccato", kCentreXY));
     // The tempo note: a quarter note, its head as wide as a staff note's.
-    t.push_back(SmallNote(91, 0.77, nullptr, false, 3.0));
-    // The octave dot of numbered notation, smaller than the augmentation dot
-    // 96: stacked dots stand a quarter of the digit's half height apart (37
-    // twips with the 15-point note font), and each keeps a gap of a pixel to
-    // the next. On the window (a staff space of 8 pixels) its cell is 3
-    // pixels wide and the dot stands half a pixel above the cell's middle,
-    // so that it is centred on a pixel rather than smeared over four. 121 is
-    // the repeat dot.
+    t.push_back(SmallNote(91, kNoteScale, nullptr, false, 3.0));
+    // The octave dot of numbered notation, a little smaller than the
+    // augmentation dot 96 and heavier than the digit beside it: with the
+    // 15-point note font drawn at 20 points (the atlas's size) its diameter is
+    // 0.4 staff spaces, 1.7 times the stroke of the digits (0.09 of their
+    // em). On the window (a staff space of 8 pixels) its cell is 5 pixels
+    // wide and the dot stands half a pixel above the cell's middle, so that
+    // it covers three whole pixels each way rather than smearing over four.
+    // 121 is the repeat dot.
     {
-      Entry dot{93, kCentreXY, {Piece{"dots.dot", 0, 0, 0.41}}, {}, nullptr, 0, 0.375, kNone};
+      Entry dot{93, kCentreXY, {Piece{"dots.dot", 0, 0, 0.89}}, {}, nullptr, 0, 0.625, kNone};
       dot.nudgeY = -1.0 / 16;
       t.push_back(dot);
     }
@@ -260,55 +271,67 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(StemUp(136, "flags.u4", 3.75));
     t.push_back(StemUp(137, "flags.u5", 4.75));
     t.push_back(StemUp(138, "flags.u6", 5.0));
-    // Note heads: half, black, whole, about one staff space wide, so that a
-    // ledger line (180 twips, a staff space and a half) reaches past the
-    // head on both sides. The cell of a head with a stem is a stem narrower
-    // than its ink: stems, drawn on the cell's edges, stand on the head's
-    // edge rather than beside it. The whole note's cell is its ink.
-    constexpr double kHeadWidth = 1.0, kHeadHeight = 0.92;
-    auto head = [](int code, const char* name, double width, double height) {
-      Entry e = Fitted(Glyph(code, name, kCentreX, 0, 0), width, height);
-      e.advance = width - kStem;
+    // Note heads: half, black and whole in the font's own shapes and
+    // proportions, all at one scale, so that the black head is a little
+    // under a staff space high and a ledger line (180 twips, a staff space
+    // and a half) reaches past it on both sides. The whole note is drawn
+    // 1.42 times as wide as the black head, as wide as engraving sets it
+    // (the font's own whole note is half as wide again as its black head).
+    // The cell of a head with a stem is a stem narrower than its ink: stems,
+    // drawn on the cell's edges, stand on the head's edge rather than beside
+    // it. The whole note's cell is its ink.
+    auto head = [](int code, const char* name, double scale) {
+      Entry e = Glyph(code, name, kCentreX, 0, 0, scale);
+      e.cellInset = kStem;
       return e;
     };
-    t.push_back(head(140, "noteheads.s1", kHeadWidth, kHeadHeight));
-    t.push_back(head(141, "noteheads.s2", kHeadWidth, kHeadHeight));
-    t.push_back(Fitted(Glyph(142, "noteheads.s0", kCentreX, 0, 0), 1.04, 0.78));
+    t.push_back(head(140, "noteheads.s1", kNoteScale));
+    t.push_back(head(141, "noteheads.s2", kNoteScale));
+    t.push_back(Glyph(142, "noteheads.s0", kCentreX, 0, 0, kNoteScale * kWholeHeadRatio * kBlackHeadInk / kWholeHeadInk));
     // Note-head kinds 3..9 of the note-head toolbar (no kind is described;
     // our choice): cross, diamond, triangle, slash, circled cross, harmonic,
-    // square.
-    t.push_back(head(144, "noteheads.s2cross", kHeadWidth, 0));
-    t.push_back(head(145, "noteheads.s2diamond", kHeadWidth, 0));
-    t.push_back(head(146, "noteheads.s2triangle", kHeadWidth, 0));
-    t.push_back(head(147, "noteheads.s2slash", kHeadWidth, 0));
-    t.push_back(head(148, "noteheads.s2xcircle", kHeadWidth, 0));
-    t.push_back(head(149, "noteheads.s2harmonic", kHeadWidth, 0));
-    t.push_back(head(150, "noteheads.s2la", kHeadWidth, 0));
+    // square; each in its own proportions, as wide as the black head, so
+    // that stems meet them alike.
+    auto kind = [](int code, const char* name) {
+      Entry e = Fitted(Glyph(code, name, kCentreX, 0, 0), kNoteScale * kBlackHeadInk);
+      e.cellInset = kStem;
+      return e;
+    };
+    t.push_back(kind(144, "noteheads.s2cross"));
+    t.push_back(kind(145, "noteheads.s2diamond"));
+    t.push_back(kind(146, "noteheads.s2triangle"));
+    t.push_back(kind(147, "noteheads.s2slash"));
+    t.push_back(kind(148, "noteheads.s2xcircle"));
+    t.push_back(kind(149, "noteheads.s2harmonic"));
+    t.push_back(kind(150, "noteheads.s2la"));
     // The slash through the stem of a small note.
     t.push_back(Glyph(154, "flags.ugrace", kCentreXY));
-    // Rests, whole to sixty-fourth: the whole rest hangs from the line a
-    // staff space above its row (on the middle row, from the fourth line),
-    // the half rest sits on its row's line, the others stand centred on the
-    // row.
-    t.push_back(Glyph(155, "rests.0", kCentreX, -1.0));
-    t.push_back(Glyph(156, "rests.1"));
-    t.push_back(Glyph(157, "rests.2"));
-    t.push_back(Glyph(158, "rests.3"));
-    t.push_back(Glyph(159, "rests.4"));
-    t.push_back(Glyph(160, "rests.5"));
-    t.push_back(Glyph(161, "rests.6"));
-    // Clefs, drawn with their cell centred on the staff's second line from
-    // the bottom: the G clef's curl on that line, the F clef's line two staff
-    // spaces higher, the C and percussion clefs on the middle line. The
-    // header leaves 270 twips from the clef's cell to the key signature:
-    // the clefs are drawn narrower than the font's, and the C clef still
-    // spans the staff.
-    constexpr double kClefWidth = 1.95;
-    t.push_back(Fitted(Glyph(164, "clefs.G"), kClefWidth, 6.1));
-    t.push_back(Fitted(Glyph(165, "clefs.F", kCentreX, -2.0), kClefWidth, 2.7));
-    t.push_back(Fitted(Glyph(166, "clefs.C", kCentreX, -1.0), kClefWidth, 4.0));
-    t.push_back(Glyph(167, "clefs.percussion", kCentreX, -1.0));
-    t.push_back(Glyph(168, "clefs.varpercussion", kCentreX, -1.0));
+    // Rests, whole to sixty-fourth, at the heads' scale: the whole rest
+    // hangs from the line a staff space above its row (on the middle row,
+    // from the fourth line), the half rest sits on its row's line, the
+    // others stand centred on the row.
+    t.push_back(Glyph(155, "rests.0", kCentreX, -1.0, 0.1, kNoteScale));
+    t.push_back(Glyph(156, "rests.1", kCentreX, 0, 0.1, kNoteScale));
+    t.push_back(Glyph(157, "rests.2", kCentreX, 0, 0.1, kNoteScale));
+    t.push_back(Glyph(158, "rests.3", kCentreX, 0, 0.1, kNoteScale));
+    t.push_back(Glyph(159, "rests.4", kCentreX, 0, 0.1, kNoteScale));
+    t.push_back(Glyph(160, "rests.5", kCentreX, 0, 0.1, kNoteScale));
+    t.push_back(Glyph(161, "rests.6", kCentreX, 0, 0.1, kNoteScale));
+    // Clefs, all at one scale in the font's proportions, drawn with their
+    // cell centred on the staff's second line from the bottom: the G clef's
+    // curl on that line, the F clef's line two staff spaces higher, the C and
+    // percussion clefs on the middle line. The header leaves 270 twips from
+    // the clef's cell to the key signature: the clefs stand a little smaller
+    // than the font's and with narrow side bearings, so that the widest (the C
+    // clef) ends short of the key signature and still all but spans the
+    // staff. A narrow bearing keeps their edges inside the cell that the
+    // window copies.
+    constexpr double kClefBearing = 0.05;
+    t.push_back(Glyph(164, "clefs.G", kCentreX, 0, kClefBearing, kClefScale));
+    t.push_back(Glyph(165, "clefs.F", kCentreX, -2.0, kClefBearing, kClefScale));
+    t.push_back(Glyph(166, "clefs.C", kCentreX, -1.0, kClefBearing, kClefScale));
+    t.push_back(Glyph(167, "clefs.percussion", kCentreX, -1.0, kClefBearing, kClefScale));
+    t.push_back(Glyph(168, "clefs.varpercussion", kCentreX, -1.0, kClefBearing, kClefScale));
     // The grace-note underline: its cell width is the underline's length.
     t.push_back(Strokes(187, kCentreXY, {Bar(-0.375, -0.04, 0.375, 0.04)}, 0));
     return t;
@@ -1173,6 +1196,8 @@ Shape Build(const Entry& e) {
   const QRectF placed = path.boundingRect();
   if (e.advance > 0)
     s.advance = e.advance;
+  else if (e.cellInset > 0)
+    s.advance = placed.width() - e.cellInset;
   else if (e.align == kAsPlaced || e.align == kEndsRight)
     s.advance = 2 * std::max(-placed.left(), placed.right()) + 2 * e.bearing;
   else

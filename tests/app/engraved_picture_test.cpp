@@ -67,6 +67,126 @@ double Ink(const QImage& p, int x, int y) {
   return (255 - qGray(p.pixel(x, y))) / 255.0;
 }
 
+// The width of the ink that crosses a device row between two columns: from
+// the first to the last pixel darker than half.
+int InkSpan(const QImage& p, int y, int x0, int x1) {
+  int first = -1, last = -1;
+  for (int x = x0; x <= x1; ++x)
+    if (Ink(p, x, y) > 0.5) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// A patch of ink: the device pixels darker than a quarter that touch each
+// other, with the sum of their darkness.
+struct Blob {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  double ink = 0;
+  double Diameter() const { return 2 * std::sqrt(ink / 3.14159265); }
+};
+
+// The patches of ink inside a rectangle of device pixels, top to bottom.
+std::vector<Blob> Blobs(const QImage& p, const QRect& area) {
+  std::vector<Blob> blobs;
+  std::vector<char> seen(static_cast<size_t>(area.width() * area.height()), 0);
+  auto index = [&](int x, int y) { return static_cast<size_t>((y - area.top()) * area.width() + x - area.left()); };
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (seen[index(x, y)] || Ink(p, x, y) <= 0.25) continue;
+      Blob b;
+      std::vector<QPoint> todo{QPoint(x, y)};
+      seen[index(x, y)] = 1;
+      while (!todo.empty()) {
+        const QPoint q = todo.back();
+        todo.pop_back();
+        b.ink += Ink(p, q.x(), q.y());
+        b.left = std::min(b.left, q.x());
+        b.right = std::max(b.right, q.x());
+        b.top = std::min(b.top, q.y());
+        b.bottom = std::max(b.bottom, q.y());
+        for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint n = q + d;
+          if (!area.contains(n) || seen[index(n.x(), n.y())] || Ink(p, n.x(), n.y()) <= 0.25) continue;
+          seen[index(n.x(), n.y())] = 1;
+          todo.push_back(n);
+        }
+      }
+      blobs.push_back(b);
+    }
+  std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.top < b.top; });
+  return blobs;
+}
+
+// A whole note is about half as wide again as a black head, on a space and
+// on a line alike (where the line runs through, the widest row of the head
+// just off the line is measured); a half note about as wide as a black head.
+TEST_F(EngravedPictureTest, AWholeNoteIsAboutOneAndAHalfBlackHeadsWide) {
+  for (int row : {18, 20, 22, 24, 26, 30}) {
+    NewScore();
+    Note(8, row, 12);
+    Note(14, row, 3);
+    Note(20, row, 6);
+    const QImage& p = Drawn();
+    auto width = [&](int c) {
+      const double x = Px(XFromColumn(c, 0)), y = Px(YFromRowLine(row, 0));
+      int widest = 0;
+      // Rows of the head between its middle and a pixel off the staff line
+      // or ledger line through it.
+      for (double dy : {-1.5, 1.5}) widest = std::max(widest, InkSpan(p, static_cast<int>(y + dy * ratio), x - 20 * ratio, x + 20 * ratio));
+      return widest;
+    };
+    const double black = width(8), whole = width(14), half = width(20);
+    ASSERT_GT(black, 5 * ratio) << row;
+    EXPECT_GE(whole / black, 1.3) << "row " << row << ": " << whole << " / " << black;
+    EXPECT_LE(whole / black, 1.5) << "row " << row << ": " << whole << " / " << black;
+    EXPECT_GE(half / black, 0.95) << row;
+    EXPECT_LE(half / black, 1.15) << row;
+  }
+}
+
+// Octave dots, above and below a digit, below its underline, one to three of
+// them: each dot is at least half as heavy again as the digit's stroke, and
+// a clear gap of white stands between the dots and between the dots and
+// their digit.
+TEST_F(EngravedPictureTest, OctaveDotsOutweighTheDigitsStrokeAndStandApart) {
+  struct Case {
+    int code, dots, underline;
+  } cases[] = {{58, 3, 0}, {59, 2, 0}, {60, 1, 0}, {61, 1, 0}, {62, 2, 0}, {63, 3, 0}, {63, 3, 64}, {62, 2, 66}};
+  for (const Case& c : cases) {
+    NewScore();
+    Sz(1005) = 1;  // numbered notation
+    Digit(8, 1);  // the digit "1": a single upright stroke
+    Put(8, 22, c.code);
+    if (c.underline != 0) Put(8, 24, c.underline);
+    const QImage& p = Drawn();
+    const int x = static_cast<int>(Px(XFromColumn(8, 0))), y = static_cast<int>(Px(YFromRowLine(23, 0)));
+    // The stroke: the ink across the digit's middle row.
+    double stroke = 0;
+    for (int dx = static_cast<int>(-10 * ratio); dx <= 10 * ratio; ++dx) stroke += Ink(p, x + dx, y);
+    ASSERT_GT(stroke, 0.8 * ratio) << c.code;
+    const int reach = static_cast<int>(32 * ratio);
+    const std::vector<Blob> blobs = Blobs(p, QRect(x - static_cast<int>(4 * ratio), y - reach, static_cast<int>(9 * ratio), 2 * reach));
+    // The digit is the tallest patch; the dots lie above or below it, the
+    // underlines are wide.
+    const auto digit = std::max_element(blobs.begin(), blobs.end(),
+                                        [](const Blob& a, const Blob& b) { return a.bottom - a.top < b.bottom - b.top; });
+    ASSERT_NE(digit, blobs.end());
+    std::vector<Blob> dots;
+    for (const Blob& b : blobs)
+      if (&b != &*digit && b.right - b.left <= 6 * ratio) dots.push_back(b);
+    ASSERT_EQ(static_cast<int>(dots.size()), c.dots) << c.code;
+    const bool above = c.code <= 60;
+    for (size_t k = 0; k < dots.size(); ++k) {
+      EXPECT_GE(dots[k].Diameter(), 1.5 * stroke) << c.code << " dot " << k;
+      if (k > 0) EXPECT_GE(dots[k].top - dots[k - 1].bottom, 2) << c.code << " dot " << k;
+    }
+    if (above) EXPECT_GE(digit->top - dots.back().bottom, 2) << c.code;
+    else EXPECT_GE(dots.front().top - digit->bottom, 2) << c.code;
+  }
+}
+
 // A new score made with the menu's shortcut hangs its first verse clear of an
 // A3 below two ledger lines: white rows lie between the head and the lyric
 // under it. Scores stored with a lyric placement of their own (the one every

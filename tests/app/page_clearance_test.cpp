@@ -29,6 +29,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "platform/font_substitution.h"
 #include "platform/music_glyphs.h"
 #include "platform/painter_surface.h"
 #include "platform/recording_surface.h"
@@ -247,9 +248,11 @@ TEST_P(PageClearanceTest, AccidentalsEndClearOfTheHeadAndADownStem) {
         EXPECT_TRUE(acc->ink.top() < head->ink.center().y() && acc->ink.bottom() > head->ink.center().y())
             << sign.glyph;
         if (flip == 0) continue;
+        // The stem stands on the head's left edge.
         bool stem = false;
         for (const Drawn& d : all) {
-          if (!IsVertical(d) || d.ink.right() > head->ink.left() + kPixel || d.ink.left() < acc->ink.left()) continue;
+          if (!IsVertical(d) || std::abs(d.ink.left() - head->ink.left()) > kPixel || d.ink.left() < acc->ink.left())
+            continue;
           if (d.ink.top() > head->ink.bottom() || d.ink.bottom() < head->ink.top()) continue;
           stem = true;
           EXPECT_GE(d.ink.left() - acc->ink.right(), kPixel) << sign.glyph;
@@ -260,9 +263,32 @@ TEST_P(PageClearanceTest, AccidentalsEndClearOfTheHeadAndADownStem) {
   }
 }
 
+// The stroke of the digit "1" in a text font at a size: the width of its
+// upright across the middle of its ink, in twips.
+double DigitStroke(const std::string& font, double size) {
+  QFont f = MakeTextFont(font, 0, false, false);
+  f.setPixelSize(1000);
+  QPainterPath one;
+  one.addText(0, 0, f, QStringLiteral("1"));
+  const QRectF ink = one.boundingRect();
+  const QRectF band(ink.left() - 1, ink.center().y() - 1, ink.width() + 2, 2);
+  return one.intersected([&] {
+           QPainterPath p;
+           p.addRect(band);
+           return p;
+         }())
+             .boundingRect()
+             .width() /
+         1000 * size * 20;
+}
+
+// Octave dots above and below a digit, one to three, on the window and on
+// paper: each dot is at least half as heavy again as the digit's stroke, and
+// they keep clear of each other and of their digit.
 TEST_P(PageClearanceTest, StackedOctaveDotsStayApartAndOffTheirDigit) {
   struct Case { int code, dots; bool above; } cases[] = {{58, 3, true}, {59, 2, true}, {60, 1, true},
                                                          {61, 1, false}, {62, 2, false}, {63, 3, false}};
+  const TextStyle& notes = TextStyles.Entry[3];
   for (const Case& c : cases) {
     FreshScore();
     ScoreCell& digit = Put(8, 23, 0, -1);
@@ -274,6 +300,9 @@ TEST_P(PageClearanceTest, StackedOctaveDotsStayApartAndOffTheirDigit) {
     std::vector<Drawn> dots = Glyphs(all, {93});
     ASSERT_EQ(static_cast<int>(dots.size()), c.dots) << c.code;
     std::sort(dots.begin(), dots.end(), [](const Drawn& a, const Drawn& b) { return a.ink.top() < b.ink.top(); });
+    const double stroke = DigitStroke(notes.Name, Zoom * notes.Size);
+    ASSERT_GT(stroke, 10);
+    for (const Drawn& d : dots) EXPECT_GE(d.ink.width(), 1.5 * stroke) << c.code;
     for (size_t k = 1; k < dots.size(); ++k)
       EXPECT_GE(dots[k].ink.top() - dots[k - 1].ink.bottom(), kPixel) << c.code;
     // The digit "3": the text nearest the column.
@@ -281,8 +310,11 @@ TEST_P(PageClearanceTest, StackedOctaveDotsStayApartAndOffTheirDigit) {
     for (const Drawn& d : all)
       if (d.text == "3" && std::abs(d.ink.center().x() - x) < 200) three = d;
     ASSERT_TRUE(three) << c.code;
-    if (c.above) EXPECT_GT(three->ink.top() - dots.back().ink.bottom(), 0) << c.code;
-    else EXPECT_GT(dots.front().ink.top() - three->ink.bottom(), 0) << c.code;
+    if (c.above) {
+      EXPECT_GE(three->ink.top() - dots.back().ink.bottom(), kPixel) << c.code;
+    } else {
+      EXPECT_GE(dots.front().ink.top() - three->ink.bottom(), kPixel) << c.code;
+    }
   }
 }
 

@@ -118,12 +118,12 @@ TEST_F(StaffDigitCells, OctaveDotsOfStackedDigits) {
     std::vector<double> below;  // distances below (negative: above) the digit centre, in H
   } cases[] = {
       {22, 61, 65, {1.65}},
-      {22, 62, 64, {1.35, 1.7}},
-      {22, 63, 66, {1.95, 2.3, 2.65}},
-      {22, 63, 67, {1.1, 1.35, 1.7}},
+      {22, 62, 64, {1.35, 1.85}},
+      {22, 63, 66, {1.95, 2.45, 2.95}},
+      {22, 63, 67, {1.1, 1.6, 2.1}},
       {16, 61, 65, {1.1}},
-      {22, 58, 65, {-0.9, -1.2, -1.5}},
-      {4, 60, 0, {-0.9}},
+      {22, 58, 65, {-1.0, -1.5, -2.0}},
+      {4, 60, 0, {-1.0}},
   };
   for (const auto& k : cases) {
     ResetGridForTest();

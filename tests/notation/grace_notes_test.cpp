@@ -106,9 +106,11 @@ TEST_F(GraceNotesTest, TwoUnderlinesAndTwoDotsAboveForEveryNote) {
   }
   auto dots = win.Chars(93);
   ASSERT_EQ(dots.size(), 4u);
-  // Centred on their rows by the character's height (20 points).
-  EXPECT_NEAR(dots[0].y1, PY(17.2) - 200, 1e-6);
-  EXPECT_NEAR(dots[1].y1, PY(16.2) - 200, 1e-6);
+  // Centred on their rows by the character's height: the dot goes with the
+  // 7-point grace digits as a note's dot (20 points) with 15-point digits.
+  const double dotHeight = 20 * (20.0 * 7 / 15);
+  EXPECT_NEAR(dots[0].y1, PY(17.2) - dotHeight / 2, 1e-6);
+  EXPECT_NEAR(dots[1].y1, PY(16.2) - dotHeight / 2, 1e-6);
   EXPECT_EQ(dots[0].font, "Tvfontw1");
 
   // The hook rises k = 2 rows above row 23.

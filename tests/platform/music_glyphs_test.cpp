@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <cmath>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
 #include "platform/surfaces.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
@@ -37,6 +41,25 @@ QImage DrawCentred(int code, double size, int cx, int cy, int w = 300, int h = 3
   // Points to twips: 20 per point.
   s.DrawMusicChar("Tvfontw1", code, size, cx * 15.0 - g.width * 20 / 2, cy * 15.0 - g.height * 20 / 2);
   return s.Image();
+}
+
+// The ink box of an Emmentaler glyph in font units, read from the font file.
+QRectF FontGlyphBox(const char* name) {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  QRectF box;
+  if (FT_Init_FreeType(&lib) != 0) return box;
+  if (FT_New_Face(lib, EmmentalerFontPath().c_str(), 0, &face) == 0) {
+    const FT_UInt index = FT_Get_Name_Index(face, const_cast<FT_String*>(name));
+    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+      FT_BBox b;
+      FT_Outline_Get_CBox(&face->glyph->outline, &b);
+      box = QRectF(QPointF(b.xMin, -b.yMax), QPointF(b.xMax, -b.yMin));
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+  return box;
 }
 
 }  // namespace
@@ -130,15 +153,15 @@ TEST(MusicGlyphs, StemsStartAtTheAnchor) {
 }
 
 // The G clef drawn with its cell centred on a row has its curl on that row:
-// the ink reaches 4 staff spaces above it and 2.1 below, and the row crosses
-// the spiral several times.
+// the ink reaches 4.4 staff spaces above it and 2.3 below, and the row
+// crosses the spiral several times.
 TEST(MusicGlyphs, TrebleClefCurlSitsOnItsRow) {
   const int cy = 150;  // the row, in pixels
   QImage img = DrawCentred(164, 20, 150, cy);
   const double space = 8.0;  // 6 points at 96 dpi
   auto [top, bottom] = InkRows(img, 0, img.width() - 1);
-  EXPECT_NEAR(top, cy - 3.99 * space, 2.0);
-  EXPECT_NEAR(bottom, cy + 2.12 * space, 2.0);
+  EXPECT_NEAR(top, cy - 4.40 * space, 2.0);
+  EXPECT_NEAR(bottom, cy + 2.34 * space, 2.0);
   // Count the ink runs along the row: the spiral and the stem.
   int runs = 0;
   bool in = false;
@@ -168,5 +191,48 @@ TEST(MusicGlyphs, ClefsHeadsAndAccidentalsStandOnTheirRows) {
     QImage img = DrawCentred(code, 20, 150, cy);
     auto [top, bottom] = InkRows(img, 0, img.width() - 1);
     EXPECT_NEAR((top + bottom) / 2.0, cy, 1.5) << code;
+  }
+}
+
+// Heads, rests and clefs keep the font's own shapes: each is drawn in its
+// glyph's proportions, at the size the font gives it beside its neighbours
+// (heads and rests against the black head, clefs against the G clef); only
+// the whole note is drawn a little narrower than the font's, about 1.4
+// times as wide as the black head, as engraving sets it.
+TEST(MusicGlyphs, HeadsRestsAndClefsKeepTheFontsProportions) {
+  struct Case {
+    int code;
+    const char* name;
+    int neighbour;
+    const char* neighbourName;
+  } cases[] = {
+      {140, "noteheads.s1", 141, "noteheads.s2"}, {142, "noteheads.s0", 141, "noteheads.s2"},
+      {155, "rests.0", 141, "noteheads.s2"},      {156, "rests.1", 141, "noteheads.s2"},
+      {157, "rests.2", 141, "noteheads.s2"},      {158, "rests.3", 141, "noteheads.s2"},
+      {159, "rests.4", 141, "noteheads.s2"},      {160, "rests.5", 141, "noteheads.s2"},
+      {161, "rests.6", 141, "noteheads.s2"},      {165, "clefs.F", 164, "clefs.G"},
+      {166, "clefs.C", 164, "clefs.G"},           {167, "clefs.percussion", 164, "clefs.G"},
+      {168, "clefs.varpercussion", 164, "clefs.G"},
+  };
+  auto ink = [](int code) { return LookupMusicGlyph(1, code, 20).outline.boundingRect(); };
+  auto aspect = [](const QRectF& r) { return r.width() / r.height(); };
+  for (int code : {141, 164}) {
+    const QRectF font = FontGlyphBox(code == 141 ? "noteheads.s2" : "clefs.G");
+    ASSERT_FALSE(font.isEmpty()) << code;
+    EXPECT_NEAR(aspect(ink(code)), aspect(font), 0.01 * aspect(font)) << code;
+  }
+  for (const Case& c : cases) {
+    const QRectF font = FontGlyphBox(c.name), fontNeighbour = FontGlyphBox(c.neighbourName);
+    ASSERT_FALSE(font.isEmpty()) << c.name;
+    const QRectF drawn = ink(c.code), drawnNeighbour = ink(c.neighbour);
+    EXPECT_NEAR(aspect(drawn), aspect(font), 0.01 * aspect(font)) << c.code;
+    const double ratio = drawn.height() / drawnNeighbour.height();
+    const double fontRatio = font.height() / fontNeighbour.height();
+    if (c.code == 142) {
+      EXPECT_GE(drawn.width() / drawnNeighbour.width(), 1.3);
+      EXPECT_LE(drawn.width() / drawnNeighbour.width(), 1.5);
+    } else {
+      EXPECT_NEAR(ratio, fontRatio, 0.01 * fontRatio) << c.code;
+    }
   }
 }
