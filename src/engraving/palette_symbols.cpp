@@ -6,7 +6,9 @@
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_tables.h"
 #include "notation/arc_drawing.h"
+#include "platform/music_glyphs.h"
 
 SymbolGlyphTablesType SymbolGlyphTables;
 
@@ -86,4 +88,28 @@ void DrawPaletteCell() {
   s->CurrentX = Pass.X;
   s->CurrentY = Pass.Y - 835;
   PrintMusicChar(*s, code == 1016 ? 83 : 84);
+}
+
+QRectF PaletteSymbolInk(int32_t code, double x, double y) {
+  int font = 1, glyph = 0;
+  double size = 20 * Zoom;
+  if (code == 141) {
+    glyph = 56;
+  } else if (const int32_t n = TableEntry(code)) {
+    if (IsLargeSign(SymbolGlyphTables.Glyph(n))) return {};
+    glyph = SymbolGlyphTables.Glyph(n);
+  } else if (IsFontSymbol(code) && HasCharacter(code)) {
+    font = code <= 1511 ? 2 : 3;
+    glyph = code <= 1511 ? code - 987 : code - 1499;
+    size = Zoom * TextStyles.Entry[5].Size;
+  } else {
+    return {};
+  }
+  // The window's atlas draws the first font's 51..69 at 19 points.
+  if (font == 1 && glyph >= 51 && glyph <= 69) size = 19 * Zoom;
+  const MusicGlyph g = LookupMusicGlyph(font, glyph, size);
+  if (!g.found) return {};
+  const QRectF ink = g.outline.boundingRect();
+  return QRectF(x + 20 * (ink.left() - g.anchor.x()), y + 20 * (ink.top() - g.anchor.y()), 20 * ink.width(),
+                20 * ink.height());
 }

@@ -4,6 +4,7 @@
 // (1016, 1017), the fermata cell (141), and the picture marks 70..80.
 #pragma once
 
+#include <QRectF>
 #include <cstdint>
 
 #include "platform/vb_array.h"
@@ -23,3 +24,8 @@ void PreparePaletteSymbol();
 
 // The drawing of codes 141, 1016 and 1017.
 void DrawPaletteCell();
+
+// The ink (twips) of the palette symbol a cell of `code` draws with its
+// point at (x, y): the glyph centred on the point; an empty rectangle for
+// codes that draw no glyph there.
+QRectF PaletteSymbolInk(int32_t code, double x, double y);

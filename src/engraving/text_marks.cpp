@@ -278,6 +278,7 @@ void DrawTextMarkCell() {
     case 105: SetSpriteOffsets(4, 1); CurrentGlyph = 87; break;
     case 127:
       SetSpriteOffsets(3, 5);
+      Pass.Y = vb::CLng(OctaveLineY(c, r, L, Pass.Shown));
       if (r == 16) {
         CurrentGlyph = 97;
       } else {
@@ -287,6 +288,7 @@ void DrawTextMarkCell() {
       break;
     case 129:
       SetSpriteOffsets(3, 5);
+      Pass.Y = vb::CLng(OctaveLineY(c, r, L, Pass.Shown));
       if (r == 16) {
         CurrentGlyph = 82;
         DrawOctaveLine(c, r, L);

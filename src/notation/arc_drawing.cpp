@@ -26,14 +26,14 @@ constexpr int kPrinterStrokes = 5;
 
 int32_t Px(double twips) { return vb::CLng(twips / 15); }
 
-// Strokes the four points (pixels of the surface's device) on s; the two
-// control points are lowered by controlShift pixels.
+// Strokes the four points (screen pixels of 15 twips) on s; the two control
+// points are lowered by controlShift pixels of the surface's device.
 void Stroke(Surface& s, const std::array<BezierPoint, 4>& p, double controlShift) {
-  const double tx = s.TwipsPerPixelX(), ty = s.TwipsPerPixelY();
+  const double ty = s.TwipsPerPixelY();
   double xs[4], ys[4];
   for (int i = 0; i < 4; ++i) {
-    xs[i] = p[i].x * tx;
-    ys[i] = (p[i].y + ((i == 1 || i == 2) ? controlShift : 0)) * ty;
+    xs[i] = p[i].x * 15.0;
+    ys[i] = p[i].y * 15.0 + ((i == 1 || i == 2) ? controlShift : 0) * ty;
   }
   s.PolyBezier(xs, ys, 4);
 }
@@ -108,6 +108,11 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
   SetPoint(2, vb::CLng(p3.x + chord * r2 * std::cos(thetaBack + a2)),
            vb::CLng(p3.y + chord * r2 * std::sin(thetaBack + a2)));
 
+  StrokeCurve();
+  return 1;
+}
+
+void StrokeCurve() {
   (*MainSurface).DrawWidth = 1;
   if (PrintFlag != 1) {
     // The second stroke, with the control points a pixel lower, thickens the
@@ -120,7 +125,17 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
   } else {
     StrokeOnPrinter((*OutputTarget), BezierPoints);
   }
-  return 1;
+}
+
+void DrawTieCurve(double x1, double x2, double y, double height, bool above) {
+  if (Px(x1) >= Px(x2)) return;
+  const double rise = above ? -4.0 / 3.0 * height : 4.0 / 3.0 * height;
+  const double arm = (x2 - x1) / 4;
+  SetPoint(0, Px(x1), Px(y));
+  SetPoint(1, Px(x1 + arm), Px(y + rise));
+  SetPoint(2, Px(x2 - arm), Px(y + rise));
+  SetPoint(3, Px(x2), Px(y));
+  StrokeCurve();
 }
 
 float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int shape, int32_t& out,

@@ -35,3 +35,11 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
 // The curve path; 1 when it drew, 0 when the two ends share a pixel column.
 int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1,
                   float a2, float r2);
+
+// Strokes the four points of BezierPoints as a curve on the window, or on
+// the output while printing (thicker in the middle than at its ends).
+void StrokeCurve();
+
+// A tie from x1 to x2 (twips), its ends at height y (twips): a flat curve
+// whose middle stands `height` twips above its ends (or below them).
+void DrawTieCurve(double x1, double x2, double y, double height, bool above);

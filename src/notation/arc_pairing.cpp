@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <QRectF>
+
+#include "model/glyph_atlas.h"
+#include "platform/music_glyphs.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -19,6 +23,10 @@ namespace {
 constexpr int kLastIndex = 7;
 constexpr int kMiddleRow = 23;
 constexpr double kIdMarkRadius = 60;
+// A stem's thickness (twips), and how far short of the last column the
+// staff lines end.
+constexpr double kStemTwips = 14.4;
+constexpr double kStaffEndInset = 150;
 
 bool ControlSymbolsShown() { return Sz(922) == 0; }
 
@@ -42,30 +50,286 @@ bool IsTupletNoteCode(int code) {
   }
 }
 
+// Ties: short flat curves from head to head, on the side the label asks
+// for, their ends clear of the heads, the dots and flags of the note they
+// leave and the accidental of the note they reach.
+constexpr double kTieGap = 20;                       // twips
+constexpr double kTieLowest = 25, kTieHighest = 50;  // the middle's rise, twips
+
+bool TieAbove(std::string_view direction, int row) {
+  return direction == "S" || (direction == "U" && row < kMiddleRow);
+}
+
+bool IsDigitCode(int code) { return code == -1 || (code >= 1 && code <= 3); }
+
+// Half the ink width of a glyph of the first music font at a size, and how
+// far its ink reaches right and left of its anchor (twips).
+QRectF GlyphInk(int glyph, double size) {
+  const MusicGlyph g = LookupMusicGlyph(1, glyph, size);
+  const QRectF ink = g.outline.boundingRect();
+  return QRectF(20 * (ink.left() - g.anchor.x()), 20 * (ink.top() - g.anchor.y()), 20 * ink.width(),
+                20 * ink.height());
+}
+
+int HeadGlyph(const ScoreCell& note) {
+  if (note.音符头 == 1) return note.增减时线 == 3 ? 142 : note.增减时线 == 6 ? 140 : 141;
+  if (note.音符头 >= 3) return 141 + note.音符头;
+  return 0;  // a rest
+}
+
+// Half the width of what a tie leaves from or reaches: a head, a digit.
+double NoteHalfWidth(const ScoreCell& cell) {
+  if (IsDigitCode(cell.符号类别)) return DigitHalfWidth;
+  if (cell.符号类别 != 5) return 0;
+  const int g = HeadGlyph(cell);
+  return g == 0 ? 0 : GlyphInk(g, 20 * Zoom).width() / 2;
+}
+
+// How far from the note's centre the tie's ends stand: a little more than
+// half a head; beyond a digit's ink and its octave dots on that side.
+double TieEndOffset(int c, int r, int line, bool above) {
+  if (!Cells.Contains(c, r, line)) return RowSpacing;
+  const ScoreCell& cell = Cells.Read(c, r, line);
+  if (!IsDigitCode(cell.符号类别)) return RowSpacing;
+  const double h = DigitHalfHeight;
+  double offset = 0.8 * h;
+  const int dots = Cells.Contains(c, r - 1, line) ? Cells.Read(c, r - 1, line).符号类别 : 0;
+  if (above && dots >= 58 && dots <= 60) offset = (1.0 + 0.5 * (60 - dots)) * h + 0.2 * h;
+  if (!above && dots >= 61 && dots <= 63) offset = (1.1 + 0.5 * (dots - 61)) * h + 0.2 * h;
+  if (!above && Cells.Contains(c, r + 1, line)) {
+    const int under = Cells.Read(c, r + 1, line).符号类别;
+    if (under >= 64 && under <= 66) offset = std::max(offset, (0.9 + 0.2 * (under - 64)) * h);
+  }
+  return offset + kTieGap;
+}
+
+bool StemUp(const ScoreCell& note);
+
+// Where a tie leaving the note at (c, r) begins: after its head, and after
+// its dots and its flag where they stand on the tie's side.
+double TieStart(int c, int r, int line, double x, double y, double yEnd, bool above) {
+  if (!Cells.Contains(c, r, line)) return x;
+  const ScoreCell& cell = Cells.Read(c, r, line);
+  double start = x + NoteHalfWidth(cell) + kTieGap;
+  if (cell.符号类别 != 5 || cell.音符头 == 2) return start;
+  // The band the tie takes beside its end.
+  const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
+  const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
+  const double dotRadius = GlyphInk(96, 20 * Zoom).width() / 2;
+  if (cell.附点音符 == 1 || cell.附点音符 == 2) {
+    // As the note's drawing puts them: right of the head, on its row or a
+    // row towards the stem when the note sits on a line.
+    const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
+    double dotY = y;
+    if (r % 2 != 0) {
+      if (cell.共颠倒标 == 0) dotY = y - RowSpacing;
+      if (cell.共颠倒标 == 1) dotY = y + RowSpacing;
+    }
+    const double last = x + 15.0 * (cell.附点音符 == 2 ? (flagged ? 21 : 16) : (flagged ? 14 : 9));
+    if (dotY + dotRadius > bandTop && dotY - dotRadius < bandBottom) start = std::max(start, last + dotRadius + kTieGap);
+  }
+  if (cell.共组合标 == 0 && cell.增减时线 >= 24 && StemUp(cell) == above) {
+    int flag = 0;
+    switch (cell.增减时线) {
+      case 24: flag = 135; break;
+      case 48: flag = 136; break;
+      case 96: flag = 137; break;
+      default: flag = 138; break;
+    }
+    if (!above) flag -= 6;
+    const double stemX = x + (above ? 1 : -1) * (NoteHalfWidth(cell) - kStemTwips / 2);
+    start = std::max(start, stemX + GlyphInk(flag, 20 * Zoom).right() + kTieGap);
+  }
+  return start;
+}
+
+// Where a tie reaching the note at (c, r) ends: before its head and before
+// the accidental drawn in front of it.
+double TieEnd(int c, int r, int line, double x) {
+  if (!Cells.Contains(c, r, line)) return x;
+  const ScoreCell& cell = Cells.Read(c, r, line);
+  double end = x - NoteHalfWidth(cell) - kTieGap;
+  int sign = 0;
+  switch (cell.升降记号) {
+    case 1: sign = 51; break;
+    case 2: sign = 55; break;
+    case 3: sign = 52; break;
+    case -1: sign = 53; break;
+    case -2: sign = 54; break;
+    default: break;
+  }
+  // Accidentals stand 120 twips before the note, at the atlas's 19 points.
+  if (sign != 0 && IsArcNoteCode(cell.符号类别)) end = std::min(end, x - 120 + GlyphInk(sign, 19 * Zoom).left() - kTieGap);
+  return end;
+}
+
+// One tie from x1 to x2 with its ends at yEnd: as flat as its length allows.
+void DrawTie(double x1, double x2, double yEnd, bool above) {
+  const double rise = std::clamp(0.1 * (x2 - x1), kTieLowest, kTieHighest);
+  DrawTieCurve(x1, x2, yEnd, rise, above);
+}
+
+// The tie from the note at column i to the note at column o of row r.
+void DrawTieBetween(int i, int o, int r, int line, int s, bool above) {
+  const int shownLine = LineMap(s);
+  const double y = YFromRowLine(r, s);
+  const double xi = XFromColumnPosDraw(i, shownLine), xo = XFromColumnPosDraw(o, shownLine);
+  const double offset = std::max(TieEndOffset(i, r, line, above), TieEndOffset(o, r, line, above));
+  const double yEnd = above ? y - offset : y + offset;
+  double x1 = TieStart(i, r, line, xi, y, yEnd, above), x2 = TieEnd(o, r, line, xo);
+  if (x2 - x1 < 2 * kTieGap) {
+    // No room beside the dots or the accidental: from head to head.
+    x1 = xi + NoteHalfWidth(Cells.Read(i, r, line));
+    x2 = xo - NoteHalfWidth(Cells.Read(o, r, line));
+  }
+  DrawTie(x1, x2, yEnd, above);
+}
+
 // Draws the tie segments between neighbouring notes of the end's row.
 void DrawTieSegments(int c, int r, int line, int c0, int s, std::string_view direction) {
-  const bool above = direction == "S" || (direction == "U" && r < kMiddleRow);
-  const float y = above ? r - 1.2f : r + 1.2f;
-  const float sign = above ? 1.0f : -1.0f;
+  const bool above = TieAbove(direction, r);
   int o = c;
   for (int i = c - 1; i >= c0; --i) {
     if (!Cells.Contains(i, r, line)) break;
     const int code = Cells.Read(i, r, line).符号类别;
     if (!IsArcNoteCode(code) && code != 30 && code != 31) continue;
-    float from = i + 0.2f, to = o - 0.2f;
-    int32_t out = 0;
-    DrawArc(from, y, to, y, s, 2, out, sign * 6.0f, 0.4f, sign * 0.23f, 0.4f);
+    DrawTieBetween(i, o, r, line, s, above);
     o = i;
   }
 }
 
+// The first half of a tie whose end lies on a later line: from its note to
+// the end of the staff.
+void DrawTieToLineEnd(const OpenArcRecord& start, int s) {
+  std::string direction = "U";
+  if (const std::string* label = ArcLabelText(start.Column, start.Row, start.Line)) {
+    int32_t id = 0;
+    double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+    ParseArcLabel(*label, kTieStartMark, id, direction, a1, r1, a2, r2);
+  }
+  const bool above = TieAbove(direction, start.Row);
+  const int shownLine = LineMap(s);
+  const double y = YFromRowLine(start.Row, s);
+  const double yEnd = above ? y - TieEndOffset(start.Column, start.Row, start.Line, above)
+                            : y + TieEndOffset(start.Column, start.Row, start.Line, above);
+  const double x = XFromColumnPosDraw(start.Column, shownLine);
+  const double staffEnd = XFromColumn(ColumnsPerRow, shownLine) - kStaffEndInset;
+  DrawTie(TieStart(start.Column, start.Row, start.Line, x, y, yEnd, above), staffEnd, yEnd, above);
+}
+
+// The second half of a tie whose start lies on an earlier line: from the end
+// of the line's clef and key to its note.
+void DrawTieFromLineStart(int c, int r, int line, int s, std::string_view direction) {
+  const bool above = TieAbove(direction, r);
+  const int shownLine = LineMap(s);
+  const double y = YFromRowLine(r, s);
+  const double yEnd = above ? y - TieEndOffset(c, r, line, above) : y + TieEndOffset(c, r, line, above);
+  const double headerEnd = 2 * XFromColumnPosDraw(FirstNoteColumn, shownLine) -
+                           XFromColumnPosDraw(FirstNoteColumn + 1, shownLine);
+  DrawTie(headerEnd, TieEnd(c, r, line, XFromColumnPosDraw(c, shownLine)), yEnd, above);
+}
+
+// How far an unbeamed note's stem reaches from its head's centre: three
+// staff spaces for a half or quarter note, whose stem is a line; the stems
+// with flags as long as the glyph table draws them.
+double StemReach(int value) {
+  const double space = 2.0 * RowSpacing;
+  if (value >= 192) return 5.0 * space;
+  if (value >= 96) return 4.75 * space;
+  if (value >= 48) return 3.75 * space;
+  if (value >= 24) return 3.5 * space;
+  return 3.0 * space;
+}
+
+bool StemUp(const ScoreCell& note) {
+  const bool down = (note.共颠倒标 == 1 && note.共旋律号 != 2) || note.共旋律号 == 1;
+  return !down;
+}
+
 }  // namespace
+
+double NotesTop(int first, int last, int line, int position) {
+  const double space = 2.0 * RowSpacing;
+  double top = 1e18, beamedHeads = 1e18;
+  bool beamedUp = false;
+  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
+  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
+      const ScoreCell& cell = at.Cell;
+      const double y = YFromRowLine(at.Row, position);
+      const int code = cell.符号类别;
+      if (code == 5) {
+        if (cell.音符头 == 2) {
+          top = std::min(top, y - 1.4 * space);  // a rest
+          continue;
+        }
+        top = std::min(top, y - 0.5 * space);
+        if (cell.增减时线 < 6 || !StemUp(cell)) continue;
+        if (cell.共组合标 != 0) {
+          // A beam lies three staff spaces above the line through the
+          // highest heads of its group, a beam's thickness more.
+          beamedUp = true;
+          beamedHeads = std::min(beamedHeads, y);
+        } else {
+          top = std::min(top, y - StemReach(cell.增减时线));
+        }
+      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
+        top = std::min(top, y - DigitHalfHeight);
+      } else if (code >= 58 && code <= 60) {
+        // Octave dots above the digit under the cell.
+        top = std::min(top, y + RowSpacing - 2.2 * DigitHalfHeight);
+      }
+    }
+  }
+  if (beamedUp) top = std::min(top, beamedHeads - 3.0 * space - 30);
+  return top;
+}
+
+double NotesBottom(int first, int last, int line, int position) {
+  const double space = 2.0 * RowSpacing;
+  double bottom = -1e18, beamedHeads = -1e18;
+  bool beamedDown = false;
+  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
+  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
+      const ScoreCell& cell = at.Cell;
+      const double y = YFromRowLine(at.Row, position);
+      const int code = cell.符号类别;
+      if (code == 5) {
+        if (cell.音符头 == 2) {
+          bottom = std::max(bottom, y + 1.4 * space);
+          continue;
+        }
+        bottom = std::max(bottom, y + 0.5 * space);
+        if (cell.增减时线 < 6 || StemUp(cell)) continue;
+        if (cell.共组合标 != 0) {
+          beamedDown = true;
+          beamedHeads = std::max(beamedHeads, y);
+        } else {
+          bottom = std::max(bottom, y + StemReach(cell.增减时线));
+        }
+      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
+        bottom = std::max(bottom, y + DigitHalfHeight);
+      } else if (code >= 61 && code <= 63) {
+        bottom = std::max(bottom, y + RowSpacing + 2.3 * DigitHalfHeight);
+      } else if (code >= 64 && code <= 66) {
+        bottom = std::max(bottom, y - RowSpacing + 1.4 * DigitHalfHeight);
+      }
+    }
+  }
+  if (beamedDown) bottom = std::max(bottom, beamedHeads + 3.0 * space + 30);
+  return bottom;
+}
 
 void ClearOpenArcs() { OpenArcTable.fill(OpenArcRecord{}); }
 
-void PushOpenArc(int column, int row, int line, int id) {
+void PushOpenArc(int column, int row, int line, int id, bool tie) {
   for (int i = kLastIndex; i >= 1; --i) OpenArcTable[i] = OpenArcTable[i - 1];
-  OpenArcTable[0] = OpenArcRecord{column, row, line, 1, id};
+  OpenArcTable[0] = OpenArcRecord{column, row, line, 1, id, tie ? 1 : 0};
 }
 
 void RemoveOpenArc(int index) {
@@ -112,16 +376,16 @@ void LayoutCellArcs(int column, int row, int line) {
   double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
   for (std::string_view mark : {kSlurStartMark, kTieStartMark, kTupletStartMark})
     if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
-      RememberArcStart(column, row, line, id, s);
+      RememberArcStart(column, row, line, id, s, mark == kTieStartMark);
   for (std::string_view mark : {kSlurEndMark, kTieEndMark, kTupletEndMark})
     if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
       DrawArcAtEnd(column, row, line, id, s, mark, direction, static_cast<float>(a1),
                    static_cast<float>(r1), static_cast<float>(a2), static_cast<float>(r2));
 }
 
-void RememberArcStart(int column, int row, int line, int id, int displayPosition) {
+void RememberArcStart(int column, int row, int line, int id, int displayPosition, bool tie) {
   if (ControlSymbolsShown()) DrawIdMark(column, row, id, displayPosition, "t");
-  PushOpenArc(column, row, line, id);
+  PushOpenArc(column, row, line, id, tie);
 }
 
 void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, std::string_view mark,
@@ -132,7 +396,12 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
   const int k = FindOpenArc(id);
   int32_t out = 0;
   if (k == -1 || OpenArcTable[k].Line != line) {
-    // The start is not on this line: come in from the line start.
+    // The start is not on this line: come in from the line start, a tie level
+    // with its note.
+    if (mark == kTieEndMark) {
+      DrawTieFromLineStart(c, r, line, s, direction);
+      return;
+    }
     float from = FirstNoteColumn - 0.9f, to = static_cast<float>(c);
     DrawArc(from, r - 4.0f, to, static_cast<float>(r), s, 2, out, 6.06f, 0.37f, 0.5f, 0.35f);
     return;
@@ -157,25 +426,30 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
   } else if (mark == kTupletEndMark) {
     fromPreviousLine();
     const int countFrom = static_cast<int>(c0);
-    const float h = DrawArc(c0, r0, cEnd, static_cast<float>(r), s, 0, out, a1, r1, a2, r2);
+    // The arc's ends stand half a staff space above the highest head, stem,
+    // beam or flag under it, so that the arc and its number clear them.
+    const double ends =
+        std::min(YFromRowLine(r0, s), NotesTop(countFrom, c, line, s)) - RowSpacing;
+    const float endRow = static_cast<float>(r0 + (ends - YFromRowLine(r0, s)) / RowSpacing);
+    const float h = DrawArc(c0, endRow, cEnd, endRow, s, 0, out, a1, r1, a2, r2);
     const int n = CountTupletNotes(countFrom, c, line);
-    const double x = XFromColumnPosDraw(c0 + (c - c0) / 2.0, line) - 150;
-    const double y = YFromRowLine(r0 - out - h, s) - 150;
+    // The number stands centred on the arc's top, its cell's foot on it.
+    const std::string number = vb::Str(n).substr(1);
     Surface& w = (*MainSurface);
+    Surface& t = PrintFlag == 1 ? (*OutputTarget) : w;
+    t.FontName = TextFont;
+    t.FontSize = Zoom * 11;
+    const double x = XFromColumnPosDraw(c0 + (c - c0) / 2.0, line) - t.TextWidth(number) / 2;
+    const double y = YFromRowLine(endRow - out - h, s) - t.TextHeight(number);
     w.CurrentX = x;
     w.CurrentY = y;
     w.FontName = TextFont;
     w.FontSize = Zoom * 11;
     if (PrintFlag == 1) {
-      Surface& p = (*OutputTarget);
-      p.CurrentX = x;
-      p.CurrentY = y;
-      p.FontName = TextFont;
-      p.FontSize = Zoom * 11;
-      p.Print(vb::Str(n));
-    } else {
-      w.Print(vb::Str(n));
+      t.CurrentX = x;
+      t.CurrentY = y;
     }
+    t.Print(number);
     if (Cells.Contains(start.Column, start.Row, start.Line))
       Cells(start.Column, start.Row, start.Line).yingl = static_cast<uint8_t>(n & 0xFF);
   }
@@ -191,6 +465,10 @@ void DrawRemainingArcs(int displayPosition) {
     OpenArcRecord& rec = OpenArcTable[i];
     if (rec.Id == 0 || rec.Open != 1) continue;
     rec.Open = 0;
+    if (rec.Tie == 1) {
+      DrawTieToLineEnd(rec, displayPosition);
+      continue;
+    }
     float from = static_cast<float>(rec.Column), to = static_cast<float>(ColumnsPerRow + 1);
     int32_t out = 0;
     DrawArc(from, static_cast<float>(rec.Row), to, static_cast<float>(rec.Row - 7), displayPosition,

@@ -15,6 +15,7 @@ struct OpenArcRecord {
   int32_t Line = 0;
   int32_t Open = 0;  // 1 while waiting for its end on this line
   int32_t Id = 0;    // 0 in an empty record
+  int32_t Tie = 0;   // 1 for the start of a tie
 };
 
 // Index 0 holds the most recent start.
@@ -23,7 +24,7 @@ extern std::array<OpenArcRecord, 8> OpenArcTable;
 // Empties the table; run at the start of every redraw pass.
 void ClearOpenArcs();
 // Pushes a new open start at index 0; the record at index 7 is lost.
-void PushOpenArc(int column, int row, int line, int id);
+void PushOpenArc(int column, int row, int line, int id, bool tie = false);
 // Takes record `index` out (nothing for -1), closing the gap.
 void RemoveOpenArc(int index);
 // The highest index whose record has the ID, or -1 (ID 0 matches empty records).
@@ -33,7 +34,7 @@ int FindOpenArc(int id);
 void LayoutCellArcs(int column, int row, int line);
 // Registers a start (with its ID mark on the window while control symbols
 // are shown).
-void RememberArcStart(int column, int row, int line, int id, int displayPosition);
+void RememberArcStart(int column, int row, int line, int id, int displayPosition, bool tie = false);
 // Closes an arc at its end cell and draws it.
 void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, std::string_view mark,
                   std::string_view direction, float a1, float r1, float a2, float r2);
@@ -47,3 +48,10 @@ void DrawRemainingArcs(int displayPosition);
 bool IsArcNoteCode(int code);
 // Columns from start to end (both included) holding at least one note.
 int CountTupletNotes(int startColumn, int endColumn, int line);
+// The top, in twips on the display position, of what the notes of columns
+// first..last of the line put on the page: heads, stems up with their flags
+// or beams, rests, digits and their octave dots above.
+double NotesTop(int first, int last, int line, int position);
+// The bottom of the same: heads, stems down with their flags or beams,
+// rests, digits with their octave dots and underlines below.
+double NotesBottom(int first, int last, int line, int position);

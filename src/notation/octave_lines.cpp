@@ -5,6 +5,9 @@
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "notation/arc_pairing.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,50 @@ void DottedLine(Surface& s, double x1, double x2, double y) {
 
 }  // namespace
 
+namespace {
+
+bool IsOctaveSign(int16_t code) { return code == 127 || code == 129; }
+
+// In row 16 a line runs above the notes (sign 129, end 127), in any other
+// row below them (sign 127, end 129).
+bool RunsAbove(int32_t row) { return row == 16; }
+
+// Half the height of the octave sign "8", and the length of an end's hook
+// (twips), and the gap a line keeps to the notes under it.
+constexpr double kSignHalf = 66, kHook = 120, kClear = 30;
+
+}  // namespace
+
+double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
+  const double y = YFromRowLine(row, position);
+  if (!Cells.Contains(column, row, line)) return y;
+  // The line's two signs: this one and the next (or, for the end, the one
+  // before it) in the row.
+  const bool start = RunsAbove(row) ? Cells.Read(column, row, line).符号类别 == 129
+                                    : Cells.Read(column, row, line).符号类别 == 127;
+  int32_t first = column, last = column;
+  if (start) {
+    for (int32_t c = column + 1; c <= ColumnsPerRow && Cells.Contains(c, row, line); ++c)
+      if (IsOctaveSign(Cells.Read(c, row, line).符号类别)) {
+        last = c;
+        break;
+      }
+  } else {
+    for (int32_t c = column - 1; c >= FirstColumn && Cells.Contains(c, row, line); --c)
+      if (IsOctaveSign(Cells.Read(c, row, line).符号类别)) {
+        first = c;
+        break;
+      }
+  }
+  // The sign and the line stand clear of the notes under the whole line, the
+  // end's hook clear of the notes of its column.
+  if (RunsAbove(row))
+    return std::min({y, NotesTop(first, last, line, position) - kClear - kSignHalf,
+                     NotesTop(last, last, line, position) - kClear - kHook});
+  return std::max({y, NotesBottom(first, last, line, position) + kClear + kSignHalf,
+                   NotesBottom(last, last, line, position) + kClear + kHook});
+}
+
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   // The end sign: the next octave sign of the row, up to the last column.
   int32_t e = column;
@@ -26,7 +73,7 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   }
   if (e == column) return;
   const int32_t pos = VbArray<int32_t, -1, 1999>::InRange(line) ? LineMapInverse(line) : 0;
-  const double y = YFromRowLine(row, pos);
+  const double y = OctaveLineY(column, row, line, pos);
   const double x1 = XFromColumn(column + 1, line), x2 = XFromColumn(e, line);
   if (MainSurface != nullptr) DottedLine(*MainSurface, x1, x2, y);
   if (PrintFlag == 1 && OutputTarget != nullptr) DottedLine(*OutputTarget, x1, x2, y);

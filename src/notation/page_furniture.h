@@ -9,6 +9,11 @@ void DrawScoreHeading();
 void DrawTempoMark(int32_t shown, int32_t line);
 void DrawGraceNotes(int32_t column, int32_t row, int32_t line);
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
+// The height (twips) of the octave line whose sign or end stands at the cell:
+// its row's, or higher (a line above the notes) or lower (below them) where
+// the notes under the line, with their stems, beams and flags, would meet
+// its sign, its line or its end's hook.
+double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position);
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
 
 // 1 shows the measure numbers.

@@ -2,16 +2,24 @@
 // tempo note glyph and the number beside it.
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
+#include <QRectF>
+#include <algorithm>
+
 #include "model/glyph_atlas.h"
+#include "model/line_map.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "notation/arc_pairing.h"
 #include "notation/page_furniture.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
 namespace {
 constexpr int32_t kTempoGlyph = 91;
+// Between the mark and the notes under it, twips.
+constexpr double kTempoClearance = 30;
 }
 
 // The mark does not depend on the line the pass is drawing.
@@ -25,12 +33,36 @@ void DrawTempoMark(int32_t, int32_t) {
 
   const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 1);
   const double xg = x0 + Sz(1202);
-  const double yg = YFromRowLine(11, 0) + Sz(1201);
+  double yg = YFromRowLine(11, 0) + Sz(1201);
   const double w = GlyphRects(kTempoGlyph).width;
   const double h = GlyphRects(kTempoGlyph).height;
   const double numberX = xg + 100 + Sz(1202);
-  const double numberY = YFromRowLine(8, 0) + Sz(1201) + 15;
+  double numberY = YFromRowLine(8, 0) + Sz(1201) + 15;
   const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
+
+  // The mark stands at its place unless the notes of the first line under
+  // it (heads, stems, beams) reach up into it: then it moves up, clear of
+  // them.
+  if (win != nullptr && LineMap.InRange(0)) {
+    win->FontSize = 11 * Zoom;
+    const int32_t line = LineMap(0);
+    const MusicGlyph note = LookupMusicGlyph(1, kTempoGlyph, 20 * Zoom);
+    const QRectF ink = note.outline.boundingRect();
+    const double noteLeft = xg + 20 * (ink.left() - note.anchor.x());
+    const double noteRight = xg + 20 * (ink.right() - note.anchor.x());
+    const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
+    const double numberRight = numberX + win->TextWidth(tempo);
+    const double numberBottom = numberY + win->TextHeight(tempo);
+    auto under = [&](double left, double right) {
+      return NotesTop(ColumnFromX(left, line), ColumnFromX(right, line) + 1, line, 0);
+    };
+    const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
+                                 numberBottom + kTempoClearance - under(numberX, numberRight));
+    if (lift > 0) {
+      yg -= lift;
+      numberY -= lift;
+    }
+  }
 
   if (win != nullptr) {
     BitBltGlyph(*win, vb::CLng(xg / 15 - w / 2), vb::CLng(yg / 15 - h / 2), kTempoGlyph);

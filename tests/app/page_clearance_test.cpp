@@ -18,9 +18,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "drawn_ink.h"
 #include "editor_fixture.h"
 #include "mainwindow/main_window.h"
 #include "engraving/redraw_score.h"
+#include "model/arc_labels.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -38,93 +40,6 @@
 namespace {
 
 constexpr double kPixel = 15;  // one screen pixel in twips
-
-// One thing drawn: a music glyph (its code), a text, or a line, with its ink.
-struct Drawn {
-  int code = -1;         // music glyph code, -1 for text and lines
-  std::string text;      // printed text
-  QRectF ink;            // twips
-  QPainterPath outline;  // music glyphs: the outline in twips
-  QPointF anchor;        // music glyphs: the anchor in twips
-  bool line = false;
-  double penWidth = 0;   // lines: twips
-};
-
-Drawn MusicGlyphAt(const std::string& font, int code, double size, double x, double y) {
-  Drawn d;
-  d.code = code;
-  const MusicGlyph g = LookupMusicGlyph(font, code, size);
-  d.outline = QTransform(20, 0, 0, 20, x, y).map(g.outline);  // points to twips
-  d.ink = d.outline.boundingRect();
-  d.anchor = QPointF(x + 20 * g.anchor.x(), y + 20 * g.anchor.y());
-  return d;
-}
-
-Drawn TextAt(const std::string& font, double size, bool bold, const std::string& text, double x, double y,
-             double dpi) {
-  RecordingSurface measure;
-  measure.FontName = font;
-  measure.FontSize = size;
-  measure.FontBold = bold;
-  Drawn d;
-  d.text = text;
-  d.ink = MeasureTextInk(measure, text, dpi).translated(x, y);
-  return d;
-}
-
-// The atlas glyph whose rectangle starts at the copied source corner.
-int AtlasGlyph(const SurfaceOp& op) {
-  for (int g = 34; g <= 242; ++g)
-    if (GlyphRects(g).x == op.srcX && GlyphRects(g).y == op.srcY && GlyphRects(g).width == op.width) return g;
-  return -1;
-}
-
-// What a copy from the atlas put on the window: glyph g as the atlas holds
-// it (its cell's top-left at the rectangle's).
-Drawn AtlasCopy(const SurfaceOp& op) {
-  const int g = AtlasGlyph(op);
-  const TextStyle& notes = TextStyles.Entry[3];
-  if (g >= 34 && g <= 41)
-    return TextAt(notes.Name, Zoom * notes.Size, notes.Style != 0, std::string(1, char(g + 14)), op.x, op.y, 96);
-  if (g >= 235)
-    return TextAt(TextFont, 7 * Zoom, false, std::string(1, char(g - 187)), op.x, op.y, 96);
-  return MusicGlyphAt("Tvfontw1", g, (g >= 51 && g <= 69 ? 19 : 20) * Zoom, op.x, op.y);
-}
-
-std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
-  const double tpp = s.TwipsPerPixelX();
-  std::vector<Drawn> all;
-  for (const SurfaceOp& op : s.ops) {
-    if (op.kind == "MusicChar") {
-      all.push_back(MusicGlyphAt(op.font, op.code, op.size, op.x, op.y));
-    } else if (op.kind == "TextOut") {
-      if (IsMusicFont(op.font)) all.push_back(MusicGlyphAt(op.font, op.code, op.size, op.x, op.y));
-      else all.push_back(TextAt(op.font, op.size, op.bold, op.text, op.x, op.y, 1440 / tpp));
-    } else if (op.kind == "Print") {
-      all.push_back(TextAt(op.font, op.size, op.bold, op.text, op.x, op.y, 1440 / tpp));
-    } else if (op.kind == "AndCopy") {
-      all.push_back(AtlasCopy(op));
-    } else if (op.kind == "Line") {
-      Drawn d;
-      d.line = true;
-      d.penWidth = std::max(1, op.drawWidth) * tpp;
-      d.ink = QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)).normalized();
-      d.ink.adjust(-d.penWidth / 2, -d.penWidth / 2, d.penWidth / 2, d.penWidth / 2);
-      all.push_back(d);
-    }
-  }
-  return all;
-}
-
-std::vector<Drawn> Glyphs(const std::vector<Drawn>& all, std::initializer_list<int> codes) {
-  std::vector<Drawn> out;
-  for (const Drawn& d : all)
-    if (std::find(codes.begin(), codes.end(), d.code) != codes.end()) out.push_back(d);
-  return out;
-}
-
-bool IsHorizontal(const Drawn& d) { return d.line && d.ink.height() <= d.penWidth + 1e-9; }
-bool IsVertical(const Drawn& d) { return d.line && d.ink.width() <= d.penWidth + 1e-9; }
 
 // Where the page is drawn: on the window, on a 600 dpi printer, or on a
 // preview picture laid out at twice the screen's resolution.
@@ -456,6 +371,176 @@ TEST_P(PageClearanceTest, RestsFilledIntoEmptyBarsStandInTheMiddleOfTheirBar) {
     }
     EXPECT_EQ(filled, 3);
   }
+}
+
+// Ties, each on its own page: between neighbouring quarters, over a bar
+// between whole notes, from a dotted note whose dot stands on the tie's side,
+// from eighths whose flag stands on its side (stem up, tie above; stem down,
+// tie below), and one whose end lies on the next line. Every tie is level and
+// flat: its ends lie inside the system between its heads (or the staff's
+// end, or the end of the next line's clef and key), its middle rises less
+// than a staff space above its heads' tops (or falls below their bottoms),
+// and it meets no head, dot or flag.
+TEST_P(PageClearanceTest, TiesRunFlatFromHeadToHeadInsideTheSystemClearOfDotsAndFlags) {
+  struct Case {
+    const char* name;
+    int from, to, row, value, flip, dots, toLine;
+    const char* letter;
+  } cases[] = {
+      {"quarters", 8, 10, 25, 12, 0, 0, 0, "U"},      {"whole notes over a bar", 6, 24, 22, 3, 1, 0, 0, "S"},
+      {"dotted, on a line", 8, 12, 21, 12, 0, 1, 0, "S"}, {"dotted twice", 8, 14, 26, 12, 1, 2, 0, "X"},
+      {"flag up, tie above", 8, 12, 25, 24, 0, 0, 0, "S"}, {"flag down, tie below", 8, 12, 20, 24, 1, 0, 0, "X"},
+      {"over the line end", 52, 6, 24, 12, 0, 0, 1, "U"},
+  };
+  for (const Case& c : cases) {
+    FreshScore();
+    Put(18, 45, 0, 4);  // a bar line between the whole notes
+    ScoreCell& first = Note(c.from, c.row, c.value, c.flip);
+    first.附点音符 = static_cast<uint8_t>(c.dots);
+    first.文本串 = WriteArcLabel(kTieStartMark, 5);
+    Note(c.to, c.row, c.value, c.flip, c.toLine).文本串 = WriteArcLabel(kTieEndMark, 5, c.letter);
+    const std::vector<Drawn> all = Draw();
+    std::vector<Drawn> ties;
+    for (const Drawn& d : all)
+      if (d.curve && d.level) ties.push_back(d);
+    // The strokes of one tie share its ends.
+    std::vector<std::pair<long, long>> ends;
+    for (const Drawn& t : ties) {
+      const std::pair<long, long> e{std::lround(t.ink.left() / kPixel), std::lround(t.ink.right() / kPixel)};
+      if (std::find(ends.begin(), ends.end(), e) == ends.end()) ends.push_back(e);
+    }
+    if (ends.size() != (c.toLine == 0 ? 1u : 2u)) {
+      ADD_FAILURE() << c.name << ": " << ends.size() << " level curves";
+      continue;
+    }
+    const std::vector<Drawn> heads = Glyphs(all, {140, 141, 142});
+    std::vector<Drawn> blockers = Glyphs(all, {96, 129, 130, 131, 132, 135, 136, 137, 138});
+    blockers.insert(blockers.end(), heads.begin(), heads.end());
+    const double staffEnd = ColumnX(ColumnsPerRow) - 150;
+    for (const Drawn& tie : ties) {
+      const QRectF t = tie.ink.adjusted(1, 1, -1, -1);
+      EXPECT_LT(t.right(), staffEnd + kPixel) << c.name;
+      EXPECT_GT(t.left(), ColumnX(FirstColumn) + 345) << c.name;
+      for (const Drawn& b : blockers) {
+        if (b.outline.isEmpty() ? t.intersects(b.ink) : b.outline.intersects(t))
+          ADD_FAILURE() << c.name << ": the tie meets glyph " << b.code;
+      }
+      // Its rise beyond the heads of its line.
+      for (const Drawn& h : heads) {
+        if (std::abs(h.ink.center().y() - t.center().y()) > 4 * RowSpacing) continue;
+        if (t.center().y() < h.ink.center().y()) EXPECT_LT(h.ink.top() - t.top(), 2 * RowSpacing) << c.name;
+        else EXPECT_LT(t.bottom() - h.ink.bottom(), 2 * RowSpacing) << c.name;
+      }
+    }
+  }
+}
+
+// Triplets of beamed eighths (stems up rising and falling, stems down),
+// of quarters and of high notes: the arc and its number "3" meet no head,
+// stem, beam or flag, and the number meets not its arc.
+TEST_P(PageClearanceTest, TupletArcAndNumberClearHeadsStemsAndBeams) {
+  struct Case {
+    const char* name;
+    int rows[3], value, flip;
+    bool beamed;
+  } cases[] = {
+      {"eighths up, rising", {26, 24, 22}, 24, 0, true}, {"eighths up, falling", {22, 24, 26}, 24, 0, true},
+      {"eighths down", {17, 19, 21}, 24, 1, true},       {"quarters", {25, 23, 21}, 12, 0, false},
+      {"high quarters", {13, 15, 14}, 12, 1, false},     {"eighths with flags", {24, 25, 26}, 24, 0, false},
+  };
+  for (const Case& c : cases) {
+    FreshScore();
+    for (int i = 0; i < 3; ++i) {
+      ScoreCell& n = Note(10 + 2 * i, c.rows[i], c.value, c.flip);
+      if (c.beamed) n.共组合标 = static_cast<uint8_t>(i + 1);
+    }
+    Cells(10, c.rows[0], 0).文本串 = WriteArcLabel(kTupletStartMark, 4);
+    Cells(14, c.rows[2], 0).文本串 = WriteArcLabel(kTupletEndMark, 4);
+    const std::vector<Drawn> all = Draw();
+    std::vector<Drawn> arcs, numbers;
+    for (const Drawn& d : all) {
+      if (d.curve && !d.level) arcs.push_back(d);
+      if (d.text == "3") numbers.push_back(d);
+    }
+    ASSERT_FALSE(arcs.empty()) << c.name;
+    ASSERT_EQ(numbers.size(), 1u) << c.name;
+    std::vector<QRectF> notes;
+    for (const Drawn& d : Glyphs(all, {140, 141, 142, 129, 130, 131, 132, 135, 136, 137, 138})) notes.push_back(d.ink);
+    for (const Drawn& d : all)
+      if (d.line && !d.box && !(IsHorizontal(d) && d.ink.width() > 400) && d.ink.height() < 600) notes.push_back(d.ink);
+    for (const Drawn& arc : arcs) {
+      EXPECT_FALSE(arc.ink.intersects(numbers[0].ink)) << c.name;
+      for (const QRectF& n : notes) EXPECT_FALSE(arc.ink.intersects(n)) << c.name << ": the arc";
+    }
+    for (const QRectF& n : notes) EXPECT_FALSE(numbers[0].ink.intersects(n)) << c.name << ": the number";
+  }
+}
+
+// Marks placed at a fixed height over notes that reach it: an octave line
+// above notes with their stems up, flagged or beamed, and below notes with
+// their stems down; the tempo mark over high notes of the first bar; the
+// author lines over a fermata high above the first line. Each moves clear:
+// the sign "8", its dotted line and its end's hook, the tempo note and its
+// number meet no head, stem, beam or flag, and the author lines meet not the
+// fermata.
+TEST_P(PageClearanceTest, MarksAtFixedHeightsStandClearOfWhatLiesThere) {
+  struct Case {
+    const char* name;
+    int rows[3], value, flip;
+    bool beamed;
+    int signRow, sign, end;  // an octave line, or none
+  } cases[] = {
+      {"octave line over stems up", {20, 19, 18}, 12, 0, false, 16, 129, 127},
+      {"octave line over flags", {21, 20, 19}, 24, 0, false, 16, 129, 127},
+      {"octave line over a beam", {22, 20, 21}, 24, 0, true, 16, 129, 127},
+      {"octave line under stems down", {27, 28, 26}, 12, 1, false, 30, 127, 129},
+      {"tempo mark over high notes", {14, 15, 16}, 12, 0, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    FreshScore();
+    const int first = c.signRow == 0 ? FirstNoteColumn + 1 : 20;
+    for (int i = 0; i < 3; ++i) {
+      ScoreCell& n = Note(first + 2 * i, c.rows[i], c.value, c.flip);
+      if (c.beamed) n.共组合标 = static_cast<uint8_t>(i + 1);
+    }
+    if (c.signRow != 0) {
+      Put(first, c.signRow, 0, c.sign);
+      Put(first + 5, c.signRow, 0, c.end);
+    }
+    const std::vector<Drawn> all = Draw();
+    std::vector<QRectF> notes;
+    for (const Drawn& d : Glyphs(all, {140, 141, 142, 129, 130, 131, 132, 135, 136, 137, 138})) notes.push_back(d.ink);
+    for (const Drawn& d : all)
+      if (d.line && !d.box && d.style == 0 && !(IsHorizontal(d) && d.ink.width() > 400) && d.ink.height() < 600)
+        notes.push_back(d.ink);
+    std::vector<Drawn> marks = Glyphs(all, {82, 97, 98, 91});
+    for (const Drawn& d : all)
+      if ((d.line && d.style == 2) || d.text == "100" || d.text == " 100") marks.push_back(d);
+    ASSERT_GE(marks.size(), c.signRow == 0 ? 2u : 3u) << c.name;
+    for (const Drawn& m : marks)
+      for (const QRectF& n : notes)
+        EXPECT_FALSE(m.ink.intersects(n)) << c.name << ": mark " << m.code << " " << m.text;
+  }
+
+  // The author lines over a fermata of the palette high above the first line.
+  FreshScore();
+  MusicBy = "曲：王一";
+  WordsBy = "词：李二";
+  Put(ColumnsPerRow - 7, 15, 0, 1021);
+  const std::vector<Drawn> all = Draw();
+  MusicBy.clear();
+  WordsBy.clear();
+  std::optional<Drawn> fermata;
+  for (const Drawn& d : all)
+    if (d.font == 2 && d.code == 34) fermata = d;
+  ASSERT_TRUE(fermata);
+  int authors = 0;
+  for (const Drawn& d : all) {
+    if (d.text != "曲：王一" && d.text != "词：李二") continue;
+    ++authors;
+    EXPECT_FALSE(d.ink.intersects(fermata->ink)) << d.text;
+  }
+  EXPECT_EQ(authors, 2);
 }
 
 TEST_P(PageClearanceTest, WholeRestHangsFromTheFourthLine) {

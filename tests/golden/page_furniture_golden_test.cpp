@@ -6,20 +6,26 @@
 // deliberate change of the drawing.
 #include <gtest/gtest.h>
 
+#include "drawn_ink.h"
 #include "golden_picture.h"
 
 #include <QImage>
+#include <QRectF>
+#include <algorithm>
+#include <vector>
 #include <cmath>
 #include <string>
 
 #include "model/bar_number_style.h"
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
+#include "platform/recording_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/page_table.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -42,7 +48,8 @@ ScoreCell& Note(int c, int r, int line = 0, const std::string& label = "") {
   return cell;
 }
 
-QImage FurniturePage() {
+// The score of the page: set up, its lines laid out.
+void FurnitureScore() {
   InitDefaults();
   NewScore();
   Zoom = 1.0f;
@@ -88,20 +95,134 @@ QImage FurniturePage() {
 
   BuildLineMap();
   ComputeLineHeights();
-  MainPicture.Resize(820, 480);
-  MainSurface = &MainPicture;
-  MainPicture.Cls();
-  int32_t zero = 0;
-  RedrawScore(zero, zero, zero, zero);
-  QImage drawn = MainPicture.Image().copy();
+}
+
+void ForgetFurnitureScore() {
   BarNumberShow = 0;
   ScoreTitle.clear();
   MusicBy.clear();
   WordsBy.clear();
+}
+
+QImage FurniturePage() {
+  MainPicture.Resize(820, 480);
+  MainSurface = &MainPicture;
+  FurnitureScore();
+  MainPicture.Cls();
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+  QImage drawn = MainPicture.Image().copy();
+  ForgetFurnitureScore();
   return drawn;
 }
 
+// A line of no length or a curve of no extent (a grace note's hook without
+// underlines) shows nothing.
+bool Empty(const Drawn& d) {
+  return (d.line || d.curve) && d.ink.width() <= d.penWidth + 1 + (d.curve ? 15 : 0) &&
+         d.ink.height() <= d.penWidth + 1 + (d.curve ? 15 : 0);
+}
+
+// The parts of the notes themselves: heads, stems and flags, rests, dots and
+// accidentals.
+bool IsNotePart(const Drawn& d) {
+  if (d.font != 1) return false;
+  return (d.code >= 128 && d.code <= 161) || d.code == 96 || (d.code >= 51 && d.code <= 55);
+}
+
+// What the page puts around the notes: texts (a bar number with the box
+// round it), signs of the music font other than the notes' parts and the
+// clefs, the palette sets' symbols, dotted lines, and the level curves of
+// ties and the arcs of tuplets. Slurs follow the curve their label gives.
+struct Mark {
+  QRectF ink;
+  int group;  // marks of one group may touch: a box and its number, a line and its hook
+};
+
+std::vector<Mark> Marks(const std::vector<Drawn>& all) {
+  std::vector<Mark> marks;
+  for (const Drawn& d : all) {
+    if (Empty(d)) continue;
+    const bool glyph = d.code >= 0 && !IsNotePart(d) && !(d.font == 1 && d.code >= 164 && d.code <= 168);
+    if (!d.text.empty() || d.box || glyph || (d.line && d.style == 2) || (d.curve && d.level)) {
+      // A mark drawn again at its place (the tempo mark at every line's
+      // first note column) is the same mark.
+      bool again = false;
+      for (const Mark& m : marks) again = again || m.ink == d.ink;
+      if (!again) marks.push_back({d.ink, static_cast<int>(marks.size())});
+    }
+  }
+  // A box and what is printed inside it are one mark; so are an octave line
+  // and the hook at its end.
+  for (Mark& m : marks)
+    for (const Mark& other : marks)
+      if (other.ink != m.ink && other.ink.contains(m.ink)) m.group = other.group;
+  for (const Drawn& hook : Glyphs(all, {97, 98}))
+    for (Mark& line : marks)
+      if (line.ink.height() < RowSpacing && line.ink.intersects(hook.ink))
+        for (Mark& m : marks)
+          if (m.ink == hook.ink) m.group = line.group;
+  return marks;
+}
+
+// Stems (upright lines shorter than a staff's height), beams and ledger
+// lines: the lines of the notes.
+std::vector<QRectF> NoteLines(const std::vector<Drawn>& all) {
+  std::vector<QRectF> lines;
+  for (const Drawn& d : all) {
+    if (!d.line || d.box || d.style != 0 || Empty(d)) continue;
+    if (IsVertical(d) && d.ink.height() < 4 * RowSpacing * 2) lines.push_back(d.ink);
+    else if (!IsVertical(d) && !IsHorizontal(d)) lines.push_back(d.ink);
+    else if (IsHorizontal(d) && d.ink.width() < 400) lines.push_back(d.ink);
+  }
+  return lines;
+}
+
 }  // namespace
+
+// On the window and on a printer's page, no two marks meet, and no mark
+// meets a head, stem, flag, beam, ledger line, rest, dot or accidental.
+TEST(PageFurnitureGolden, NoTwoMarksMeetNorAMarkANote) {
+  for (bool printing : {false, true}) {
+    RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+    MainSurface = &window;
+    OutputTarget = &paper;
+    FurnitureScore();
+    window.ops.clear();
+    // The printed page holds the lines the window shows, as a print run's
+    // pagination would give them.
+    CurrentPage = 0;
+    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+    PrintFlag = printing ? 1 : 0;
+    PrintMode = printing ? 1 : 0;
+    int32_t zero = 0;
+    RedrawScore(zero, zero, zero, zero);
+    PrintFlag = 0;
+    PrintMode = 0;
+    const std::vector<Drawn> all = WhatWasDrawn(printing ? paper : window);
+    MainSurface = &MainPicture;
+    OutputTarget = nullptr;
+    ForgetFurnitureScore();
+
+    const std::vector<Mark> marks = Marks(all);
+    ASSERT_GT(marks.size(), 20u);
+    std::vector<QRectF> notes = NoteLines(all);
+    for (const Drawn& d : all)
+      if (IsNotePart(d)) notes.push_back(d.ink);
+    auto show = [](const QRectF& r) {
+      return "(" + std::to_string(int(r.left())) + "," + std::to_string(int(r.top())) + ")-(" +
+             std::to_string(int(r.right())) + "," + std::to_string(int(r.bottom())) + ")";
+    };
+    const char* where = printing ? "paper " : "window ";
+    for (size_t i = 0; i < marks.size(); ++i) {
+      for (size_t k = i + 1; k < marks.size(); ++k)
+        if (marks[i].group != marks[k].group)
+          EXPECT_FALSE(marks[i].ink.intersects(marks[k].ink)) << where << show(marks[i].ink) << " " << show(marks[k].ink);
+      for (const QRectF& n : notes)
+        EXPECT_FALSE(marks[i].ink.intersects(n)) << where << show(marks[i].ink) << " note " << show(n);
+    }
+  }
+}
 
 TEST(PageFurnitureGolden, ArcsGraceNotesOctaveLinesHeadingAndPaletteSymbols) {
   const QImage drawn = FurniturePage();

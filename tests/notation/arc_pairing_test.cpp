@@ -91,32 +91,41 @@ TEST_F(ArcPairingTest, SlurAcrossALineBreakIsDrawnToTheEdgeAndAgainFromTheNextLi
 
 struct TieCase {
   const char* letter;
-  double row;  // row of the segments
+  bool above;
 };
 
+// A tie over three notes of row 25: one flat curve from head to head for
+// each neighbouring pair, level ends between the heads, on the side the
+// letter asks for ("U" below the middle line: below).
 TEST_F(ArcPairingTest, TieIsDrawnAsOneSegmentPerNeighbouringPair) {
-  const TieCase cases[] = {{"U", 26.2}, {"S", 23.8}};
+  const TieCase cases[] = {{"U", false}, {"S", true}, {"X", false}};
   for (const auto& c : cases) {
     ResetGridForTest();
     Sz(922) = 1;
     window.Clear();
     Put(5, 25, 0, 5, WriteArcLabel(kTieStartMark, 2));
+    Cells(5, 25, 0).音符头 = 1;
     Put(7, 25, 0, 5);
+    Cells(7, 25, 0).音符头 = 1;
     Put(9, 25, 0, 5, WriteArcLabel(kTieEndMark, 2, c.letter, 0.5, 0.3, 0.1, 0.3));
+    Cells(9, 25, 0).音符头 = 1;
+    for (int col : {5, 7, 9}) Cells(col, 25, 0).增减时线 = 12;
     Pass(0, 0);
-    ASSERT_EQ(window.beziers.size(), 4u) << c.letter;
-    const auto& near = window.beziers[0];  // 7.2 .. 8.8
-    const auto& far = window.beziers[2];   // 5.2 .. 6.8
-    EXPECT_EQ(near.xs[0], Xp(7.2 + 0.35));
-    EXPECT_EQ(near.xs[3], Xp(8.8 - 0.35));
-    EXPECT_EQ(far.xs[0], Xp(5.2 + 0.35));
-    EXPECT_EQ(far.xs[3], Xp(6.8 - 0.35));
-    EXPECT_EQ(near.ys[0], Yp(c.row));
-    EXPECT_EQ(far.ys[3], Yp(c.row));
-    if (c.row > 25)
-      EXPECT_GT(near.ys[1], near.ys[0]);
-    else
-      EXPECT_LT(near.ys[1], near.ys[0]);
+    ASSERT_EQ(window.beziers.size(), 4u) << c.letter;  // two strokes each
+    const auto& near = window.beziers[0];  // 7 .. 9
+    const auto& far = window.beziers[2];   // 5 .. 7
+    const double y = YFromRowLine(25, 0);
+    for (const auto* tie : {&near, &far}) {
+      EXPECT_EQ(tie->ys[0], tie->ys[3]) << c.letter;
+      EXPECT_EQ(tie->ys[0] < y, c.above) << c.letter;
+      EXPECT_EQ(tie->ys[1] < tie->ys[0], c.above) << c.letter;
+      EXPECT_LE(std::abs(tie->ys[1] - tie->ys[0]), 2 * RowSpacing) << c.letter;
+    }
+    // Each lies between the heads it joins, clear of them.
+    EXPECT_GT(near.xs[0], XFromColumn(7, 0) + 60);
+    EXPECT_LT(near.xs[3], XFromColumn(9, 0) - 60);
+    EXPECT_GT(far.xs[0], XFromColumn(5, 0) + 60);
+    EXPECT_LT(far.xs[3], XFromColumn(7, 0) - 60);
   }
 }
 
@@ -132,7 +141,8 @@ TEST_F(ArcPairingTest, TupletPrintsAndStoresItsNoteCount) {
   ASSERT_EQ(window.prints.size(), 1u);
   EXPECT_EQ(vb::Trim(window.prints[0].text), "3");
   EXPECT_FLOAT_EQ(window.prints[0].size, 11);
-  EXPECT_DOUBLE_EQ(window.prints[0].x, XFromColumnPosDraw(7, 0) - 150);
+  // Centred over the middle of the bracket.
+  EXPECT_NEAR(window.prints[0].x + window.TextWidth("3") / 2, XFromColumnPosDraw(7, 0), 1);
   EXPECT_EQ(Cells(5, 23, 0).yingl, 3);
 }
 
