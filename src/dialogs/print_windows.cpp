@@ -344,8 +344,8 @@ void PreviewCommand() {
     Preview->View->Backdrop = backdrop;
     SizePreviewPage();
     picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);
+    picture.SetBackdrop(backdrop);
     picture.Cls();
-    picture.DrawPicture(backdrop);
     ApplyPreviewSizes();
     if (Sz(1222) != 1) {
       Preview->show();

@@ -1,11 +1,12 @@
 #include "mainwindow/init_form.h"
 
-#include <QImageReader>
+
 #include <initializer_list>
 #include <utility>
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/option_menus.h"
+#include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -61,12 +62,6 @@ void Initform() {
   CheckOne({"PTJS", "KSJS", "TZJS"}, step == 500 ? "PTJS" : step == 200 ? "KSJS" : "TZJS");
 
   // Background: the picture when it can be read, the colour in any case.
-  const std::string& picture = StrSz(26);
-  Form1.Picture = QImage();
-  if (!picture.empty()) {
-    QImageReader reader(QString::fromStdString(picture));
-    if (reader.canRead()) Form1.Picture = reader.read();
-  }
-  Form1.Changed();
+  if (!SetWindowPicture(StrSz(26))) SetWindowPicture("");
   Controls.Changed();
 }

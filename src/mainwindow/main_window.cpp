@@ -10,7 +10,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -34,6 +33,7 @@
 #include "editing/hover_sprite.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "platform/file_dialogs.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/image_lists.h"
@@ -217,16 +217,15 @@ class PageArea : public QWidget {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
   g_startEnded = false;  // until the start routine that builds it has ended
-  ShowOpenDialog = [this](const std::string& title, const std::string& filter, std::string& path) {
-    QString f = Q(filter);
-    // "Text|*.a;*.b|Text2|*.*" -> "Text (*.a *.b);;Text2 (*.*)"
-    const QStringList parts = f.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-      filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(this, Q(title), QString(), filters.join(";;"));
-    if (chosen.isEmpty()) return false;
-    path = chosen.toStdString();
+  // The background picture's dialog, through the same file dialogs as the
+  // file commands.
+  ShowOpenDialog = [](const std::string& title, const std::string& filter, std::string& path) {
+    FileDialogRequest request;
+    request.Title = title;
+    request.Filter = filter;
+    const std::optional<std::string> chosen = ShowFileDialog(request);
+    if (!chosen) return false;
+    path = *chosen;
     return true;
   };
   BuildMenus();

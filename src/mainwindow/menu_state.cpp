@@ -13,6 +13,7 @@
 #include "mainwindow/playback_commands.h"
 #include "model/message_texts.h"
 #include "model/option_defaults.h"
+#include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
 #include "model/score_grid.h"
 #include "platform/message_box.h"
@@ -287,14 +288,7 @@ void Check(const std::string& name, bool on) { Controls.MenuChecked[name] = on; 
 
 
 // The window's picture from a file; false when it cannot be loaded.
-bool LoadWindowPicture(const std::string& path) {
-  QImage picture;
-  QByteArray bytes;
-  if (path.empty() || !ReadPlainFile(path, bytes) || !picture.loadFromData(bytes)) return false;
-  Form1.Picture = picture;
-  Form1.Changed();
-  return true;
-}
+bool LoadWindowPicture(const std::string& path) { return !path.empty() && SetWindowPicture(path); }
 
 }  // namespace
 
@@ -411,15 +405,13 @@ void m32_Click() {
                                      "Graphic Files (*.BMP;*.Gif;*.JPG)|*.BMP;*.GIF;*.JPG|All Files(*.*)|*.*", path);
   if (!chosen) {
     // Cancel removes the background.
-    Form1.Picture = QImage();
-    Form1.Changed();
+    SetWindowPicture("");
     StrSz(26) = "";
     RedrawWholePage();
     Sz(25) = 1;
     return;
   }
-  Form1.Picture = QImage();
-  Form1.Changed();
+  SetWindowPicture("");
   Sz(25) = 1;
   // A folder or a FIFO typed into the dialog is refused at once.
   if (QFileInfo::exists(QString::fromStdString(path)) && !IsPlainFile(path))

@@ -19,12 +19,13 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixe
 
 void ImageSurface::Cls() {
   if (!image_.isNull()) {
-    if (clipped_ || pass_.isActive()) {
+    if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
       QPainter local;
       QPainter* p = OpenPainter(local);
       p->setCompositionMode(QPainter::CompositionMode_Source);
       p->fillRect(QRect(0, 0, width_, height_), ColorFromBgr(BackColor));
       p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      if (!backdrop_.isNull()) p->drawImage(QPointF(0, 0), backdrop_);
       if (local.isActive()) local.end();
     } else {
       image_.fill(ColorFromBgr(BackColor));
@@ -85,15 +86,6 @@ void ImageSurface::SetPixelRatio(double ratio) {
   EndPass();
   ratio_ = ratio;
   image_ = NewImage(width_, height_, ratio_, BackColor);
-}
-
-void ImageSurface::DrawPicture(const QImage& picture) {
-  if (picture.isNull()) return;
-  QPainter local;
-  QPainter* p = OpenPainter(local);
-  if (p == nullptr) return;
-  p->drawImage(QPointF(0, 0), picture);
-  if (local.isActive()) local.end();
 }
 
 QPainter* ImageSurface::OpenPainter(QPainter& local) {

@@ -38,8 +38,10 @@ class ImageSurface : public PainterSurface {
   void SetPixelRatio(double ratio);
   double PixelRatio() const { return ratio_; }
 
-  // Draws a picture over the top left corner (a backdrop after Cls).
-  void DrawPicture(const QImage& picture);
+  // The picture that Cls lays over the background colour at the top left
+  // corner (a null picture: none), as a window shows its background picture
+  // under what is drawn on it.
+  void SetBackdrop(const QImage& picture) { backdrop_ = picture; }
 
   // The picture at its device resolution (its device pixel ratio set).
   const QImage& Image() const { return image_; }
@@ -51,6 +53,7 @@ class ImageSurface : public PainterSurface {
 
  private:
   QImage image_;
+  QImage backdrop_;
   QPainter pass_;      // open from BeginPass to EndPass
   QRegion clip_;       // in pixels; used when clipped_
   QRect clipBounds_;   // the clip's bounding rectangle

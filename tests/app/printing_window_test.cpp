@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDialog>
 #include <QImage>
@@ -205,6 +206,61 @@ TEST_F(PrintingWindowTest, PreviewShowsTheBackgroundPictureBehindThePage) {
     Click(*preview, "Command1");
   }
   StrSz(26) = "";
+}
+
+// "改变背景主题": the chosen picture lies behind the main window's page, with
+// the music drawn over it; a score saved with it shows it again when it is
+// opened; Cancel takes it away.
+TEST_F(PrintingWindowTest, BackgroundPictureLiesBehindTheWindowsPage) {
+  QTemporaryDir dir;
+  const QString red = dir.filePath("red.png");
+  QImage swatch(400, 300, QImage::Format_RGB32);
+  swatch.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(swatch.save(red));
+  MainWindow& w = StartWithScore(7);
+  // Black pixels (the red of the picture is dark grey to Ink).
+  auto black = [] {
+    const QImage image = MainPicture.Image().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 100) ++n;
+      }
+    return n;
+  };
+  auto corner = [] { return MainPicture.Image().pixel(3, 3); };
+  Dialogs().answers = {std::nullopt};
+  Trigger(w, "m32");
+  QCoreApplication::processEvents();
+  const int staves = black();
+  EXPECT_EQ(corner(), qRgb(255, 255, 255));
+
+  Dialogs().answers = {red.toStdString()};
+  Trigger(w, "m32");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(StrSz(26), red.toStdString());
+  EXPECT_EQ(corner(), qRgb(255, 0, 0));
+  // The music still stands on the page: dark pixels over the red and white.
+  EXPECT_NEAR(black(), staves, staves / 20);
+
+  const std::string saved = TestFolder() + "with picture.mus";
+  Dialogs().answers = {saved};
+  Trigger(w, "CXWJ");
+  Dialogs().answers = {std::nullopt};
+  Trigger(w, "m32");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(StrSz(26), "");
+  EXPECT_EQ(corner(), qRgb(255, 255, 255));
+
+  Dialogs().answers = {saved};
+  Boxes().answers = {kNo};  // the unsaved change: not saved
+  Trigger(w, "m12");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(StrSz(26), red.toStdString());
+  EXPECT_EQ(corner(), qRgb(255, 0, 0));
+  Dialogs().answers = {std::nullopt};
+  Trigger(w, "m32");
 }
 
 TEST_F(PrintingWindowTest, PreviewAndPrintAreRefusedWhileTheScorePlays) {
