@@ -157,7 +157,12 @@ void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double
                      p.deviceTransform().type() == QTransform::TxNone &&
                      p.compositionMode() == QPainter::CompositionMode_SourceOver;
   if (!plain) {
+    // Only this fill smooths its edges; the copies below put down pixels
+    // that were smoothed when they were kept.
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    if (!smooth) p.setRenderHint(QPainter::Antialiasing, true);
     p.fillPath(QTransform(k, 0, 0, k, x, y).map(g.outline), color);
+    if (!smooth) p.setRenderHint(QPainter::Antialiasing, false);
     return;
   }
   using Key = std::tuple<int, int, double, double, double, double, QRgb>;
@@ -299,7 +304,6 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
   if (int f = MusicFontNumber(font)) {
     const double k = dpi / 72.0;  // device pixels per point
     double x = px;
-    p.setRenderHint(QPainter::Antialiasing, true);
     for (unsigned char c : text) {
       MusicGlyph g = LookupMusicGlyph(f, c, size);
       if (!g.found) continue;
@@ -308,7 +312,6 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
         FillMusicGlyph(p, g, f, c, size, k, x, py, ColorFromBgr(ForeColor));
       x += g.width * k;
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
     return;
   }
   KeptFont& kept = DeviceFontEntry(font, size, bold, italic, dpi, p.device());
