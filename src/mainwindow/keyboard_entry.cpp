@@ -18,6 +18,8 @@ int32_t DurationCycleIndex = 0;
 namespace {
 
 constexpr int kBackspace = 8, kInsert = 45, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+// The modifier mask of the key events: 1 Shift, 2 Ctrl, 4 Alt.
+constexpr int kCtrlMask = 2, kAltMask = 4;
 
 bool IsDown(const std::string& key) {
   auto it = Controls.Buttons.find(key);
@@ -161,6 +163,9 @@ bool Form1_KeyDown(int keyCode, int shift, bool autoRepeat) {
     return true;
   }
   if (JianpuInputMode == 1) {
+    // A key held with Ctrl or Alt is a menu's, never a digit or modifier of
+    // the key map: Ctrl+A with nothing to redo enters no "do".
+    if ((shift & (kCtrlMask | kAltMask)) != 0) return false;
     if (autoRepeat && !IsCursorKey(keyCode)) return true;
     简谱专用键(keyCode);
     return true;

@@ -578,7 +578,28 @@ void MainWindow::LayoutForm() {
   laying_ = false;
 }
 
+bool MainWindow::MenuShortcutEnabled(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  for (const MenuItemDesign& item : MainMenuTree()) {
+    if (item.Shortcut.empty() || QKeySequence(Q(item.Shortcut)) != pressed) continue;
+    auto enabled = Controls.MenuEnabled.find(item.Name);
+    if (enabled == Controls.MenuEnabled.end() || enabled->second) return true;
+  }
+  return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // A shortcut that a menu shows belongs to its item wherever the focus is
+    // in the window: a box (the speed or the start-line box, which has the
+    // focus during numbered entry) does not keep Ctrl+A or Ctrl+Z for itself
+    // while the item is enabled.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && MenuShortcutEnabled(*static_cast<QKeyEvent*>(event))) {
+      event->ignore();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     // Only the event's first receiver counts (the control with the focus, or
     // the window when none of its controls has it): an event that a control

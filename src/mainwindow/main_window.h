@@ -20,6 +20,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,6 +92,8 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // True when a menu item shows the key as its shortcut and is enabled.
+  bool MenuShortcutEnabled(const QKeyEvent& key) const;
   void BuildMenus();
   void BuildToolbars();
   void BuildForm();
