@@ -9,11 +9,13 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 # The sanitizer build serves both the sanitizer test run and the fuzz targets.
 ASAN_BUILD ?= build-asan
-FUZZ_TIME ?= 60
-# When set, the fuzz targets share this many seconds instead (CI).
+# Seconds of fuzzing for each share of a target (fuzz/targets gives the shares).
+FUZZ_TIME ?= 20
+# When set, the fuzz targets divide this many seconds by their shares instead (CI).
 FUZZ_TOTAL ?=
-# Seconds one input may run before it counts as a hang.
-FUZZ_TIMEOUT ?= 1
+# Seconds a new input may run before it counts as a hang (fuzz/run raises it
+# to well above the slowest kept input).
+FUZZ_TIMEOUT ?= 2
 # Killed saves of the crash-safety test that make fuzz runs.
 KILL_TRIALS ?= 100
 
@@ -56,9 +58,9 @@ test-asan: asan-config
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Every fuzz target of fuzz/targets for FUZZ_TIME seconds (or all of them
-# in FUZZ_TOTAL seconds), in the sanitizer build: with libFuzzer when clang is
-# there, else the mutation loop. Then the crash-safety test with KILL_TRIALS
+# Every fuzz target of fuzz/targets for its share of the time (FUZZ_TIME
+# seconds a share, or all of them in FUZZ_TOTAL seconds), in the sanitizer
+# build: with libFuzzer when clang is there, else the mutation loop. Then the crash-safety test with KILL_TRIALS
 # killed saves.
 fuzz: asan-config
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill

@@ -8,6 +8,7 @@
 #include "column_counts.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/file_commands.h"
+#include "midiin/midi_file_reader.h"
 #include "midiin/midi_import_form.h"
 #include "midiin/midi_input.h"
 #include "midiin/keyboard_recording.h"
@@ -132,6 +133,27 @@ std::string RunScore(std::string_view bytes) { return RunOpenCommand(m12_Click, 
 // "缺省".
 std::string RunMidi(std::string_view bytes) { return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes); }
 
+// ".mid" bytes through the file reader alone, the import's first step: many
+// times faster than the whole import, so the reader's own faults are found
+// here, and those of turning its events into a score by the import target.
+// The reader gets the input's own buffer, whose end is the end of the file.
+// The reader records a file's tempo in the score's values and its key
+// signature in the first line's start: the values are put back, and after a
+// key signature the kept score is opened again, so the open score stays as
+// the other readers' checks expect it.
+std::string RunMidiFile(std::string_view bytes) {
+  const auto values = Sz;
+  ClearMidiReading();
+  const int tracks = ReadMidiTracks(bytes);
+  Sz = values;
+  if (MidiFileInfo.SignatureFound) OpenKeptScore();
+  if (tracks < 0 || tracks > kMaxMidiTracks) return "the reader answered " + std::to_string(tracks) + " tracks";
+  if (tracks > 0 && TrackLists.size() != static_cast<size_t>(tracks) + 1)
+    return "the reader answered " + std::to_string(tracks) + " tracks but made " + std::to_string(TrackLists.size()) +
+           " lists";
+  return {};
+}
+
 // The settings files: whatever they hold, the reader takes what fits. Their
 // options belong to what a score saves, so only the arc IDs must stay.
 template <void (*Reader)()>
@@ -171,7 +193,7 @@ std::string RunKeyMap(std::string_view bytes) { return RunSettings<LoadOwnKeyMap
 const std::vector<FuzzReader>& FuzzReaders() {
   static const std::vector<FuzzReader> readers = {
       {"score", RunScore},     {"settings", RunIni}, {"recent_files", RunRecent},
-      {"midi_port", RunMidiPort}, {"midi_import", RunMidi},
+      {"midi_port", RunMidiPort}, {"midi_import", RunMidi}, {"midi_file", RunMidiFile},
       {"piano", RunPiano},         {"keyboard_settings", RunKeyboardSettings},
       {"keyboard_recent", RunKeyboardRecent}, {"key_map", RunKeyMap},
   };

@@ -2,6 +2,8 @@
 // fixed seed. It takes the options of libFuzzer that the runs use
 // (-max_total_time=, -runs=, -timeout=, -seed=, -artifact_prefix=, -dict=;
 // others are ignored) and any number of folders or files of seed inputs.
+// Given files alone, it runs each once and says how long it took, as
+// libFuzzer does.
 // Every input is first written to "<prefix>current-input", so the input of a
 // crash or a sanitizer report is kept; an input running longer than the
 // timeout is kept as "<prefix>timeout" and fails the run.
@@ -194,6 +196,34 @@ int main(int argc, char** argv) {
   }
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
 
+  snprintf(g_currentPath, sizeof g_currentPath, "%scurrent-input", prefix.c_str());
+  snprintf(g_timeoutPath, sizeof g_timeoutPath, "%stimeout", prefix.c_str());
+  g_currentFd = open(g_currentPath, O_RDWR | O_CREAT | O_TRUNC, 0644);
+  signal(SIGALRM, OnTimeout);
+  auto runOne = [&](const Input& in) {
+    KeepInput(in);
+    Arm(timeout);
+    LLVMFuzzerTestOneInput(in.data(), in.size());
+    Arm(0);
+  };
+
+  // Files alone, as libFuzzer takes them: each run once and timed.
+  const bool filesOnly = !places.empty() && std::all_of(places.begin(), places.end(), [](const std::string& p) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(p, error);
+  });
+  if (filesOnly) {
+    for (const std::string& place : places) {
+      const auto begin = std::chrono::steady_clock::now();
+      runOne(ReadFile(place));
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+      std::fprintf(stderr, "Executed %s in %lld ms\n", place.c_str(), static_cast<long long>(ms.count()));
+    }
+    if (g_currentFd >= 0) close(g_currentFd);
+    std::remove(g_currentPath);
+    return 0;
+  }
+
   std::vector<Input> corpus;
   for (const std::string& place : places) {
     std::error_code error;
@@ -209,19 +239,8 @@ int main(int argc, char** argv) {
   }
   if (corpus.empty()) corpus.push_back({});
 
-  snprintf(g_currentPath, sizeof g_currentPath, "%scurrent-input", prefix.c_str());
-  snprintf(g_timeoutPath, sizeof g_timeoutPath, "%stimeout", prefix.c_str());
-  g_currentFd = open(g_currentPath, O_RDWR | O_CREAT | O_TRUNC, 0644);
-  signal(SIGALRM, OnTimeout);
-
   Mutator mutator(seed, dictionary.empty() ? std::vector<Input>{} : ReadDictionary(dictionary));
   const auto start = std::chrono::steady_clock::now();
-  auto runOne = [&](const Input& in) {
-    KeepInput(in);
-    Arm(timeout);
-    LLVMFuzzerTestOneInput(in.data(), in.size());
-    Arm(0);
-  };
   long done = 0;
   for (const Input& in : corpus) runOne(in), ++done;
   const size_t seeds = corpus.size();

@@ -40,8 +40,6 @@ bool ReplaceFileReported(const std::string& path, const std::string& bytes) {
   return false;
 }
 
-bool ReadWholeFile(const std::string& path, QByteArray& bytes) { return ReadPlainFile(path, bytes); }
-
 // A whole number item in lo..hi; RecordError otherwise.
 int64_t ReadWholeIn(RecordReader& in, int64_t lo, int64_t hi) {
   const double v = in.ReadNumber();
@@ -145,15 +143,15 @@ bool SAVEPIANO(const std::string& path) {
 }
 
 bool loadpiano(const std::string& path) {
-  QByteArray bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  const auto bytes = ReadPlainFileBytes(path);
+  if (!bytes) {
     DOERROR("无法打开乐曲文件 " + path);
     return false;
   }
   PianoEventList melody, replay;
   int melodyStep = 0, replayStep = 0, melodyCount = 0, replayCount = 0;
   try {
-    RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    RecordReader in(BytesView(*bytes));
     melodyStep = static_cast<int>(ReadWholeIn(in, 0, PianoEventList::kMaxStep));
     replayStep = static_cast<int>(ReadWholeIn(in, 0, PianoEventList::kMaxStep));
     for (int k = 0; k < 10; ++k) in.ReadNumber();
@@ -213,9 +211,9 @@ void savefilechange2(const std::string& path) {
 }
 
 void loadfilelistdzq() {
-  QByteArray bytes;
-  if (!ReadWholeFile(UserFile(kRecentFile), bytes)) return;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(UserFile(kRecentFile));
+  if (!bytes) return;
+  RecordReader in(BytesView(*bytes));
   std::string_view raw;
   bool quoted = false, escaped = false;
   try {
@@ -244,9 +242,9 @@ void saveinidzq() {
 }
 
 void loadinidzq() {
-  QByteArray bytes;
-  if (!ReadWholeFile(UserFile(kSettingsFile), bytes)) return;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(UserFile(kSettingsFile));
+  if (!bytes) return;
+  RecordReader in(BytesView(*bytes));
   // A value outside its range keeps the place as it was; an item that is not
   // a value at all ends the reading.
   auto number = [&in](int index, double lo, double hi) {
@@ -268,9 +266,9 @@ void loadinidzq() {
 }
 
 void LoadKeyMap(int n) {
-  QByteArray bytes;
-  if (!ReadWholeFile(KeyMapPath(n), bytes)) return;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(KeyMapPath(n));
+  if (!bytes) return;
+  RecordReader in(BytesView(*bytes));
   try {
     for (int k = 0; k < kKeys && !in.AtEnd(); ++k)
       Sz(kKeyMapFirst + k) = static_cast<Single>(ReadWholeIn(in, 0, 255));

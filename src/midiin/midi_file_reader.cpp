@@ -418,10 +418,24 @@ void ReadMetaEvent(std::string_view file, int64_t& position) {
   }
 }
 
+void ClearMidiReading() {
+  ReleaseTrackLists();
+  MidiFileInfo = MidiFileFacts{};
+  MidiFileInfo.SignatureKey = kKeyCodeC;
+  MidiDivision = 0;
+  DrumSeen = 0;
+  TempoCount = -1;
+  g_keyByte = 0;
+  g_velocityByte = 0;
+  g_trackTicks = 0;
+  g_eventCount = 0;
+  ClearChannelFacts();
+}
+
 void ClearMidiImport() {
   ReleaseTrackLists();
   NewScore();
-  MidiFileInfo = MidiFileFacts{};
+  ClearMidiReading();
   ClearImportWriting();
   ChosenKey = 0;
   KeyChosen = 0;
@@ -431,16 +445,7 @@ void ClearMidiImport() {
   ChosenStartBeat = 0;
   ImportNumerator = 0;
   MidiImportPartCount = 0;
-  MidiDivision = 0;
-  DrumSeen = 0;
   DefaultImportKey = kKeyCodeC;
-  MidiFileInfo.SignatureKey = kKeyCodeC;
-  TempoCount = -1;
-  g_keyByte = 0;
-  g_velocityByte = 0;
-  g_trackTicks = 0;
-  g_eventCount = 0;
-  ClearChannelFacts();
   GrowScoreLines(17);
 }
 
@@ -474,10 +479,10 @@ bool ReadMidiData(std::string_view file) {
 bool ReadMidiFile(const std::string& path) {
   // Only a plain file is read (a FIFO would keep the import waiting for
   // ever), at its size up to the largest size taken.
-  QByteArray bytes;
-  if (!ReadPlainFile(path, bytes, kMaxMidiFileBytes)) {
+  const auto bytes = ReadPlainFileBytes(path, kMaxMidiFileBytes);
+  if (!bytes) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
     return false;
   }
-  return ReadMidiData(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return ReadMidiData(BytesView(*bytes));
 }

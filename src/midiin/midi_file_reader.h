@@ -46,13 +46,17 @@ bool ReadMidiFile(const std::string& path);
 // The same for the bytes of a file.
 bool ReadMidiData(std::string_view file);
 
-// Reads the header and the tracks into TrackLists (after ClearMidiImport);
+// Reads the header and the tracks into TrackLists (after ClearMidiImport or
+// ClearMidiReading);
 // the answer is the track count, 0 for a file that is refused (not a MIDI
 // file, an unknown format, a division of 0 or in SMPTE time).
 int ReadMidiTracks(std::string_view file);
 // Starts an import: a new empty score, the facts, the dialog choices and the
 // grid writing state cleared, the grid given lines up to 17.
 void ClearMidiImport();
+// Clears what reading a file leaves (the track lists, the facts of the file,
+// the reading counters) and nothing of the score or the import's choices.
+void ClearMidiReading();
 // Makes TrackLists 0..n with a fresh head in entries 1..n.
 void CreateTrackLists(int n);
 // Appends an event node after CurrentNode and makes it current: 类别 8 for

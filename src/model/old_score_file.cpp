@@ -62,9 +62,9 @@ std::string ConvertedScorePath(const std::string& path) {
 
 OldReadResult ReadOldScoreFile(const std::string& path) {
   Sz(61) = 0;
-  QByteArray bytes;
-  if (!ReadPlainFile(path, bytes)) return OldReadResult::NotOpened;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(path);
+  if (!bytes) return OldReadResult::NotOpened;
+  RecordReader in(BytesView(*bytes));
   try {
     if (in.AtEnd() || in.ReadText() != "rez#2.5") return OldReadResult::NotOpened;
   } catch (const RecordError&) {

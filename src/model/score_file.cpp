@@ -1,6 +1,5 @@
 #include "model/score_file.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
@@ -814,14 +813,14 @@ void LoadTail() {
 }  // namespace
 
 bool LoadScoreFile(const std::string& path) {
-  QByteArray bytes;
-  if (!ReadPlainFile(path, bytes)) {
+  const auto bytes = ReadPlainFileBytes(path);
+  if (!bytes) {
     LoadTail();
     return false;
   }
   // What a save of this score that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  RecordReader in(BytesView(*bytes));
 
   auto score = std::make_unique<LoadedScore>();
   try {
@@ -843,10 +842,10 @@ bool LoadScoreFile(const std::string& path) {
 }
 
 int16_t IsOldScoreFile(const std::string& path) {
-  QByteArray head;
-  if (!ReadPlainFile(path, head, 4096)) return 0;
+  const auto head = ReadPlainFileBytes(path, 4096);
+  if (!head) return 0;
   try {
-    RecordReader in(std::string_view(head.constData(), static_cast<size_t>(head.size())));
+    RecordReader in(BytesView(*head));
     if (in.AtEnd()) return 0;
     return in.ReadText() == "rez#2.5" ? 1 : 0;
   } catch (const std::exception&) {

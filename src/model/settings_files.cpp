@@ -1,7 +1,6 @@
 #include "model/settings_files.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringDecoder>
 
@@ -29,8 +28,6 @@ constexpr const char* kRecentFile = "savefilew.ini";
 // leaves the old file and is not reported (the settings files never show
 // errors).
 void WriteUserFile(const char* name, const std::string& bytes) { ReplaceFileContents(UserFile(name), bytes); }
-
-bool ReadUserFile(const char* name, QByteArray& bytes) { return ReadPlainFile(UserFile(name), bytes); }
 
 // What one item of "musj.ini" holds and which values it may take.
 enum class IniTarget { Sz, BackColour, Scratch, Picture, LineColour, Running, BarNumbers };
@@ -149,9 +146,9 @@ void Saveini() { WriteIni(0); }
 void Saveini1() { WriteIni(1); }
 
 void Loadini() {
-  QByteArray bytes;
-  if (!ReadUserFile(kIniFile, bytes)) return;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(UserFile(kIniFile));
+  if (!bytes) return;
+  RecordReader in(BytesView(*bytes));
   double lineColour = 0;
   int read = 0;
   try {
@@ -194,9 +191,9 @@ void Loadini() {
 }
 
 void Savefilelist() {
-  QByteArray bytes;
-  if (!ReadUserFile(kRecentFile, bytes)) return;
-  RecordReader in(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const auto bytes = ReadPlainFileBytes(UserFile(kRecentFile));
+  if (!bytes) return;
+  RecordReader in(BytesView(*bytes));
   int k = 0;
   std::string_view raw;
   bool quoted = false, escaped = false;

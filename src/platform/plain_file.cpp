@@ -35,3 +35,10 @@ bool ReadPlainFile(const std::string& path, QByteArray& bytes, qint64 maxBytes) 
   else bytes = file.read(st.st_size > 0 ? std::min<qint64>(maxBytes, st.st_size) : maxBytes);
   return true;
 }
+
+std::optional<std::vector<char>> ReadPlainFileBytes(const std::string& path, qint64 maxBytes) {
+  QByteArray bytes;
+  if (!ReadPlainFile(path, bytes, maxBytes)) return std::nullopt;
+  // Built from the range, the vector holds exactly the bytes read.
+  return std::vector<char>(bytes.cbegin(), bytes.cend());
+}

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // True when path names a plain file (a link is followed to its target).
 bool IsPlainFile(const std::string& path);
@@ -17,3 +20,12 @@ constexpr const char* kNotAPlainFile = "这是一个文件夹或者特殊文件�
 // maxBytes is negative). False, with bytes empty, when path is no plain file
 // or cannot be opened for reading.
 bool ReadPlainFile(const std::string& path, QByteArray& bytes, qint64 maxBytes = -1);
+
+// The same for the readers that parse a file's bytes in place: the bytes in a
+// buffer of exactly their size, so that a reader running past the end runs
+// past the buffer, where AddressSanitizer sees it (a QByteArray keeps a
+// terminator and spare room behind its bytes, inside its allocation, where
+// such a read goes unseen). nullopt where ReadPlainFile answers false.
+std::optional<std::vector<char>> ReadPlainFileBytes(const std::string& path, qint64 maxBytes = -1);
+
+inline std::string_view BytesView(const std::vector<char>& bytes) { return {bytes.data(), bytes.size()}; }

@@ -21,10 +21,13 @@ namespace {
 const std::string kRoot = std::string(TONVALE_FIXTURES) + "/../../";
 
 struct Target {
-  std::string name, seeds;
+  std::string name;
+  int share = 0;
+  std::string seeds;
 };
 
-// The lines of fuzz/targets: name, seed glob, dictionary.
+// The lines of fuzz/targets: name, share of the fuzzing time, seed glob,
+// dictionary.
 std::vector<Target> Targets() {
   std::vector<Target> out;
   std::ifstream f(kRoot + "fuzz/targets");
@@ -33,7 +36,7 @@ std::vector<Target> Targets() {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
     Target t;
-    words >> t.name >> t.seeds;
+    words >> t.name >> t.share >> t.seeds;
     out.push_back(t);
   }
   return out;
@@ -69,6 +72,7 @@ TEST_F(ReaderReplayTest, EveryTargetHasItsReaderAndSeeds) {
   ASSERT_EQ(targets.size(), FuzzReaders().size());
   for (const Target& t : targets) {
     EXPECT_NE(FindFuzzReader(t.name), nullptr) << t.name;
+    EXPECT_GT(t.share, 0) << t.name;
     EXPECT_FALSE(Files(t.seeds).empty()) << t.name;
   }
 }
