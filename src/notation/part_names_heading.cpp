@@ -1,9 +1,10 @@
 // Texts at the edge of the page: the part label and voice text at the left of
 // a staff line, and the heading (title, music by, words by) over the first
-// page. Both draw on the main window, and a second time on the output surface
-// while a page is printed or previewed.
+// page. Both draw on the main window, and the same once more on the page
+// while it is printed or previewed.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
@@ -20,48 +21,106 @@
 
 namespace {
 
-// Prints text at (x, y) on the window and, while printing, on the output.
-void PrintTwice(Surface* win, const std::string& text, double x, double y, double size) {
-  if (win != nullptr) {
-    win->FontName = TextFont;
-    win->FontSize = size;
-    win->CurrentX = x;
-    win->CurrentY = y;
-    win->Print(text);
-  }
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    OutputTarget->FontName = TextFont;
-    OutputTarget->FontSize = size;
-    OutputTarget->CurrentX = x;
-    OutputTarget->CurrentY = y;
-    OutputTarget->Print(text);
-  }
+// The surfaces the texts of the page's edge go on: the main window, and
+// while a page is printed or previewed that page too.
+std::vector<Surface*> EdgeSurfaces() {
+  std::vector<Surface*> surfaces;
+  if (MainSurface != nullptr) surfaces.push_back(MainSurface);
+  if (PrintFlag == 1 && OutputTarget != nullptr) surfaces.push_back(OutputTarget);
+  return surfaces;
+}
+
+// Prints text in the font (name, size in points, bold) with its cell's
+// top-left at (x, y).
+void PrintAt(Surface& s, const std::string& font, double size, bool bold, const std::string& text, double x,
+             double y) {
+  s.FontName = font;
+  s.FontSize = size;
+  s.FontBold = bold;
+  s.CurrentX = x;
+  s.CurrentY = y;
+  s.Print(text);
+  s.FontBold = false;
 }
 
 // Between a label and the bracket or brace of its system.
 constexpr double kLabelGap = 60;
 // Between the author lines and the marks of the first line under them.
 constexpr double kAuthorClearance = 30;
+// The strip at the paper's left edge that printers cannot print on: a
+// printed label starts right of it (a quarter inch).
+constexpr double kPaperEdgeStrip = 360;
+// A printed label shrinks to no less than this share of its size before it
+// takes a further line.
+constexpr double kSmallestLabelShare = 0.7;
+
+// Byte length of the UTF-8 character that starts at text[i].
+size_t CharLength(const std::string& text, size_t i) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  return std::min(n, text.size() - i);
+}
+
+// The text cut into `count` pieces of characters as even as they come.
+std::vector<std::string> SplitLabel(const std::string& text, int count) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); i += CharLength(text, i)) starts.push_back(i);
+  std::vector<std::string> pieces;
+  const size_t chars = starts.size();
+  for (int k = 0; k < count; ++k) {
+    // The first pieces take a character more where the count does not go evenly.
+    const size_t n = static_cast<size_t>(count);
+    const size_t from = (chars * static_cast<size_t>(k) + n - 1) / n;
+    const size_t to = (chars * static_cast<size_t>(k + 1) + n - 1) / n;
+    if (from == to) continue;
+    pieces.push_back(text.substr(starts[from], (to < chars ? starts[to] : text.size()) - starts[from]));
+  }
+  return pieces;
+}
 
 // A label that ends 30 twips right of the line's left edge, measured on the
 // main window, its top one step above the middle staff line. On a staff that
 // a bracket or brace joins to others, the label ends left of that instead.
+// On a printed page a label that would reach into the paper's edge strip
+// gets smaller, and when that is not enough it is set in more lines (right
+// aligned, around the same middle), so that all of it is printed.
 void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
-  Surface* win = MainSurface;
+  // Measured on the main window (on the page when there is none).
+  Surface* win = MainSurface != nullptr ? MainSurface : PrintFlag == 1 ? OutputTarget : nullptr;
+  if (win == nullptr) return;
   const double size = 10 * Zoom;
-  double w = 0;
-  if (win != nullptr) {
-    win->FontName = TextFont;
-    win->FontSize = size;
-    w = win->TextWidth(text);
-  }
+  win->FontName = TextFont;
+  win->FontSize = size;
+  const double w = win->TextWidth(text);
   const double edge = XFromColumn(FirstColumn, line);
   double end = edge + 30;
   const int32_t kind = LineGroupKind(position);
   if (kind != 0) end = std::min(end, SystemBracketLeft(kind, edge) - kLabelGap);
-  const double x = end - w;
   const double y = YFromRowLine(22, position);
-  PrintTwice(win, text, x, y, size);
+  std::vector<std::string> pieces{text};
+  double pieceSize = size;
+  const double room = end - kPaperEdgeStrip;
+  if (PrintFlag == 1 && end - w < kPaperEdgeStrip && room > 0) {
+    for (int count = 1; count <= 3; ++count) {
+      pieces = SplitLabel(text, count);
+      double widest = 0;
+      for (const std::string& piece : pieces) widest = std::max(widest, win->TextWidth(piece));
+      pieceSize = std::min(size, size * room / widest);
+      if (pieceSize >= size * kSmallestLabelShare) break;
+    }
+  }
+  win->FontSize = size;
+  const double middle = y + win->TextHeight(text) / 2;
+  win->FontSize = pieceSize;
+  const double height = win->TextHeight(text);
+  double top = middle - height * static_cast<double>(pieces.size()) / 2;
+  if (pieces.size() == 1) top = y;
+  for (const std::string& piece : pieces) {
+    win->FontSize = pieceSize;
+    const double x = end - win->TextWidth(piece);
+    for (Surface* s : EdgeSurfaces()) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
+    top += height;
+  }
 }
 
 // An author line is left out when empty, "0", or only its caption.
@@ -130,50 +189,22 @@ void DrawScoreHeading() {
     }
   }
 
-  // The title is centred on the middle column by its byte count alone.
+  // The title in its own font (the page set-up's "标题字体"), centred on the
+  // middle column by its byte count alone: 85 twips a byte at 20 points.
+  TextStyle title = TextStyles.Entry[1];
+  if (title.Name.empty()) title.Name = TextFont;
+  if (title.Size <= 0) title.Size = 20;
+  const double titleSize = title.Size * Zoom;
   const int32_t c = vb::CLng((ColumnsPerRow - FirstNoteColumn) / 2.0);
-  const double titleX = XFromColumn(c, 17) - 85.0 * vb::AnsiLen(ScoreTitle) + Sz(1197);
+  const double titleX = XFromColumn(c, 17) - 85.0 * title.Size / 20 * vb::AnsiLen(ScoreTitle) + Sz(1197);
   const double titleY = Sz(1196) + PageOriginY + 1120.0;
 
-  if (win != nullptr) {
-    win->FontName = TextFont;
-    win->FontSize = 9 * Zoom;
-    if (Sz(1187) == 0 && Sz(61) == 0) {
-      if (musicShown) {
-        win->CurrentX = authorX;
-        win->CurrentY = musicY;
-        win->Print(MusicBy);
-      }
-      if (wordsShown) {
-        win->CurrentX = authorX;
-        win->CurrentY = wordsY;
-        win->Print(WordsBy);
-      }
-    }
-    win->FontSize = 20 * Zoom;
-    win->CurrentX = titleX;
-    win->CurrentY = titleY;
-    win->Print(ScoreTitle);
-  }
-
-  // The printed page carries the author lines whatever the window shows.
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    Surface* out = OutputTarget;
-    out->FontName = TextFont;
-    out->FontSize = 20 * Zoom;
-    out->CurrentX = titleX;
-    out->CurrentY = titleY;
-    out->Print(ScoreTitle);
-    out->FontSize = 9 * Zoom;
-    if (musicShown) {
-      out->CurrentX = authorX;
-      out->CurrentY = musicY;
-      out->Print(MusicBy);
-    }
-    if (wordsShown) {
-      out->CurrentX = authorX;
-      out->CurrentY = wordsY;
-      out->Print(WordsBy);
-    }
+  // The window shows the author lines over the score's first line only; the
+  // printed page carries them whatever the window shows.
+  for (Surface* s : EdgeSurfaces()) {
+    PrintAt(*s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
+    if (s == win && !(Sz(1187) == 0 && Sz(61) == 0)) continue;
+    if (musicShown) PrintAt(*s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
+    if (wordsShown) PrintAt(*s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
   }
 }

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -560,6 +561,92 @@ TEST_F(PrintingWindowTest, FontButtonsKeepTheFontOnCancel) {
   EXPECT_EQ(TextStyles.Entry[3].Style, 0);
   EXPECT_NE(DigitHalfWidth, digitWidth);  // the atlas measured the new font
   d->close();
+}
+
+// Part labels of a printed page stand clear of the strip at the paper's
+// left edge that printers cannot print on (a quarter inch, 18 points): a
+// long one is set smaller, or in more lines, but printed whole.
+TEST_F(PrintingWindowTest, PrintedPartLabelsStayInsideThePapersMargin) {
+  MainWindow& w = StartWithScore(15);
+  Sz(451) = 4;
+  const char* labels[] = {"长笛", "单簧管", "Violin", "打击乐"};
+  for (int k = 0; k < 4; ++k) PartNames(k) = labels[k];
+  const QString pdf = QString::fromStdString(Pdf("labels.pdf"));
+  QueueStartPage("0");
+  QueuePrinterDialog(pdf);
+  Trigger(w, "精密打印");
+  const QString box = QString::fromStdString(RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}));
+  // The words left of the staves (which begin half an inch in), in order.
+  const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  QString left;
+  for (auto it = word.globalMatch(box); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(2).toDouble() > 45) continue;
+    EXPECT_GE(m.captured(1).toDouble(), 18.0) << m.captured(3).toStdString();
+    left += m.captured(3);
+  }
+  EXPECT_EQ(left.toStdString(), "长笛单簧管Violin打击乐") << box.toStdString();
+  for (auto& n : PartNames) n.clear();
+}
+
+// "标题字体9" of the page set-up: the chosen font is the title's on the
+// preview and in the printed PDF (its face and its size).
+TEST_F(PrintingWindowTest, TitleFontOfThePageSetupIsTheTitlesInPreviewAndPrint) {
+  MainWindow& w = StartWithScore(7);
+  ScoreTitle = "Tonvale Title";
+  auto printed = [&w, this](const char* name) {
+    const QString pdf = QString::fromStdString(Pdf(name));
+    QueueStartPage("0");
+    QueuePrinterDialog(pdf);
+    Trigger(w, "精密打印");
+    return pdf;
+  };
+  // The height of the title's box in the PDF's text, in points.
+  auto titleHeight = [](const QString& pdf) {
+    const QString box = QString::fromStdString(RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}));
+    const QRegularExpression word("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">Tonvale</word>");
+    const QRegularExpressionMatch m = word.match(box);
+    return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : 0.0;
+  };
+  auto chooseTitleFont = [&w, this](int size) {
+    Trigger(w, "dysz");
+    QDialog* d = PageSetupWindow();
+    ASSERT_NE(d, nullptr);
+    QueueDialogScript([size](QDialog& f) {
+      auto* fonts = qobject_cast<QFontDialog*>(&f);
+      ASSERT_NE(fonts, nullptr);
+      QFont font("DejaVu Sans");
+      font.setPointSize(size);
+      fonts->setCurrentFont(font);
+      fonts->accept();
+    });
+    Click(*d, "Command10(0)");
+    d->close();
+    EXPECT_EQ(TextStyles.Entry[1].Name, "DejaVu Sans");
+    EXPECT_EQ(TextStyles.Entry[1].Size, size);
+  };
+
+  const QString plain = printed("title plain.pdf");
+  Trigger(w, "dyyp");
+  const QImage previewBefore = PreviewPicture().Image().copy();
+  Click(*PreviewWindow(), "Command1");
+  EXPECT_EQ(RunTool("pdffonts", {plain}).find("DejaVuSans"), std::string::npos);
+
+  chooseTitleFont(20);
+  const QString chosen = printed("title chosen.pdf");
+  const std::string fonts = RunTool("pdffonts", {chosen});
+  EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+  chooseTitleFont(30);
+  const QString larger = printed("title larger.pdf");
+  ASSERT_GT(titleHeight(chosen), 0);
+  EXPECT_NEAR(titleHeight(larger) / titleHeight(chosen), 1.5, 0.05);
+
+  // The preview's title band changes with it; the staves below do not.
+  Trigger(w, "dyyp");
+  const QImage& previewAfter = PreviewPicture().Image();
+  EXPECT_NE(Ink(previewAfter, 50, 110), Ink(previewBefore, 50, 110));
+  EXPECT_EQ(Ink(previewAfter, 150, 1000), Ink(previewBefore, 150, 1000));
+  Click(*PreviewWindow(), "Command1");
 }
 
 // The tab strip: "屏幕设置" shows the page set-up modally, "排版效果" the

@@ -18,6 +18,7 @@ struct DrawOp {
   std::string text;  // printed text
   std::string font;
   double size = 0;
+  bool bold = false;
   int code = 0;      // music character
   int width = 0;     // pen width
   uint32_t color = 0;
@@ -132,6 +133,7 @@ class TestRecordingSurface : public Surface {
     op.kind = k;
     op.font = FontName;
     op.size = FontSize;
+    op.bold = FontBold;
     op.width = DrawWidth;
     op.color = ForeColor;
     op.fillStyle = FillStyle;

@@ -66,15 +66,86 @@ TEST_F(PartNamesHeadingTest, LabelAndVoiceTextEndTogether) {
 
 TEST_F(PartNamesHeadingTest, PrintingRepeatsTheTextsOnTheOutput) {
   PrintFlag = 1;
-  PartNames(0) = "Piano";
+  PartNames(0) = "Pn";  // short enough to stand clear of the paper's edge
   DrawPartName(0, 0);
   PrintFlag = 0;
-  auto w = win.Prints("Piano"), o = out.Prints("Piano");
+  auto w = win.Prints("Pn"), o = out.Prints("Pn");
   ASSERT_EQ(w.size(), 1u);
   ASSERT_EQ(o.size(), 1u);
   EXPECT_DOUBLE_EQ(o[0].x1, w[0].x1);
   EXPECT_DOUBLE_EQ(o[0].y1, w[0].y1);
   EXPECT_DOUBLE_EQ(o[0].size, 10);
+}
+
+// A printed label keeps clear of the strip at the paper's left edge that
+// printers cannot print on (a quarter inch): it gets smaller, and when that
+// is not enough it takes more lines, right aligned at its end around the
+// same middle. On the window it stays as it is.
+TEST_F(PartNamesHeadingTest, PrintedLabelsKeepClearOfThePapersEdge) {
+  const double end = X(FirstColumn, 0) + 30;
+  struct Case {
+    const char* label;
+    size_t lines;
+  };
+  // 100 twips a byte at 10 points on the test surface; the line's edge is at
+  // 690, so 360 twips are left for a label.
+  ASSERT_DOUBLE_EQ(end, 720);
+  const Case cases[] = {{"Pn", 1}, {"Piano", 1}, {"Percussion", 2}, {"Percussion timp", 3}};
+  for (const Case& c : cases) {
+    win.ops.clear();
+    out.ops.clear();
+    PartNames(0) = c.label;
+    PrintFlag = 1;
+    DrawPartName(0, 0);
+    PrintFlag = 0;
+    const auto texts = Texts(out);
+    ASSERT_EQ(texts.size(), c.lines) << c.label;
+    std::string joined;
+    for (const DrawOp& op : texts) {
+      joined += op.text;
+      EXPECT_GE(op.x1, 360) << op.text;
+      EXPECT_NEAR(op.x1 + static_cast<double>(op.text.size()) * 10 * op.size, end, 1e-6) << op.text;
+      EXPECT_GE(op.size, 7) << op.text;
+    }
+    EXPECT_EQ(joined, c.label);
+    if (c.lines == 2) EXPECT_GT(texts[1].y1, texts[0].y1);
+    // Not printing: the label at its place and size, whatever its length.
+    win.ops.clear();
+    DrawPartName(0, 0);
+    ASSERT_EQ(win.Prints(c.label).size(), 1u);
+    EXPECT_DOUBLE_EQ(win.Prints(c.label)[0].x1, end - 100.0 * static_cast<double>(std::string(c.label).size()));
+    EXPECT_DOUBLE_EQ(win.Prints(c.label)[0].size, 10);
+  }
+}
+
+// The title takes the font of the page set-up's "标题字体" (text style 1):
+// its name, size and weight, centred by its byte count at that size.
+TEST_F(PartNamesHeadingTest, TitleTakesTheTitleFont) {
+  ScoreTitle = "ABCDEFGHIJ";
+  const double c = X(27, 17);
+  struct Case {
+    TextStyle style;
+    double size, left;
+    bool bold;
+  };
+  const Case cases[] = {{{TextFont, 20, 0}, 20, 850, false}, {{"黑体", 30, -1}, 30, 1275, true}};
+  for (const Case& k : cases) {
+    TextStyles.Entry[1] = k.style;
+    win.ops.clear();
+    out.ops.clear();
+    PrintFlag = 1;
+    DrawScoreHeading();
+    PrintFlag = 0;
+    for (const TestRecordingSurface* s : {&win, &out}) {
+      const auto p = s->Prints(ScoreTitle);
+      ASSERT_EQ(p.size(), 1u);
+      EXPECT_EQ(p[0].font, k.style.Name);
+      EXPECT_DOUBLE_EQ(p[0].size, k.size);
+      EXPECT_EQ(p[0].bold, k.bold);
+      EXPECT_DOUBLE_EQ(p[0].x1, c - k.left);
+    }
+  }
+  TextStyles.Entry[1] = TextStyle{TextFont, 20, 0};
 }
 
 TEST_F(PartNamesHeadingTest, TitleIsCentredByItsByteCount) {
