@@ -49,9 +49,11 @@ void Enable(const std::string& key, bool on) {
 }
 
 // The codes whose branches start by keeping the command out of LastTool.
+// The move button (85) is no tool to come back to either: the drag mode it
+// starts ends with the drop, and the tool in use stays the one to return to.
 bool SkipsToolRecord(int32_t n) {
   return (n >= 1 && n <= 10) || n == 19 || (n >= 21 && n <= 23) || n == 48 || (n >= 53 && n <= 56) ||
-         n == 67 || n == 68 || n == 72 || n == 82;
+         n == 67 || n == 68 || n == 72 || n == 82 || n == 85;
 }
 
 // One of the two radio groups of six buttons (octave shift, duration lines):
@@ -218,6 +220,8 @@ void DragModeButton() {
     Enable("a6", false);
     CurrentGlyph = DragSave.Glyph;
     Sz(kDragMarker) = DragSave.Marker;
+    // The tool in use, which the move button let go, shows pressed again.
+    if (!LastTool.Key.empty()) Press(LastTool.Key, true);
   }
 }
 
@@ -312,7 +316,9 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
   }
 
   // 7. The branch.
-  if (SkipsToolRecord(n)) Sz(kSkipToolRecord) = 1;
+  // Kept apart too: a command that the branch runs inside clears the flag.
+  const bool skipRecord = SkipsToolRecord(n);
+  if (skipRecord) Sz(kSkipToolRecord) = 1;
   bool redraw = false;
   switch (n) {
     // Save and open.
@@ -481,7 +487,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
 
   // 8. The tail.
   if (redraw) RedrawWholePage();
-  if (Sz(kSkipToolRecord) == 0 && Sz(kEntryMode) == 0 && n != 30) {
+  if (!skipRecord && Sz(kSkipToolRecord) == 0 && Sz(kEntryMode) == 0 && n != 30) {
     LastTool.Key = key;
     LastTool.Tool = CurrentTool;
     LastTool.Glyph = CurrentGlyph;

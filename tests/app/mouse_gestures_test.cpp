@@ -134,21 +134,57 @@ TEST_F(MouseGestureTest, DoubleClickOnADigitClearsItsMarks) {
 TEST_F(MouseGestureTest, DragModeMovesABarLineToRow45AndADropOffTheRowsChangesNothing) {
   Sz(451) = 1;
   Press("a13");
-  Click(20, 23, 1);
-  ASSERT_EQ(Cell(20, 45, 1).符号类别, 4);
+  Click(24, 23, 1);
+  ASSERT_EQ(Cell(24, 45, 1).符号类别, 4);
   Press("a85");
-  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(20, 30, 1));
+  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(24, 30, 1));
   QTest::mouseMove(w->Page(), At(26, 20, 1));
   QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, At(26, 20, 1));
   EXPECT_EQ(Cell(26, 45, 1).符号类别, 4);
-  EXPECT_EQ(Cell(20, 45, 1).符号类别, 0);
+  EXPECT_EQ(Cell(24, 45, 1).符号类别, 0);
+  EXPECT_EQ(Sz(kDragMode), 0);
 
-  // Off the page: nothing moves.
+  // Off the page: nothing moves, and the drag ends too.
+  Press("a85");
   QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(26, 30, 1));
   QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, QPoint(2, At(26, 20, 1).y()));
   EXPECT_EQ(Cell(26, 45, 1).符号类别, 4);
-  Press("a85");
   EXPECT_EQ(Sz(kDragMode), 0);
+}
+
+// After a drop the window is back with the tool in use: menus and buttons
+// usable, the tool's button down, and Ctrl+Z takes the move back.
+TEST_F(MouseGestureTest, AfterADropTheWindowReturnsToTheToolInUse) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  Click(22, 23, 1);
+  ASSERT_EQ(Cell(22, 23, 1).符号类别, 5);
+  Press("a85");
+  ASSERT_EQ(Sz(kDragMode), 1);
+  EXPECT_FALSE(w->MenuAction("m1")->isEnabled());  // locked while the mode waits for a drag
+  QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(22, 23, 1));
+  QTest::mouseMove(w->Page(), At(26, 21, 1));
+  QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, At(26, 21, 1));
+  EXPECT_EQ(Cell(26, 21, 1).符号类别, 5);
+  EXPECT_EQ(Cell(22, 23, 1).符号类别, 0);
+
+  EXPECT_EQ(Sz(kDragMode), 0);
+  EXPECT_EQ(Sz(kDragMarker), 0);
+  for (const char* menu : {"m1", "M4", "opennew", "undofh"})
+    EXPECT_TRUE(w->MenuAction(menu)->isEnabled()) << menu;
+  for (const char* button : {"a1", "a2", "a-3", "a53", "a13"})
+    EXPECT_TRUE(w->ButtonAction(button)->isEnabled()) << button;
+  EXPECT_TRUE(w->ButtonAction("a-3")->isChecked());
+  EXPECT_EQ(CurrentTool, 5);
+
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(22, 23, 1).符号类别, 5);
+  EXPECT_EQ(Cell(26, 21, 1).符号类别, 0);
+
+  // The next click enters the tool's note again.
+  Click(30, 23, 1);
+  EXPECT_EQ(Cell(30, 23, 1).符号类别, 5);
 }
 
 TEST_F(MouseGestureTest, ASlurBetweenTwoNotesIsShapedInTheCurveDialog) {
