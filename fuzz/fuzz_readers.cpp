@@ -104,8 +104,28 @@ std::string CheckRefused(const std::vector<std::string>& shown) {
   return ScoreChanged();
 }
 
-std::string CheckAccepted() {
+// An imported score, saved and opened again as the user would, is taken
+// and saves the very bytes it was saved with: an import never makes a score
+// the editor refuses or changes on reading.
+std::string CheckSavedImportReadsBack() {
+  const std::string path = UserFile("fuzz-imported.mus");
+  if (!SaveScoreFile(path)) return "the imported score could not be saved";
+  QFile file(QString::fromStdString(path));
+  const std::string saved = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  g_dialogs->path = path;
+  Sz(793) = 0;
+  m12_Click();
+  TakeShownTexts();
+  if (CurrentPath != path) return "the saved import was refused when opened";
+  if (SavedBytes() != saved) return "the saved import saves other bytes once opened again";
+  return {};
+}
+
+// After a taken input: the grid keeps its column counts and passes the
+// reader's own check, if any; then the kept score reads back as it was.
+std::string CheckAccepted(std::string (*checkTaken)()) {
   std::string finding = ColumnCountMismatch();
+  if (finding.empty() && checkTaken) finding = checkTaken();
   OpenKeptScore();
   if (finding.empty() && (ArcIdCounter != g_kept.arcs || SavedBytes() != g_kept.bytes))
     finding = "the kept score reads back other than it was";
@@ -114,15 +134,17 @@ std::string CheckAccepted() {
 
 // Writes the input to a file of the per-user folder and runs a command of
 // the window that opens a file, the file dialog answering that file. A file
-// taken changes the score's path; a refused one keeps the kept score.
-std::string RunOpenCommand(void (*command)(), const char* name, std::string_view bytes) {
+// taken changes the score's path (and has to pass the check when one is
+// given); a refused one keeps the kept score.
+std::string RunOpenCommand(void (*command)(), const char* name, std::string_view bytes,
+                           std::string (*checkTaken)() = nullptr) {
   const std::string path = UserFile(name);
   WriteAll(path, bytes);
   g_dialogs->path = path;
   Sz(793) = 0;
   command();
   const auto shown = TakeShownTexts();
-  if (CurrentPath != g_keptPath) return CheckAccepted();
+  if (CurrentPath != g_keptPath) return CheckAccepted(checkTaken);
   return CheckRefused(shown);
 }
 
@@ -130,8 +152,10 @@ std::string RunOpenCommand(void (*command)(), const char* name, std::string_view
 std::string RunScore(std::string_view bytes) { return RunOpenCommand(m12_Click, "fuzz-input.mus", bytes); }
 
 // ".mid" through the import command: the whole import, its dialog left at
-// "缺省".
-std::string RunMidi(std::string_view bytes) { return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes); }
+// "缺省"; an imported score is saved and opened again.
+std::string RunMidi(std::string_view bytes) {
+  return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes, CheckSavedImportReadsBack);
+}
 
 // ".mid" bytes through the file reader alone, the import's first step: many
 // times faster than the whole import, so the reader's own faults are found

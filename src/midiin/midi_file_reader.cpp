@@ -36,6 +36,9 @@ uint8_t g_keyByte = 0;
 uint8_t g_velocityByte = 0;
 int64_t g_trackTicks = 0;
 int64_t g_eventCount = 0;
+// A status byte ended the last message before its data was complete: that
+// byte starts the next message, at the same time (no delta time before it).
+bool g_statusCutIn = false;
 
 // Per track and channel: the note-ons read, and the last program change
 // (-1 for none); per channel, the last program change of the whole file.
@@ -233,17 +236,45 @@ void StoreDelta(uint32_t delta) {
   CurrentNode->时间 = static_cast<int32_t>(take);
 }
 
-void ReadTwoDataBytes(std::string_view file, int64_t& q) {
-  g_keyByte = At(file, q);
-  g_velocityByte = At(file, q + 1);
-  if (g_velocityByte > 128) g_velocityByte = 0;
-  q += 2;
+// The next data byte of a channel message. A byte with its top bit set is
+// no data but a status byte: it ends the message, which is then dropped
+// whole, and starts the next one (q is left on it).
+bool DataByte(std::string_view file, int64_t& q, uint8_t& out) {
+  const uint8_t b = At(file, q);
+  if (b & 0x80) {
+    g_statusCutIn = true;
+    return false;
+  }
+  out = b;
+  ++q;
+  return true;
+}
+
+// The two data bytes of a channel message; false when a status byte cut
+// the message short (the carried bytes then stay as they were).
+bool ReadTwoDataBytes(std::string_view file, int64_t& q) {
+  uint8_t key = 0, velocity = 0;
+  if (!DataByte(file, q, key) || !DataByte(file, q, velocity)) return false;
+  g_keyByte = key;
+  g_velocityByte = velocity;
+  return true;
+}
+
+// The one data byte of a program change or a channel pressure.
+bool ReadOneDataByte(std::string_view file, int64_t& q) {
+  uint8_t value = 0;
+  if (!DataByte(file, q, value)) return false;
+  g_keyByte = value;
+  return true;
 }
 
 // One event at q of track t: its delta time, its status (or the running
 // status) and its data.
 void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
-  StoreDelta(ReadVarLen(file, q));
+  // A message that a status byte cut short left its delta time on the node
+  // before it: the message that byte starts takes that time.
+  if (g_statusCutIn) g_statusCutIn = false;
+  else StoreDelta(ReadVarLen(file, q));
   const uint8_t b = At(file, q);
   if (b & 0x80) {
     running = b;
@@ -261,12 +292,12 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
   }
   switch (running & 0xF0) {
     case 0x80:
-      ReadTwoDataBytes(file, q);
+      if (!ReadTwoDataBytes(file, q)) break;
       AddEventNode(kMidiNoteOff, g_keyByte, g_velocityByte);
       NoteEnded(running, g_keyByte);
       break;
     case 0x90:
-      ReadTwoDataBytes(file, q);
+      if (!ReadTwoDataBytes(file, q)) break;
       if (g_velocityByte > 0) {
         AddNoteOnNode(kMidiNoteOn, g_keyByte, g_velocityByte);
         NoteOnSeen(t, running);
@@ -277,25 +308,25 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
       }
       break;
     case 0xA0:
-      ReadTwoDataBytes(file, q);
+      if (!ReadTwoDataBytes(file, q)) break;
       AddEventNode(kMidiKeyPressure, g_keyByte, g_velocityByte);
       break;
     case 0xB0:
-      ReadTwoDataBytes(file, q);
+      if (!ReadTwoDataBytes(file, q)) break;
       AddEventNode(kMidiControl, g_keyByte, g_velocityByte);
       break;
     case 0xC0:
-      g_keyByte = At(file, q++);
+      if (!ReadOneDataByte(file, q)) break;
       AddEventNode(kMidiProgram, g_keyByte, g_velocityByte);
       MidiFileInfo.TrackPrograms(t) = g_keyByte;
       ProgramSeen(t, running, g_keyByte);
       break;
     case 0xD0:
-      g_keyByte = At(file, q++);
+      if (!ReadOneDataByte(file, q)) break;
       AddEventNode(kMidiChannelPressure, g_keyByte, g_velocityByte);
       break;
     case 0xE0:
-      ReadTwoDataBytes(file, q);
+      if (!ReadTwoDataBytes(file, q)) break;
       AddEventNode(kMidiPitchBend, g_keyByte, g_velocityByte);
       break;
     default:
@@ -331,6 +362,7 @@ int ReadMidiTracks(std::string_view file) {
     DrumSeen = 0;
     g_trackTicks = 0;
     StartTrackReading();
+    g_statusCutIn = false;
     int64_t p = -1;
     for (int64_t offset : {0, -1, -2, 1, 2})
       if (expected + offset >= 0 && TagAt(file, expected + offset, "MTrk")) {
@@ -429,6 +461,7 @@ void ClearMidiReading() {
   g_velocityByte = 0;
   g_trackTicks = 0;
   g_eventCount = 0;
+  g_statusCutIn = false;
   ClearChannelFacts();
 }
 

@@ -12,11 +12,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -33,6 +35,7 @@
 #include "mainwindow/file_commands.h"
 #include "midiin/midi_import_state.h"
 #include "model/part_clefs.h"
+#include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
@@ -460,6 +463,41 @@ TEST(MidiScorePath, ReplacesTheLastExtensionOfTheFileName) {
       {"songs.MIDI/a.MID", "songs.MIDI/a.mus"}, {"/x/song.mid", "/x/song.mus"}, {"/x/song.Mid", "/x/song.mus"},
       {"/x.y/song", "/x.y/song.mus"},           {"a.b.mid", "a.b.mus"},         {"c:\\d.e\\f.MIDI", "c:\\d.e\\f.mus"}};
   for (const Case& c : cases) EXPECT_EQ(MidiScorePath(c.in), c.out) << c.in;
+}
+
+// An imported score, saved with the save button and opened again with the
+// open button, is taken and saves the same bytes: no import makes a score
+// the editor refuses. The last file gives a program change the data byte
+// 0xFF, which once became instrument 255 and a saved file the reader
+// refused as damaged.
+TEST_F(MidiImportWindowTest, ImportedScoresSaveAndOpenAsTheyWere) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  const std::string files[] = {MidiPath("format0.mid"), MidiPath("conductor_three_tracks.mid"),
+                               MidiPath("chord_at_start.mid"),
+                               std::string(TONVALE_FIXTURES) + "/fuzz/midi_import/program-change-data-byte-ff.mid"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    // The score is saved beside the MIDI file: a copy in the test's folder.
+    const std::string midi = folder + QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(file), QString::fromStdString(midi)));
+    Import(w, midi);
+    const std::string score = MidiScorePath(midi);
+    ASSERT_EQ(CurrentPath, score);
+    for (int p = 0; p < vb::CLng(Sz(451)); ++p) EXPECT_LE(Sz(360 + p), 127) << "part " << p;
+    QTest::mouseClick(w.Toolbar(0)->widgetForAction(w.ButtonAction("a1")), Qt::LeftButton);
+    ASSERT_EQ(Sz(793), 0);
+    QFile saved(QString::fromStdString(score));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string bytes = saved.readAll().toStdString();
+
+    Boxes().shown.clear();
+    Dialogs().answers = {score};
+    QTest::mouseClick(w.Toolbar(0)->widgetForAction(w.ButtonAction("a2")), Qt::LeftButton);
+    EXPECT_TRUE(Boxes().shown.empty());
+    ASSERT_EQ(CurrentPath, score);
+    EXPECT_TRUE(ScoreFileBytes() == bytes);
+  }
 }
 
 }  // namespace

@@ -27,17 +27,17 @@ TEST_F(MidiReaderTest, RunningStatusGivesTwoNoteOns) {
 
 TEST_F(MidiReaderTest, NoteOffsAndKindsOfEvents) {
   // note-on of velocity 0, note-off, controller, program, pressure, bend,
-  // system exclusive, a data byte above 128.
+  // system exclusive, key pressure.
   ReadOnly(Cat({Header(1, 1, 480),
                 Track({0x00, 0x90, 0x3C, 0x00, 0x10, 0x80, 0x3C, 0x40, 0x00, 0xB0, 0x07, 0x64, 0x00, 0xC0, 0x19,
                        0x00, 0xD0, 0x30, 0x00, 0xE0, 0x00, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xA0, 0x3C,
-                       0x90, 0x00, 0xC0, 0x28})}));
+                       0x10, 0x00, 0xC0, 0x28})}));
   const auto n = Nodes(1);
   ASSERT_EQ(n.size(), 9u);
   struct Want { int kind, code, key, velocity, time; };
   const Want want[] = {{8, 9, 60, 100, 16},  {8, 8, 60, 164, 0},   {0, 10, 7, 200, 0},
                        {0, 11, 25, 200, 0},  {0, 12, 48, 200, 0},  {0, 13, 0, 164, 0},
-                       {0, 14, 0, 164, 0},   {0, 15, 60, 100, 0},  {0, 11, 40, 100, 0}};
+                       {0, 14, 0, 164, 0},   {0, 15, 60, 116, 0},  {0, 11, 40, 116, 0}};
   for (size_t i = 0; i < n.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(n[i]->类别, want[i].kind);
@@ -70,6 +70,47 @@ TEST_F(MidiReaderTest, ProgramOfTheChannelThatCarriesTheNotes) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), conductor, Track(c.events)})), 2);
     EXPECT_EQ(MidiFileInfo.TrackPrograms(2), c.program);
+  }
+}
+
+// A data byte has its top bit clear. A status byte where a message's data
+// belongs ends that message, which is dropped whole, and starts the next
+// message at the same time; no value of a data byte above 127 reaches the
+// score (a program change "C4 FF" once gave instrument 255).
+TEST_F(MidiReaderTest, AStatusByteInsideAMessageEndsIt) {
+  struct Node {
+    int code, key;
+  };
+  struct Case {
+    const char* what;
+    Bytes events;
+    std::vector<Node> nodes;
+    std::vector<int32_t> times;
+    int program;
+  } cases[] = {
+      {"program change cut by a meta event", {0x00, 0x90, 0x3C, 0x40, 0x00, 0xC4, 0xFF, 0x2F, 0x00},
+       {{9, 60}, {14, 60}}, {0, 0}, 0},
+      {"program change cut by a note", {0x00, 0xC0, 0x90, 0x3C, 0x40}, {{9, 60}}, {0}, 0},
+      {"note-on cut after its key", {0x00, 0x90, 0x3C, 0x90, 0x3E, 0x40}, {{9, 62}}, {0}, 0},
+      {"note-off cut: the next one keeps its time",
+       {0x00, 0x90, 0x3C, 0x40, 0x30, 0x80, 0x3C, 0x80, 0x3C, 0x00}, {{9, 60}, {8, 60}}, {0x30, 0}, 0},
+      {"pitch bend cut by a controller", {0x00, 0x90, 0x3C, 0x40, 0x00, 0xE0, 0x00, 0xB0, 0x07, 0x64},
+       {{9, 60}, {10, 7}}, {0, 0}, 0},
+      {"channel pressure cut, then a program", {0x00, 0x90, 0x3C, 0x40, 0x00, 0xD0, 0xC0, 0x05},
+       {{9, 60}, {11, 5}}, {0, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track(c.events)})), 1);
+    const auto n = Nodes(1);
+    ASSERT_EQ(n.size(), c.nodes.size());
+    for (size_t i = 0; i < n.size(); ++i) {
+      EXPECT_EQ(n[i]->指令, c.nodes[i].code) << i;
+      EXPECT_EQ(n[i]->音高, c.nodes[i].key) << i;
+      EXPECT_LE(n[i]->力度, 100 + 127) << i;
+    }
+    EXPECT_EQ(Times(1), c.times);
+    EXPECT_EQ(MidiFileInfo.TrackPrograms(1), c.program);
   }
 }
 
