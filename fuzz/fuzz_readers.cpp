@@ -10,6 +10,7 @@
 #include "mainwindow/file_commands.h"
 #include "midiin/midi_file_reader.h"
 #include "midiin/midi_import_form.h"
+#include "midiin/midi_import_state.h"
 #include "midiin/midi_input.h"
 #include "midiin/keyboard_recording.h"
 #include "model/arc_labels.h"
@@ -175,6 +176,12 @@ std::string RunMidiFile(std::string_view bytes) {
   if (tracks > 0 && TrackLists.size() != static_cast<size_t>(tracks) + 1)
     return "the reader answered " + std::to_string(tracks) + " tracks but made " + std::to_string(TrackLists.size()) +
            " lists";
+  // Data bytes are 0..127: no event and no program carries more.
+  for (int t = 1; t <= tracks; ++t) {
+    if (MidiFileInfo.TrackPrograms(t) > 127) return "track " + std::to_string(t) + " has a program above 127";
+    for (MidiNode x = TrackList(t)->下节点; IsEventNode(x); x = x->下节点)
+      if (x->音高 > 127 || x->力度 > 100 + 127) return "track " + std::to_string(t) + " has a data byte above 127";
+  }
   return {};
 }
 
