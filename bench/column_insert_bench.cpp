@@ -2,8 +2,15 @@
 // score (1981 lines, four voices per system, every column of every line
 // holding a note or a bar line): the shift flows through every later system.
 // The insert runs in an undo step of its own, as a click of the insert tool
-// makes it; the step is taken back between runs.
+// makes it; the step is taken back between runs. Counters: the undo records
+// of the step, and what the first insert added to the program's memory
+// before its undo: resident (MB, as the system counts the pages in use) and
+// the heap in use (MB, as the allocator counts it).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "editing/block_editor.h"
 #include "model/undo_rings.h"
@@ -45,10 +52,29 @@ void BuildFullScore() {
   }
 }
 
+// Resident memory of the program, bytes.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes handed out by the allocator, the large blocks it maps on their own
+// included.
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 void BM_InsertColumnInAllVoices(benchmark::State& state) {
   BuildFullScore();
   double records = 0;
+  bool first = true;
   for (auto _ : state) {
+    const double residentBefore = ResidentBytes(), heapBefore = HeapBytes();
     Sz(kBlockStartColumn) = static_cast<Single>(FirstNoteColumn);
     Sz(kActColumn) = static_cast<Single>(FirstNoteColumn);
     Sz(kActRow) = 23;
@@ -60,6 +86,11 @@ void BM_InsertColumnInAllVoices(benchmark::State& state) {
     state.PauseTiming();
     if (!done) state.SkipWithError("the insert was refused");
     records = UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->count;
+    if (first) {
+      state.counters["resident_MB"] = (ResidentBytes() - residentBefore) / 1048576.0;
+      state.counters["heap_MB"] = (HeapBytes() - heapBefore) / 1048576.0;
+      first = false;
+    }
     UndoStep();
     state.ResumeTiming();
   }

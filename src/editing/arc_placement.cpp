@@ -82,13 +82,7 @@ bool InRing(int s, int from, int to) {
   return false;
 }
 
-void RestoreRecords(const Ctrlz& step) {
-  for (int i = step.count; i >= 1; --i) {
-    const UndoRecord& rec = step.Record(i);
-    if (!Cells.Contains(rec.Column, rec.Row, rec.Line)) continue;
-    RestoreUndoRecord(rec);
-  }
-}
+void RestoreRecords(const Ctrlz& step) { step.RestoreCells(); }
 
 }  // namespace
 

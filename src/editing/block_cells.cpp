@@ -1,5 +1,8 @@
 #include "editing/block_cells.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "model/undo_rings.h"
 #include "model/cell_routines.h"
 #include "platform/vb.h"
@@ -24,12 +27,19 @@ bool CloseStepAtFirstChange() {
   return g_stepOpened;
 }
 
+namespace {
+
+void OpenPendingStep() {
+  if (!g_stepPending) return;
+  BeginUndoStep();
+  g_stepPending = false;
+  g_stepOpened = true;
+}
+
+}  // namespace
+
 void SaveBeforeChange(int column, int row, int line) {
-  if (g_stepPending) {
-    BeginUndoStep();
-    g_stepPending = false;
-    g_stepOpened = true;
-  }
+  OpenPendingStep();
   SaveCellForUndo(column, row, line);
 }
 
@@ -61,6 +71,26 @@ void EmptyCell(int column, int row, int line) {
 void MoveColumn(int column, int line, int newColumn, int newLine) {
   if (column == newColumn && line == newLine) return;
   const ScoreGrid& grid = Cells;
+  // Onto empty places the cells move as they are, kept for undo as one move
+  // of the column: a shift of the score costs its step one record per
+  // column instead of two copies of every cell.
+  uint64_t rows = 0;
+  bool targetsEmpty = true;
+  for (int r = kFirstMovedRow; r <= kLastMovedRow && targetsEmpty; ++r) {
+    if (grid(column, r, line).符号类别 == 0) continue;
+    rows |= uint64_t{1} << (r - kFirstRow);
+    targetsEmpty = FieldsEmpty(grid(newColumn, r, newLine));
+  }
+  if (rows == 0) return;
+  if (targetsEmpty) {
+    OpenPendingStep();
+    SaveColumnMoveForUndo(column, line, newColumn, newLine, rows);
+    for (uint64_t left = rows; left != 0; left &= left - 1) {
+      const int r = std::countr_zero(left) + kFirstRow;
+      MoveEditedFields(Cells(newColumn, r, newLine), Cells(column, r, line));
+    }
+    return;
+  }
   for (int r = kFirstMovedRow; r <= kLastMovedRow; ++r) {
     const ScoreCell& source = grid(column, r, line);
     if (source.符号类别 == 0) continue;

@@ -74,6 +74,7 @@ bool ColumnOperation(int column, int row, int line) {
   if (Sz(kInsertDeleteAmount) == ColumnsPerRow - FirstColumn && column >= FirstNoteColumn)
     allVoices = (Sz(kInsertDeleteAmount) - (FirstNoteColumn - FirstColumn)) * voices;
   bool ends = true;
+  const Single lastLine = Sz(62);
   if (insert) {
     Sz(227) = allVoices;
     if (AllVoiceInsertFits()) {
@@ -97,6 +98,9 @@ bool ColumnOperation(int column, int row, int line) {
     BeginUndoStep();
     BlockEditor->Yidongd();
   }
+  // A shift that grew the score takes the growth back with its cells.
+  if (Sz(62) != lastLine && UndoRing[static_cast<size_t>(Sz(kUndoIndex))])
+    UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->KeepLastLines(lastLine, Sz(62));
   MainSurface->Cls();
   RedrawWholePage();
   Sz(227) = keep;

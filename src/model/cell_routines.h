@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "model/score_grid.h"
 
@@ -37,6 +39,14 @@ void SetColumnNoteValue(int column, int row, int line, int melody, int valueCode
 template <class To, class From>
 void CopyEditedFields(To& to, const From& from) {
   ForEachEditedField(to, from, [](auto& t, const auto& f) { t = f; });
+}
+// The eleven edited fields of `from` go to `to` (its text handed over, not
+// copied), and `from` is left with them empty.
+inline void MoveEditedFields(ScoreCell& to, ScoreCell& from) {
+  ForEachEditedField(to, from, [](auto& t, auto& f) {
+    t = std::move(f);
+    f = std::remove_reference_t<decltype(f)>{};
+  });
 }
 // True when two such records hold the same eleven edited fields.
 template <class A, class B>

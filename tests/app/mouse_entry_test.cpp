@@ -2,6 +2,8 @@
 // page, the tools' writes, the preview on the MIDI output, undo and redo.
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -13,12 +15,14 @@
 
 #include "editing/entry_cursor.h"
 #include "editing/symbol_edits.h"
+#include "engraving/redraw_score.h"
 #include "engraving/text_marks.h"
 #include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"
 #include "model/bar_numbers.h"
+#include "model/cell_routines.h"
 #include "model/pitch_tables.h"
 #include "model/score_tables.h"
 #include "page_input_fixture.h"
@@ -350,6 +354,62 @@ TEST_F(MouseEntryTest, InsertModeOpensAGapAndEntersInIt) {
   EXPECT_EQ(Cell(10, 21, 1).符号类别, 5);
   EXPECT_EQ(Cell(11, 23, 1).符号类别, 5);
   EXPECT_EQ(Cell(12, 23, 1).符号类别, 0);
+}
+
+// A column inserted in all voices moves every later cell of the score on;
+// its undo step keeps one record per moved column, and taking it back (and
+// doing it again) leaves the score exactly as it was, as its saved file
+// shows byte for byte: texts, beam shifts and cross-line marks included.
+TEST_F(MouseEntryTest, AColumnInsertedInAllVoicesIsUndoneAndRedoneByteForByte) {
+  Sz(451) = 4;
+  GrowScoreLines(11);
+  for (int line = 0; line <= 11; ++line) {
+    for (int c = FirstNoteColumn; c < ColumnsPerRow; c += line % 3 + 1) {
+      if (Cells.Read(c, 45, line).符号类别 != 0) continue;
+      const int row = 17 + (c * 5 + line) % 13;
+      ScoreCell& note = Cells(c, row, line);
+      note.符号类别 = 5;
+      note.音符头 = 1;
+      note.增减时线 = static_cast<uint8_t>(c % 4 == 0 ? 24 : 12);
+      note.共旋律号 = static_cast<uint8_t>(line % 2);
+      note.附点音符 = static_cast<uint8_t>(c % 7 == 0);
+      note.升降记号 = static_cast<int16_t>(c % 5 == 0 ? -1 : 0);
+      note.BeamShift = static_cast<int16_t>(c % 3);
+      note.CrossLineMark = static_cast<uint8_t>(c % 11 == 0 ? 101 : 0);
+      if (c % 9 == 0) note.文本串 = "~圆滑头~0001~U~+5.95~0.38~+0.33~0.38";
+      Cells(c, 46, line).符号类别 += 1;
+    }
+    LineTexts(line) = "一二三 la";
+  }
+  RedrawWholePage();
+  const std::string folder = TestFolder();
+  auto saved = [&](const char* name) {
+    WriteTestScore(folder + name, "column");
+    QFile f(QString::fromStdString(folder + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+  };
+  const QByteArray before = saved("before.mus");
+  const int noteRow = 17 + (21 * 5) % 13;
+  ASSERT_EQ(Cells.Read(21, noteRow, 0).符号类别, 5);
+
+  Sz(kInsertDeleteAmount) = 1;
+  Press("a27");
+  Click(21, 23, 0);
+  EXPECT_EQ(Cells.Read(21, noteRow, 0).符号类别, 0);
+  EXPECT_EQ(Cells.Read(22, noteRow, 0).符号类别, 5);  // moved on by one column
+  const QByteArray inserted = saved("inserted.mus");
+  EXPECT_NE(inserted, before);
+  const Ctrlz& step = *UndoRing[static_cast<size_t>(Sz(kUndoIndex))];
+  EXPECT_GT(step.count, 0);
+  for (int i = 1; i <= step.count; ++i) EXPECT_TRUE(step.Record(i).IsColumnMove) << i;
+
+  Press("a53");
+  EXPECT_EQ(saved("undone.mus"), before);
+  Press("a54");
+  EXPECT_EQ(saved("redone.mus"), inserted);
+  Press("a53");
+  EXPECT_EQ(saved("undone_again.mus"), before);
 }
 
 TEST_F(MouseEntryTest, ABlockCopiedByTwoCornersPastesWhereClicked) {
