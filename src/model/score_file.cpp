@@ -40,6 +40,11 @@ constexpr const char* kSaveFailed =
 constexpr const char* kScoreNotWritable = "保存文件失败,乐谱中的数据有误，文件没有写入。";
 constexpr const char* kNotAScore = "无法读入乐谱：这个文件不是本软件的乐谱文件。";
 constexpr const char* kDamaged = "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。";
+// No text of a score is longer than this in the file: a whole page of the
+// smallest characters holds far fewer. A longer one is cut to it when read,
+// so that no text makes reading and drawing the page take long.
+constexpr size_t kMaxTextBytes = 64 * 1024;
+constexpr const char* kTextsCut = "乐谱中有的文字太长，超过了页面能显示的长度，已经截短。";
 constexpr const char* kLossQuestion =
     "乐谱中有些文字无法按乐谱文件的编码（GBK）保存，保存后这些字符将变成“?”。是否仍然保存？";
 
@@ -191,19 +196,41 @@ bool RecordReader::NextItem(std::string_view& raw, bool& quoted, bool& escaped) 
   return true;
 }
 
+namespace {
+
+// The length of the longest start of GBK bytes that ends with a whole
+// character and holds at most limit bytes.
+size_t GbkWholeCharacters(std::string_view bytes, size_t limit) {
+  size_t end = 0;
+  while (end < bytes.size()) {
+    const size_t n = static_cast<unsigned char>(bytes[end]) >= 0x81 && end + 1 < bytes.size() ? 2 : 1;
+    if (end + n > limit) break;
+    end += n;
+  }
+  return end;
+}
+
+}  // namespace
+
 std::string RecordReader::ReadText() {
   std::string_view raw;
   bool quoted, escaped;
   if (!NextItem(raw, quoted, escaped)) throw RecordError("file ends early");
   std::string bytes;
   if (escaped) {
-    bytes.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
+    // Past the limit nothing more is kept: one byte more tells the text was
+    // longer.
+    bytes.reserve(std::min(raw.size(), textLimit_ == std::string_view::npos ? raw.size() : textLimit_ + 1));
+    for (size_t i = 0; i < raw.size() && bytes.size() <= textLimit_; ++i) {
       bytes += raw[i];
       if (raw[i] == '"') ++i;  // a doubled quote stands for one
     }
   } else {
-    bytes.assign(raw);
+    bytes.assign(raw.substr(0, textLimit_ == std::string_view::npos ? raw.size() : textLimit_ + 1));
+  }
+  if (bytes.size() > textLimit_) {
+    bytes.resize(GbkWholeCharacters(bytes, textLimit_));
+    ++textsCut_;
   }
   return IsAscii(bytes) ? bytes : GbkToUtf8(bytes);
 }
@@ -821,6 +848,7 @@ bool LoadScoreFile(const std::string& path) {
   // What a save of this score that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
   RecordReader in(BytesView(*bytes));
+  in.CutTextsAt(kMaxTextBytes);
 
   auto score = std::make_unique<LoadedScore>();
   try {
@@ -838,6 +866,7 @@ bool LoadScoreFile(const std::string& path) {
   }
   CommitScore(*score);
   LoadTail();
+  if (in.TextsCut() > 0) MsgBox(kTextsCut, kOkOnly + kExclamation);
   return true;
 }
 

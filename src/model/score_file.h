@@ -55,6 +55,10 @@ class RecordWriter {
 class RecordReader {
  public:
   explicit RecordReader(std::string_view bytes) : data_(bytes) {}
+  // From now on ReadText cuts every text longer than bytes (in the file's
+  // encoding) to its first bytes, at a character's end, and counts it.
+  void CutTextsAt(size_t bytes) { textLimit_ = bytes; }
+  size_t TextsCut() const { return textsCut_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
   size_t BytesLeft() const { return AtEnd() ? 0 : data_.size() - pos_; }
   std::string ReadText();   // any item as text (UTF-8)
@@ -77,6 +81,8 @@ class RecordReader {
   std::string_view data_;
   size_t pos_ = 0;
   size_t items_ = 0;
+  size_t textLimit_ = std::string_view::npos;
+  size_t textsCut_ = 0;
 };
 
 // ---------------------------------------------------------------------------

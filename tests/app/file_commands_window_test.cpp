@@ -101,6 +101,26 @@ TEST_F(FileCommandsWindowTest, SaveButtonSavesAndOpenButtonOpens) {
   EXPECT_EQ(CurrentPath, folder + "b.mus");
 }
 
+// A score whose lyric is far longer than a page could show opens at once
+// with the lyric cut, and says so.
+TEST_F(FileCommandsWindowTest, AScoreWithAHugeLyricOpensWithItCut) {
+  MainWindow& w = StartActive();
+  MarkScore("长歌", folder + "long.mus");
+  LineTexts(0) = std::string(3 << 20, 'a');
+  ClickButton(w, "a1");
+  ASSERT_EQ(Sz(793), 0);
+  Boxes().answers = {kNo};
+  w.MenuAction("opennew")->trigger();
+  ASSERT_EQ(ScoreTitle, "");
+  Boxes().shown.clear();
+  Dialogs().answers = {folder + "long.mus"};
+  ClickButton(w, "a2");
+  EXPECT_EQ(ScoreTitle, "长歌");
+  EXPECT_EQ(LineTexts(0), std::string(64 * 1024, 'a'));
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "乐谱中有的文字太长，超过了页面能显示的长度，已经截短。");
+}
+
 TEST_F(FileCommandsWindowTest, SaveAsWritesTheNewNameWithItsExtensionInTheDocumentsFolder) {
   MainWindow& w = StartActive();
   MarkScore("My Song", "");

@@ -620,6 +620,46 @@ TEST_F(ScoreFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A text longer than any page could show (64 KiB in the file) is cut to
+// that length at a character's end when the score is read, and the user is
+// told once; a text of exactly that length stays whole and nothing is said.
+TEST_F(ScoreFileTest, TextsLongerThanAPageCouldShowAreCutWithAMessage) {
+  constexpr size_t kLimit = 64 * 1024;
+  std::string chinese = "x";
+  for (int i = 0; i < 40000; ++i) chinese += "歌";  // two bytes each in the file
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string read;  // the text as the score holds it once read
+  } cases[] = {
+      {"plain letters", std::string(kLimit + 10, 'a'), std::string(kLimit, 'a')},
+      {"two-byte characters, the last one not whole within the limit", chinese,
+       chinese.substr(0, 1 + 3 * ((kLimit - 1) / 2))},
+      {"doubled quotes count once", std::string(kLimit + 1, '"'), std::string(kLimit, '"')},
+      {"exactly the limit", std::string(kLimit, 'b'), std::string(kLimit, 'b')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewScore();
+    ScoreTitle = "长";
+    LineTexts(3) = c.text;
+    Put(5, 23, 0, 5).文本串 = c.text;
+    ASSERT_TRUE(SaveScoreFile(Path("long.mus")));
+    Boxes().shown.clear();
+    NewScore();
+    ASSERT_TRUE(LoadScoreFile(Path("long.mus")));
+    EXPECT_TRUE(LineTexts(3) == c.read) << LineTexts(3).size() << " bytes";
+    EXPECT_TRUE(Cells(5, 23, 0).文本串 == c.read);
+    EXPECT_EQ(ScoreTitle, "长");
+    if (c.read == c.text) {
+      EXPECT_TRUE(Boxes().shown.empty());
+    } else {
+      ASSERT_EQ(Boxes().shown.size(), 1u);
+      EXPECT_EQ(Boxes().shown[0].prompt, "乐谱中有的文字太长，超过了页面能显示的长度，已经截短。");
+    }
+  }
+}
+
 TEST_F(ScoreFileTest, ScoreFileBytesAreTheBytesASaveWrites) {
   BuildRichScore();
   ASSERT_TRUE(SaveScoreFile(Path("a.mus")));
