@@ -5,6 +5,7 @@
 #include "engraving/cross_line.h"
 #include "engraving/redraw_score.h"
 #include "engraving/glyph_output.h"
+#include "engraving/pass_surface.h"
 #include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
@@ -62,13 +63,14 @@ double CrossLineOffset(int32_t column, int32_t r, int32_t line, int32_t position
   return YFromRowLine(*shown, position + b - 100) - y;
 }
 
-// Prints the glyph as a character of the surface's current font centred on (x, y).
-void PrintCentred(Surface* s, int glyph, double x, double y) {
-  if (s == nullptr) return;
-  const std::string ch(1, static_cast<char>(glyph));
-  const double w = 15 * GlyphWidthPixels(*s, glyph);
-  const double h = s->TextHeight(ch);
-  DrawGlyph(*s, x - w / 2, y - h / 2, glyph);
+// The width of a black head (glyph 141) at the note size on the surface:
+// stems stand on its edges and the heads of seconds move aside by it.
+double HeadWidth(const PassSurface& pass, double size) {
+  Surface& s = *pass.surface;
+  if (pass.atlasGlyphs && size == 1) return 15.0 * GlyphRects(141).width;
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20 * Zoom * size;
+  return GlyphWidthPixels(s, 141) * s.TwipsPerPixelX();
 }
 
 bool IsBarLineCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
@@ -175,20 +177,18 @@ void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line) {
   if (column == LastDrawnCell.column && line == LastDrawnCell.line && LastDrawnCell.row == 0) return;
   const int32_t voice = Cells.Read(column, row, line).共旋律号;
   const int32_t n = CollectColumnNotes(column, line, voice);
-  if (n != 0) {
-    const double size = voice == 3 ? 0.65 : 1.0;
-    if (PrintFlag == 1) DrawNoteColumnPrint(position, column, row, line, voice, size);
-    else DrawNoteColumn(position, column, row, line, voice, size);
-  }
+  if (n != 0) DrawNoteColumn(position, column, row, line, voice, voice == 3 ? 0.65 : 1.0);
   LastDrawnCell = DrawnCell{column, row, line};
 }
 
 void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size) {
-  Surface* s = MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
   if (s == nullptr) return;
   const ColumnNoteRangeType range = ColumnNoteRange;
   const ScoreCell& start = Cells.Read(column, row, line);
   const double columnX = XFromColumn(column, position);
+  const double w = HeadWidth(pass, size);
   double dTop = 0, dBottom = 0;
 
   for (int r = range.TopRow; r <= range.BottomRow; ++r) {
@@ -206,90 +206,9 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
       if (r == range.BottomHeadRow) dBottom = d;
     }
 
-    double w;
-    if (voice == 3) {
-      s->FontName = "Tvfontw1";
-      s->FontSize = 20 * Zoom * size;
-      w = 15 * GlyphWidthPixels(*s, 141);
-    } else {
-      w = 15.0 * GlyphRects(141).width;
-    }
-
-    if (voice == 3) {
-      PrintCentred(s, CurrentGlyph, x, y + d);
-    } else {
-      const ScoreCell& up = Cells.Read(column, r - 1, line);
-      const ScoreCell& down = Cells.Read(column, r + 1, line);
-      if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
-      if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
-      CurrentNoteX = vb::CLng(x);
-      DrawNoteGlyph(vb::CLng(y + d), s, size);
-    }
-
-    if (Sz(922) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
-
-    DrawLedgerLines(column, r, line, position, voice, size);
-
-    if (cell.音符头 == 2) continue;
-
-    if (value > 12 && cell.共组合标 == 0) {
-      const bool down = start.共颠倒标 == 1 || start.共旋律号 == 1;
-      const double stemX = down ? columnX - size * w / 2 : columnX + size * w / 2;
-      if ((cell.共颠倒标 == 1 && r == range.BottomHeadRow) || (cell.共颠倒标 == 0 && r == range.TopHeadRow)) {
-        FlagGlyph(column, r, line, value);
-        CurrentNoteX = vb::CLng(stemX);
-        if (voice == 3) PrintCentred(s, CurrentGlyph, stemX, y + d);
-        else DrawNoteGlyph(vb::CLng(y + d), s, size);
-      }
-    }
-
-    if (voice == 3 && cell.共组合标 == 0) PrintCentred(s, 154, CurrentNoteX, y + d);
-
-    const int32_t n = CountMelodyNotes(column, line, cell.共旋律号);
-    if (!(n > 1 || value < 24)) continue;
-    if (range.TopHeadRow == range.BottomHeadRow && value > 12) continue;
-    if (r != range.BottomHeadRow || cell.共组合标 != 0 || value < 6) continue;
-    const double stemBase = columnX;
-    if (cell.共颠倒标 == 1 || cell.共旋律号 == 1 || cell.共旋律号 == 5) {
-      s->Line(stemBase - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
-              stemBase - w / 2, YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
-    }
-    if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
-      s->Line(stemBase + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, stemBase + w / 2,
-              YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
-    }
-  }
-}
-
-void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice,
-                         double size) {
-  Surface* s = OutputTarget;
-  if (s == nullptr) return;
-  const ColumnNoteRangeType range = ColumnNoteRange;
-  const ScoreCell& start = Cells.Read(column, row, line);
-  const double columnX = XFromColumn(column, position);
-  const bool printer = IsPrinterTarget(s);
-  double dTop = 0, dBottom = 0;
-
-  for (int r = range.TopRow; r <= range.BottomRow; ++r) {
-    const ScoreCell& cell = Cells.Read(column, r, line);
-    if (cell.符号类别 != 5) continue;
-    const int32_t value = cell.增减时线;
-
-    NoteHeadGlyph(column, r, line, value);
-    double x = columnX + BarRestShift(column, r, line, position);
-    const double y = YFromRowLine(r, position);
-
-    const double d = CrossLineOffset(column, r, line, position, y);
-    if (cell.CrossLineMark != 0) {
-      if (r == range.TopHeadRow) dTop = d;
-      if (r == range.BottomHeadRow) dBottom = d;
-    }
-
-    s->FontName = "Tvfontw1";
-    s->FontSize = 20 * Zoom * size;
-    const double w = GlyphWidthTwips("Tvfontw1", 20 * Zoom * size, CurrentGlyph);
-
+    // Seconds: a head whose neighbour above has its stem down moves left,
+    // one whose neighbour below has its stem up moves right (small notes
+    // stay).
     if (voice != 3) {
       const ScoreCell& up = Cells.Read(column, r - 1, line);
       const ScoreCell& down = Cells.Read(column, r + 1, line);
@@ -297,43 +216,48 @@ void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t 
       if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
     }
     CurrentNoteX = vb::CLng(x);
-    DrawNoteGlyph(vb::CLng(y + d), s, size);
+    DrawNoteGlyph(x, y + d, size);
+
+    // A note shown on another line is marked at its own place.
+    if (pass.editingMarks && Sz(922) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
 
     DrawLedgerLines(column, r, line, position, voice, size);
 
     if (cell.音符头 == 2) continue;
 
+    // The flag glyph of an unbeamed eighth or shorter carries its stem.
     if (value > 12 && cell.共组合标 == 0) {
       const bool down = start.共颠倒标 == 1 || start.共旋律号 == 1;
       const double stemX = down ? columnX - size * w / 2 : columnX + size * w / 2;
       if ((cell.共颠倒标 == 1 && r == range.BottomHeadRow) || (cell.共颠倒标 == 0 && r == range.TopHeadRow)) {
         FlagGlyph(column, r, line, value);
         CurrentNoteX = vb::CLng(stemX);
-        DrawNoteGlyph(vb::CLng(y + d), s, size);
+        DrawNoteGlyph(stemX, y + d, size);
       }
     }
 
+    // The slash of a small note: on the stem of a flagged note, on the head
+    // of a longer one.
     if (voice == 3 && cell.共组合标 == 0) {
       CurrentGlyph = 154;
-      DrawNoteGlyph(vb::CLng(y + d), s, size);
+      DrawNoteGlyph(CurrentNoteX, y + d, size);
     }
 
-    // Printed stems of unbeamed notes are drawn twice as wide while the page
-    // setting asks for bold staff lines.
-    const bool bold = Sz(1192) == 0 && printer;
-    if (bold) s->DrawWidth = vb::CLng(2 * PrinterScale());
+    // The stem line, drawn at the lowest head: not for a single flagged note
+    // (its flag carries the stem), a whole note or a beamed note.
     const int32_t n = CountMelodyNotes(column, line, cell.共旋律号);
-    if ((n > 1 || value < 24) && r == range.BottomHeadRow && cell.共组合标 == 0 && value >= 6) {
-      const ScoreCell& top = Cells.Read(column, range.TopHeadRow, line);
-      if (top.共颠倒标 == 1 || top.共旋律号 == 1 || top.共旋律号 == 5) {
-        s->Line(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
-                columnX - w / 2, YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
-      }
-      if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
-        s->Line(columnX + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, columnX + w / 2,
-                YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
-      }
+    if (!(n > 1 || value < 24)) continue;
+    if (range.TopHeadRow == range.BottomHeadRow && value > 12) continue;
+    if (r != range.BottomHeadRow || cell.共组合标 != 0 || value < 6) continue;
+    s->DrawWidth = StemPen(pass, size);
+    if (cell.共颠倒标 == 1 || cell.共旋律号 == 1 || cell.共旋律号 == 5) {
+      s->Line(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom, columnX - w / 2,
+              YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
     }
-    if (bold) s->DrawWidth = vb::CLng(PrinterScale());
+    if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
+      s->Line(columnX + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, columnX + w / 2,
+              YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
+    }
+    s->DrawWidth = 1;
   }
 }

@@ -33,7 +33,6 @@ void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
 int32_t HalvingCount(double x, double d);
 // CurrentGlyph := the stem-and-flag glyph of the cell.
 void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
-// The chord on the main window, and on OutputTarget while printing.
+// The chord of the voice at note size `size` on the pass surface: the main
+// window, or the page while printing.
 void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size);
-void DrawNoteColumnPrint(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice,
-                         double size);

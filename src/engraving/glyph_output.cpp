@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engraving/cross_line.h"
+#include "engraving/pass_surface.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
@@ -16,21 +18,27 @@
 
 int32_t CurrentNoteX = 0;
 
-void DrawNoteGlyph(int32_t y, Surface* dc, double size) {
+void DrawNoteGlyph(double x, double y, double size) {
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& s = *pass.surface;
   const int g = CurrentGlyph;
-  if (PrintFlag != 1) {
-    if (dc == nullptr || g < 0 || g > 300) return;
-    const GlyphRect& r = GlyphRects(g);
+  if (pass.atlasGlyphs && size == 1) {
     // The atlas copy lands on whole pixels.
-    const double px = vb::RoundHalfEven(CurrentNoteX / 15.0 - r.width / 2.0);
-    const double py = vb::RoundHalfEven(y / 15.0 - r.height / 2.0);
-    dc->DrawMusicChar("Tvfontw1", g, 20 * Zoom, px * 15, py * 15);
+    if (!GlyphRects.InRange(g)) return;
+    const GlyphRect& r = GlyphRects(g);
+    const double px = vb::RoundHalfEven(vb::CLng(x) / 15.0 - r.width / 2.0);
+    const double py = vb::RoundHalfEven(vb::CLng(y) / 15.0 - r.height / 2.0);
+    s.DrawMusicChar("Tvfontw1", g, 20 * Zoom, px * 15, py * 15);
     return;
   }
-  if (OutputTarget == nullptr) return;
-  const double x = CurrentNoteX - GlyphWidthTwips("Tvfontw1", 20 * Zoom * size, g) / 2;
-  const double top = y - GlyphHeight("Tvfontw1", 20 * Zoom * size, g) / 2;
-  DrawGlyph(*OutputTarget, vb::RoundHalfEven(x), vb::RoundHalfEven(top), g);
+  // A character of the music font, centred by its width in the surface's
+  // pixels and its height.
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20 * Zoom * size;
+  const std::string ch(1, static_cast<char>(g));
+  const double w = GlyphWidthPixels(s, g) * s.TwipsPerPixelX();
+  DrawGlyph(s, x - w / 2, y - s.TextHeight(ch) / 2, g);
 }
 
 namespace {
@@ -81,8 +89,10 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
     last = 2 * static_cast<int>(std::floor((displayRow + 1) / 2.0));
   }
   if (first > last) return;
-  Surface* s = PrintFlag == 1 ? OutputTarget : MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
   if (s == nullptr) return;
+  s->DrawWidth = LedgerPen(pass);
   const double half = LedgerHalfLength(column, row, line);
   for (int k = first; k <= last; k += 2) {
     const double ly = yN + (k - displayRow) * static_cast<double>(RowSpacing);

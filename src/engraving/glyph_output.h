@@ -8,10 +8,11 @@ class Surface;
 // x in twips of the centre of the next note glyph.
 extern int32_t CurrentNoteX;
 
-// Draws CurrentGlyph centred on (CurrentNoteX, y): on the window as a copy
-// of its atlas picture placed at whole pixels, while printing as a character
-// of the music font on OutputTarget.
-void DrawNoteGlyph(int32_t y, Surface* dc, double size);
+// Draws CurrentGlyph of the music font at note size `size` centred on (x, y)
+// on the pass surface: a glyph of the window at full size as a copy of its
+// atlas picture placed at whole pixels (the centre taken at whole twips),
+// any other as a character of the font.
+void DrawNoteGlyph(double x, double y, double size);
 // Draws the ledger lines that the note's row needs and sets CurrentNoteX to
 // the column's x. The voice and the size are not used.
 void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t voice, double size);

@@ -9,6 +9,7 @@
 
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
+#include "engraving/pass_surface.h"
 #include "engraving/status_panels.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
@@ -25,6 +26,7 @@
 #include "notation/page_furniture.h"
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
 
@@ -66,86 +68,82 @@ bool LineInGrid(int32_t line) { return Cells.Contains(FirstColumn, 5, line); }
 
 // --- glyph output -------------------------------------------------------
 
-void DrawCurrentGlyphOnScreen(Surface& win) {
+// How a glyph of the atlas's numbers is printed as a character: its font,
+// size and character, and whether the glyph shifts move it.
+struct GlyphFace {
+  std::string font;
+  double size = 0;
+  int32_t character = 0;
+  bool bold = false;
+  bool shifted = true;
+};
+
+bool FaceOfGlyph(int32_t g, GlyphFace& face) {
+  if (g >= 34 && g <= 41) {
+    // The digits "0".."7" of the notes style; the shifts do not move them.
+    face = {NoteFont().Name, Zoom * NoteFont().Size, g + 14, NoteFont().Style != 0, false};
+  } else if (g == 42 || g == 43) {
+    face = {"Tvfontw1", 20 * Zoom, g, false, false};
+  } else if (g >= 235 && g <= 242) {
+    // The small digits "0".."7".
+    face = {TextFont, 7 * Zoom, g - 187, false, true};
+  } else if (g >= 50 && g <= 69) {
+    face = {"Tvfontw1", 17 * Zoom, g, false, true};
+  } else if (g >= 0 && g <= 255) {
+    face = {"Tvfontw1", g == kOctaveDotGlyph ? OctaveDotSize() : 20 * Zoom, g, false, true};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Draws CurrentGlyph centred on (Pass.X, Pass.Y) moved by the glyph shifts,
+// on the pass surface: glyphs of the atlas's numbers come from the atlas on
+// the window and are printed as characters on a page.
+void DrawGlyphOn(const PassSurface& pass) {
+  Surface& s = *pass.surface;
   const int32_t g = CurrentGlyph;
   const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
   if (g == 81) {
-    double y = Y + SY * RowSpacing;
-    win.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, win.ForeColor);
+    // A short stroke; here the shifts count in twips and in rows.
+    if (IsPrinterTarget(&s)) s.DrawWidth = 2;
+    const double y = Y + SY * RowSpacing;
+    s.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, s.ForeColor);
   } else if (g == 30) {
-    win.FontName = NoteFont().Name;
-    win.FontSize = Zoom * NoteFont().Size;
-    win.CurrentX = X - win.TextWidth("X") / 2;
-    win.CurrentY = Y - win.TextHeight("X") / 2;
-    win.Print("X");
+    // The X head of a percussion part.
+    s.FontName = NoteFont().Name;
+    s.FontSize = Zoom * NoteFont().Size;
+    s.CurrentX = X - s.TextWidth("X") / 2;
+    s.CurrentY = Y - s.TextHeight("X") / 2;
+    s.Print("X");
   } else if (g >= 1021) {
-    bool second = g <= 1511;
-    int32_t k = second ? g - 987 : g - 1499;
-    win.FontName = second ? "Tvfontw2" : "Tvfontw3";
-    win.FontSize = Zoom * TextStyles.Entry[5].Size;
-    win.CurrentX = X - 15 * GlyphWidthPixels(win, k) / 2;
-    win.CurrentY = Y - win.TextHeight(CharText(k)) / 2;
-    DrawGlyph(win, vb::CLng(win.CurrentX), vb::CLng(win.CurrentY), k);
-  } else if (VbArray<GlyphRect, 0, 300>::InRange(g)) {
-    const GlyphRect& r = GlyphRects(g);
-    if (g >= 34 && g <= 43)  // digits ignore the shifts
-      BitBltGlyph(win, vb::CLng(X / 15 - r.width / 2.0), vb::CLng(Y / 15 - r.height / 2.0), g);
-    else
-      BitBltGlyph(win, vb::CLng(X / 15 - r.width / 2.0 - SX), vb::CLng(Y / 15 - r.height / 2.0 - SY), g);
-  }
-}
-
-void DrawCurrentGlyphOnPaper(Surface& out) {
-  const int32_t g = CurrentGlyph;
-  const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
-  if (g >= 34 && g <= 43) {
-    // Digits print as the note font's characters "0".."9".
-    out.FontName = NoteFont().Name;
-    out.FontBold = NoteFont().Style != 0;
-    out.FontSize = 15 * Zoom;
-    double w = VbArray<GlyphRect, 0, 300>::InRange(g) ? GlyphRects(g).width : 0;
-    out.CurrentX = X - 15 * w / 2;
-    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, g + 14) / 2;
-    out.Print(std::string(1, static_cast<char>(g + 14)));
-    out.FontBold = false;
-  } else if (g >= 235 && g <= 242) {
-    // The small digits "0".."7".
-    out.FontSize = 7 * Zoom;
-    int32_t ch = g - 187;
-    out.CurrentX = X - 15 * SX - GlyphWidthTwips(out.FontName, out.FontSize, ch) / 2;
-    out.CurrentY = Y - 15 * SY - GlyphHeight(out.FontName, out.FontSize, ch) / 2;
-    out.FontName = TextFont;
-    out.Print(std::string(1, static_cast<char>(ch)));
-  } else if (g >= 50 && g <= 69) {
-    out.FontName = "Tvfontw1";
-    out.FontSize = 17 * Zoom;
-    out.CurrentX = X - 15 * SX - GlyphWidthTwips(out.FontName, out.FontSize, g) / 2;
-    out.CurrentY = Y - 15 * SY - GlyphHeight(out.FontName, out.FontSize, g) / 2;
-    PrintMusicChar(out, g);
-  } else if (g == 81) {
-    if (IsPrinterTarget(&out)) out.DrawWidth = 2 * static_cast<int>(std::floor(PrinterScale()));
-    double y = Y + SY * RowSpacing;
-    out.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, out.ForeColor);
-  } else if (g == 30) {
-    out.FontName = NoteFont().Name;
-    out.FontSize = Zoom * NoteFont().Size;
-    out.CurrentX = X - out.TextWidth("X") / 2;
-    out.CurrentY = Y - out.TextHeight("X") / 2;
-    out.Print("X");
-  } else if (g >= 1021) {
-    bool second = g <= 1511;
-    int32_t k = second ? g - 987 : g - 1499;
-    out.FontName = second ? "Tvfontw2" : "Tvfontw3";
-    out.FontSize = Zoom * TextStyles.Entry[5].Size;
-    out.CurrentX = X - GlyphWidthTwips(out.FontName, out.FontSize, k) / 2;
-    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, k) / 2;
-    DrawGlyph(out, out.CurrentX, out.CurrentY, k);
-  } else if (g >= 0 && g <= 255) {
-    out.FontName = "Tvfontw1";
-    out.FontSize = g == kOctaveDotGlyph ? OctaveDotSize() : 20 * Zoom;
-    out.CurrentX = X - GlyphWidthTwips(out.FontName, out.FontSize, g) / 2 - 15 * SX;
-    out.CurrentY = Y - GlyphHeight(out.FontName, out.FontSize, g) / 2 - 15 * SY;
-    PrintMusicChar(out, g);
+    // A symbol of the second or third music font, placed at whole twips.
+    const bool second = g <= 1511;
+    const int32_t k = second ? g - 987 : g - 1499;
+    s.FontName = second ? "Tvfontw2" : "Tvfontw3";
+    s.FontSize = Zoom * TextStyles.Entry[5].Size;
+    s.CurrentX = X - GlyphWidthPixels(s, k) * s.TwipsPerPixelX() / 2;
+    s.CurrentY = Y - s.TextHeight(CharText(k)) / 2;
+    DrawGlyph(s, vb::CLng(s.CurrentX), vb::CLng(s.CurrentY), k);
+  } else {
+    GlyphFace face;
+    if (!FaceOfGlyph(g, face) && !pass.atlasGlyphs) return;
+    const double sx = face.shifted ? SX : 0, sy = face.shifted ? SY : 0;
+    if (pass.atlasGlyphs) {
+      if (!VbArray<GlyphRect, 0, 300>::InRange(g)) return;
+      const GlyphRect& r = GlyphRects(g);
+      BitBltGlyph(s, vb::CLng(X / 15 - r.width / 2.0 - sx), vb::CLng(Y / 15 - r.height / 2.0 - sy), g);
+      return;
+    }
+    s.FontName = face.font;
+    s.FontSize = face.size;
+    s.FontBold = face.bold;
+    const std::string ch(1, static_cast<char>(face.character));
+    s.CurrentX = X - GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
+    s.CurrentY = Y - s.TextHeight(ch) / 2 - 15 * sy;
+    if (IsMusicFont(face.font)) PrintMusicChar(s, face.character);
+    else s.Print(ch);
+    s.FontBold = false;
   }
 }
 
@@ -411,11 +409,8 @@ void DrawGlyphAt(int32_t x, int32_t y) {
 }
 
 void DrawCurrentGlyph() {
-  if (PrintFlag == 1) {
-    if (OutputTarget != nullptr) DrawCurrentGlyphOnPaper(*OutputTarget);
-  } else if (MainSurface != nullptr) {
-    DrawCurrentGlyphOnScreen(*MainSurface);
-  }
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface != nullptr) DrawGlyphOn(pass);
   GlyphShiftX = 0;
   GlyphShiftY = 0;
 }

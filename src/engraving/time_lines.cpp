@@ -39,7 +39,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   const bool printing = PrintFlag == 1;
   const bool printer = printing && IsPrinterTarget(OutputTarget);
   if (MainSurface != nullptr) MainSurface->DrawWidth = 1;
-  if (printer) OutputTarget->DrawWidth = 2 * static_cast<int>(vb::Fix(PrinterScale()));
+  if (printer) OutputTarget->DrawWidth = 2;
 
   // Collect the group on row 23, from the last digit back to its first.
   TimeLineGroup g;

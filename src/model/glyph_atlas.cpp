@@ -167,14 +167,6 @@ double GlyphWidthScaled(const std::string& fontName, double size, int code, doub
   return factor * GlyphWidthTwips(fontName, size, code) / OutputTarget->TwipsPerPixelX();
 }
 
-double PrinterScale() {
-  if (PrintFlag == 1 && IsPrinterTarget(OutputTarget)) {
-    const double q = OutputTarget->PrintQuality() / 300.0;
-    return q >= 1 ? q : 1.0;
-  }
-  return 1.0;
-}
-
 int FileExists(const std::string& path) {
   if (path.empty()) return 0;
   const QString p = QString::fromStdString(path);

@@ -51,10 +51,6 @@ double GlyphWidthTwips(const std::string& fontName, double size, int code);
 // factor x the width in OutputTarget's device pixels.
 double GlyphWidthScaled(const std::string& fontName, double size, int code, double factor);
 
-// The line-width factor of fine printers: print quality / 300 while printing
-// on the printer (at least 1), else 1.
-double PrinterScale();
-
 // 1 when the file can be opened for reading, else 0.
 int FileExists(const std::string& path);
 

@@ -146,7 +146,7 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
   }
 
   if (PrintFlag == 1)
-    (*OutputTarget).DrawWidth = vb::CLng(3 * PrinterScale() / (PrintMode != 0 ? PrintMode : 1));
+    (*OutputTarget).DrawWidth = vb::CLng(3.0 / (PrintMode != 0 ? PrintMode : 1));
   // A span of no width, or one whose end lies before its start, draws nothing.
   if (x2 - x1 <= 0) return 0;
 

@@ -60,7 +60,7 @@ double BarContext::YAbove(double row) const { return YFromRowLine(row, Shown - 1
 
 int OutputPen(int n) {
   int mode = PrintMode > 0 ? PrintMode : 1;
-  return vb::CLng(PrinterScale() * n / mode);
+  return vb::CLng(static_cast<double>(n) / mode);
 }
 
 void ResetBarLineTables() {
@@ -192,7 +192,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     if (printing) OutputTarget->DrawWidth = OutputPen(3);
     if (kind == 252) DrawSystemStartLine(b);
     else DrawBarSecondLines(b, kind);
-    if (printing) OutputTarget->DrawWidth = vb::CLng(PrinterScale());
+    if (printing) OutputTarget->DrawWidth = 1;
 
     // 10. The segno stands above the run where its bar is drawn.
     if (kind == 247) DrawSegno(b);

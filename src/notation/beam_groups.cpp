@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engraving/pass_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -319,15 +320,14 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
   }
 }
 
-void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_t /*line*/, double /*size*/) {
+void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_t /*line*/, double size) {
   const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
+  // The stems of beamed notes are as thick as every other stem.
+  const int stemPen = StemPen(CurrentPassSurface(), size);
   for (int k = FirstNoteIndex; k <= 0; ++k) {
     const int value = NoteValue(k);
     if (value < 24) return;
-    if (printing) {
-      const double scale = PrinterScale();
-      OutputTarget->DrawWidth = static_cast<int>(OutputTarget->IsPrinter() ? 6 * scale : scale);
-    }
+    if (printing) OutputTarget->DrawWidth = OutputTarget->IsPrinter() ? 6 : 1;
     if (k != 0 && NextInOtherColumn(k)) DrawBeamToNext(k, 0);
 
     BeamCurValue = value;
@@ -346,7 +346,7 @@ void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_
         NextNoteBeams(k, cur, next);
       }
     }
-    if (printing) OutputTarget->DrawWidth = static_cast<int>(PrinterScale());
+    if (printing) OutputTarget->DrawWidth = stemPen;
 
     const BeamNoteRecord& n = BeamNotes(k);
     const int col = static_cast<int>(n.Column);

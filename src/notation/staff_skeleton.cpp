@@ -52,7 +52,7 @@ void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
 void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
   Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
   const bool boldPrinter = out != nullptr && Sz(1192) == 0 && IsPrinterTarget(out);
-  if (boldPrinter) out->DrawWidth = vb::CLng(2 * PrinterScale());
+  if (boldPrinter) out->DrawWidth = 2;
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
       int32_t line = MapAt(first + i);
@@ -63,7 +63,7 @@ void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
       if (out != nullptr && !LeftOffPaper(line)) out->Line(x1, y, x2, y, out->ForeColor);
     }
   }
-  if (boldPrinter) out->DrawWidth = vb::CLng(PrinterScale());
+  if (boldPrinter) out->DrawWidth = 1;
   win.ForeColor = 0;
   win.DrawStyle = 0;
 }

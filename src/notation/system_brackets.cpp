@@ -128,8 +128,9 @@ void DrawBracket(const BarContext& b, double x0) {
     PrintAt(out, kBracketBottom, x0 - 55, bottom - h / 2);
   }
   out.DrawWidth = vb::CLng(GlyphWidthTwips(font, size, kBracketTop) * 0.35 / 15);
-  if (IsPrinterTarget(&out)) out.DrawWidth = vb::CLng(GlyphWidthScaled(font, size, kBracketTop, 0.35));
-  if (PrintMode == 4) out.DrawWidth = vb::CLng(PrinterScale() * 5);
+  if (IsPrinterTarget(&out))
+    out.DrawWidth = vb::CLng(GlyphWidthScaled(font, size, kBracketTop, 0.35) / out.PenUnitPixels());
+  if (PrintMode == 4) out.DrawWidth = 5;
   out.Line(x0 - 30, top + 30, x0 - 30, bottom - 30, out.ForeColor);
   out.DrawWidth = OutputPen(3);
 }

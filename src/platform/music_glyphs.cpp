@@ -1261,6 +1261,8 @@ double MusicGlyphWidth(int font, int code, double size) {
   return s.ok ? s.advance * kSpacePerSize * size : 0.0;
 }
 
+double MusicStemThickness(double size) { return kStem * kSpacePerSize * size; }
+
 double MusicFontHeight(int font, double size) {
   return font >= 1 && font <= 3 ? kCellHeightPerSize * size : 0.0;
 }

@@ -43,6 +43,9 @@ bool HasMusicGlyph(int font, int code);
 // points (the same for every character of a font).
 double MusicGlyphWidth(int font, int code, double size);
 double MusicFontHeight(int font, double size);
+// The thickness in points of the stems that the first font's flagged notes
+// carry at `size` points; stems drawn as lines take it too.
+double MusicStemThickness(double size);
 // The codes of a font that have a glyph, in increasing order.
 std::vector<int> MusicGlyphCodes(int font);
 // The Emmentaler glyph names a code is built from (empty for codes drawn

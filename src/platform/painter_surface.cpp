@@ -284,10 +284,13 @@ QRectF MeasureTextInk(const Surface& s, const std::string& text, double dpi) {
   return QTransform::fromScale(twips, twips).map(ink).boundingRect();
 }
 
+double PainterSurface::PenPixels() const { return std::max(1.0, DrawWidth * PenUnitPixels()); }
+
 QPen PainterSurface::MakePen(uint32_t color) const {
   QPen pen(ColorFromBgr(color));
-  pen.setWidthF(std::max(1, DrawWidth));
-  pen.setCapStyle(DrawWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+  const double width = PenPixels();
+  pen.setWidthF(width);
+  pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
   switch (DrawStyle) {
     case 1: pen.setStyle(Qt::DashLine); break;
     case 2: pen.setStyle(Qt::DotLine); break;
@@ -361,7 +364,7 @@ double PainterSurface::TextHeight(const std::string& text) { return MeasureTextH
 void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t color, bool box, bool fill) {
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   const QPointF a(x1 / tx, y1 / ty), b(x2 / tx, y2 / ty);
-  const double pen = std::max(1, DrawWidth);
+  const double pen = PenPixels();
   if (OutsideClip(QRectF(a, b).normalized().adjusted(-pen, -pen, pen, pen))) {
     CurrentX = x2;
     CurrentY = y2;
@@ -427,7 +430,7 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
     rx = radius / aspect;
   const QRectF r((x - rx) / TwipsPerPixelX(), (y - ry) / TwipsPerPixelY(), 2 * rx / TwipsPerPixelX(),
                  2 * ry / TwipsPerPixelY());
-  const double pen = std::max(1, DrawWidth);
+  const double pen = PenPixels();
   if (OutsideClip(r.normalized().adjusted(-pen, -pen, pen, pen))) {
     CurrentX = x;
     CurrentY = y;
@@ -454,7 +457,7 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
 }
 
 void PainterSurface::PSet(double x, double y, uint32_t color) {
-  const double pen = std::max(1, DrawWidth);
+  const double pen = PenPixels();
   if (OutsideClip(QRectF(x / TwipsPerPixelX() - pen, y / TwipsPerPixelY() - pen, 2 * pen, 2 * pen))) {
     CurrentX = x;
     CurrentY = y;
@@ -474,7 +477,7 @@ void PainterSurface::PolyBezier(const double* xs, const double* ys, int count) {
   QPainterPath path(QPointF(xs[0] / tx, ys[0] / ty));
   for (int i = 1; i + 2 < count; i += 3)
     path.cubicTo(xs[i] / tx, ys[i] / ty, xs[i + 1] / tx, ys[i + 1] / ty, xs[i + 2] / tx, ys[i + 2] / ty);
-  const double pen = std::max(1, DrawWidth);
+  const double pen = PenPixels();
   if (OutsideClip(path.controlPointRect().adjusted(-pen, -pen, pen, pen))) return;
   Paint p{*this};
   if (!p) return;

@@ -87,6 +87,8 @@ class PainterSurface : public Surface {
   void DrawTextAt(QPainter& p, const std::string& font, double size, bool bold, bool italic,
                     const std::string& text, double px, double py);
   QPen MakePen(uint32_t color) const;
+  // The pen's width in device pixels (at least one).
+  double PenPixels() const;
   // True when a text of the current font, its cell's top-left at device
   // pixel (px, py), lies wholly outside the clip.
   bool TextOutsideClip(double px, double py, double widthPixels) const;

@@ -22,6 +22,7 @@ class PrinterSurface : public PainterSurface {
   double TwipsPerPixelY() const override { return 1440.0 / dpi_; }
   bool IsPrinter() const override { return printer_ != nullptr; }
   int PrintQuality() const override { return printer_ ? dpi_ : 0; }
+  double PenUnitPixels() const override { return printer_ && dpi_ > 300 ? dpi_ / 300.0 : 1.0; }
   // A picture is cleared to white; paper cannot be.
   void Cls() override;
 

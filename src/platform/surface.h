@@ -32,7 +32,8 @@ class Surface {
   // Pen position and pen.
   double CurrentX = 0, CurrentY = 0;
   uint32_t ForeColor = 0;   // 0x00BBGGRR
-  int DrawWidth = 1;        // pixels
+  // Pen width in pen units (see PenUnitPixels).
+  int DrawWidth = 1;
   int DrawStyle = 0;        // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
   int FillStyle = 1;        // 0 solid, 1 transparent
   uint32_t FillColor = 0;
@@ -55,6 +56,10 @@ class Surface {
   virtual double TwipsPerPixelX() const = 0;
   virtual double TwipsPerPixelY() const = 0;
   virtual bool IsPrinter() const { return false; }
+  // Device pixels of one unit of DrawWidth: one on the window and on
+  // pictures; on a printer of 300 dpi or finer a unit is 1/300 inch, so that
+  // a line keeps its millimetres at any resolution.
+  virtual double PenUnitPixels() const { return 1.0; }
   // The printer's print quality in dots per inch (0 on other surfaces).
   virtual int PrintQuality() const { return 0; }
 

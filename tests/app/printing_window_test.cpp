@@ -563,6 +563,80 @@ TEST_F(PrintingWindowTest, FontButtonsKeepTheFontOnCancel) {
   d->close();
 }
 
+// Line weights follow the paper, not the printer's pixels: a page printed at
+// 300 and at 1200 dpi, both read back at 600 dpi, has stems of the same
+// width, and every stem (of a quarter, a half, a flagged eighth and beamed
+// eighths) is as wide as every other.
+TEST_F(PrintingWindowTest, StemsHaveOneWidthAtEveryResolution) {
+  MainWindow& w = StartWithScore(0, -1);
+  auto note = [](int column, int value, int group) {
+    ScoreCell& n = Cells(column, 25, 0);
+    n.符号类别 = 5;
+    n.音符头 = 1;
+    n.增减时线 = static_cast<uint8_t>(value);
+    n.共组合标 = static_cast<uint8_t>(group);
+    Cells(column, 46, 0).符号类别 += 1;
+  };
+  note(FirstNoteColumn, 12, 0);      // a quarter
+  note(FirstNoteColumn + 2, 24, 0);  // an eighth: its flag carries the stem
+  note(FirstNoteColumn + 4, 24, 1);  // two beamed eighths
+  note(FirstNoteColumn + 5, 24, 3);
+  note(FirstNoteColumn + 7, 6, 0);   // a half
+  // The widths (pixels at 600 dpi) of the upright lines that cross the middle
+  // of the staff's second space, left to right: the five stems, then the
+  // bar line that ends the new score's first bar.
+  auto stemWidths = [&w, this](int dpi) {
+    const QString folder = QString::fromStdString(TestFolder());
+    const QString pdf = folder + "stems.pdf";
+    QueueStartPage("0");
+    QueueDialogScript([pdf, dpi](QDialog& d) {
+      QPrinter* printer = qobject_cast<QPrintDialog*>(&d)->printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      printer->setResolution(dpi);
+      d.done(QDialog::Accepted);
+    });
+    Trigger(w, "精密打印");
+    // The top of the page, where the score's one line stands.
+    RunTool("pdftoppm", {"-r", "600", "-gray", "-f", "1", "-l", "1", "-H", "2400", pdf, folder + "stems"});
+    const QImage page = QImage(folder + "stems-1.pgm").convertToFormat(QImage::Format_Grayscale8);
+    std::vector<int> widths;
+    if (page.isNull()) return widths;
+    auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // The staff lines: rows dark at two thirds of the page's width.
+    std::vector<int> lines;
+    for (int y = 0; y < page.height() && lines.size() < 5; ++y)
+      if (dark(page.width() * 2 / 3, y) && (y == 0 || !dark(page.width() * 2 / 3, y - 1))) lines.push_back(y);
+    if (lines.size() < 3) return widths;
+    const int y = (lines[1] + lines[2]) / 2;
+    for (int x = 0; x < page.width();) {
+      if (!dark(x, y)) {
+        ++x;
+        continue;
+      }
+      int run = 0;
+      while (x < page.width() && dark(x, y)) ++x, ++run;
+      // A stem: thin, and dark up and down the column through its middle
+      // for a staff space and more.
+      const int middle = x - run / 2;
+      bool upright = run < 30;
+      for (int dy = -60; dy <= 60 && upright; ++dy) upright = dark(middle, y + dy);
+      if (upright) widths.push_back(run);
+    }
+    return widths;
+  };
+  const std::vector<int> coarse = stemWidths(300), fine = stemWidths(1200);
+  ASSERT_EQ(coarse.size(), 6u);
+  ASSERT_EQ(fine.size(), 6u);
+  EXPECT_NEAR(coarse[5], fine[5], 1) << "bar line";
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_NEAR(coarse[k], fine[k], 1) << "stem " << k;
+    EXPECT_NEAR(fine[k], fine[0], 1) << "stem " << k;
+  }
+  // 0.72 points: 6 pixels at 600 dpi.
+  EXPECT_NEAR(fine[0], 6, 1);
+}
+
 // Part labels of a printed page stand clear of the strip at the paper's
 // left edge that printers cannot print on (a quarter inch, 18 points): a
 // long one is set smaller, or in more lines, but printed whole.

@@ -6,6 +6,7 @@
 #include "engraving/chord_column.h"
 #include "engraving_test_state.h"
 #include "model/page_coordinates.h"
+#include "platform/music_glyphs.h"
 
 namespace {
 
@@ -328,9 +329,12 @@ TEST_F(ChordColumn, PrintDrawsCharactersOnTheOutputTargetOnly) {
   ASSERT_EQ(stems.size(), 1u);
   EXPECT_DOUBLE_EQ(stems[0].x1, ColumnX() + w / 2);
   EXPECT_DOUBLE_EQ(stems[0].y1 - stems[0].y2, 360);
-  // Bold staff lines in print: the stem is drawn twice as wide, then the
-  // width goes back.
-  EXPECT_EQ(stems[0].width, 2);
+  // The stem is as thick as the stems the music font gives flagged notes:
+  // 0.72 points at 1440 dpi are 14 pixels, whether or not the staff lines
+  // are printed bold; then the pen goes back.
+  const int stem = static_cast<int>(std::lround(MusicStemThickness(20) * 1440 / 72));
+  EXPECT_EQ(stem, 14);
+  EXPECT_EQ(stems[0].width, stem);
   EXPECT_EQ(printer.DrawWidth, 1);
 
   printer.Clear();
@@ -338,20 +342,25 @@ TEST_F(ChordColumn, PrintDrawsCharactersOnTheOutputTargetOnly) {
   Sz(1192) = 1;
   Draw(23);
   ASSERT_EQ(Stems(printer).size(), 1u);
-  EXPECT_EQ(Stems(printer)[0].width, 1);
+  EXPECT_EQ(Stems(printer)[0].width, stem);
   OutputTarget = &output;
 }
 
-TEST_F(ChordColumn, FlaggedNoteBesideARestGetsAStemLineOnlyInPrint) {
+// The flag glyph of a single flagged note carries its stem, also beside a
+// rest of its voice: no stem line is drawn over it, on the window or on
+// paper.
+TEST_F(ChordColumn, FlaggedNoteBesideARestGetsNoStemLineOverItsFlag) {
   Note(kCol, 23, 0, 24);
   Note(kCol, 27, 0, 24).音符头 = 2;
   Draw(23);
   EXPECT_TRUE(Stems(screen).empty());
+  EXPECT_EQ(screen.GlyphsOf(135).size(), 1u);
 
   LastDrawnCell = DrawnCell{-1, -1, -1};
   PrintFlag = 1;
   Draw(23);
-  EXPECT_EQ(Stems(output).size(), 1u);
+  EXPECT_TRUE(Stems(output).empty());
+  EXPECT_EQ(output.GlyphsOf(135).size(), 1u);
 }
 
 TEST_F(ChordColumn, PrintedCrossLineNoteHasNoCircle) {

@@ -82,8 +82,7 @@ TEST_F(GlyphOutput, LedgerLinesWhilePrintingGoToTheOutputTarget) {
 
 TEST_F(GlyphOutput, ScreenGlyphLandsOnWholePixelsAndPrintedGlyphOnTwips) {
   CurrentGlyph = 141;  // 14 x 8 pixels in the test atlas
-  CurrentNoteX = 1003;
-  DrawNoteGlyph(2011, &screen, 1.0);
+  DrawNoteGlyph(1003, 2011, 1.0);
   ASSERT_EQ(screen.glyphs.size(), 1u);
   // round(1003 / 15 - 7) = 60 pixels, round(2011 / 15 - 4) = 130 pixels.
   EXPECT_DOUBLE_EQ(screen.glyphs[0].x, 900);
@@ -93,7 +92,7 @@ TEST_F(GlyphOutput, ScreenGlyphLandsOnWholePixelsAndPrintedGlyphOnTwips) {
   NotesTestSurface printer(true, 1);
   OutputTarget = &printer;
   PrintFlag = 1;
-  DrawNoteGlyph(2011, &screen, 0.65);
+  DrawNoteGlyph(1003, 2011, 0.65);
   ASSERT_EQ(printer.glyphs.size(), 1u);
   EXPECT_DOUBLE_EQ(printer.glyphs[0].x, 1003 - NotesTestSurface::kCharWidth / 2);
   EXPECT_DOUBLE_EQ(printer.glyphs[0].y, 2011 - NotesTestSurface::kCharHeight / 2);

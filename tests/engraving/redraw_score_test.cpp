@@ -246,7 +246,9 @@ TEST_F(RedrawScoreTest, PrintedDigitsAreNoteFontCharacters) {
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].font, "黑体");
   EXPECT_DOUBLE_EQ(p[0].size, 15);
-  EXPECT_DOUBLE_EQ(p[0].x1, 1500 - 15 * 10 / 2.0);
+  // Centred by its own width in the page's pixels: 150 twips at 15 points,
+  // 62 whole pixels of 2.4 twips.
+  EXPECT_DOUBLE_EQ(p[0].x1, 1500 - 62 * 2.4 / 2);
   EXPECT_TRUE(win.ops.empty());
   // The small digits print as digits too.
   CurrentGlyph = 236;

@@ -141,16 +141,10 @@ TEST(GlyphAtlas, DrawGlyphPutsTheCharacterAtWholePixels) {
   EXPECT_EQ(printer.ops[0].py, 125);
 }
 
-TEST(GlyphAtlas, PrinterScale) {
-  struct { int quality; bool printer; int flag; double scale; } cases[] = {
-      {600, true, 1, 2}, {1200, true, 1, 4}, {300, true, 1, 1}, {150, true, 1, 1},
-      {-3, true, 1, 1},  {600, true, 0, 1},  {600, false, 1, 1}};
-  for (auto c : cases) {
-    RecordingSurface target(c.printer ? 2.4 : 15, c.printer, c.quality);
-    TargetScope scope(target);
-    PrintFlag = c.flag;
-    EXPECT_DOUBLE_EQ(PrinterScale(), c.scale) << c.quality << " " << c.printer << " " << c.flag;
-  }
+TEST(GlyphAtlas, OnlyThePrinterIsThePrinterTarget) {
+  RecordingSurface printer(2.4, true, 600), picture(15, false, 0);
+  EXPECT_TRUE(IsPrinterTarget(&printer));
+  EXPECT_FALSE(IsPrinterTarget(&picture));
   EXPECT_FALSE(IsPrinterTarget(nullptr));
 }
 

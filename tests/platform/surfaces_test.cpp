@@ -191,6 +191,44 @@ TEST(PrinterSurface, TwipsPerDevicePixelFollowTheResolution) {
   EXPECT_DOUBLE_EQ(onPicture.TwipsPerPixelX(), 4.8);
 }
 
+// The pen's unit is 1/300 inch on a printer of 300 dpi or finer, so that a
+// line of a given width has the same millimetres at any resolution; on
+// pictures and coarser printers it is one pixel.
+TEST(PrinterSurface, PenUnitsKeepTheirMillimetresAtEveryResolution) {
+  QTemporaryDir dir;
+  struct Case {
+    int dpi;
+    double unit;
+  };
+  for (const Case c : {Case{300, 1}, Case{600, 2}, Case{1200, 4}, Case{720, 2.4}, Case{150, 1}}) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.path() + "/pen.pdf");
+    printer.setResolution(c.dpi);
+    PrinterSurface s(&printer);
+    EXPECT_DOUBLE_EQ(s.PenUnitPixels(), c.unit) << c.dpi;
+  }
+  // A picture laid out as a printer page counts in its own pixels.
+  QImage page(1000, 1000, QImage::Format_RGB32);
+  PrinterSurface onPicture(&page, 600);
+  EXPECT_DOUBLE_EQ(onPicture.PenUnitPixels(), 1);
+  EXPECT_DOUBLE_EQ(ImageSurface(10, 10).PenUnitPixels(), 1);
+
+  // A line three units wide on a page drawn at 1200 dpi is twelve pixels.
+  QImage fine(600, 600, QImage::Format_RGB32);
+  struct FinePrinter : PrinterSurface {
+    using PrinterSurface::PrinterSurface;
+    double PenUnitPixels() const override { return 4; }
+  } s(&fine, 1200);
+  s.Cls();
+  s.DrawWidth = 3;
+  s.Line(120, 0, 120, 600, 0);  // x = 100 pixels
+  int dark = 0;
+  for (int x = 80; x < 120; ++x)
+    if (Dark(fine, x, 300)) ++dark;
+  EXPECT_EQ(dark, 12);
+}
+
 // The recording surface keeps every operation with its positions in twips.
 TEST(RecordingSurface, RecordsOperationsInTwips) {
   RecordingSurface s;

@@ -1,0 +1,27 @@
+#include "engraving/pass_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/score_grid.h"
+#include "platform/music_glyphs.h"
+#include "platform/surfaces.h"
+
+PassSurface CurrentPassSurface() {
+  if (PrintFlag == 1) return PassSurface{OutputTarget, false, false};
+  return PassSurface{MainSurface, true, true};
+}
+
+int StemPen(const PassSurface& pass, double size) {
+  if (pass.surface == nullptr) return 1;
+  const Surface& s = *pass.surface;
+  const double dpi = 1440.0 / s.TwipsPerPixelX();
+  const double pixels = std::max(1.0, std::round(MusicStemThickness(20 * Zoom * size) * dpi / 72));
+  return std::max(1, static_cast<int>(std::lround(pixels / s.PenUnitPixels())));
+}
+
+int LedgerPen(const PassSurface& pass) {
+  return Sz(1192) == 0 && IsPrinterTarget(pass.surface) ? 2 : 1;
+}

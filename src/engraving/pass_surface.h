@@ -1,0 +1,34 @@
+// The surface that the page pass draws on, and how that surface takes what
+// is drawn. The drawing routines are the same for the window and for a page
+// that is printed or previewed; what differs is data of the surface:
+//  - the window copies the glyphs that GlyphAtlas holds ready, at whole
+//    pixels, while a page gets every glyph as a character of its font in its
+//    own finer pixels;
+//  - the window shows the marks that only help editing (the circle at the
+//    place of a note shown on another line), a page does not;
+//  - line weights: the surface's pen unit (Surface::PenUnitPixels) keeps a
+//    printed line's millimetres at any resolution, and stems take the
+//    thickness of the music font's own stems at the surface's resolution.
+#pragma once
+
+class Surface;
+
+struct PassSurface {
+  Surface* surface = nullptr;
+  // Glyphs of the music font at note size come from GlyphAtlas.
+  bool atlasGlyphs = false;
+  // Marks that help editing are drawn.
+  bool editingMarks = false;
+};
+
+// The window (MainSurface), or while PrintFlag is 1 the page (OutputTarget).
+PassSurface CurrentPassSurface();
+
+// The pen (in the surface's pen units) of every stem of a note of the size
+// (1, or 0.65 for small notes), beamed or not: as thick as the stems that
+// the music font gives flagged notes, one pixel on the window.
+int StemPen(const PassSurface& pass, double size);
+
+// The pen of the ledger lines, as that of the staff lines: on a printer two
+// units while the page setting "打印时加粗五线" is on, else one.
+int LedgerPen(const PassSurface& pass);
