@@ -335,6 +335,80 @@ TEST_F(MouseEntryTest, DeletingOctaveLineEndsDotsAndAccidentalsIsUndone) {
   EXPECT_EQ(Cell(10, 21, 1).附点音符, 1);
 }
 
+// Every occupied cell of the first six lines with its edited fields, and
+// with counts every column's count: what an undo gives back. (An open counts
+// the columns afresh, so a save keeps the cells, not the counts.)
+std::vector<std::string> GridDump(bool counts = true) {
+  std::vector<std::string> out;
+  for (int l = 0; l <= 5; ++l)
+    for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c)
+      for (int r = -3; r <= (counts ? 46 : 45); ++r) {
+        const ScoreCell& x = Cells.Read(c, r, l);
+        if (x.符号类别 == 0) continue;
+        std::string d = std::to_string(c) + "," + std::to_string(r) + "," + std::to_string(l) + ":";
+        for (int v : {int(x.符号类别), int(x.yingl), int(x.音符头), int(x.升降记号), int(x.增减时线), int(x.高低音点),
+                      int(x.共组合标), int(x.共颠倒标), int(x.附点音符), int(x.共旋律号)})
+          d += std::to_string(v) + " ";
+        out.push_back(d + x.文本串.str());
+      }
+  return out;
+}
+
+// Notes at the edges of the lines (the first note column and the last one
+// before the closing bar lines of the last column, the top and the bottom
+// of the staff, the first line and a lower one) with sharps, flats (each
+// clicked on its note or left of it) and a dot. Undoing every entry gives
+// back the score as it was, redoing gives the entries back, and saving and
+// opening through the menu gives them back again, with the bar lines of the
+// last column.
+TEST_F(MouseEntryTest, SymbolsAtTheLinesEdgesComeBackFromUndoAndFromTheFile) {
+  const int first = FirstNoteColumn, last = ColumnsPerRow - 2;
+  ASSERT_NE(Cell(last + 1, 45, 0).符号类别, 0);  // the closing bar line
+  struct Entry {
+    const char* tool;
+    int column, row, line;
+  } entries[] = {
+      {"a-3", first, 17, 0}, {"a45", first, 17, 0}, {"a-3", last, 29, 0}, {"a46", last - 1, 29, 0},
+      {"a-3", first, 29, 5}, {"a46", first, 29, 5}, {"a-3", last, 17, 5}, {"a45", last - 1, 17, 5},
+      {"a15", last, 17, 5},
+  };
+  // The score before each entry and after the last.
+  std::vector<std::vector<std::string>> states{GridDump()};
+  for (const Entry& e : entries) {
+    Press(e.tool);
+    Click(e.column, e.row, e.line);
+    states.push_back(GridDump());
+  }
+  for (int c : {first, last})
+    for (int l : {0, 5}) {
+      const int row = (c == first) == (l == 0) ? 17 : 29;
+      EXPECT_EQ(Cell(c, row, l).符号类别, 5) << c << " " << l;
+      EXPECT_EQ(Cell(c, row, l).升降记号, row == 17 ? 1 : -1) << c << " " << l;
+    }
+  EXPECT_EQ(Cell(last, 17, 5).附点音符, 1);
+  const std::vector<std::string> enteredCells = GridDump(false);
+
+  for (size_t i = std::size(entries); i >= 1; --i) {
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(GridDump(), states[i - 1]) << "undoing " << entries[i - 1].tool << " at " << entries[i - 1].column;
+  }
+  for (size_t i = 1; i <= std::size(entries); ++i) {
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(GridDump(), states[i]) << "redoing " << entries[i - 1].tool << " at " << entries[i - 1].column;
+  }
+
+  const std::string path = TestFolder() + "edges.mus";
+  ScoreTitle = "边缘";
+  Dialogs().answers = {path};
+  w->MenuAction("CXWJ")->trigger();
+  ASSERT_EQ(Sz(kScoreModified), 0);
+  QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_NE(GridDump(false), enteredCells);
+  Dialogs().answers = {path};
+  w->MenuAction("m12")->trigger();
+  EXPECT_EQ(GridDump(false), enteredCells);
+}
+
 TEST_F(MouseEntryTest, InsertModeOpensAGapAndEntersInIt) {
   Click(10, 21, 1);
   Click(11, 23, 1);

@@ -248,6 +248,16 @@ TEST_F(MidiExportTest, ChordEvents) {
          t.Note(5, 29, 0, 3).文本串 = WriteArcLabel(kTieEndMark, 2);
        },
        "90 3C 64 87 70 80 3C 00 81 10"},
+      {"a tie from a weak beat (60) into a strong one (110) sounds at 110",
+       [](MidiExportTest& t) {
+         const int strengths[] = {100, 60, 110, 40};
+         for (int k = 0; k < 4; ++k) Sz(320 + k) = static_cast<Single>(strengths[k]);
+         BuildInitialChangeMark();
+         t.Note(3, 29, 0);
+         t.Note(4, 29, 0).文本串 = WriteArcLabel(kTieStartMark, 1);
+         t.Note(5, 29, 0).文本串 = WriteArcLabel(kTieEndMark, 1);
+       },
+       "90 3C 64 54 80 3C 00 0C 90 3C 6E 81 28 80 3C 00 18"},
       {"staccato quarter",
        [](MidiExportTest& t) {
          t.Put(3, 20, 0, 103);

@@ -340,6 +340,123 @@ TEST_F(PlayerTest, OnlyNotesAreSentAndChangeMarksSendPrograms) {
   EXPECT_EQ(count[NoteOn(0, kE, 0)], 1);
 }
 
+// When each sound ends: every note of a chord gets its note-off, at its
+// start plus its sounding length (a quarter at 120 sounds 437.5 ms, the
+// first clock tick after it), when the chord after it applies a change mark,
+// under a slur (the sound lasts to the next start; at 90 a quarter is
+// 666.67 ms and its sound, a whole number of them, 667: the note-off then
+// comes when the next chord starts) and when one part ends before another.
+struct NoteOffCase {
+  const char* name;
+  std::function<void(PlayerTest&)> build;
+  std::vector<std::pair<int64_t, int>> ends;  // (time, key), in order of both
+};
+
+TEST_F(PlayerTest, EverySoundEndsAtItsTime) {
+  const NoteOffCase cases[] = {
+      {"a change mark at the bar before a chord",
+       [](PlayerTest& t) {
+         ChangeMark& mark = ChangeMarkTable(2) = ChangeMarkTable(0);
+         mark.Instrument[0] = 40;
+         t.Note(3, 25, 0);
+         t.Bar(4, 0);
+         t.Note(5, 23, 0);
+         t.Bar(6, 0);  // bar 2: the change mark
+         t.Note(7, 27, 0);
+         t.Note(7, 22, 0);
+         t.Note(8, 28, 0, 6);  // a half note
+       },
+       {{1438, kG}, {1938, kB}, {2438, kE}, {2438, kC5}, {3375, kD}}},
+      {"a slur at 90",
+       [](PlayerTest& t) {
+         t.Settings(90);
+         t.Note(3, 25, 0).文本串 = WriteArcLabel(kSlurStartMark, 1);
+         t.Note(4, 23, 0);
+         t.Note(4, 28, 0);
+         t.Note(5, 27, 0).文本串 = WriteArcLabel(kSlurEndMark, 1);
+         t.Note(6, 22, 0);
+         t.Note(6, 25, 0);
+       },
+       {{1667, kG}, {2334, kD}, {2334, kB}, {3001, kE}, {3584, kG}, {3584, kC5}}},
+      {"one part ends before the other",
+       [](PlayerTest& t) {
+         Sz(451) = 2;
+         BuildInitialChangeMark();
+         t.Note(3, 25, 0);
+         t.Note(3, 23, 0);
+         t.Quarters(1, {27, 22, 28});
+       },
+       {{1438, kE}, {1438, kG}, {1438, kB}, {1938, kC5}, {2438, kD}}},
+  };
+  for (const NoteOffCase& k : cases) {
+    SetUp();
+    k.build(*this);
+    Play();
+    RunToEnd();
+    std::vector<std::pair<int64_t, int>> ends;
+    for (const auto& e : NoteMessages())
+      if ((e.message >> 16) == 0) ends.push_back({e.timeMs, static_cast<int>((e.message >> 8) & 0x7F)});
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, k.ends) << k.name;
+    EXPECT_FALSE(PlayerRunning()) << k.name;
+  }
+}
+
+// The player ends each sound itself when its time has come, not only
+// through the messages it hands ahead to the note sender: with the sender's
+// waiting messages dropped while a chord sounds, the chord's note-offs still
+// go out at their time, not later with the next chord.
+TEST_F(PlayerTest, ASoundEndsWithoutTheSendersWaitingMessages) {
+  Note(3, 25, 0);
+  Note(3, 23, 0);
+  Note(4, 27, 0);
+  Play();
+  RunFor(100);
+  NoteSenderStop();
+  RunToEnd();
+  EXPECT_EQ(NoteMessages(), (std::vector<RecordingMidiOut::Entry>{{1000, NoteOn(0, kB, 100)},
+                                                                   {1000, NoteOn(0, kG, 100)},
+                                                                   {1438, NoteOn(0, kB, 0)},
+                                                                   {1438, NoteOn(0, kG, 0)},
+                                                                   {1500, NoteOn(0, kE, 100)},
+                                                                   {1938, NoteOn(0, kE, 0)}}));
+}
+
+// A tied chain sounds once, at the velocity of its loudest note, whichever
+// place that note has in the chain. The beats are of different strengths
+// (100, 60, 110, 40), so the notes of a chain differ.
+TEST_F(PlayerTest, ATiedChainSoundsAtItsLoudestNote) {
+  struct Case {
+    const char* name;
+    std::vector<int> columns;  // the chain's notes (G), quarters; C5 fills the beats before
+    int64_t start;
+    int velocity;
+  } cases[] = {
+      {"from a weak beat into a strong one", {4, 5}, 1500, 110},
+      {"from a strong beat into a weak one", {3, 4}, 1000, 100},
+      {"three notes, the loudest in the middle", {4, 5, 6}, 1500, 110},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int strengths[] = {100, 60, 110, 40};
+    for (int k = 0; k < 4; ++k) Sz(320 + k) = static_cast<Single>(strengths[k]);
+    BuildInitialChangeMark();
+    for (int column = 3; column < c.columns.front(); ++column) Note(column, 22, 0);
+    for (size_t i = 0; i < c.columns.size(); ++i) {
+      std::string label;
+      if (i > 0) label += WriteArcLabel(kTieEndMark, static_cast<int>(i));
+      if (i + 1 < c.columns.size()) label += WriteArcLabel(kTieStartMark, static_cast<int>(i + 1));
+      Note(c.columns[i], 25, 0).文本串 = label;
+    }
+    Play();
+    RunToEnd();
+    std::vector<std::pair<int64_t, uint32_t>> g;
+    for (const auto& e : NoteMessages())
+      if (static_cast<int>((e.message >> 8) & 0x7F) == kG && (e.message >> 16) != 0) g.push_back({e.timeMs, e.message});
+    EXPECT_EQ(g, (std::vector<std::pair<int64_t, uint32_t>>{{c.start, NoteOn(0, kG, c.velocity)}})) << c.name;
+  }
+}
+
 TEST_F(PlayerTest, ScoreWithoutNotesEndsAtOnce) {
   Sz(62) = 400;
   Cells.ResizeLines(420);
