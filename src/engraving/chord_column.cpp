@@ -181,6 +181,20 @@ void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line) {
   LastDrawnCell = DrawnCell{column, row, line};
 }
 
+void KeepCellOnceState(int32_t column, int32_t row, int32_t line) {
+  if (column == LastDrawnCell.column && line == LastDrawnCell.line && LastDrawnCell.row == 0) return;
+  // Only voices 1, 2 and 3 force stems; ColumnNoteRange is worked out anew
+  // by whatever reads it next.
+  const int32_t voice = Cells.Read(column, row, line).共旋律号;
+  if (voice >= 1 && voice <= 3) {
+    for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+      ScoreCell& cell = at.Cell;
+      if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
+    }
+  }
+  LastDrawnCell = DrawnCell{column, row, line};
+}
+
 void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size) {
   const PassSurface pass = CurrentPassSurface();
   Surface* s = pass.surface;

@@ -21,6 +21,9 @@ extern DrawnCell LastDrawnCell;
 // Draws the chord of the cell's voice in its column (called for every staff
 // note the renderer visits).
 void DrawCellOnce(int32_t position, int32_t column, int32_t row, int32_t line);
+// What DrawCellOnce leaves besides its drawing, for a cell a partial redraw
+// does not draw: the stems CollectColumnNotes forces and LastDrawnCell.
+void KeepCellOnceState(int32_t column, int32_t row, int32_t line);
 // Fills ColumnNoteRange for the voice, forces the stems of voices 1, 2 and 3
 // and returns the number of the voice's notes and rests in the column.
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice);

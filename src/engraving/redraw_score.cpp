@@ -9,6 +9,7 @@
 
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
+#include "engraving/chord_column.h"
 #include "engraving/pass_surface.h"
 #include "engraving/status_panels.h"
 #include "platform/surfaces.h"
@@ -219,25 +220,44 @@ void SplitVerses(std::string_view s) {
   }
 }
 
+// The band a partial redraw renews on the shown position, while far cells
+// are left out; nullptr otherwise.
+const TwipsRect* BandOf(int32_t shown);
+
 // Prints a verse character by character from the first note column: a
 // single-byte character advances half a column, a double-byte one a whole.
+// In a partial redraw a character far from the band is not printed (nothing
+// of it could show): the place Print would have left is kept instead.
 void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, double w, bool capToPage) {
+  const TwipsRect* band = BandOf(Pass.Shown);
+  const double reach = 60.0 * s.FontSize + 600;  // three ems and more, in twips
   double x = FirstNoteColumn;
+  bool leftOut = false;  // the last character printed, or not, was left out
+  double leftOutX = 0;
+  std::string leftOutText;
   for (size_t i = 0; i < verse.size();) {
     size_t n = CharBytes(verse, i);
     std::string_view ch(verse.data() + i, n);
-    if (capToPage) {
-      s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
-      s.CurrentX = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
-      if (ch != " ") s.Print(std::string(ch));
-    } else if (ch != " ") {
-      s.CurrentX = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
-      s.CurrentY = y;
-      s.Print(std::string(ch));
+    const bool prints = ch != " ";
+    if (capToPage || prints) {
+      const double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
+      const bool far = band != nullptr && (at + reach < band->left || at - reach > band->right);
+      if (capToPage) s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
+      s.CurrentX = at;
+      if (!capToPage) s.CurrentY = y;
+      leftOut = false;
+      if (prints && far) {
+        leftOut = true;
+        leftOutX = at;
+        leftOutText.assign(ch);
+      } else if (prints) {
+        s.Print(std::string(ch));
+      }
     }
     x += n > 1 ? 1.0 : 0.5;
     i += n;
   }
+  if (leftOut) s.CurrentX = leftOutX + s.TextWidth(leftOutText);
 }
 
 void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
@@ -307,12 +327,138 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
   win.ForeColor = kBlack;
 }
 
+// --- partial redraws ----------------------------------------------------------
+//
+// A redraw of the columns around one column renews a band of every shown
+// line (ColumnBands) and leaves it as the whole pass leaves it; nothing
+// outside the band is drawn. So a cell whose ink stays within kNearReach of
+// its own column, and that leaves nothing behind that a later cell draws
+// with, is walked only where it lies near the band: the notes and rests of
+// the staff and the digits of numbered notation with their marks
+// (accidentals, dots, heads moved aside for seconds, stems, flags, ledger
+// lines, octave dots, duration lines). What such a cell leaves behind is
+// kept as the whole pass keeps it (the stems a chord forces, the cursor
+// sprite of a digit). Every other cell is walked wherever it lies: bar lines,
+// line starts, texts and marks, arcs and spans, palette symbols, any cell
+// with a text, and the last note of a beam group that reaches near the band.
+// A page with a cell that draws with the glyph or the note place another
+// cell left (code 20, the marks -2 and -3, a head or digit no table names,
+// the small notes of voice 3, the crossed digits of a drum voice) is walked
+// whole.
+
+// The farthest any of those cells draws from its column's x: dots after a
+// flag 23 pixels right, an accidental 13 pixels left, heads moved aside for a
+// second a head and a half (twips, with room to spare).
+constexpr double kNearReach = 600;
+
+struct PartialPass {
+  bool skipping = false;  // cells far from the band may be left out
+  int32_t first = 0;      // the first shown position
+  std::vector<TwipsRect> bands;
+};
+PartialPass g_partial;
+
+const TwipsRect* BandOf(int32_t shown) {
+  if (!g_partial.skipping) return nullptr;
+  const size_t k = static_cast<size_t>(shown - g_partial.first);
+  return k < g_partial.bands.size() ? &g_partial.bands[k] : nullptr;
+}
+
+bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
+
+// True for a cell that draws with the glyph, the note place or the font
+// another cell left behind.
+bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
+  const int code = cell.符号类别;
+  if (code == 20 || code == -2 || code == -3) return true;
+  if (code == 5) {
+    if (cell.共旋律号 == 3) return true;
+    const int value = cell.增减时线;
+    return cell.音符头 == 1 && value != 3 && value != 6 && value < 12;
+  }
+  if ((code == -1 || code == 1 || code == 2 || code == 3) && IsDigitRow(row)) {
+    switch (cell.音符头) {
+      case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128: break;
+      default: return true;
+    }
+    return Sz(700 + part) == 1 && Sz(740 + part) == 0 && cell.音符头 != 128;
+  }
+  return false;
+}
+
+bool PageDrawsWithWhatWasLeft(int32_t first, int32_t count) {
+  const int32_t parts = PartsPerSystem();
+  for (int32_t i = first; i < first + count && i <= 1999; ++i) {
+    const int32_t line = LineMap(i);
+    if (!LineInGrid(line)) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn - 2, ColumnsPerRow - 1, -3, 45))
+      if (DrawsWithWhatWasLeft(at.Cell, at.Row, line % parts)) return true;
+  }
+  return false;
+}
+
+// True when column c of the shown position lies within kNearReach of the
+// band the partial redraw renews there.
+bool NearTheBand(int32_t c, int32_t shown) {
+  const TwipsRect& band = g_partial.bands[static_cast<size_t>(shown - g_partial.first)];
+  const double x = XFromColumn(c, shown);
+  return x >= band.left - kNearReach && x <= band.right + kNearReach;
+}
+
+bool LiesRightOfTheBand(int32_t c, int32_t shown) {
+  return XFromColumn(c, shown) > g_partial.bands[static_cast<size_t>(shown - g_partial.first)].right + kNearReach;
+}
+
+bool IsBeamableCode(int code) { return code == 5 || code == 6 || code == 8 || code == -1; }
+
+// True when the beam group that the note ends (a note right of the band)
+// may reach near the band: its start is looked for as the beam drawing
+// looks for it, and only a start found right of the near columns, a bar
+// line before any start, or no start at all leaves it out.
+bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t shown) {
+  const int voice = Cells.Read(column, row, line).共旋律号;
+  for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
+    if (!LiesRightOfTheBand(c, shown)) return true;
+    if (Cells.Read(c, 45, line).符号类别 != 0) return false;
+    if (c != FirstColumn && Cells.Read(c, 46, line).符号类别 == 0) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
+      const ScoreCell& n = at.Cell;
+      if (IsBeamableCode(n.符号类别) && n.共旋律号 == voice && n.共组合标 == 1) return false;
+    }
+  }
+  return false;
+}
+
+// True when a cell of a column far from the band can be left out: its ink
+// stays near its column and it leaves behind only what KeepWhatIsLeft keeps.
+bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t line, int32_t shown) {
+  if (!cell.文本串.empty()) return false;
+  switch (cell.符号类别) {
+    case 5:
+      return !(cell.共组合标 == 3 && LiesRightOfTheBand(c, shown) && GroupReachesTheBand(c, r, line, shown));
+    case -1: case 1: case 3:
+      // A digit in an old tie chain ends and restarts the tie.
+      return !IsDigitRow(r) || OldTieTable(r)[1].Flag != 1;
+    case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a cell left out leaves behind as the whole pass draws it.
+void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
+  PrepareCell(cell);  // the cursor sprite of a digit
+  if (cell.符号类别 == 5) KeepCellOnceState(c, r, line);
+}
+
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
   if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
   if (Cells.Read(c, 46, line).符号类别 != 0) {
+    const bool far = g_partial.skipping && !NearTheBand(c, shown);
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 45)) {
       const ScoreCell& cell = at.Cell;
       const int32_t r = at.Row;
@@ -321,6 +467,10 @@ void DrawColumn(int32_t c) {
       Pass.Row = r;
       Pass.Line = line;
       Pass.Shown = shown;
+      if (far && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
+        Guarded([&] { KeepWhatIsLeft(cell, c, r, line); });
+        continue;
+      }
       Guarded([&] {
         Pass.X = vb::CLng(XFromColumn(c, shown));
         Pass.Y = vb::CLng(YFromRowLine(r, shown));
@@ -457,7 +607,12 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   // changes.
   const bool partial = c0 != 0 && VbArray<int32_t, -1, 1999>::InRange(first);
   win.BeginPass();
-  if (partial) win.ClipTo(ColumnBands(c0, first, count, 1e9));
+  if (partial) {
+    g_partial.bands = ColumnBands(c0, first, count, 1e9);
+    g_partial.first = first;
+    g_partial.skipping = !PageDrawsWithWhatWasLeft(first, count);
+    win.ClipTo(g_partial.bands);
+  }
   if (c0 == 0 || partial) {
     win.Cls();
     win.ForeColor = kBlack;
@@ -471,6 +626,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, i);
   }
   if (partial) win.ClipTo({});
+  g_partial.skipping = false;
   win.EndPass();
 
   CurrentGlyph = savedGlyph;

@@ -43,11 +43,20 @@ double H(int p) {
 
 double Round(double v) { return vb::RoundHalfEven(v); }
 
-// What a PageGeometryKept keeps: the header symbol count of each line, and
-// the distance RowY sums up to each display position (unknown: -1 and NaN).
+// The parts of a line's x that do not depend on the column.
+struct LineX {
+  double lineStart = std::numeric_limits<double>::quiet_NaN();  // x of FirstColumn
+  double columnsStart = 0;                                       // with the header
+  double width = 0;                                              // of a column
+};
+
+// What a PageGeometryKept keeps: the header symbol count and the x of each
+// line, and the distance RowY sums up to each display position (unknown: -1
+// and NaN).
 struct KeptGeometry {
   int depth = 0;
   std::vector<int32_t> headerSymbols;  // index line - kFirstLine
+  std::vector<LineX> xs;               // index line - kFirstLine
   std::vector<double> tops;            // index position + 1
 };
 KeptGeometry g_kept;
@@ -58,6 +67,11 @@ constexpr int kKeptPositions = 2002;
 int32_t* KeptHeaderSymbols(int line) {
   if (g_kept.depth == 0 || line < kFirstLine || line - kFirstLine >= kKeptLines) return nullptr;
   return &g_kept.headerSymbols[static_cast<size_t>(line - kFirstLine)];
+}
+
+LineX* KeptLineX(int line) {
+  if (g_kept.depth == 0 || line < kFirstLine || line - kFirstLine >= kKeptLines) return nullptr;
+  return &g_kept.xs[static_cast<size_t>(line - kFirstLine)];
 }
 
 double* KeptTop(int p) {
@@ -71,14 +85,24 @@ int KeySymbols(int line) {
   return std::abs(static_cast<int>(Cells.Read(FirstColumn, kLineStartRow, line).升降记号));
 }
 
-double XFromRealColumn(double column, int line) {
+LineX WorkOutLineX(int line) {
   const double base = ViewOffsetX + SpacingShiftX + LeftMargin + PageOriginX;
   const bool first = OnFirstSystem(line);
   const double indent = first ? static_cast<double>(ColumnsPerRow - FirstNoteColumn) * FirstLineIndent : 0.0;
-  if (column == FirstColumn) return base + indent;
-  double w = FixedSpacing == 1 ? static_cast<double>(FixedColumnWidth) : ColumnWidth(line);
-  if (first) w -= FirstLineIndent;
-  return base + indent + HeaderWidth(line) + (column - FirstColumn) * w;
+  LineX x;
+  x.lineStart = base + indent;
+  x.width = FixedSpacing == 1 ? static_cast<double>(FixedColumnWidth) : ColumnWidth(line);
+  if (first) x.width -= FirstLineIndent;
+  x.columnsStart = base + indent + HeaderWidth(line);
+  return x;
+}
+
+double XFromRealColumn(double column, int line) {
+  LineX* kept = KeptLineX(line);
+  const LineX x = kept != nullptr && !std::isnan(kept->lineStart) ? *kept : WorkOutLineX(line);
+  if (kept != nullptr) *kept = x;
+  if (column == FirstColumn) return x.lineStart;
+  return x.columnsStart + (column - FirstColumn) * x.width;
 }
 
 // y of a row on display position p; while printing nothing lies below cap.
@@ -133,6 +157,7 @@ int HeaderSymbolCount(int line) {
 PageGeometryKept::PageGeometryKept() {
   if (g_kept.depth++ > 0) return;
   g_kept.headerSymbols.assign(kKeptLines, -1);
+  g_kept.xs.assign(kKeptLines, LineX{});
   g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
 }
 

@@ -1,6 +1,8 @@
 #include "notation/beam_groups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engraving/pass_surface.h"
@@ -130,6 +132,20 @@ void NextNoteBeams(int32_t k, int cur, int next) {
   }
 }
 
+// True when nothing of the group's stems and beams can show on the window:
+// a partial redraw renews a band elsewhere. Every stem, beam and stub lies
+// within 0.7 columns and a head offset of the notes' columns.
+bool GroupOutsideTheClip(int32_t position) {
+  if (PrintFlag == 1 || MainSurface == nullptr) return false;
+  double from = BeamNotes(0).Column, to = from;
+  for (int k = FirstNoteIndex; k <= 0; ++k) {
+    from = std::min<double>(from, BeamNotes(k).Column);
+    to = std::max<double>(to, BeamNotes(k).Column);
+  }
+  const double reach = 0.7 * FixedColumnWidth + std::abs(HeadOffset) + 30;
+  return MainSurface->ClipMissesColumn(XFromColumnPos(from, position) - reach, XFromColumnPos(to, position) + reach);
+}
+
 }  // namespace
 
 void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, uint8_t& voice,
@@ -146,7 +162,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   CacheBeamMetrics(position, column, row, line, size);
   if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
 
-  if (CollectBeamGroup(position, column, row, line) == 0) {
+  if (CollectBeamGroup(position, column, row, line) == 0 && !GroupOutsideTheClip(position)) {
     const ScoreCell& last = Cells.Read(column, row, line);
     ChooseBeamSide(last.共颠倒标, last.共旋律号);
     ComputeStemEnds(position, last.共颠倒标, last.共旋律号, last.BeamShift, column, row, line, size);

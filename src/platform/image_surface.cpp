@@ -104,6 +104,16 @@ bool ImageSurface::OutsideClip(const QRectF& r) const {
   return !clipBounds_.intersects(px) || !clip_.intersects(px);
 }
 
+bool ImageSurface::ClipMissesColumn(double left, double right) const {
+  if (!clipped_) return false;
+  // Whole pixels, a pixel more on each side for the smoothing of edges.
+  const int from = static_cast<int>(std::floor(std::min(left, right) / 15.0)) - 1;
+  const int to = static_cast<int>(std::ceil(std::max(left, right) / 15.0)) + 1;
+  for (const QRect& r : clip_)
+    if (r.right() >= from && r.left() <= to) return false;
+  return true;
+}
+
 bool ImageSurface::ClipBounds(QRectF& r) const {
   if (!clipped_) return false;
   r = QRectF(clipBounds_);

@@ -21,6 +21,7 @@ class ImageSurface : public PainterSurface {
   double TwipsPerPixelY() const override { return 15.0; }
   void Cls() override;
   void ClipTo(const std::vector<TwipsRect>& rects) override;
+  bool ClipMissesColumn(double left, double right) const override;
   // One painter stays open on the picture from BeginPass to EndPass. The
   // picture is not resized in between.
   void BeginPass() override;

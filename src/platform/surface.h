@@ -69,6 +69,13 @@ class Surface {
   // pixels; an empty list lifts the limit. Surfaces that cannot clip draw
   // everywhere.
   virtual void ClipTo(const std::vector<TwipsRect>& rects) { (void)rects; }
+  // True when a clip is set and none of its rectangles reaches between the
+  // two x positions (twips, at any height): nothing drawn there can show.
+  virtual bool ClipMissesColumn(double left, double right) const {
+    (void)left;
+    (void)right;
+    return false;
+  }
   // Brackets one drawing pass: between them the surface may keep its device
   // open instead of opening it for each operation.
   virtual void BeginPass() {}

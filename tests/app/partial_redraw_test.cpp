@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app_test_state.h"
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
+#include "model/arc_labels.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -54,17 +60,172 @@ Difference Compare(const QImage& a, const QImage& b) {
   return d;
 }
 
+// Four voices of eighths beamed in fours through ledger lines above and
+// below the staff, in two-voice chords now and then, a lyric syllable under
+// every note, bar lines after every eight.
+void MusicPage() {
+  Sz(451) = 4;
+  for (int line = 0; line <= 7; ++line) {
+    std::string lyric;
+    for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
+      const int k = (c - FirstNoteColumn) % 9;
+      if (k == 8) {
+        Put(c, 45, line, 4);
+        lyric += "  ";
+        continue;
+      }
+      auto rowAt = [line](int column) {
+        const int step = (column * 5 + line * 3) % 46;
+        return 12 + (step < 23 ? step : 45 - step);
+      };
+      const int row = rowAt(c);
+      Note(c, row, line);
+      ScoreCell& n = Cells(c, row, line);
+      n.增减时线 = 24;
+      n.共组合标 = static_cast<uint8_t>(k % 4 == 0 ? 1 : k % 4 == 3 ? 3 : 2);
+      n.共颠倒标 = rowAt(c - k % 4) < 23 ? 1 : 0;
+      if (c % 5 == 0) {
+        Note(c, row + 1, line);  // a second
+        Cells(c, row + 1, line).增减时线 = 24;
+        Cells(c, row + 1, line).共组合标 = n.共组合标;
+        Cells(c, row + 1, line).共颠倒标 = n.共颠倒标;
+      }
+      lyric += (line + c) % 3 == 0 ? "la" : "啊";
+    }
+    LineTexts(line) = lyric;
+  }
+}
+
+// Marks of every kind beside notes and digits: accidentals, single and
+// double dots, rests, unbeamed notes with flags, chords, a slur, a tie and
+// a tuplet by their labels, repeat signs, free signs, digits with octave
+// dots, underlines and dashes, text and palette marks, old-style spans.
+void MarksPage() {
+  auto note = [](int c, int r, int line, int value) -> ScoreCell& {
+    Note(c, r, line);
+    ScoreCell& n = Cells(c, r, line);
+    n.增减时线 = static_cast<uint8_t>(value);
+    return n;
+  };
+  for (int line = 0; line <= 5; line += 2) {
+    note(4, 20, line, 12).升降记号 = 1;
+    note(6, 25, line, 24).附点音符 = 1;
+    note(8, 18, line, 48).附点音符 = 2;
+    note(10, 26, line, 6).升降记号 = -1;
+    note(10, 27, line, 6);
+    note(12, 23, line, 12).音符头 = 2;  // a rest
+    note(14, 14, line, 3);
+    note(16, 33, line, 96);
+    note(18, 21, line, 12).文本串 = WriteArcLabel(kSlurStartMark, 1, "U", 5.95, 0.38, 0.33, 0.38);
+    note(24, 22, line, 12).文本串 = WriteArcLabel(kSlurEndMark, 1, "U", 5.95, 0.38, 0.33, 0.38);
+    note(26, 24, line, 12).文本串 = WriteArcLabel(kTieStartMark, 2, "D");
+    note(28, 24, line, 12).文本串 = WriteArcLabel(kTieEndMark, 2, "D");
+    note(30, 20, line, 24).文本串 = WriteArcLabel(kTupletStartMark, 3);
+    note(32, 21, line, 24);
+    note(34, 22, line, 24).文本串 = WriteArcLabel(kTupletEndMark, 3);
+    Put(36, 45, line, 241 + line % 11);
+    Put(38, 22, line, 8);
+    Put(40, 24, line, 13);
+    Put(42, 11, line, 100);
+    Put(44, 11, line, 90);
+    Cells(44, 11, line).文本串 = "f~宋体~False~False~12~";
+    Put(46, 30, line, 127);
+    Put(50, 30, line, 127);
+    Put(48, 20, line, 1016);
+    Put(52, 40, line, 34);
+    Put(55, 40, line, 35);
+  }
+  for (int line = 1; line <= 5; line += 2) {
+    for (int c = FirstNoteColumn + 1; c < ColumnsPerRow; c += 3) {
+      Put(c, 23, line, c % 4 == 0 ? 2 : 1);
+      Cells(c, 23, line).音符头 = static_cast<uint8_t>(1 << (c % 7));
+      Cells(c, 23, line).升降记号 = static_cast<int16_t>(c % 5 == 0 ? 1 : 0);
+      Cells(c, 23, line).附点音符 = static_cast<uint8_t>(c % 7 == 0);
+      Put(c, c % 2 ? 22 : 28, line, c % 2 ? 60 : 61);
+      Put(c, 24, line, c % 11 == 0 ? 68 : 64 + c % 3);
+    }
+    // The last digit of each line leaves a cursor sprite of its own.
+    Cells(55, 23, line).音符头 = 1;
+  }
+}
+
+// A page with cells that draw with what the cell before them left (small
+// notes of voice 3 and code 20): it is drawn whole even in a band.
+void LeftOverPage() {
+  FillPage();
+  for (int line = 0; line <= 3; ++line) {
+    Note(7, 24, line);
+    Cells(7, 24, line).共旋律号 = 3;
+    Put(13, 23, line, 20);
+  }
+}
+
+// Every stored cell with its place, all its fields.
+std::vector<std::string> GridPicture() {
+  std::vector<std::string> cells;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(0, 12, Cells.ColumnLo(), Cells.ColumnHi())) {
+    const ScoreCell& c = at.Cell;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%d,%d,%d:%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%g,%d,%d,%d,%d", at.Column, at.Row, at.Line,
+                  c.符号类别, c.音符头, c.升降记号, c.增减时线, c.附点音符, c.高低音点, c.共组合标, c.共颠倒标, c.共旋律号,
+                  c.yingl, c.BeamShift, c.Duration, c.MidiKey, c.Velocity, c.SoundLength, c.CrossLineMark);
+    cells.push_back(std::string(buf) + c.文本串.str());
+  }
+  return cells;
+}
+
 class PartialRedrawTest : public EditorTest {};
 
+// On pages of every kind, a redraw of any one column renews its band exactly
+// as the whole redraw drew it, and leaves the score and the cursor sprite as
+// the whole redraw leaves them.
+TEST_F(PartialRedrawTest, EveryColumnRedrawLeavesTheWholeRedrawsPictureAndScore) {
+  const std::pair<const char*, void (*)()> pages[] = {
+      {"notes and lyrics", FillPage},
+      {"beamed music in four voices", MusicPage},
+      {"marks of every kind", MarksPage},
+      {"cells that draw with what was left", LeftOverPage},
+  };
+  for (const auto& [name, fill] : pages) {
+    SCOPED_TRACE(name);
+    Start();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    fill();
+    RedrawWholePage();
+    RedrawWholePage();
+    const QImage whole = MainPicture.Image().copy();
+    const std::vector<std::string> score = GridPicture();
+    const CursorSpriteRecord sprite = CursorSprite;
+    for (int c = FirstColumn - 2; c <= ColumnsPerRow; ++c) {
+      RedrawScore(0, 0, 0, c);
+      const Difference d = Compare(MainPicture.Image(), whole);
+      EXPECT_EQ(d.count, 0) << "column " << c << ": between x " << d.left << " and " << d.right;
+      EXPECT_TRUE(GridPicture() == score) << "column " << c;
+      EXPECT_EQ(CursorSprite.OffsetX, sprite.OffsetX) << "column " << c;
+      EXPECT_EQ(CursorSprite.OffsetY, sprite.OffsetY) << "column " << c;
+      EXPECT_EQ(CursorSprite.SourceX, sprite.SourceX) << "column " << c;
+      EXPECT_EQ(CursorSprite.SourceY, sprite.SourceY) << "column " << c;
+      if (d.count != 0) break;
+    }
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
 TEST_F(PartialRedrawTest, TwentyColumnRedrawsLeaveTheWholeRedrawsPicture) {
-  Start();
-  ASSERT_EQ(MainSurface, &MainPicture);
-  FillPage();
-  RedrawWholePage();
-  const QImage whole = MainPicture.Image().copy();
-  for (int c : {3, 4, 5, 9, 10, 14, 17, 20, 21, 22, 26, 29, 30, 33, 38, 41, 47, 52, 55, 56}) RedrawScore(0, 0, 0, c);
-  const Difference d = Compare(MainPicture.Image(), whole);
-  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  // The page of the first tests, and a page full of music.
+  for (void (*fill)() : {FillPage, MusicPage}) {
+    Start();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    fill();
+    RedrawWholePage();
+    const QImage whole = MainPicture.Image().copy();
+    for (int c : {3, 4, 5, 9, 10, 14, 17, 20, 21, 22, 26, 29, 30, 33, 38, 41, 47, 52, 55, 56}) RedrawScore(0, 0, 0, c);
+    const Difference d = Compare(MainPicture.Image(), whole);
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+  }
 }
 
 TEST_F(PartialRedrawTest, ColumnRedrawShowsTheChangesAroundItsColumnAlone) {
@@ -95,6 +256,28 @@ TEST_F(PartialRedrawTest, ColumnRedrawShowsTheChangesAroundItsColumnAlone) {
   RedrawWholePage();
   EXPECT_EQ(Compare(removed, MainPicture.Image()).count, 0);
   EXPECT_GT(Compare(removed, whole).count, 0);
+}
+
+// The notes of voices 1 and 2 take their stems from their voice whenever a
+// page draws them: a column redraw far from them sets them as the whole
+// redraw does.
+TEST_F(PartialRedrawTest, AColumnRedrawSetsTheStemsOfFarNotesAsTheWholeRedraw) {
+  Start();
+  MusicPage();
+  for (int line = 0; line <= 3; ++line)
+    for (int c = 4; c <= 10; c += 3) {
+      Note(c, 21, line);
+      ScoreCell& n = Cells(c, 21, line);
+      n.增减时线 = 12;
+      n.共旋律号 = static_cast<uint8_t>(1 + c % 2);
+      n.共颠倒标 = static_cast<uint8_t>(c % 2);  // the other way than the voice sets
+    }
+  const std::vector<std::string> before = GridPicture();
+  RedrawScore(0, 0, 0, 45);
+  const std::vector<std::string> afterColumn = GridPicture();
+  EXPECT_FALSE(afterColumn == before);
+  RedrawWholePage();
+  EXPECT_TRUE(GridPicture() == afterColumn);
 }
 
 }  // namespace
