@@ -50,7 +50,7 @@ int LastLine() { return vb::CLng(Sz(62)); }
 // The empty-line mark of every line 0..Sz(62).
 void SetEmptyLineMarks(uint8_t mark) {
   for (int line = 0; line <= LastLine(); ++line)
-    if (Cells.Contains(FirstColumn - 1, 45, line)) Cells(FirstColumn - 1, 45, line).Velocity = mark;
+    if (Cells.Contains(FirstColumn - 1, 45, line)) Cells.SetVelocity(FirstColumn - 1, 45, line, mark);
 }
 
 // The layout a print run changes, as it was before the run.
@@ -123,11 +123,15 @@ struct CompiledPage {
   std::vector<std::pair<int16_t, uint8_t>> Marks;  // (column, Velocity)
 };
 
-CompiledPage CompileForPages() {
+CompiledPage CompileForPages(int lastPage) {
+  // The lines the pages show get the cells every drawn line opens with now,
+  // not while their page is drawn: the bar rows then stay as they are from
+  // page to page.
+  const int lastPosition = PageTable(lastPage).FirstLine + PageTable(lastPage).LineCount - 1;
+  for (int p = 0; p <= lastPosition && p <= LineMap.Upper; ++p) GiveLineItsStarts(LineMap(p));
   // The change marks are found by the bar numbers: the bars are numbered as
   // the score stands, as the page pass numbers them.
-  Sz(1137) = 0;
-  NumberBars();
+  KeepBarNumbersCurrent();
   Sz(1126) = 1;
   PrintCompileFlag = 1;
   CompileScore();
@@ -138,7 +142,7 @@ CompiledPage CompileForPages() {
   const int lastLine = std::min(LastLine() + parts, Cells.LineHi());
   for (int line = 0; line <= lastLine; ++line) {
     kept.LineStart.push_back(kept.Marks.size());
-    for (const GridPlace& at : Cells.Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), 45, 45))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), 45, 45))
       kept.Marks.emplace_back(static_cast<int16_t>(at.Column), at.Cell.Velocity);
   }
   kept.LineStart.push_back(kept.Marks.size());
@@ -154,8 +158,10 @@ void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
   const int to = std::min((LineMap(std::min(last, static_cast<int>(LineMap.Upper))) / parts + 1) * parts - 1,
                           static_cast<int>(kept.LineStart.size()) - 2);
   for (int line = std::max(from, 0); line <= to; ++line)
-    for (size_t k = kept.LineStart[line]; k < kept.LineStart[line + 1]; ++k)
-      Cells(kept.Marks[k].first, 45, line).Velocity = kept.Marks[k].second;
+    for (size_t k = kept.LineStart[line]; k < kept.LineStart[line + 1]; ++k) {
+      const auto [column, mark] = kept.Marks[k];
+      Cells.SetVelocity(column, 45, line, mark);
+    }
 }
 
 void DrawPage(int page, const ScreenLayout& before, const CompiledPage& compiled) {
@@ -208,7 +214,7 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
   Announce(WindowHooks.LinesPlaced);
   PrintFlag = 1;
   // One compile for all pages: the score does not change while they are drawn.
-  const CompiledPage compiled = CompileForPages();
+  const CompiledPage compiled = CompileForPages(highest);
   bool firstSheet = true;
   for (int copy = 0; copy < std::max(1, copies); ++copy) {
     for (int page = first; page <= last; ++page) {

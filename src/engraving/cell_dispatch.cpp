@@ -61,7 +61,7 @@ void SpreadBarCheck(uint8_t v) {
   int32_t first = (Pass.Line / n) * n;
   for (int32_t l = first; l < first + n; ++l)
     if (Cells.Contains(Pass.Column, Pass.Row, l) && Cells.Read(Pass.Column, Pass.Row, l).Velocity != v)
-      Cells(Pass.Column, Pass.Row, l).Velocity = v;
+      Cells.SetVelocity(Pass.Column, Pass.Row, l, v);
 }
 
 // Velocity of the system-start cell: 2 marks a line left off paper.

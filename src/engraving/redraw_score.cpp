@@ -495,13 +495,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
   Pass.Shown = shown;
   Pass.Part = line % PartsPerSystem();
 
-  if (Cells.Read(FirstColumn, 5, line).符号类别 == 0) {
-    ScoreCell& start = Cells(FirstColumn, 5, line);
-    start.符号类别 = 19;
-    start.音符头 = 0;
-    start.升降记号 = 0;
-    Cells(FirstColumn, 46, line).符号类别 += 1;
-  }
+  GiveLineItsStarts(line);
   if (Sz(1119) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
   Guarded([&] { DrawPartName(line, shown); });
 
@@ -509,14 +503,6 @@ void DrawShownLine(Surface& win, int32_t shown) {
   int32_t to = ColumnsPerRow - 1;
   if (from < Cells.ColumnLo()) from = Cells.ColumnLo();
   if (to > Cells.ColumnHi()) to = Cells.ColumnHi();
-
-  // Every shown line opens with the system-start bar (written only where it
-  // is missing, so that a page leaves the bar rows as they were).
-  const int16_t sys = Cells.Read(FirstColumn - 1, 45, line).符号类别;
-  if (sys != 252) {
-    if (sys == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
-    Cells(FirstColumn - 1, 45, line).符号类别 = 252;
-  }
 
   for (int32_t c = from; c <= to; ++c) {
     Pass.Line = line;
@@ -546,6 +532,24 @@ std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count,
 }
 
 }  // namespace
+
+void GiveLineItsStarts(int32_t line) {
+  if (!LineInGrid(line)) return;
+  if (Cells.Read(FirstColumn, 5, line).符号类别 == 0) {
+    ScoreCell& start = Cells(FirstColumn, 5, line);
+    start.符号类别 = 19;
+    start.音符头 = 0;
+    start.升降记号 = 0;
+    Cells(FirstColumn, 46, line).符号类别 += 1;
+  }
+  // Written only where it is missing, so that a page leaves the bar rows as
+  // they were.
+  const int16_t sys = Cells.Read(FirstColumn - 1, 45, line).符号类别;
+  if (sys != 252) {
+    if (sys == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
+    Cells(FirstColumn - 1, 45, line).符号类别 = 252;
+  }
+}
 
 void PrintMusicChar(Surface& s, int32_t code) {
   s.DrawMusicChar(s.FontName, code, s.FontSize, s.CurrentX, s.CurrentY);

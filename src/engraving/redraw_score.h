@@ -48,6 +48,12 @@ extern float PassArcA1, PassArcR1, PassArcA2, PassArcR2;
 struct ScoreCell;
 void PrepareCell(const ScoreCell& cell);
 
+// Gives the line the two cells every drawn line opens with where they are
+// missing: the line-start cell (code 19 in row 5 of FirstColumn) and the
+// system-start bar (code 252 in row 45 of FirstColumn - 1), each counted in
+// its column.
+void GiveLineItsStarts(int32_t line);
+
 // Draws CurrentGlyph at the current cell's point (Pass.X, Pass.Y), honouring
 // the shifts, then sets both shifts to 0.
 void DrawCurrentGlyph();

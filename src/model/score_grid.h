@@ -241,6 +241,14 @@ class ScoreGrid {
     return Insert(c, r, l);
   }
   const ScoreCell& operator()(int c, int r, int l) const { return Read(c, r, l); }
+  // Writes the cell's Velocity byte alone (on a bar line, its bar-check mark;
+  // the cell gets storage when it has none). Nothing worked out from the bar
+  // rows reads that byte, so BarRowsRevision stays.
+  void SetVelocity(int c, int r, int l, uint8_t velocity) {
+    Check(c, r, l);
+    ScoreCell* cell = Find(c, r, l);
+    (cell != nullptr ? *cell : Insert(c, r, l)).Velocity = velocity;
+  }
   const ScoreCell& Read(int c, int r, int l) const {
     Check(c, r, l);
     const ScoreCell* cell = Find(c, r, l);
