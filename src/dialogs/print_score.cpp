@@ -18,6 +18,7 @@
 #include "model/window_hooks.h"
 #include "playback/change_marks.h"
 #include "playback/score_compiler.h"
+#include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "platform/vb.h"
 
@@ -57,9 +58,19 @@ void SetEmptyLineMarks(uint8_t mark) {
 struct ScreenLayout {
   Single FirstLine = 0;
   int32_t OriginX = 0, OriginY = 0, CentringX = 0;
+  Surface* Window = nullptr;
 };
 
-ScreenLayout Remember() { return {Sz(61), PageOriginX, PageOriginY, ViewOffsetX}; }
+ScreenLayout Remember() { return {Sz(61), PageOriginX, PageOriginY, ViewOffsetX, MainSurface}; }
+
+// What the page pass draws on the window while it draws a page: nothing. It
+// measures texts as the window does (15 twips to a pixel), for the pass
+// places some texts by the window's measure; the window is drawn anew when
+// the run ends.
+ImageSurface& WindowWhilePrinting() {
+  static ImageSurface measuring;
+  return measuring;
+}
 
 // The last display position that the pages show: the end of the system
 // whose lines hold the score's last music or text, the first system's end
@@ -77,6 +88,7 @@ int LastPrintedPosition() {
 
 // Step 9 of the run: the screen's layout again, drawn on the main window.
 void Restore(const ScreenLayout& before) {
+  MainSurface = before.Window;
   Sz(1121) = 0;
   Sz(61) = before.FirstLine;
   PageOriginY = before.OriginY;
@@ -215,6 +227,7 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
   PrintFlag = 1;
   // One compile for all pages: the score does not change while they are drawn.
   const CompiledPage compiled = CompileForPages(highest);
+  if (MainSurface != nullptr) MainSurface = &WindowWhilePrinting();
   bool firstSheet = true;
   for (int copy = 0; copy < std::max(1, copies); ++copy) {
     for (int page = first; page <= last; ++page) {
