@@ -1,5 +1,7 @@
 #include "model/cell_routines.h"
 
+#include <utility>
+
 #include "model/layout_values.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
@@ -49,11 +51,12 @@ bool LineHoldsContent(int line) {
 }
 
 int CountMelodyNotes(int column, int line, int melody) {
+  // Only stored cells can count; a place outside the grid throws as reading
+  // it does.
+  Cells.Read(column, kFirstPitchRow, line);
   int count = 0;
-  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
-    const ScoreCell& cell = Cells.Read(column, r, line);
-    if (IsNoteLike(cell.符号类别) && cell.共旋律号 == melody) ++count;
-  }
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kFirstPitchRow, kLastPitchRow))
+    if (IsNoteLike(at.Cell.符号类别) && at.Cell.共旋律号 == melody) ++count;
   return count;
 }
 

@@ -58,6 +58,7 @@ struct KeptGeometry {
   std::vector<int32_t> headerSymbols;  // index line - kFirstLine
   std::vector<LineX> xs;               // index line - kFirstLine
   std::vector<double> tops;            // index position + 1
+  std::vector<double> topRows;         // index position + 1: TopRowAtOffset
 };
 KeptGeometry g_kept;
 
@@ -109,9 +110,10 @@ double XFromRealColumn(double column, int line) {
 double RowY(double row, int p, int printCap) {
   const int first = FirstShownPosition();
   double* kept = KeptTop(p);
-  double acc;
+  double acc, topRow;
   if (kept != nullptr && !std::isnan(*kept)) {
     acc = *kept;
+    topRow = g_kept.topRows[static_cast<size_t>(p + 1)];
   } else {
     acc = TopMargin + PageOriginY;
     for (int i = first; i <= p - 1; ++i) {
@@ -119,9 +121,13 @@ double RowY(double row, int p, int printCap) {
                                                                   : Round(H(i) / 2.0);
       acc = Round(H(i + 1) / 2.0 + e + acc);
     }
-    if (kept != nullptr) *kept = acc;
+    topRow = TopRowAtOffset(p - first);
+    if (kept != nullptr) {
+      *kept = acc;
+      g_kept.topRows[static_cast<size_t>(p + 1)] = topRow;
+    }
   }
-  double y = acc + RowSpacing * (row - TopRowAtOffset(p - first));
+  double y = acc + RowSpacing * (row - topRow);
   if (Printing()) y = std::min(y, static_cast<double>(PageHeight - printCap));
   return y;
 }
@@ -159,6 +165,7 @@ PageGeometryKept::PageGeometryKept() {
   g_kept.headerSymbols.assign(kKeptLines, -1);
   g_kept.xs.assign(kKeptLines, LineX{});
   g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
+  g_kept.topRows.assign(kKeptPositions, 0);
 }
 
 PageGeometryKept::~PageGeometryKept() { --g_kept.depth; }

@@ -211,22 +211,35 @@ int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int3
     return true;
   };
 
-  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-    const ScoreCell& cell = Cells.Read(column, r, GroupLine);
-    if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && !add(column, r)) return 1;
+  // Only stored cells can hold a note: the stored ones of the pitch rows
+  // are visited, top to bottom (a place outside the grid throws as reading
+  // it does).
+  const ScoreGrid& grid = Cells;
+  grid.Read(column, kTopPitchRow, GroupLine);
+  for (const GridPlace& at : grid.Occupied(GroupLine, GroupLine, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && !add(column, at.Row)) return 1;
   }
   for (int c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
     if (Cells.Read(c, 45, GroupLine).符号类别 != 0) return 1;
     if (c != FirstColumn && Cells.Read(c, 46, GroupLine).符号类别 == 0) continue;
     bool start = false;
-    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      if (c == FirstColumn && r == kBottomPitchRow && !add(FirstColumn, kBottomPitchRow)) return 1;
-      const ScoreCell& cell = Cells.Read(c, r, GroupLine);
+    // The first column's bottom row counts as a note of the group whatever
+    // it holds, after the rows above it.
+    bool bottomAdded = c != FirstColumn;
+    for (const GridPlace& at : grid.Occupied(GroupLine, GroupLine, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const int r = at.Row;
+      if (!bottomAdded && r == kBottomPitchRow) {
+        bottomAdded = true;
+        if (!add(FirstColumn, kBottomPitchRow)) return 1;
+      }
+      const ScoreCell& cell = at.Cell;
       if (!IsBeamableCode(cell.符号类别) || cell.共旋律号 != voice) continue;
       if (cell.共组合标 != 1 && cell.共组合标 != 2) continue;
       if (!add(c, r)) return 1;
       if (cell.共组合标 == 1) start = true;
     }
+    if (!bottomAdded && !add(FirstColumn, kBottomPitchRow)) return 1;
     if (start || c == FirstColumn) {
       FirstNoteIndex = index;
       return 0;
