@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 QImage NewImage(int w, int h, double ratio, uint32_t back) {
@@ -102,6 +103,46 @@ bool ImageSurface::OutsideClip(const QRectF& r) const {
   // smoothing of edges.
   const QRect px = r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
   return !clipBounds_.intersects(px) || !clip_.intersects(px);
+}
+
+// Straight writes into the picture: only on one of its own (no other image
+// shares its pixels) at one device pixel to each pixel; otherwise the
+// painter does the work.
+bool ImageSurface::WritesStraight() const {
+  return ratio_ == 1.0 && image_.format() == QImage::Format_RGB32 && image_.isDetached();
+}
+
+// The parts of the rectangle inside the picture and its clip.
+template <class Visit>
+void ImageSurface::ForEachPartInClip(const QRect& r, Visit&& visit) {
+  const QRect inside = r & image_.rect();
+  if (inside.isEmpty()) return;
+  if (!clipped_) {
+    visit(inside);
+    return;
+  }
+  if (!clipBounds_.intersects(inside)) return;
+  for (const QRect& c : clip_) {
+    const QRect part = inside & c;
+    if (!part.isEmpty()) visit(part);
+  }
+}
+
+bool ImageSurface::FillPixels(const QRect& r, const QColor& color) {
+  if (!WritesStraight() || !color.isValid() || color.alpha() != 255) return false;
+  const uint32_t pixel = color.rgba();
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  ForEachPartInClip(r, [&](const QRect& part) {
+    uchar* line = bits + part.top() * stride + part.left() * 4;
+    if (part.width() == 1) {
+      for (int y = part.top(); y <= part.bottom(); ++y, line += stride) *reinterpret_cast<uint32_t*>(line) = pixel;
+      return;
+    }
+    for (int y = part.top(); y <= part.bottom(); ++y, line += stride)
+      std::fill_n(reinterpret_cast<uint32_t*>(line), part.width(), pixel);
+  });
+  return true;
 }
 
 bool ImageSurface::ClipMissesColumn(double left, double right) const {

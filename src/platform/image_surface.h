@@ -51,8 +51,13 @@ class ImageSurface : public PainterSurface {
   QPainter* OpenPainter(QPainter& local) override;
   bool OutsideClip(const QRectF& r) const override;
   bool ClipBounds(QRectF& r) const override;
+  bool FillPixels(const QRect& r, const QColor& color) override;
 
  private:
+  bool WritesStraight() const;
+  template <class Visit>
+  void ForEachPartInClip(const QRect& r, Visit&& visit);
+
   QImage image_;
   QImage backdrop_;
   QPainter pass_;      // open from BeginPass to EndPass

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -202,24 +203,22 @@ bool PlainThinLines(const QPainter& p) {
 // puts down for it: the ends in 26.6 fixed point (truncated), rounded to the
 // nearest pixel edge (halves up), the last pixel left out; the other axis
 // at the pixel its fixed-point value lies in. Filling the rectangle costs a
-// fraction of stroking the line pixel by pixel. False (nothing drawn) for
-// any other line.
-bool FillThinAxisLine(QPainter& p, QPointF a, QPointF b, const QColor& color) {
+// fraction of stroking the line pixel by pixel. No value for any other
+// line; an empty rectangle for a line that puts down no pixel.
+std::optional<QRect> ThinAxisLinePixels(QPointF a, QPointF b) {
   auto fixed = [](double v) { return static_cast<int>(v * 64.); };
   int x1 = fixed(a.x()), y1 = fixed(a.y()), x2 = fixed(b.x()), y2 = fixed(b.y());
   if (y1 == y2 && x1 != x2) {
     if (x1 > x2) std::swap(x1, x2);
     const int from = (x1 + 32) >> 6, to = (x2 + 32) >> 6;
-    if (from != to) p.fillRect(QRect(from, y1 >> 6, to - from, 1), color);
-    return true;
+    return QRect(from, y1 >> 6, to - from, 1);
   }
   if (x1 == x2 && y1 != y2) {
     if (y1 > y2) std::swap(y1, y2);
     const int from = (y1 + 32) >> 6, to = (y2 + 32) >> 6;
-    if (from != to) p.fillRect(QRect(x1 >> 6, from, 1, to - from), color);
-    return true;
+    return QRect(x1 >> 6, from, 1, to - from);
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -383,10 +382,14 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
     // (lines far outside any picture take the stroker).
     if (DrawStyle == 0 && pen <= 1 &&
         std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) < 32768 &&
-        PlainThinLines(*p) && FillThinAxisLine(*p, a, b, ColorFromBgr(color))) {
-      CurrentX = x2;
-      CurrentY = y2;
-      return;
+        PlainThinLines(*p)) {
+      if (const std::optional<QRect> pixels = ThinAxisLinePixels(a, b)) {
+        const QColor c = ColorFromBgr(color);
+        if (!pixels->isEmpty() && !FillPixels(*pixels, c)) p->fillRect(*pixels, c);
+        CurrentX = x2;
+        CurrentY = y2;
+        return;
+      }
     }
     p->setPen(MakePen(color));
     QPointF from = a, to = b;

@@ -56,6 +56,15 @@ class PainterSurface : public Surface {
     (void)r;
     return false;
   }
+  // The commonest operation of a page, the pixels of a rectangle set to an
+  // opaque colour (device pixels of the painter, inside the clip), written
+  // straight into a picture in memory: the very pixels the painter's
+  // fillRect puts down. False where the surface leaves it to the painter.
+  virtual bool FillPixels(const QRect& r, const QColor& color) {
+    (void)r;
+    (void)color;
+    return false;
+  }
   // The rectangle that holds the whole clip (device pixels of the
   // painter); false when the surface draws unclipped.
   virtual bool ClipBounds(QRectF& r) const {

@@ -467,12 +467,20 @@ TEST(ImageSurface, ThinLevelAndUprightLinesPutDownThePaintersPixels) {
         p.setPen(pen);
         p.drawLine(QPointF(c.x1 / 15, c.y1 / 15), QPointF(c.x2 / 15, c.y2 / 15));
       }
-      ImageSurface s(400, 200);
-      if (clipped) s.ClipTo({band});
-      s.BeginPass();
-      s.Line(c.x1, c.y1, c.x2, c.y2, 0);
-      s.EndPass();
-      EXPECT_EQ(s.Image(), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " clipped " << clipped;
+      // Written straight into the picture, and through the painter while
+      // another image shares the picture's pixels (which must stay as they
+      // were).
+      for (const bool shared : {false, true}) {
+        ImageSurface s(400, 200);
+        const QImage before = shared ? s.Image() : QImage();
+        if (clipped) s.ClipTo({band});
+        s.BeginPass();
+        s.Line(c.x1, c.y1, c.x2, c.y2, 0);
+        s.EndPass();
+        EXPECT_EQ(s.Image(), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " clipped " << clipped
+                                       << " shared " << shared;
+        if (shared) EXPECT_EQ(DarkCount(before, before.rect()), 0);
+      }
     }
   }
 }
