@@ -21,6 +21,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
+#include "platform/font_substitution.h"
 #include "platform/modal_dialog.h"
 
 namespace {
@@ -79,9 +80,10 @@ void Sync() {
 
 void ChooseFont(int index) {
   const TextStyle& entry = TextStyles.Entry[static_cast<size_t>(index + 1)];
-  QFont initial(QString::fromStdString(entry.Name));
+  // The dialog opens on the face the entry draws with ("宋体" is drawn with
+  // its substitute), so that OK alone keeps the font.
+  QFont initial = MakeTextFont(entry.Name, 0, entry.Style != 0, false);
   if (entry.Size > 0) initial.setPointSize(entry.Size);
-  initial.setBold(entry.Style != 0);
   QFontDialog dialog(initial, Window.get());
   dialog.setObjectName("CommonDialog1");
   RunModal(dialog);

@@ -700,11 +700,19 @@ TEST_F(PrintingWindowTest, TitleFontOfThePageSetupIsTheTitlesInPreviewAndPrint) 
     EXPECT_EQ(TextStyles.Entry[1].Size, size);
   };
 
+  // The dialog opens on the title's face: OK alone keeps it.
+  Trigger(w, "dysz");
+  ASSERT_NE(PageSetupWindow(), nullptr);
+  QueueDialogScript([](QDialog& f) { qobject_cast<QFontDialog*>(&f)->accept(); });
+  Click(*PageSetupWindow(), "Command10(0)");
+  PageSetupWindow()->close();
   const QString plain = printed("title plain.pdf");
   Trigger(w, "dyyp");
   const QImage previewBefore = PreviewPicture().Image().copy();
   Click(*PreviewWindow(), "Command1");
-  EXPECT_EQ(RunTool("pdffonts", {plain}).find("DejaVuSans"), std::string::npos);
+  const std::string plainFonts = RunTool("pdffonts", {plain});
+  EXPECT_EQ(plainFonts.find("DejaVuSans"), std::string::npos) << plainFonts;
+  EXPECT_NE(plainFonts.find("NotoSerifCJKsc-Regular"), std::string::npos) << plainFonts;
 
   chooseTitleFont(20);
   const QString chosen = printed("title chosen.pdf");
