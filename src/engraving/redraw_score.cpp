@@ -1,5 +1,7 @@
 #include "engraving/redraw_score.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -569,10 +571,28 @@ void DrawCurrentGlyph() {
   GlyphShiftY = 0;
 }
 
+std::function<void(const std::string& what)> DrawingFaultProbe;
+
+namespace {
+
+Q_LOGGING_CATEGORY(DrawingLog, "tonvale.drawing")
+
+int64_t g_drawingFaults = 0;
+
+}  // namespace
+
+int64_t DrawingFaultCount() { return g_drawingFaults; }
+
 void HandleRedrawError(const std::exception& e) {
   GlyphShiftX = 0;
   GlyphShiftY = 0;
-  if (dynamic_cast<const FontUnavailable*>(&e) == nullptr) return;
+  if (dynamic_cast<const FontUnavailable*>(&e) == nullptr) {
+    ++g_drawingFaults;
+    qCDebug(DrawingLog, "drawing fault %lld, the cell left undrawn: %s", static_cast<long long>(g_drawingFaults),
+            e.what());
+    if (DrawingFaultProbe) DrawingFaultProbe(e.what());
+    return;
+  }
   std::string font = MainSurface != nullptr ? MainSurface->FontName : std::string();
   MsgBox("无法找到相关字体，" + font + "打印的时候可能会出错，建议您安装相应字体，或者删除文本后重新输入。", kOkOnly);
   if (PrintFlag == 1 && OutputTarget != nullptr) OutputTarget->FontName = DefaultNoteFont;

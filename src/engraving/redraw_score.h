@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -71,6 +72,13 @@ class FontUnavailable : public std::runtime_error {
 };
 
 // The pass's error handler: a font failure tells the user which font is
-// missing and falls back to the default note font; any other fault of a cell
-// drawing is dropped quietly so that the pass goes on with the next cell.
+// missing and falls back to the default note font. Any other fault of a cell
+// drawing is a drawing fault: the pass goes on with the next cell, and the
+// fault is counted, written to the debug log (category "tonvale.drawing")
+// with its text and handed to DrawingFaultProbe, so that it shows.
 void HandleRedrawError(const std::exception& e);
+
+// Drawing faults since the program started (a missing font is none).
+int64_t DrawingFaultCount();
+// Called with the text of each drawing fault as it is counted (tests).
+extern std::function<void(const std::string& what)> DrawingFaultProbe;

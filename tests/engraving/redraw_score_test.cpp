@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <string>
+#include <vector>
+
 #include "model/page_table.h"
 #include "model/instrument_names.h"
 #include "engraving/cell_dispatch.h"
@@ -311,7 +315,16 @@ TEST_F(RedrawScoreTest, FontFailureShowsMessageAndFallsBack) {
   EXPECT_EQ(win.Chars(164).size(), static_cast<size_t>(ScreenLineCount));
 }
 
-TEST_F(RedrawScoreTest, OtherFaultsRaiseNoBoxAndThePassGoesOn) {
+// Drawing faults other than a font raise no box and the pass goes on, but
+// they show: each is counted, handed to the probe and written to the debug
+// log with its text.
+std::vector<std::string> g_drawingLog;
+
+void KeepDrawingLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  if (context.category && std::string(context.category) == "tonvale.drawing") g_drawingLog.push_back(text.toStdString());
+}
+
+TEST_F(RedrawScoreTest, OtherFaultsRaiseNoBoxAndThePassGoesOnButTheyShow) {
   // A bar cell whose bar number lies outside the change-mark table, and a
   // drawing that fails for a reason other than a font.
   Put(20, 45, 0, 4).Duration = 99999;
@@ -319,12 +332,25 @@ TEST_F(RedrawScoreTest, OtherFaultsRaiseNoBoxAndThePassGoesOn) {
   win.before = [](const DrawOp& op) {
     if (op.kind == DrawOp::kPrint && op.text == "q") throw std::out_of_range("stray index");
   };
+  std::vector<std::string> probed;
+  DrawingFaultProbe = [&probed](const std::string& what) { probed.push_back(what); };
+  QLoggingCategory::setFilterRules("tonvale.drawing.debug=true");
+  g_drawingLog.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(KeepDrawingLog);
+  const int64_t before = DrawingFaultCount();
   RedrawScore(0, 0, 0, 0);
   win.ops.clear();
   RedrawScore(0, 0, 0, 0);
+  qInstallMessageHandler(previous);
+  DrawingFaultProbe = nullptr;
   EXPECT_TRUE(Boxes().shown.empty());
   EXPECT_EQ(win.VerticalLinesAt(X(20, 0)).size(), 1u);
   EXPECT_EQ(Cells(FirstColumn, 5, ScreenLineCount - 1).符号类别, 19);
+  // One fault a pass.
+  EXPECT_EQ(probed, (std::vector<std::string>{"stray index", "stray index"}));
+  EXPECT_EQ(DrawingFaultCount(), before + 2);
+  ASSERT_EQ(g_drawingLog.size(), 2u);
+  EXPECT_NE(g_drawingLog[1].find("stray index"), std::string::npos) << g_drawingLog[1];
 }
 
 TEST_F(RedrawScoreTest, BarCheckValueIsCopiedThroughTheSystem) {
@@ -371,11 +397,16 @@ TEST_F(RedrawScoreMoreTest, ErrorHandlerFallsBackToTheDefaultNoteFont) {
   EXPECT_NE(Boxes().shown[0].prompt.find("楷体"), std::string::npos);
   EXPECT_EQ(win.FontName, DefaultNoteFont);
   EXPECT_EQ(out.FontName, DefaultNoteFont);
-  // Any other fault changes nothing and asks nothing.
+  // Any other fault changes nothing and asks nothing; it is a drawing fault
+  // and counts, the font failure does not.
   win.FontName = "楷体";
+  const int64_t before = DrawingFaultCount();
   HandleRedrawError(std::out_of_range("index"));
   EXPECT_EQ(Boxes().shown.size(), 1u);
   EXPECT_EQ(win.FontName, "楷体");
+  EXPECT_EQ(DrawingFaultCount(), before + 1);
+  HandleRedrawError(FontUnavailable("missing"));
+  EXPECT_EQ(DrawingFaultCount(), before + 1);
   PrintFlag = 0;
 }
 
