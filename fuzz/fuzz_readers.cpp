@@ -66,6 +66,7 @@ struct KeptScore {
 };
 KeptScore g_kept;
 std::string g_keptPath;
+std::string g_lastDrawingFault;
 
 void WriteAll(const std::string& path, std::string_view bytes) {
   QFile f(QString::fromStdString(path));
@@ -137,16 +138,20 @@ std::string CheckAccepted(std::string (*checkTaken)()) {
 // the window that opens a file, the file dialog answering that file. A file
 // taken changes the score's path (and has to pass the check when one is
 // given); a refused one keeps the kept score.
+// The page is drawn after every open or import, and once more with the kept
+// score: a fault of that drawing is a finding too.
 std::string RunOpenCommand(void (*command)(), const char* name, std::string_view bytes,
                            std::string (*checkTaken)() = nullptr) {
   const std::string path = UserFile(name);
   WriteAll(path, bytes);
   g_dialogs->path = path;
   Sz(793) = 0;
+  const int64_t faults = DrawingFaultCount();
   command();
   const auto shown = TakeShownTexts();
-  if (CurrentPath != g_keptPath) return CheckAccepted(checkTaken);
-  return CheckRefused(shown);
+  std::string finding = CurrentPath != g_keptPath ? CheckAccepted(checkTaken) : CheckRefused(shown);
+  if (finding.empty() && DrawingFaultCount() != faults) finding = "a drawing fault: " + g_lastDrawingFault;
+  return finding;
 }
 
 // ".mus" through the open command, as the user picks a file.
@@ -243,6 +248,7 @@ void PrepareFuzzedReaders() {
   g_dialogs = std::make_shared<InputFileDialogs>();
   InstallFileDialogs(g_dialogs);
   InstallMidiImportFormHost(ShowMidiImportFormAtDefaults);
+  DrawingFaultProbe = [](const std::string& what) { g_lastDrawingFault = what; };
   SetMessageTexts();
   SetLayoutConstants();
   InitDefaults();

@@ -82,6 +82,8 @@ struct ScoreSnapshot {
           firstLineIndent = 0, scoreWidth = 0, baseScoreWidth = 0, fixedColumnWidth = 0,
           nominalColumnWidth = 0, pageHeight = 0;
   float zoom = 1;
+  // The grid's layout: an older score's reader widens it before it reads.
+  int columnsPerRow = 0, firstColumn = 0, firstNoteColumn = 0;
   int32_t arcIdCounter = 0;
   MainControlState controls;
   // The undo and redo steps of the open score.
@@ -111,6 +113,7 @@ struct ScoreSnapshot {
     pair(baseLineSpacing, BaseLineSpacing), pair(lineSpacing, LineSpacing), pair(firstLineIndent, FirstLineIndent);
     pair(scoreWidth, ScoreWidth), pair(baseScoreWidth, BaseScoreWidth), pair(fixedColumnWidth, FixedColumnWidth);
     pair(nominalColumnWidth, NominalColumnWidth), pair(pageHeight, PageHeight), pair(zoom, Zoom);
+    pair(columnsPerRow, ColumnsPerRow), pair(firstColumn, FirstColumn), pair(firstNoteColumn, FirstNoteColumn);
     pair(arcIdCounter, ArcIdCounter);
     pair(controls, Controls);
   }

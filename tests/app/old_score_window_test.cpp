@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "engraving/redraw_score.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/main_window_texts.h"
 #include "model/old_score_file.h"
@@ -131,7 +132,8 @@ TEST_F(OldScoreWindowTest, ConvertedNames) {
 }
 
 // A damaged file, a score longer than the conversion holds and a declined
-// overwrite are reported; nothing is written and the score open before stays.
+// overwrite are reported; nothing is written and the score open before stays,
+// with its own column count, and draws without a fault.
 TEST_F(OldScoreWindowTest, FailuresAreReportedAndWriteNothing) {
   MainWindow& w = Start();
   const QByteArray good = Bytes(std::string(TONVALE_FIXTURES) + "/old_format.mus");
@@ -159,7 +161,10 @@ TEST_F(OldScoreWindowTest, FailuresAreReportedAndWriteNothing) {
     Boxes().shown.clear();
     Boxes().answers = {kNo};
     Dialogs().answers = {old};
+    const int64_t faults = DrawingFaultCount();
     w.MenuAction("m12")->trigger();
+    EXPECT_EQ(ColumnsPerRow, 57) << c.name;
+    EXPECT_EQ(DrawingFaultCount(), faults) << c.name;
     EXPECT_EQ(CurrentPath, folder + "before.mus") << c.name;
     EXPECT_EQ(ScoreTitle, "之前") << c.name;
     EXPECT_EQ(Bytes(old), c.bytes) << c.name;
