@@ -232,7 +232,9 @@ const TwipsRect* BandOf(int32_t shown);
 // of it could show): the place Print would have left is kept instead.
 void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, double w, bool capToPage) {
   const TwipsRect* band = BandOf(Pass.Shown);
-  const double reach = 60.0 * s.FontSize + 600;  // three ems and more, in twips
+  // A character's ink keeps within an em of its cell, which is at most an em
+  // wide: three ems (20 twips to the point) and a pixel.
+  const double reach = 60.0 * s.FontSize + 30;
   double x = FirstNoteColumn;
   bool leftOut = false;  // the last character printed, or not, was left out
   double leftOutX = 0;
