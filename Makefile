@@ -41,7 +41,10 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target tonvale
 	./$(BUILD)/tonvale $(ARGS)
 
-test: build
+# The test programs alone (the editor is built by build and run) and every
+# test.
+test: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The sanitizer build: clang (g++ where there is none) with AddressSanitizer,
@@ -54,7 +57,7 @@ asan-config: deps
 
 # The same tests under the sanitizers.
 test-asan: asan-config
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_programs
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
