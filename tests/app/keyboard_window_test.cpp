@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -93,6 +94,16 @@ class KeyboardWindowTest : public EditorTest {
   static QScrollBar* Bar(QDialog& d, int n) { return d.findChild<QScrollBar*>(QString("HScroll%1").arg(n)); }
   static QAction* Item(QDialog& d, const char* name) { return d.findChild<QAction*>(name); }
   static QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
+  // Waits, however long a loaded machine takes, for the next step of the
+  // replay's timer: the step reads the clock as the test has just set it and
+  // sends everything due by then.
+  static void WaitForReplayStep(QDialog& d) {
+    auto* timer = d.findChild<QTimer*>("ReplayTimer");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    QSignalSpy step(timer, &QTimer::timeout);
+    EXPECT_TRUE(step.wait(10000)) << "no step of the replay within 10 s";
+  }
   static void KeyDown(QDialog& d, Qt::Key k, bool repeat = false) {
     QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
     QApplication::sendEvent(&d, &e);
@@ -356,7 +367,7 @@ TEST_F(KeyboardWindowTest, KeyMapEditingGivesKeysNewCodesAndSavesThem) {
 }
 
 TEST_F(KeyboardWindowTest, RecordingsSaveOpenAndReplay) {
-  const std::string path = QDir::tempPath().toStdString() + "/tonvale_keyboard_test.pan";
+  const std::string path = TestFolder() + "tonvale_keyboard_test.pan";
   QFile::remove(QString::fromStdString(path));
   auto files = InstallScriptedFileDialogs();
   Play([&](QDialog& d) {
@@ -408,7 +419,7 @@ TEST_F(KeyboardWindowTest, RecordingsSaveOpenAndReplay) {
     KeyDown(d, Qt::Key_Q);  // refused during the replay
     auto step = [&](uint32_t t) {
       now = t;
-      QTest::qWait(5);
+      WaitForReplayStep(d);
       return Melody();
     };
     EXPECT_EQ(step(500000), (std::vector<uint32_t>{0x7F3C91}));
@@ -535,7 +546,7 @@ TEST_F(KeyboardWindowTest, StoppingAReplaySilencesAndResendsTheTimbre) {
     midi->messages.clear();
     QTest::mouseClick(Button(d, "Command6"), Qt::LeftButton);
     EXPECT_EQ(Button(d, "Command6")->text().toStdString(), "乐曲重奏");
-    QTest::qWait(5);
+    WaitForReplayStep(d);
     EXPECT_EQ(All(), (std::vector<uint32_t>{0x05C1}));
     EXPECT_EQ(midi->closes, closes + 1);
   });

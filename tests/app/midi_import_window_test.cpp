@@ -413,7 +413,7 @@ TEST_F(MidiImportWindowTest, CancelInTheSaveQuestionImportsNothing) {
 
 TEST_F(MidiImportWindowTest, FirstSaveAsksBeforeReplacingTheScoreOfTheSameName) {
   MainWindow& w = Start();
-  const QString folder = QDir::tempPath() + "/tonvale-midi-import-save";
+  const QString folder = QString::fromStdString(TestFolder()) + "midi-import-save";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + "/songs.MIDI");
   const QString midi = folder + "/songs.MIDI/a.MID";

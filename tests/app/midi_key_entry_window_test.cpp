@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -319,14 +320,16 @@ TEST_F(MidiKeyEntryTest, WithoutPortsEachMidiInputCommandShowsOneMessage) {
   EXPECT_EQ(Boxes().shown[0].prompt, MessageTexts(10));
 }
 
-// Through a virtual ALSA port, where the machine has the sequencer.
+// Through a virtual ALSA port, where the machine has the sequencer. The
+// port's thread stamps each message with the clock as it arrives; the clock
+// is the test's, moved on only when the message before has arrived, so that
+// the chord and its hold are the same however loaded the machine is.
 TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
   if (!std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "no ALSA sequencer on this machine";
   MidiInScript = nullptr;
-  TimeGetTime = [] {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-  };
+  std::atomic<uint32_t> clock{5000};
+  TimeGetTime = [&clock] { return clock.load(); };
+  midi->SetClock([&clock] { return clock.load(); });
   RtMidiOut port(RtMidi::LINUX_ALSA, "Tonvale test keyboard");
   port.openVirtualPort("keys");
   const std::vector<std::string> ports = MidiInPortNames();
@@ -339,24 +342,47 @@ TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
   SaveMidiIni();
   On();
   ASSERT_TRUE(MidiInIsOpen());
-  midi->messages.clear();
-  auto send = [&port](std::vector<unsigned char> m) { port.sendMessage(&m); };
-  for (unsigned char key : {60, 64, 67}) {
-    send({0x90, key, 100});
-    QTest::qWait(10);
+  auto sent = [this] {
+    std::lock_guard<PriorityMutex> lock(MidiOutLock());
+    std::vector<uint32_t> out;
+    for (const auto& e : midi->messages) out.push_back(e.message);
+    return out;
+  };
+  auto echoes = [&sent](uint32_t message) {
+    const std::vector<uint32_t> all = sent();
+    return std::count(all.begin(), all.end(), message);
+  };
+  {
+    std::lock_guard<PriorityMutex> lock(MidiOutLock());
+    midi->messages.clear();
   }
-  QTest::qWait(480);
-  for (unsigned char key : {60, 64, 67}) send({0x80, key, 0});
-  QTest::qWait(100);
-  QApplication::processEvents();
+  // A message at time t, waited for until its echo comes back out.
+  auto send = [&](uint32_t t, std::vector<unsigned char> m) {
+    clock = t;
+    const uint32_t packed = m[0] | static_cast<uint32_t>(m[1]) << 8 | static_cast<uint32_t>(m[2]) << 16;
+    const auto before = echoes(packed);
+    port.sendMessage(&m);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return echoes(packed) > before; }, 10000)) << "no echo of " << packed;
+  };
+  // Three keys 10 ms apart, held for half a second: a quarter-note chord.
+  for (unsigned char key : {60, 64, 67}) send(clock + 10, {0x90, key, 100});
+  const uint32_t release = clock + 480;
+  for (unsigned char key : {60, 64, 67}) send(release, {0x80, key, 0});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int row : {kRowC, kRowE, kRowG})
+          if (Cell(Start(), row, 0).符号类别 != 5 || Cell(Start(), row, 0).增减时线 != 12) return false;
+        return true;
+      },
+      10000));
   for (int row : {kRowC, kRowE, kRowG}) {
     EXPECT_EQ(Cell(Start(), row, 0).符号类别, 5) << row;
     EXPECT_EQ(Cell(Start(), row, 0).增减时线, 12) << row;
   }
   // Every note came back out through the program's output.
   std::vector<uint32_t> echoed;
-  for (const auto& e : midi->messages)
-    if ((e.message & 0xEF) == 0x80) echoed.push_back(e.message);  // channel 1 notes
+  for (uint32_t message : sent())
+    if ((message & 0xEF) == 0x80) echoed.push_back(message);  // channel 1 notes
   EXPECT_EQ(echoed, (std::vector<uint32_t>{0x643C90, 0x644090, 0x644390, 0x3C80, 0x4080, 0x4380}));
   Press("a84");
   EXPECT_FALSE(MidiInIsOpen());

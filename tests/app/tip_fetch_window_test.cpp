@@ -57,23 +57,25 @@ class TipFetchTest : public EditorTest {
     EXPECT_TRUE(QTest::qWaitFor([this] { return server.connections == 1 && server.open == 0; }, 5000));
     QTest::qWait(100);
   }
-  // "活动介绍" as the window shows it (the window mirrors its state within
-  // a few tens of milliseconds).
-  static bool MarqueeMenuShown(MainWindow& w) {
+  // "活动介绍" as the window shows it: the window mirrors its state within a
+  // few tens of milliseconds, so a menu that is to show is waited for as
+  // long as a loaded machine may take, and one that is not to show is given
+  // half a second to show wrongly.
+  static bool MarqueeMenuShown(MainWindow& w, int withinMs = 10000) {
     QAction* menu = w.MenuAction("HDJS");
-    return QTest::qWaitFor([menu] { return menu && menu->isVisible() && menu->isEnabled(); }, 500);
+    return QTest::qWaitFor([menu] { return menu && menu->isVisible() && menu->isEnabled(); }, withinMs);
   }
   static void ExpectBuiltInTips(MainWindow& w) {
     EXPECT_EQ(TipTexts(0), kFirstBuiltInTip);
     EXPECT_EQ(Sz(1125), 0);
     EXPECT_FALSE(TipTextsFetched);
-    EXPECT_FALSE(MarqueeMenuShown(w));
+    EXPECT_FALSE(MarqueeMenuShown(w, 500));
   }
   // Moves the fake clock on and waits until the marquee's title is as asked
   // (the window's own timer runs the marquee).
   bool TitleAfter(MainWindow& w, uint32_t ms, const std::function<bool(const QString&)>& wanted) {
     now += ms;
-    return QTest::qWaitFor([&] { return wanted(w.windowTitle()); }, 2000);
+    return QTest::qWaitFor([&] { return wanted(w.windowTitle()); }, 10000);
   }
 
   LoopbackHttpServer server;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "midiin/keyboard_defaults.h"
 #include "midiin/keyboard_recording.h"
@@ -15,7 +16,12 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return QDir::tempPath().toStdString() + "/" + name; }
+// A path in this run's own folder: runs of the tests in other checkouts at
+// the same time do not meet in it.
+std::string TempPath(const std::string& name) {
+  static QTemporaryDir folder;
+  return folder.path().toStdString() + "/" + name;
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   QFile f(QString::fromStdString(path));

@@ -177,9 +177,10 @@ TEST(MidiOut, SoundFontSettingIsPreferredWhenTheFileExists) {
 // a reset of the synthesizer would give it: the piano on channel 0, the drum
 // kit on channel 9. The checks run in a process of their own whose home
 // folder names a silent audio device, so that the synthesizer has an output
-// and starts its voices.
+// and starts its voices. Its own thread starts and ends them: the checks
+// wait for them as long as a loaded machine may take.
 bool VoicesSoundWithin(FluidSynthMidiOut& synth, int atLeast) {
-  for (int i = 0; i < 100 && synth.ActiveVoices() < atLeast; ++i) QThread::msleep(10);
+  for (int i = 0; i < 1000 && synth.ActiveVoices() < atLeast; ++i) QThread::msleep(10);
   return synth.ActiveVoices() >= atLeast;
 }
 
@@ -194,7 +195,7 @@ TEST(MidiOut, FirstNoteOfAChannelSoundsWithoutAProgramChange) {
     EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "piano note on channel 0";
     // All sound off, then the drum channel alone.
     EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0xB0, 120, 0)), kMidiOutOk);
-    for (int i = 0; i < 100 && synth.ActiveVoices() > 0; ++i) QThread::msleep(10);
+    for (int i = 0; i < 1000 && synth.ActiveVoices() > 0; ++i) QThread::msleep(10);
     ASSERT_EQ(synth.ActiveVoices(), 0);
     EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x99, 38, 100)), kMidiOutOk);
     EXPECT_TRUE(VoicesSoundWithin(synth, 1)) << "snare on the drum channel";
