@@ -244,7 +244,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, doubl
     std::string_view ch(verse.data() + i, n);
     const bool prints = ch != " ";
     if (capToPage || prints) {
-      const double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(1195) - w;
+      const double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
       const bool far = band != nullptr && (at + reach < band->left || at - reach > band->right);
       if (capToPage) s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
       s.CurrentX = at;
@@ -286,12 +286,12 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
-    double y = YFromRowLine(StaffBottomRow, shown) + Sz(1201) * v + Sz(1194);
+    double y = YFromRowLine(StaffBottomRow, shown) + Sz(kVerseSpacing) * v + Sz(kLyricDown);
     if (printing) {
       PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
     } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
                (FirstLineIndent == 0 || line >= Sz(451))) {
-      win.CurrentX = LyricBoxLeft + Sz(1195);
+      win.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
       win.CurrentY = y;
       win.Print(verse);
     } else {

@@ -36,9 +36,14 @@ void PlaceLineTextBoxes() {
   WindowFontName = TextFont;
   const int w = 15 * DigitOneWidthPixels(WindowFontName, WindowFontSize);
   const int first = vb::CLng(Sz(61));
+  // Each box stands where its line's first verse is drawn, moved from the
+  // bottom staff line by the score's lyric placement, so that the text typed
+  // into it stands where the page will show it. A whole verse drawn in one
+  // piece starts at the place of the first box.
+  LyricBoxLeft = vb::CLng(XFromColumn(FirstNoteColumn, first) - w);
   for (int i = 0; i <= 6; ++i) {
-    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, first + i) - w);
-    Form1.Text1[i].Top = vb::CLng(YFromRowLine(StaffBottomRow, first + i));
+    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, first + i) - w + Sz(kLyricAcross));
+    Form1.Text1[i].Top = vb::CLng(YFromRowLine(StaffBottomRow, first + i) + Sz(kLyricDown));
     Form1.Command1[i].Top = Form1.Text1[i].Top;
   }
   Form1.Changed();

@@ -15,11 +15,10 @@ namespace {
 // The last line of the grid a new score is made with (lines -15..32).
 constexpr int kNewScoreLineHi = 32;
 
-// The page setting "歌词纵横调整" (vertical): how far below the bottom staff
-// line the first verse hangs, in twips. A new score hangs it clear of the
-// staff and of notes down to A3 with their ledger lines (the A3 head ends
-// about 295 twips below the bottom line); a loaded score brings its own.
-constexpr int kLyricDrop = 1194;
+// How far below the bottom staff line a new score hangs its first verse
+// (kLyricDown): clear of the staff and of notes down to A3 with their ledger
+// lines (the A3 head ends about 295 twips below the bottom line); a loaded
+// score brings its own.
 constexpr float kNewScoreLyricDrop = 330;
 
 }  // namespace
@@ -85,7 +84,7 @@ void NewScore() {
   Announce(WindowHooks.LayoutCleared);
 
   for (int i = 1180; i <= 1220; ++i) Sz(i) = 0;  // page settings
-  Sz(kLyricDrop) = kNewScoreLyricDrop;
+  Sz(kLyricDown) = kNewScoreLyricDrop;
 
   DefaultTextFonts();
 
