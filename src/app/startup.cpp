@@ -36,6 +36,9 @@ void SetLayoutConstants() {
   FirstNoteColumn = 3;
   FirstNoteColumnReal = 3.0;
   BarInterval = 18;
+  // Until a new score's wizard leaves the rule as it was, the bars-per-line
+  // option decides the automatic bar lines.
+  BarLinesFollowMetre = false;
   LineSlotTop = 2580;
   InputSpanY = 3060;
   RowZeroOffsetY = 1020;
@@ -181,12 +184,9 @@ int Main(const std::string& commandLine) {
   RedrawWholePage();
   if (WindowHost.FirstPageReady) WindowHost.FirstPageReady();
   if (newScore) {
-    const Single barRule = Sz(1136);
+    // The wizard lays the still empty lines anew when it closes, as after
+    // "开始新曲"; the page shows the heading it set.
     ShowWizard();
-    // The wizard's choices show at once, as after "开始新曲": a bar-line rule
-    // chosen there lays the still empty lines anew, and the page shows the
-    // heading it set.
-    if (Sz(1136) != barRule) RelayAutoBarLines();
     RedrawWholePage();
   }
   return ProgramExitCode;

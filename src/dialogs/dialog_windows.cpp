@@ -192,6 +192,7 @@ void BuildWizardWindow() {
   d.onClose = [] {
     if (向导::Loaded) 向导::Form_QueryUnload();
     向导::Loaded = false;
+    向导::Form_Unload();
   };
 }
 

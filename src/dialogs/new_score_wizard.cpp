@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_texts.h"
 #include "dialogs/playback_settings_state.h"
+#include "editing/auto_bar_lines.h"
 #include "editing/voice_count.h"
 #include "engraving/redraw_score.h"
 #include "model/glyph_atlas.h"
@@ -186,6 +187,11 @@ void OKButton_Click() {
 }
 
 void Form_QueryUnload() { ReturnToWizard = 0; }
+
+void Form_Unload() {
+  LayNewScoreBarLines(Combo1 >= 0);
+  RedrawWholePage();
+}
 
 }  // namespace 向导
 

@@ -37,6 +37,11 @@ void Command3_Click();
 // "确定": stores the texts, closes, rebuilds the glyphs.
 void OKButton_Click();
 void Form_QueryUnload();
+// The wizard has closed for good ("确定" or its close box, also after a
+// hand-over to the playback settings): the score it made gets its automatic
+// bar lines, by the rule chosen in Combo1 or else by the metre settled, and
+// the page shows the score.
+void Form_Unload();
 
 // The window side: hides the wizard's window; shows it again modally.
 struct WindowSide {

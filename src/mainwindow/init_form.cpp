@@ -23,14 +23,19 @@ void CheckOne(std::initializer_list<const char*> items, const char* chosen) {
 
 }  // namespace
 
+void CheckBarsPerLineItems() {
+  const Single bars = Sz(1136);
+  CheckOne({"bzdtj", "ssyf", "sbyf", "yhwxj"},
+           bars == -1 ? "bzdtj" : bars == 0 ? "ssyf" : bars == 1 ? "sbyf" : "yhwxj");
+  Controls.Changed();
+}
+
 void Initform() {
   const bool pure = Sz(1005) == 1;
   Check("CCYF", pure);
   Controls.MenuEnabled["KCXT"] = !pure;
 
-  const Single bars = Sz(1136);
-  CheckOne({"bzdtj", "ssyf", "sbyf", "yhwxj"},
-           bars == -1 ? "bzdtj" : bars == 0 ? "ssyf" : bars == 1 ? "sbyf" : "yhwxj");
+  CheckBarsPerLineItems();
   Check("Xsys", Sz(1182) != 0);
   Check("aqbh", Sz(1129) != 1);
   CheckOne({"ashyygd", "gjsbsjd"}, Sz(1130) == 0 ? "ashyygd" : "gjsbsjd");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "editing/auto_bar_lines.h"
 #include "editing/cursor_control.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -45,6 +46,8 @@ const Toggle kToggles[] = {
     {"XSFM", 1023, MarkRule::WhileZero, false},     // 显示封面 (the stored cover setting)
 };
 
+constexpr int kBarsPerLineOption = 1136;
+
 // A radio group: its items and the value each stores.
 struct Radio {
   std::initializer_list<const char*> items;
@@ -60,7 +63,7 @@ const Radio kRadios[] = {
     {{"YHSD", "YHNC"}, {0, 1}, 1021, false},                          // 运行方式
     {{"ZDTJ", "SDTJ"}, {0, 1}, 928, false},                           // 谱号添加
     {{"fsezys", "fsezyw"}, {0, 1}, 1138, false},                      // 插入删除
-    {{"bzdtj", "ssyf", "sbyf", "yhwxj"}, {-1, 0, 1, 2}, 1136, false}, // 小节间隔
+    {{"bzdtj", "ssyf", "sbyf", "yhwxj"}, {-1, 0, 1, 2}, kBarsPerLineOption, false},  // 小节间隔
     {{"zjqd", "zddj"}, {0, 1}, 1174, false},                          // 音符叠加(和弦)
     {{"ashyygd", "gjsbsjd"}, {0, 1}, 1130, false},                    // 翻动页面幅度
     {{"qssr", "dbsr"}, {0, 1}, -1, false},                            // MIDI键盘输入方式
@@ -86,6 +89,9 @@ void RunToggle(const Toggle& t) {
 }
 
 void RunRadio(const Radio& r, const std::string& chosen) {
+  // A bars-per-line item chosen is the rule of the automatic bar lines from
+  // now on, whatever the score's metre.
+  if (r.index == kBarsPerLineOption) BarLinesFollowMetre = false;
   auto value = r.values.begin();
   for (const char* item : r.items) {
     const bool own = chosen == item;

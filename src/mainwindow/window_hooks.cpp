@@ -11,6 +11,7 @@
 #include "dialogs/playback_settings_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/init_form.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/palette_sets.h"
@@ -104,6 +105,7 @@ void InstallWindowHooks() {
   };
   WindowHooks.PlaybackSettingsCleared = [] { OpenDlg::SetHScroll1(0); };
   WindowHooks.PageSettingsLoaded = 保留初始化;
+  WindowHooks.BarsPerLineSet = CheckBarsPerLineItems;
   WindowHooks.VoicesChanged = XXSZ_Click;
   WindowHooks.VoiceCountSet = OpenPlaybackSettingsForVoices;
   WindowHooks.LinesPlaced = PlaceLineControls;

@@ -29,6 +29,9 @@ struct WindowHookTable {
   std::function<void()> PlaybackSettingsCleared;
   // A loaded score's page values (StoredPageSettings) reach the page set-up.
   std::function<void()> PageSettingsLoaded;
+  // The bars-per-line option Sz(1136) was settled outside its menu: the
+  // menu's marks follow.
+  std::function<void()> BarsPerLineSet;
   // The voices of the score may have changed: the voice menu follows.
   std::function<void()> VoicesChanged;
   // The voices per system were set anew: the playback settings open for the

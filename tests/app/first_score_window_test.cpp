@@ -157,7 +157,7 @@ TEST_F(FirstScoreRuleTest, ARuleChosenInTheWizardOfTheStartLaysTheBars) {
   }));
   Start();
   EXPECT_EQ(Sz(1136), 1);
-  for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), (std::vector<int>{14, 28, 42, 56})) << line;
+  for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), (std::vector<int>{15, 28, 42, 56})) << line;
   for (int line = 0; line <= 15; ++line)
     for (int c : {20, 38}) EXPECT_EQ(Cells.Read(c, 46, line).符号类别, 0) << c << " " << line;
 }

@@ -338,7 +338,7 @@ TEST_P(PageClearanceTest, RestsFilledIntoEmptyBarsStandInTheMiddleOfTheirBar) {
   for (const std::vector<int>& at : placed) {
     FreshScore();
     if (at.empty()) {
-      Sz(1136) = 1;  // "一行四小节"
+      choose("XJJG", "sbyf");  // "一行四小节"
       choose("M4", "jxjx");
     } else {
       for (int c : at) Put(c, 45, 0, 4);

@@ -55,10 +55,9 @@ TEST_F(ScoreToolsWindowTest, BarLinesFromTheMenuAndFromScrollingPastTheEnd) {
   MainWindow& w = Start();
   ClearBarLines();
   for (int line = 0; line <= 15; ++line) ASSERT_TRUE(BarColumns(line).empty());
-  Sz(1136) = 1;  // "一行四小节"
-
+  Choose(w, "XJJG", "sbyf");  // "一行四小节"
   Choose(w, "M4", "jxjx");
-  const std::vector<int> four = {14, 28, 42, 56};
+  const std::vector<int> four = {15, 28, 42, 56};
   for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), four) << line;
 
   QScrollBar* bar = w.ScrollBar();
@@ -149,7 +148,7 @@ TEST_F(ScoreToolsWindowTest, VoiceSetupAsksAndConversionKeepsTheMusic) {
 TEST_F(ScoreToolsWindowTest, ErrorCheckFlagsBarsAndRestsFillTheEmptyOnes) {
   MainWindow& w = Start();
   ClearBarLines();
-  Sz(1136) = 1;
+  Choose(w, "XJJG", "sbyf");  // "一行四小节"
   Choose(w, "M4", "jxjx");
   for (int c : {17, 20, 23, 26}) Note(c, 23, 0);  // a full bar of four quarters
   Note(31, 23, 0);                                // one quarter in a bar of four

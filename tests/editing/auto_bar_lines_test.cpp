@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editing/auto_bar_lines.h"
@@ -28,10 +29,14 @@ struct BarCase {
   std::vector<int> columns;
 };
 
+// The option's bars hold a bar of 4/4, 3/4 and 2/4 at the entry spacing: the
+// line's first note two columns after its first column, four columns a
+// quarter. Four bars of 3/4 fill the line only with the first one a column
+// narrower, which typed notes pass by one column.
 TEST(AutoBarLinesTest, EveryEmptyLineGetsBarsOfTheChosenWidth) {
   const BarCase cases[] = {
       {0, 18, {20, 38, 56}},
-      {1, 14, {14, 28, 42, 56}},
+      {1, 14, {15, 28, 42, 56}},
       {2, 9, {11, 20, 29, 38, 47, 56}},
       {5, 9, {11, 20, 29, 38, 47, 56}},
   };
@@ -77,10 +82,10 @@ TEST(AutoBarLinesTest, RunningTwiceChangesNothing) {
   EmptyScore(1, 3);
   Sz(1136) = 1;
   AutoBarLines();
-  Cells(14, 46, 1).符号类别 = 3;  // a count the second run must not reset
+  Cells(15, 46, 1).符号类别 = 3;  // a count the second run must not reset
   AutoBarLines();
-  EXPECT_EQ(BarColumns(1), (std::vector<int>{14, 28, 42, 56}));
-  EXPECT_EQ(Cells(14, 46, 1).符号类别, 3);
+  EXPECT_EQ(BarColumns(1), (std::vector<int>{15, 28, 42, 56}));
+  EXPECT_EQ(Cells(15, 46, 1).符号类别, 3);
 }
 
 TEST(AutoBarLinesTest, MarksOutsideTheNoteColumnsDoNotCount) {
@@ -92,6 +97,44 @@ TEST(AutoBarLinesTest, MarksOutsideTheNoteColumnsDoNotCount) {
   AutoBarLines();
   EXPECT_EQ(BarColumns(0), (std::vector<int>{20, 38, 56}));
   EXPECT_EQ(BarColumns(1), (std::vector<int>{20, 38, 56}));
+}
+
+// The bars of a metre at the entry spacing: the metres that divide a line
+// into whole bars and those that cannot (no bar lines rather than bars that
+// hold another metre).
+TEST(AutoBarLinesTest, BarsOfAMetreFillTheLineOrNoneAreLaid) {
+  struct MetreCase {
+    int numerator, denominator;
+    std::vector<int> columns;
+  } const cases[] = {
+      {4, 4, {20, 38, 56}},
+      {2, 2, {20, 38, 56}},
+      {3, 4, {15, 28, 42, 56}},
+      {6, 8, {15, 28, 42, 56}},
+      {2, 4, {11, 20, 29, 38, 47, 56}},
+      {3, 8, {9, 16, 24, 32, 40, 48, 56}},
+      {5, 8, {13, 24, 35, 45, 56}},
+      {1, 4, {8, 14, 20, 26, 32, 38, 44, 50, 56}},
+      {5, 4, {}},
+      {6, 4, {}},
+      {12, 8, {}},
+      {9, 8, {}},
+      {7, 8, {}},
+      {4, 3, {}},  // no whole number of columns
+      {4, 0, {}},
+  };
+  for (const MetreCase& m : cases) {
+    SCOPED_TRACE(std::to_string(m.numerator) + "/" + std::to_string(m.denominator));
+    EXPECT_EQ(BarLineColumns(MetreBarColumns(m.numerator, m.denominator)), m.columns);
+    EmptyScore(1, 3);
+    Sz(1136) = 0;
+    Sz(412) = static_cast<Single>(m.numerator);
+    Sz(413) = static_cast<Single>(m.denominator);
+    BarLinesFollowMetre = true;
+    AutoBarLines();
+    BarLinesFollowMetre = false;
+    for (int line = 0; line <= 3; ++line) EXPECT_EQ(BarColumns(line), m.columns) << line;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,266 @@
+// The automatic bar lines of a new score made with a metre in the window that
+// main builds: the wizard's "设定音色及节拍" sets the metre, the wizard's
+// bar-line box is left as it was or set, and notes typed or clicked into the
+// score fill each bar with exactly one bar of its metre.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialog_controls.h"
+#include "dialogs/dialog_windows.h"
+#include "editing/bar_check.h"
+#include "editing/entry_cursor.h"
+#include "mainwindow/control_state.h"
+#include "model/score_tables.h"
+#include "page_input_fixture.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+std::vector<int> BarColumns(int line) {
+  std::vector<int> out;
+  for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+    if (Cells.Read(c, 45, line).符号类别 != 0) out.push_back(c);
+  return out;
+}
+
+// The wizard's "确定", the bar-line box chosen first when asked.
+std::function<void(QDialog&)> AcceptWizard(int barRule = -1) {
+  return [barRule](QDialog& d) {
+    if (barRule >= 0) {
+      auto* rule = Child<QComboBox>(d, "Combo1");
+      rule->setCurrentIndex(barRule);
+      emit rule->activated(barRule);
+    }
+    auto* title = Child<QLineEdit>(d, "Text4");
+    title->selectAll();
+    Type(title, "拍子");
+    Click(d, "OKButton");
+  };
+}
+
+// The wizard's "设定音色及节拍": the wizard hides and the playback settings
+// open, modeless.
+void HandOverToTheSettings(QDialog& d) { Click(d, "Command1"); }
+
+// Clicks an arrow of the scroll bar until it shows the value.
+void StepTo(QScrollBar* bar, int value) {
+  ASSERT_NE(bar, nullptr);
+  const QPoint top(bar->width() / 2, 4), bottom(bar->width() / 2, bar->height() - 4);
+  QPoint arrow = bottom;
+  for (int clicks = 0; clicks < 40 && bar->value() != value; ++clicks) {
+    const int before = bar->value();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+    if (std::abs(bar->value() - value) > std::abs(before - value)) arrow = arrow == top ? bottom : top;
+  }
+  ASSERT_EQ(bar->value(), value);
+}
+
+// In the playback settings that the wizard handed over to: the metre set
+// with the arrows of its two bars, then "返回主系统", which shows the wizard
+// again.
+void SetMetreAndReturn(int numerator, int denominator) {
+  QWidget* settings = PlaybackSettingsWindow();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isVisible());
+  StepTo(Child<QScrollBar>(*settings, "VScroll6"), numerator);
+  StepTo(Child<QScrollBar>(*settings, "VScroll2"), denominator);
+  Click(*settings, "Command1");
+  EXPECT_FALSE(settings->isVisible());
+}
+
+class MetreBarsTest : public PageInputTest {
+ protected:
+  void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == w ? focus : w, key, modifiers);
+  }
+  void Activate() {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  // "开始新曲" with the metre set in the wizard's playback settings and the
+  // wizard's bar-line box at barRule (-1: left as it was).
+  void NewScoreWithMetre(int numerator, int denominator, int barRule = -1) {
+    Sz(793) = 0;
+    Activate();
+    QueueDialogScript(HandOverToTheSettings);
+    QueueDialogScript(AcceptWizard(barRule));
+    KeyToFocus(Qt::Key_N, Qt::ControlModifier);
+    SetMetreAndReturn(numerator, denominator);
+    ASSERT_EQ(ScoreTitle, "拍子");
+    ASSERT_EQ(ChangeMarkTable(0).MetreNum, numerator);
+    ASSERT_EQ(ChangeMarkTable(0).MetreDen, denominator);
+  }
+  void ClickButton(const std::string& key) {
+    QAction* action = w->ButtonAction(key);
+    ASSERT_NE(action, nullptr) << key;
+    for (QToolBar* bar : w->findChildren<QToolBar*>())
+      if (QWidget* button = bar->widgetForAction(action)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "no button for " << key;
+  }
+  // "检测错误" from its menu: the compiler's verdict on every bar.
+  void CheckErrors() {
+    emit w->TopMenu("M4")->aboutToShow();
+    QAction* item = w->MenuAction("jccw");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+  }
+};
+
+// The numbered digits of a bar: from its start (the line's first column or
+// the bar line before it) up to its bar line.
+int DigitsBetween(int first, int last, int line) {
+  int n = 0;
+  for (int c = first + 1; c < last; ++c)
+    if (Cells.Read(c, 23, line).符号类别 == -1) ++n;
+  return n;
+}
+
+// A melody typed in numbered notation, quarters or eighths, into a score made
+// with each metre: every bar of the first line and the first bar of the next
+// holds one bar of the metre, and "检测错误" finds no bar wrong.
+TEST_F(MetreBarsTest, TypedNotesFillEachBarOfTheMetreItWasMadeWith) {
+  struct Case {
+    int numerator, denominator;
+    bool eighths;
+    int perBar;
+    std::vector<int> bars;
+  } const cases[] = {
+      {4, 4, false, 4, {20, 38, 56}},
+      {4, 4, true, 8, {20, 38, 56}},
+      {3, 4, false, 3, {15, 28, 42, 56}},
+      {3, 4, true, 6, {15, 28, 42, 56}},
+      {6, 8, true, 6, {15, 28, 42, 56}},  // three quarters' worth, as 3/4
+      {2, 4, false, 2, {11, 20, 29, 38, 47, 56}},
+      {2, 4, true, 4, {11, 20, 29, 38, 47, 56}},
+      {3, 8, true, 3, {9, 16, 24, 32, 40, 48, 56}},
+  };
+  for (const Case& k : cases) {
+    const std::string metre = std::to_string(k.numerator) + "/" + std::to_string(k.denominator);
+    SCOPED_TRACE(metre + (k.eighths ? " in eighths" : " in quarters"));
+    NewScoreWithMetre(k.numerator, k.denominator);
+    for (int line = 0; line <= 15; ++line) ASSERT_EQ(BarColumns(line), k.bars) << line;
+
+    Activate();
+    KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry
+    ASSERT_EQ(CursorColumn, FirstNoteColumn + 1);
+    const int notes = k.perBar * static_cast<int>(k.bars.size() + 1);
+    for (int i = 0; i < notes; ++i) {
+      if (k.eighths) KeyToFocus(Qt::Key_X);  // one underline
+      KeyToFocus(static_cast<Qt::Key>(Qt::Key_1 + i % 7));
+    }
+    int start = FirstColumn;
+    for (int bar : k.bars) {
+      EXPECT_EQ(DigitsBetween(start, bar, 0), k.perBar) << "bar ending at " << bar;
+      start = bar;
+    }
+    EXPECT_EQ(DigitsBetween(FirstColumn, k.bars.front(), 1), k.perBar) << "first bar of line 2";
+    EXPECT_EQ(DigitsBetween(k.bars.front(), ColumnsPerRow, 1), 0);
+
+    CheckErrors();
+    ASSERT_EQ(Sz(1126), 1);
+    for (int bar : k.bars) EXPECT_EQ(Cells.Read(bar, 45, 0).Velocity, 0) << "bar line " << bar;
+    EXPECT_EQ(Cells.Read(k.bars.front(), 45, 1).Velocity, 0) << "first bar line of line 2";
+    EXPECT_EQ(Cells.Read(k.bars[1], 45, 1).Velocity, 1) << "an empty bar is short";
+    CheckErrors();
+    KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry off
+  }
+}
+
+// Staff notes clicked at the entry spacing from each bar line fill the bar of
+// a 6/8 score in eighths and of a 3/4 score in quarters: the bar check says
+// the bar is complete at its last note, short before.
+TEST_F(MetreBarsTest, ClickedNotesFillEachBarOfTheMetre) {
+  struct Case {
+    int numerator, denominator;
+    const char* tool;
+    int step, perBar;
+  } const cases[] = {{6, 8, "a-4", 2, 6}, {3, 4, "a-3", 4, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.numerator) + "/" + std::to_string(k.denominator));
+    NewScoreWithMetre(k.numerator, k.denominator);
+    ClickButton(k.tool);
+    const std::vector<int> bars = BarColumns(0);
+    ASSERT_EQ(bars, (std::vector<int>{15, 28, 42, 56}));
+    int first = FirstNoteColumn + 1;
+    for (int bar : bars) {
+      for (int i = 0; i < k.perBar; ++i) {
+        const int column = first + i * k.step;
+        ASSERT_LT(column, bar);
+        Click(column, 23, 0);
+        EXPECT_EQ(Controls.StatusPanels[1], i + 1 < k.perBar ? kBarTooShort : kBarExact)
+            << "note " << i + 1 << " before bar line " << bar;
+      }
+      // The next note at the same spacing would stand on the bar line or
+      // past it.
+      EXPECT_GE(first + k.perBar * k.step, bar);
+      first = bar + 2;
+    }
+  }
+}
+
+// The wizard's own bar-line rule stays the user's choice whatever the metre;
+// left as it was, the option follows the metre and its menu mark with it; a
+// metre no line can hold whole bars of gets no bar lines and the status bar
+// says so; automatic bar lines switched off stay off.
+TEST_F(MetreBarsTest, TheWizardsRuleIsKeptAndLeftAsItWasFollowsTheMetre) {
+  NewScoreWithMetre(3, 4, 1);  // "一行三小节(4/4)"
+  EXPECT_EQ(Sz(1136), 0);
+  EXPECT_EQ(BarColumns(0), (std::vector<int>{20, 38, 56}));
+  EXPECT_TRUE(w->MenuAction("ssyf")->isChecked());
+
+  NewScoreWithMetre(3, 4);
+  EXPECT_EQ(Sz(1136), 1);
+  EXPECT_EQ(BarColumns(0), (std::vector<int>{15, 28, 42, 56}));
+  w->Refresh(true);
+  EXPECT_TRUE(w->MenuAction("sbyf")->isChecked());
+  EXPECT_FALSE(w->MenuAction("ssyf")->isChecked());
+
+  // Scrolling past the end grows the score with bars of its metre.
+  QScrollBar* scroll = w->ScrollBar();
+  scroll->setValue(scroll->maximum());
+  ASSERT_GE(Sz(62), 31);
+  EXPECT_EQ(BarColumns(31), (std::vector<int>{15, 28, 42, 56}));
+
+  NewScoreWithMetre(5, 4);
+  for (int line = 0; line <= 15; ++line) EXPECT_TRUE(BarColumns(line).empty()) << line;
+  EXPECT_EQ(Controls.StatusPanels[1], "系统信息：每行放不下整数个5/4拍的小节，没有自动添加小节线。");
+  EXPECT_EQ(Sz(1136), 1);
+
+  emit w->TopMenu("XJJG")->aboutToShow();
+  w->MenuAction("bzdtj")->trigger();  // "不自动添加"
+  NewScoreWithMetre(2, 4);
+  EXPECT_EQ(Sz(1136), -1);
+  for (int line = 0; line <= 15; ++line) EXPECT_TRUE(BarColumns(line).empty()) << line;
+}
+
+// The wizard of the start hands over to the playback settings the same way:
+// the first score gets bars of the metre set there.
+class FirstScoreMetreTest : public MetreBarsTest {
+ protected:
+  void BeforeStart() override {
+    QueueDialogScript(HandOverToTheSettings);
+    QueueDialogScript(AcceptWizard());
+  }
+};
+
+TEST_F(FirstScoreMetreTest, TheFirstScoreTakesTheMetreSetInItsWizard) {
+  SetMetreAndReturn(6, 8);
+  EXPECT_EQ(ScoreTitle, "拍子");
+  EXPECT_EQ(ChangeMarkTable(0).MetreNum, 6);
+  EXPECT_EQ(ChangeMarkTable(0).MetreDen, 8);
+  for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), (std::vector<int>{15, 28, 42, 56})) << line;
+}
+
+}  // namespace
