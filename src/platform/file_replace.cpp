@@ -1,33 +1,32 @@
 #include "platform/file_replace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
+// What a temporary file's name adds to the name of the file it will become:
+// no name a user picks looks like it, and it says what the file is.
+constexpr char kTempMark[] = ".tonvale-save-";
+constexpr size_t kTempMarkSize = sizeof kTempMark - 1;
+// The random letters and digits that end a temporary file's name.
+constexpr size_t kTempRandomSize = 6;
+
 // The folder path lies in may be written: it exists and the system lets this
 // process create files in it (a read-only disk says no even to an
 // administrator).
-bool FolderWritable(const QString& folder) {
-  const QByteArray native = QFile::encodeName(folder);
+bool FolderWritable(const QByteArray& folder) {
   struct stat st {};
-  return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(native.constData(), W_OK) == 0;
-}
-
-// No room is left on the disk of folder for this process (blocks or file
-// entries), as far as the system tells.
-bool DiskHasNoRoom(const QString& folder, size_t wanted) {
-  struct statvfs vfs {};
-  if (::statvfs(QFile::encodeName(folder).constData(), &vfs) != 0) return false;
-  const unsigned long long room = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
-  return room < wanted || vfs.f_favail == 0;
+  return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.constData(), W_OK) == 0;
 }
 
 WriteFault FaultOfErrno(int error) {
@@ -61,45 +60,129 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// The file a path names: a symbolic link is followed to the file it points
+// at (even one not made yet), so that a write replaces that file and the
+// link stays a link.
+QFileInfo FinalFile(const std::string& path) {
+  QFileInfo file(QString::fromStdString(path));
+  QFileInfo target = file;
+  int depth = 128;
+  while (--depth > 0 && target.isSymLink()) target.setFile(target.symLinkTarget());
+  return depth > 0 ? target : file;
+}
+
+// A folder opened for the names in it; closed with the object.
+class Folder {
+ public:
+  explicit Folder(const QByteArray& path) : fd_(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    // A folder that may be written but not listed still takes new names.
+    if (fd_ < 0) fd_ = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The start of the temporary files' names of the file called name in a
+// folder whose names hold at most nameMax bytes: the name and the mark. A
+// name too long for that is cut at a character's end and given a check sum
+// of the whole name, so that the start stays that file's own.
+QByteArray TempNameStart(const QByteArray& name, long nameMax) {
+  const size_t room = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
+  const size_t added = kTempMarkSize + kTempRandomSize;
+  if (static_cast<size_t>(name.size()) + added <= room) return name + kTempMark;
+  uint32_t sum = 2166136261u;  // FNV-1a
+  for (const char c : name) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+  const QByteArray tail = '~' + QByteArray::number(sum, 16).rightJustified(8, '0');
+  qsizetype keep = static_cast<qsizetype>(room - added) - tail.size();
+  if (keep < 0) keep = 0;
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.left(keep) + tail + kTempMark;
+}
+
+QByteArray TempNameStartIn(int folder, const QByteArray& name) {
+  return TempNameStart(name, ::fpathconf(folder, _PC_NAME_MAX));
+}
+
+bool IsTempRandomPart(const char* s) {
+  size_t n = 0;
+  for (; s[n] != '\0'; ++n) {
+    const char c = s[n];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return n == kTempRandomSize;
+}
+
+// Makes a new, empty temporary file of name in folder, open for writing,
+// that no other file had; its name goes to tempName. The descriptor, or -1
+// with errno set.
+int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& tempName) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const QByteArray start = TempNameStartIn(folder, name);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = start;
+    for (size_t i = 0; i < kTempRandomSize; ++i) tempName += kLetters[QRandomGenerator::global()->bounded(62)];
+    const int fd = ::openat(folder, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const QString name = QString::fromStdString(path);
-  const QFileInfo old(name);
-  const QString folder = old.absolutePath();
+  const QFileInfo old = FinalFile(path);
+  const QByteArray folderPath = QFile::encodeName(old.absolutePath());
+  const QByteArray name = QFile::encodeName(old.fileName());
   if (old.isDir()) return WriteFault::NameIsFolder;
-  if (!FolderWritable(folder)) return WriteFault::FolderNotWritable;
+  // A folder nothing may be created in is never got round by writing the
+  // old file where it lies: a write cut short there would leave neither the
+  // old file nor the new one.
+  if (name.isEmpty() || !FolderWritable(folderPath)) return WriteFault::FolderNotWritable;
   const bool replacing = old.exists();
-  QFileDevice::Permissions permissions;
+  mode_t mode = 0666;  // less what the user's file-creation mask takes away
   if (replacing) {
     if (!old.isFile()) return WriteFault::NameIsFolder;
-    permissions = QFile::permissions(name);
+    struct stat st {};
+    if (::stat(QFile::encodeName(old.absoluteFilePath()).constData(), &st) != 0) return FaultOfErrno(errno);
     // The permission bits themselves: whoever runs the program, also an
     // administrator who could write anything, leaves a read-only file alone.
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!old.isWritable() || !(permissions & anyWrite)) return WriteFault::ReadOnlyFile;
+    if (!old.isWritable() || (st.st_mode & 0222) == 0) return WriteFault::ReadOnlyFile;
+    mode = st.st_mode & 0777;
   }
 
-  // The bytes go straight to the temporary file, past any buffer, so that
-  // every failure of the system's writes is seen here and none is left for a
+  const Folder folder(folderPath);
+  if (folder.fd() < 0) return WriteFault::FolderNotWritable;
+  QByteArray tempName;
+  const int fd = CreateTempFile(folder.fd(), name, replacing ? 0600 : mode, tempName);
+  if (fd < 0) return FaultOfErrno(errno);
+  // A replaced file's permission bits go to the new one in full, past the
+  // file-creation mask, before the first byte (a file system without
+  // permissions keeps its own).
+  if (replacing) ::fchmod(fd, mode);
+  // The bytes go straight to the file, past any buffer, so that every
+  // failure of the system's writes is seen here and none is left for a
   // flush whose result nobody reads.
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (!FolderWritable(folder)) return WriteFault::FolderNotWritable;
-    return DiskHasNoRoom(folder, 1) ? WriteFault::DiskFull : WriteFault::WriteError;
-  }
-  const int fd = file.handle();
-  int error = fd < 0 ? EBADF : WriteAll(fd, bytes);
+  int error = WriteAll(fd, bytes);
   // Written is not yet on the disk: the flush reports what the disk refused
   // late (a full disk seen only now, an input/output error). A file system
   // that cannot flush a file says so and counts as flushed.
   if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL) error = errno;
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && ::renameat(folder.fd(), tempName.constData(), folder.fd(), name.constData()) != 0) error = errno;
   if (error != 0) {
-    file.cancelWriting();
+    ::unlinkat(folder.fd(), tempName.constData(), 0);
     return FaultOfErrno(error);
   }
-  if (!file.commit()) return DiskHasNoRoom(folder, 1) ? WriteFault::DiskFull : WriteFault::WriteError;
-  if (replacing) QFile::setPermissions(name, permissions);
+  // The new name itself on the disk; the file is replaced whatever this says.
+  ::fsync(folder.fd());
   return WriteFault::None;
 }
 
@@ -116,17 +199,30 @@ std::string WriteFaultText(WriteFault fault) {
 }
 
 void RemoveLeftoverTempFilesOf(const std::string& path) {
-  const QFileInfo file(QString::fromStdString(path));
-  const QDir dir = file.absoluteDir();
-  if (file.fileName().isEmpty()) return;
-  const QString prefix = file.fileName() + '.';
-  // The name is matched here, not as a pattern: a score's name may hold
-  // the pattern's own special characters.
-  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-    const QString n = entry.fileName();
-    if (n.size() != prefix.size() + 6 || !n.startsWith(prefix) || entry.isSymLink() || !entry.isFile()) continue;
-    bool tempName = true;
-    for (QChar c : n.mid(prefix.size())) tempName = tempName && c.isLetterOrNumber() && c.unicode() < 128;
-    if (tempName) QFile::remove(entry.absoluteFilePath());
+  const QFileInfo file = FinalFile(path);
+  const QByteArray name = QFile::encodeName(file.fileName());
+  if (name.isEmpty()) return;
+  const Folder folder(QFile::encodeName(file.absolutePath()));
+  if (folder.fd() < 0) return;
+  const QByteArray start = TempNameStartIn(folder.fd(), name);
+  // The folder's own descriptor stays with the object; the listing reads a
+  // copy of it.
+  const int listed = ::dup(folder.fd());
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return;
   }
+  while (const dirent* entry = ::readdir(entries)) {
+    // The name is compared as bytes, not as a pattern: a score's name may
+    // hold a pattern's own special characters.
+    const char* n = entry->d_name;
+    if (std::strncmp(n, start.constData(), static_cast<size_t>(start.size())) != 0) continue;
+    if (!IsTempRandomPart(n + start.size())) continue;
+    // Only a plain file: a link or a folder of such a name is not ours.
+    struct stat st {};
+    if (::fstatat(folder.fd(), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) ::unlinkat(folder.fd(), n, 0);
+  }
+  ::closedir(entries);
 }

@@ -16,17 +16,23 @@ enum class WriteFault {
   WriteError,         // any other failure of a write, of the flush or of the rename
 };
 
-// Replaces (or creates) the file at path with bytes. Each write and the final
-// flush to the disk are checked; only when all succeeded does the new file
-// take the old one's name. A replaced file keeps its permissions; a file
-// whose permission bits allow no writing is never replaced, whoever runs the
-// program.
+// Replaces (or creates) the file at path with bytes. The bytes go to a new
+// temporary file in the same folder, named "<name>.tonvale-save-XXXXXX" (six
+// random letters or digits; a name too long for that is cut and given a
+// check sum of the whole); each write and the final flush to the disk are
+// checked, and only when all succeeded does the new file take the old one's
+// name, in one step. On any failure the temporary file goes and the old file
+// keeps its bytes. A replaced file keeps its permissions; a file whose
+// permission bits allow no writing is never replaced, whoever runs the
+// program; in a folder where no file can be made nothing is written, even
+// when the old file itself may be. A path that is a symbolic link replaces
+// the file it points at.
 WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // What happened, in a sentence for a message ("磁盘已满，…"); empty for None.
 std::string WriteFaultText(WriteFault fault);
 
-// Removes the temporary files that a write cut short left beside path
-// ("name.XXXXXX": the file's own name, a dot and six letters or digits) and
-// nothing else.
+// Removes the temporary files that a write of path cut short left beside it:
+// plain files with exactly the temporary names ReplaceFileContents gives that
+// file, and nothing else (no link, no folder, no file of another name).
 void RemoveLeftoverTempFilesOf(const std::string& path);

@@ -18,5 +18,5 @@ std::string DocumentsDir();
 // trailing "/".
 std::string PicturesDir();
 // Removes the temporary files that a write through a temporary file leaves
-// beside name in the per-user folder when it was cut short ("name.XXXXXX").
+// beside name in the per-user folder when it was cut short.
 void RemoveLeftoverTempFiles(const std::string& name);

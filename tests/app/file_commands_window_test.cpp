@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ std::string ReadAll(const std::string& path) {
   QFile f(QString::fromStdString(path));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll().toStdString();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
@@ -360,15 +368,94 @@ TEST_F(FileCommandsWindowTest, TextGbkCannotHoldIsNeverDroppedSilently) {
   EXPECT_EQ(CurrentPath, hangul);
 }
 
+// What a write cut short left in the per-user folder goes at the next start:
+// only the temporary files of the program's own files there; look-alikes of
+// other temporary names may be the user's (a copy "musj.ini.backup") and stay.
 TEST_F(FileCommandsWindowTest, LeftoverTempFilesAreRemovedAtStart) {
-  for (const char* name : {"temp.mus.Ab12Cd", "musj.ini.x9y8z7", "temp.mus.keep"}) {
-    QFile f(QString::fromStdString(UserFile(name)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  }
+  const char* removed[] = {"temp.mus.tonvale-save-Ab12Cd", "musj.ini.tonvale-save-x9y8z7",
+                           "savefilew.ini.tonvale-save-000000"};
+  const char* kept[] = {"temp.mus.keep", "temp.mus.Ab12Cd", "musj.ini.backup", "other.mus.tonvale-save-Ab12Cd"};
+  for (const char* name : removed) WriteAll(UserFile(name), "left");
+  for (const char* name : kept) WriteAll(UserFile(name), "mine");
   StartActive();
-  EXPECT_FALSE(Exists(UserFile("temp.mus.Ab12Cd")));
-  EXPECT_FALSE(Exists(UserFile("musj.ini.x9y8z7")));
-  EXPECT_TRUE(Exists(UserFile("temp.mus.keep")));
+  for (const char* name : removed) EXPECT_FALSE(Exists(UserFile(name))) << name;
+  for (const char* name : kept) {
+    EXPECT_EQ(ReadAll(UserFile(name)), "mine") << name;
+    QFile::remove(QString::fromStdString(UserFile(name)));
+  }
+}
+
+// Beside "a.mus" stand a user's own files that look like temporary files,
+// another score's leftover, a link and a folder of the temporary name, and
+// one real leftover of a save of "a.mus" cut short. Opening or saving
+// "a.mus", in each way the window offers, removes that leftover alone.
+TEST_F(FileCommandsWindowTest, OpeningOrSavingAScoreRemovesItsOwnLeftoverAlone) {
+  struct Case {
+    const char* name;
+    bool open;  // opens the score (its title then comes from the file)
+    std::function<void(MainWindow&, const std::string& path)> act;
+  } cases[] = {
+      {"open button", true,
+       [this](MainWindow& w, const std::string& path) {
+         Dialogs().answers = {path};
+         ClickButton(w, "a2");
+       }},
+      {"recent file", true,
+       [](MainWindow& w, const std::string& path) {
+         Savefilechange(path);  // as an earlier opening of it did
+         w.Refresh();
+         ASSERT_EQ(w.MenuAction("KSLQM(0)")->text().toStdString(), path);
+         w.MenuAction("KSLQM(0)")->trigger();
+       }},
+      {"command line", true, nullptr},
+      {"save button", false,
+       [this](MainWindow& w, const std::string& path) {
+         MarkScore("存", path);
+         ClickButton(w, "a1");
+       }},
+      {"save as", false,
+       [this](MainWindow& w, const std::string& path) {
+         MarkScore("存", "");
+         Dialogs().answers = {path};
+         Boxes().answers = {kYes};  // replace the file
+         w.MenuAction("CXWJ")->trigger();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = TestFolder();
+    const std::string path = dir + "a.mus";
+    WriteTestScore(path, "旧的");
+    const std::string old = ReadAll(path);
+    const char* mine[] = {"a.mus.backup", "a.mus.old123", "a.mus.ABC123", "b.mus.tonvale-save-Xy12Ab"};
+    for (const char* name : mine) WriteAll(dir + name, name);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(dir + "a.mus.backup"),
+                            QString::fromStdString(dir + "a.mus.tonvale-save-Lnk123")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "a.mus.tonvale-save-Dir123")));
+    WriteAll(dir + "a.mus.tonvale-save-Dir123/inside", "inside");
+    WriteAll(dir + "a.mus.tonvale-save-Ab12Cd", "left by a save cut short");
+
+    MainWindow& w = StartActive(c.act ? "" : path);
+    if (c.act) c.act(w, path);
+    EXPECT_EQ(CurrentPath, path);
+    EXPECT_EQ(Sz(793), 0);
+    if (c.open) {
+      EXPECT_EQ(ScoreTitle, "旧的");
+    } else {
+      EXPECT_NE(ReadAll(path), old);
+    }
+    EXPECT_FALSE(Exists(dir + "a.mus.tonvale-save-Ab12Cd"));
+    for (const char* name : mine) EXPECT_EQ(ReadAll(dir + name), name) << name;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(dir + "a.mus.tonvale-save-Lnk123")).isSymLink());
+    EXPECT_EQ(ReadAll(dir + "a.mus.tonvale-save-Dir123/inside"), "inside");
+    QStringList names = QDir(QString::fromStdString(dir)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                                    QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(names, (QStringList{"a.mus", "a.mus.ABC123", "a.mus.backup", "a.mus.old123",
+                                  "a.mus.tonvale-save-Dir123", "a.mus.tonvale-save-Lnk123",
+                                  "b.mus.tonvale-save-Xy12Ab"}));
+    CloseEditor();
+    ResetAppState();
+  }
 }
 
 TEST_F(FileCommandsWindowTest, UnreadableCommandLineScoreIsReportedAndTheUntitledScoreStays) {

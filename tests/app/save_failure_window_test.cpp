@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
@@ -211,7 +212,8 @@ TEST_F(SaveFailureWindowTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
         EXPECT_TRUE(now == oldBytes) << "the file now holds " << now.size() << " bytes";
         // Nothing of the failed write is left beside it.
         const QDir dir(QString::fromStdString(folder));
-        EXPECT_EQ(dir.entryList({QString(writer.file) + ".??????"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(dir.entryList({QString(writer.file) + "*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{writer.file});
       }
       const std::vector<std::string> shown = Prompts();
       if (writer.message) {
@@ -230,6 +232,32 @@ TEST_F(SaveFailureWindowTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
       ClearQuitRequest();
     }
   }
+}
+
+// A score in a folder where no file can be made, though the score file itself
+// may be written: the save never writes the file where it lies (a write cut
+// short there would leave neither the old score nor the new one). It is
+// refused with the folder's message, the file keeps its bytes and the score
+// stays modified.
+TEST_F(SaveFailureWindowTest, AFolderNothingCanBeMadeInKeepsTheOldFile) {
+  const std::string oldBytes = ReadAll(std::string(TONVALE_FIXTURES) + "/valid_small.mus");
+  MainWindow& w = StartActive();
+  const std::string folder = TestFolder() + "locked";
+  const std::string path = folder + "/曲.mus";
+  {
+    UnwritableFolder locked(folder, "曲.mus", oldBytes);
+    ASSERT_TRUE(locked.Ready());
+    ASSERT_TRUE(QFileInfo(QString::fromStdString(path)).isWritable());
+    MarkScore(path);
+    ClickButton(w, "a1");
+    EXPECT_EQ(ReadAll(path), oldBytes);
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot),
+              QStringList{"曲.mus"});
+  }
+  EXPECT_EQ(Prompts(), std::vector<std::string>{kSaveFailed + "这个文件夹不存在或者不能写入，请另选一个文件夹。"});
+  EXPECT_EQ(Sz(793), 1);
+  EXPECT_EQ(CurrentPath, path);
 }
 
 }  // namespace

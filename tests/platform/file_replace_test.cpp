@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 #include <sys/mount.h>
@@ -123,25 +124,77 @@ TEST_F(FileReplaceTest, AWriteTheDiskRefusesKeepsTheOldFile) {
   }
 }
 
-// Only names made of the file's own name, a dot and six letters or digits
-// go; everything else in the folder stays.
+// A write's temporary file bears the file's own name, ".tonvale-save-" and
+// six letters or digits: only plain files of exactly that name go. A user's
+// own files beside the score stay, also those that look like the temporary
+// names other programs give ("曲 1.mus.Ab12Cd", "曲 1.mus.backup"): nothing
+// tells them apart from a user's file.
 TEST_F(FileReplaceTest, LeftoversOfTheFileAloneAreRemoved) {
-  const char* removed[] = {"曲 1.mus.Ab12Cd", "曲 1.mus.zzzzzz", "曲 1.mus.123456"};
-  const char* kept[] = {"曲 1.mus", "曲 1.mus.keep", "曲 1.mus.Ab12Cde", "曲 1.mus.Ab-2Cd", "曲 1.mus.Ab12C曲",
-                        "曲 2.mus.Ab12Cd", "曲 1.MUS.Ab12Cd", "x曲 1.mus.Ab12Cd", "曲 1.mid.Ab12Cd",
-                        ".曲 1.mus.Ab12Cd"};
+  const char* removed[] = {"曲 1.mus.tonvale-save-Ab12Cd", "曲 1.mus.tonvale-save-zzzzzz",
+                           "曲 1.mus.tonvale-save-123456"};
+  const char* kept[] = {"曲 1.mus", "曲 1.mus.keep", "曲 1.mus.backup", "曲 1.mus.Ab12Cd", "曲 1.mus.old123",
+                        "曲 1.mus.tonvale-save-Ab12Cde", "曲 1.mus.tonvale-save-Ab12C", "曲 1.mus.tonvale-save-",
+                        "曲 1.mus.tonvale-save-Ab-2Cd", "曲 1.mus.tonvale-save-Ab12C曲", "曲 1.mus.TONVALE-SAVE-Ab12Cd",
+                        "曲 1.mus.tonvale-save-Ab12Cd.mus", "曲 2.mus.tonvale-save-Ab12Cd",
+                        "曲 1.MUS.tonvale-save-Ab12Cd", "x曲 1.mus.tonvale-save-Ab12Cd", "曲 1.mid.tonvale-save-Ab12Cd",
+                        ".曲 1.mus.tonvale-save-Ab12Cd", "曲 1.tonvale-save-Ab12Cd"};
   for (const char* name : removed) WriteAll(dir.filePath(name), "left");
   for (const char* name : kept) WriteAll(dir.filePath(name), "mine");
-  QDir(dir.path()).mkpath("曲 1.mus.Folder");
-  QFile::link(dir.filePath("曲 2.mus.Ab12Cd"), dir.filePath("曲 1.mus.Link12"));
+  QDir(dir.path()).mkpath("曲 1.mus.tonvale-save-Folder");
+  WriteAll(dir.filePath("曲 1.mus.tonvale-save-Folder/inside"), "mine");
+  QFile::link(dir.filePath("曲 2.mus.tonvale-save-Ab12Cd"), dir.filePath("曲 1.mus.tonvale-save-Link12"));
   RemoveLeftoverTempFilesOf(Path("曲 1.mus"));
-  QStringList expected{"曲 1.mus.Link12"};
+  QStringList expected{"曲 1.mus.tonvale-save-Link12"};
   for (const char* name : kept) expected << name;
   expected.sort();
   QStringList files = Files();
   files.sort();
   EXPECT_EQ(files, expected);
-  EXPECT_TRUE(QDir(dir.filePath("曲 1.mus.Folder")).exists());
+  for (const char* name : kept) EXPECT_EQ(ReadAll(dir.filePath(name)), "mine") << name;
+  EXPECT_EQ(ReadAll(dir.filePath("曲 1.mus.tonvale-save-Folder/inside")), "mine");
+}
+
+// Names as long as the folder takes (255 bytes here), with room or without
+// it for the temporary name's additions, plain letters or characters of three
+// bytes each: the file is written, and nothing else stays in the folder.
+TEST_F(FileReplaceTest, NamesUpToTheLongestAreWritten) {
+  QString cjk;
+  for (int i = 0; i < 83; ++i) cjk += QString::fromUtf8("曲");
+  const QString names[] = {
+      QString(235, 'a'),             // the temporary name just fits
+      QString(236, 'a'),             // one byte too long for it
+      QString(251, 'a') + ".mus",    // as long as a name may be
+      cjk + ".mus",                  // 253 bytes, of three-byte characters
+      cjk + QString::fromUtf8("ab"), // 251 bytes
+  };
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    for (const char* bytes : {"first", "second"}) {
+      EXPECT_EQ(ReplaceFileContents(Path(name), bytes), WriteFault::None);
+      EXPECT_EQ(ReadAll(dir.filePath(name)), bytes);
+      EXPECT_EQ(Files(), QStringList{name});
+    }
+  }
+}
+
+// A score reached through a symbolic link: the file it points at gets the
+// bytes and the link stays a link, also when the file is not there yet.
+TEST_F(FileReplaceTest, ALinkedFileIsWrittenWhereTheLinkPoints) {
+  QDir(dir.path()).mkpath("real");
+  WriteAll(dir.filePath("real/a.mus"), "old");
+  QFile::link(dir.filePath("real/a.mus"), dir.filePath("a.mus"));
+  QFile::link(dir.filePath("real/b.mus"), dir.filePath("b.mus"));
+  EXPECT_EQ(ReplaceFileContents(Path("a.mus"), "new a"), WriteFault::None);
+  EXPECT_EQ(ReplaceFileContents(Path("b.mus"), "new b"), WriteFault::None);
+  for (const char* name : {"a.mus", "b.mus"}) {
+    EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
+  }
+  EXPECT_EQ(ReadAll(dir.filePath("real/a.mus")), "new a");
+  EXPECT_EQ(ReadAll(dir.filePath("real/b.mus")), "new b");
+  EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"a.mus", "b.mus"}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,15 +56,26 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // The files beside name that bear its temporary-file names: what a write
-// through a temporary file may leave ("name.XXXXXX", six letters or digits).
+// through a temporary file may leave ("name.tonvale-save-XXXXXX", six letters
+// or digits).
 std::vector<std::string> Leftovers(const std::string& folder, const std::string& name) {
+  const std::string start = name + ".tonvale-save-";
   std::vector<std::string> out;
   for (const QString& entry : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden)) {
     const std::string e = entry.toStdString();
-    if (e.size() != name.size() + 7 || e.rfind(name + ".", 0) != 0) continue;
+    if (e.size() != start.size() + 6 || e.rfind(start, 0) != 0) continue;
     if (std::all_of(e.end() - 6, e.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
       out.push_back(e);
   }
+  return out;
+}
+
+// Every name in folder.
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> out;
+  for (const QString& entry : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::System |
+                                                                             QDir::Hidden | QDir::NoDotAndDotDot))
+    out.insert(entry.toStdString());
   return out;
 }
 
@@ -229,13 +241,16 @@ TEST_F(SaveKillTest, AKilledAutosaveLeavesTheOldOrTheNewFile) {
 // Killed just before the rename that replaces the old file, a save leaves
 // its complete temporary file beside the old score every time. (A new file
 // takes its name without a rename: there is always an old one here.) Opening the score removes it, and so does
-// saving it; files that only look alike stay. One left beside the autosave
+// saving it; files that only look alike stay, also the user's own files that
+// bear the temporary names other programs give. One left beside the autosave
 // goes at the next start.
 TEST_F(SaveKillTest, AKillBeforeTheRenameLeavesALeftoverThatOpeningOrSavingRemoves) {
   const std::string folder = TestFolder();
   const std::string name = "曲.mus";
   const std::string path = folder + name;
-  const std::vector<std::string> others = {"曲.mus.backup1", "曲.mus.old", "曲.mus.Ab-2Cd", "别的.mus.Ab12Cd"};
+  const std::vector<std::string> others = {"曲.mus.backup1", "曲.mus.old", "曲.mus.Ab-2Cd", "别的.mus.Ab12Cd",
+                                           "曲.mus.backup", "曲.mus.Ab12Cd", "曲.mus.tonvale-save-Ab12C",
+                                           "别的.mus.tonvale-save-Ab12Cd"};
   for (const std::string& other : others) WriteBytes(folder + other, "keep");
   for (const bool open : {true, false}) {
     SCOPED_TRACE(open ? "opened" : "saved");
@@ -275,6 +290,39 @@ TEST_F(SaveKillTest, AKillBeforeTheRenameLeavesALeftoverThatOpeningOrSavingRemov
   ASSERT_EQ(Leftovers(userFolder, "temp.mus").size(), 1u);
   StartEditor("");
   EXPECT_EQ(Leftovers(userFolder, "temp.mus"), std::vector<std::string>{});
+}
+
+// Two scores whose names are too long for the temporary name's additions and
+// differ only at their ends: each killed save leaves one leftover, and
+// opening the first score removes its own and leaves the other's.
+TEST_F(SaveKillTest, LeftoversOfScoresWithLongNamesStayTheirOwn) {
+  const std::string folder = TestFolder();
+  std::string common;
+  for (int i = 0; i < 79; ++i) common += "曲";
+  const std::string first = common + "一.mus", second = common + "二.mus";  // 244 bytes each
+  const std::set<std::string> scores = {first, second};
+  std::set<std::string> leftovers;
+  for (const std::string& name : {first, second}) {
+    WriteBytes(folder + name, oldBytes);
+    const std::set<std::string> before = Names(folder);
+    ASSERT_TRUE(KillAtTheRename(Write::Score, folder + name)) << name;
+    EXPECT_EQ(ReadBytes(folder + name), oldBytes);
+    std::set<std::string> added;
+    for (const std::string& n : Names(folder))
+      if (!before.count(n)) added.insert(n);
+    ASSERT_EQ(added.size(), 1u);
+    leftovers.insert(*added.begin());
+  }
+  StartEditor("");
+  OpenInWindow(folder + first);
+  EXPECT_EQ(CurrentPath, folder + first);
+  std::set<std::string> left = Names(folder);
+  for (const std::string& score : scores) EXPECT_EQ(left.erase(score), 1u) << score;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(leftovers.count(*left.begin()), 1u);
+  // What stays is the second score's: opening that one removes it.
+  OpenInWindow(folder + second);
+  EXPECT_EQ(Names(folder), scores);
 }
 
 }  // namespace

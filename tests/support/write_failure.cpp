@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +57,40 @@ void SmallDisk::Fill() {
   // The last blocks may be smaller than one write.
   while (filler.write(block.constData(), 1) == 1) {
   }
+}
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+}  // namespace
+
+UnwritableFolder::UnwritableFolder(const std::string& folder, const std::string& name, const std::string& bytes)
+    : folder_(folder), file_(folder + "/" + name) {
+  QDir().mkpath(QString::fromStdString(folder));
+  if (geteuid() != 0) {
+    ready_ = WriteFile(file_, bytes) && ::chmod(folder.c_str(), 0500) == 0;
+    return;
+  }
+  writable_ = folder + ".writable";
+  if (!WriteFile(writable_, bytes)) return;
+  mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  if (!mounted_ || !WriteFile(file_, "") ||
+      ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    return;
+  bound_ = ::mount(writable_.c_str(), file_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  ready_ = bound_;
+}
+
+UnwritableFolder::~UnwritableFolder() {
+  if (bound_) ::umount2(file_.c_str(), MNT_DETACH);
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  if (!writable_.empty()) QFile::remove(QString::fromStdString(writable_));
+  if (geteuid() != 0) ::chmod(folder_.c_str(), 0700);
 }
 
 FileSizeLimit::FileSizeLimit(size_t bytes) {

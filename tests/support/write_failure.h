@@ -36,6 +36,25 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+// While the object lives, a folder in which no file can be made that holds
+// one file the process may write: a write that goes round the folder by
+// writing the file where it lies would succeed. For an ordinary user the
+// folder loses its write permission; the superuser, whom no permission bits
+// stop, gets a small file system mounted read-only there, with the file bound
+// onto it from a writable one beside the folder.
+class UnwritableFolder {
+ public:
+  UnwritableFolder(const std::string& folder, const std::string& name, const std::string& bytes);
+  ~UnwritableFolder();
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  std::string folder_, file_, writable_;
+  bool mounted_ = false, bound_ = false, ready_ = false;
+};
+
 // While the object lives, a write that would make any file of this process
 // longer than bytes fails (the signal that would end the process is
 // ignored); the limit before comes back afterwards.
