@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 QImage NewImage(int w, int h, double ratio, uint32_t back) {
@@ -47,6 +49,7 @@ void ImageSurface::ClipTo(const std::vector<TwipsRect>& rects) {
   }
   clipped_ = !rects.empty();
   clipBounds_ = clip_.boundingRect();
+  clipRects_.assign(clip_.begin(), clip_.end());
   if (pass_.isActive()) {
     if (clipped_)
       pass_.setClipRegion(clip_);
@@ -142,6 +145,80 @@ bool ImageSurface::FillPixels(const QRect& r, const QColor& color) {
     for (int y = part.top(); y <= part.bottom(); ++y, line += stride)
       std::fill_n(reinterpret_cast<uint32_t*>(line), part.width(), pixel);
   });
+  return true;
+}
+
+namespace {
+
+// x * 65536 / y, as the stroker divides.
+inline int FixedDiv(int x, int y) {
+  if (std::abs(x) > 0x7fff) return static_cast<int>(static_cast<int64_t>(x) * (1 << 16) / y);
+  return x * (1 << 16) / y;
+}
+
+}  // namespace
+
+bool ImageSurface::PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) {
+  if (!WritesStraight() || !color.isValid() || color.alpha() != 255) return false;
+  // Both ends well inside the picture: the stroker cuts nothing off.
+  auto inside = [this](const QPointF& p) {
+    return p.x() >= 2 && p.y() >= 2 && p.x() <= width_ - 3 && p.y() <= height_ - 3;
+  };
+  if (!inside(a) || !inside(b)) return false;
+  const uint32_t pixel = color.rgba();
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  auto put = [&](int x, int y) {
+    if (clipped_) {
+      bool in = false;
+      for (const QRect& r : clipRects_)
+        if (r.contains(x, y)) {
+          in = true;
+          break;
+        }
+      if (!in) return;
+    }
+    reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
+  };
+  // The stroker's walk: ends in 26.6 fixed point (truncated); along the
+  // longer axis from the nearest pixel edge of one end to that of the other
+  // (the last pixel left out), the other axis stepped in 16.16 fixed point
+  // from its value at the first pixel's edge (rounded up for a rising step).
+  auto fixed = [](double v) { return static_cast<int>(v * 64.); };
+  int x1 = fixed(a.x()), y1 = fixed(a.y()), x2 = fixed(b.x()), y2 = fixed(b.y());
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  if (dx < dy) {
+    if (y1 > y2) {
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+    }
+    const int step = FixedDiv(x2 - x1, y2 - y1);
+    int x = x1 * (1 << 10);
+    int y = (y1 + 32) >> 6;
+    const int end = (y2 + 32) >> 6;
+    if (y == end) return true;
+    x += ((y * (1 << 6)) + (step > 0 ? 32 : 0) - y1) * step >> 6;
+    do {
+      put(x >> 16, y);
+      x += step;
+    } while (++y < end);
+  } else {
+    if (dx == 0) return true;
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int step = FixedDiv(y2 - y1, x2 - x1);
+    int y = y1 * (1 << 10);
+    int x = (x1 + 32) >> 6;
+    const int end = (x2 + 32) >> 6;
+    if (x == end) return true;
+    y += ((x * (1 << 6)) + (step > 0 ? 32 : 0) - x1) * step >> 6;
+    do {
+      put(x, y >> 16);
+      y += step;
+    } while (++x < end);
+  }
   return true;
 }
 

@@ -52,6 +52,7 @@ class ImageSurface : public PainterSurface {
   bool OutsideClip(const QRectF& r) const override;
   bool ClipBounds(QRectF& r) const override;
   bool FillPixels(const QRect& r, const QColor& color) override;
+  bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) override;
 
  private:
   bool WritesStraight() const;
@@ -62,6 +63,7 @@ class ImageSurface : public PainterSurface {
   QImage backdrop_;
   QPainter pass_;      // open from BeginPass to EndPass
   QRegion clip_;       // in pixels; used when clipped_
+  std::vector<QRect> clipRects_;  // its rectangles
   QRect clipBounds_;   // the clip's bounding rectangle
   bool clipped_ = false;
   int width_ = 0, height_ = 0;

@@ -65,6 +65,16 @@ class PainterSurface : public Surface {
     (void)color;
     return false;
   }
+  // Any other line of a solid pen one pixel wide with flat ends, from a to b
+  // (device pixels of the painter, both well inside the device), put down
+  // pixel by pixel as the stroker puts it down, inside the clip. False where
+  // the surface leaves it to the painter.
+  virtual bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) {
+    (void)a;
+    (void)b;
+    (void)color;
+    return false;
+  }
   // The rectangle that holds the whole clip (device pixels of the
   // painter); false when the surface draws unclipped.
   virtual bool ClipBounds(QRectF& r) const {

@@ -432,10 +432,11 @@ TEST(ImageSurface, MusicGlyphsDrawnAgainPutDownTheFillsPixels) {
   }
 }
 
-// Level and upright thin lines are filled as rectangles: the pixels are
-// those the painter's own line drawing puts down, at ends between pixels,
-// reversed, partly or wholly off the picture and under a clip.
-TEST(ImageSurface, ThinLevelAndUprightLinesPutDownThePaintersPixels) {
+// Thin lines are written straight into the picture (level and upright ones
+// as rectangles): the pixels are those the painter's own line drawing puts
+// down, at ends between pixels, reversed, level, upright and sloped, partly
+// or wholly off the picture and under a clip.
+TEST(ImageSurface, ThinLinesPutDownThePaintersPixels) {
   struct Case {
     double x1, y1, x2, y2;  // twips
   } cases[] = {
@@ -450,6 +451,15 @@ TEST(ImageSurface, ThinLevelAndUprightLinesPutDownThePaintersPixels) {
       {3000, -450, 3000, 450},   // from above it
       {-20000, 1500, 90000, 1500},
       {3000, 3500, 3000, 9000},  // below it
+      {1507, 900, 2213, 945},    // a beam, rising and falling
+      {2213, 945, 1507, 900},
+      {1507, 960, 2213, 903},
+      {2008, 300, 2053, 2407},   // nearly upright, to the right and to the left
+      {2053, 300, 2008, 2407},
+      {300, 300, 5700, 2700},    // long and steep both ways
+      {5700, 300, 308, 2693},
+      {1990, 1000, 2030, 1017},  // short, between pixels
+      {-300, 600, 2000, 700},    // from off the picture
   };
   for (const bool clipped : {false, true}) {
     for (const Case& c : cases) {
