@@ -234,6 +234,14 @@ class SongPlayer : public QWidget {
     // A folder loaded later (the model reads folders in the background)
     // may be the one to show.
     connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] { ShowFolderInList(); });
+    // The model adds and sorts the entries of a folder after it reports the
+    // folder loaded, which moves the listed folder out of view (a busy /tmp
+    // pushes it far down). Until the user scrolls or clicks, the list keeps
+    // it in view as entries arrive.
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, [this] { FollowFolder(); });
+    connect(folders_, &QAbstractItemModel::rowsInserted, this, [this] { FollowFolder(); });
+    connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { follow_ = false; });
+    connect(tree_, &QTreeView::pressed, this, [this] { follow_ = false; });
     connect(tree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
       Form2::Dir1Path = folders_->filePath(index).toStdString();
       Run(Form2::Dir1_Change);
@@ -302,6 +310,7 @@ class SongPlayer : public QWidget {
     const bool revealed = Form2::Dir1Visible && !tree_->isVisible();
     tree_->setVisible(Form2::Dir1Visible);
     if (Form2::Dir1Visible) tree_->raise();
+    if (revealed) follow_ = true;
     if (revealed || tree_->currentIndex() != folders_->index(Q(Form2::Dir1Path))) ShowFolderInList();
     chooser_->setVisible(Form2::ChooserVisible);
     chooser_->setValue(Form2::VScroll1Value);
@@ -398,6 +407,17 @@ class SongPlayer : public QWidget {
     tree_->scrollTo(shown, QAbstractItemView::PositionAtCenter);
     tree_->horizontalScrollBar()->setValue(0);
   }
+  // Entries arriving later: the folder stays in view while the list shows
+  // and the user has not moved it. Queued, so that the view has laid out
+  // the new rows before it scrolls.
+  void FollowFolder() {
+    if (!follow_ || !tree_->isVisible() || follow_queued_) return;
+    follow_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      follow_queued_ = false;
+      if (follow_ && tree_->isVisible()) ShowFolderInList();
+    });
+  }
   void Key(QKeyEvent* e) {
     const int key = e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9 ? '0' + (e->key() - Qt::Key_0) : e->key();
     Run([key] { Form2::Form_KeyDown(key); });
@@ -424,6 +444,8 @@ class SongPlayer : public QWidget {
   QLabel* panel_ = nullptr;
   QTimer poll_, slide_;
   bool syncing_ = false;
+  bool follow_ = true;          // keep the listed folder in view as entries arrive
+  bool follow_queued_ = false;  // a follow is waiting for the event loop
   int synced_ = -1;  // the state's revision the window shows
 };
 
