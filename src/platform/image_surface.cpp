@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#include "platform/glyph_run_pixels.h"
 
 namespace {
 QImage NewImage(int w, int h, double ratio, uint32_t back) {
@@ -23,13 +26,13 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixe
 void ImageSurface::Cls() {
   if (!image_.isNull()) {
     if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
-      QPainter local;
+      std::optional<QPainter> local;
       QPainter* p = OpenPainter(local);
       p->setCompositionMode(QPainter::CompositionMode_Source);
       p->fillRect(QRect(0, 0, width_, height_), ColorFromBgr(BackColor));
       p->setCompositionMode(QPainter::CompositionMode_SourceOver);
       if (!backdrop_.isNull()) p->drawImage(QPointF(0, 0), backdrop_);
-      if (local.isActive()) local.end();
+      if (local && local->isActive()) local->end();
     } else {
       image_.fill(ColorFromBgr(BackColor));
     }
@@ -92,12 +95,12 @@ void ImageSurface::SetPixelRatio(double ratio) {
   image_ = NewImage(width_, height_, ratio_, BackColor);
 }
 
-QPainter* ImageSurface::OpenPainter(QPainter& local) {
+QPainter* ImageSurface::OpenPainter(std::optional<QPainter>& local) {
   if (image_.isNull()) return nullptr;
   if (pass_.isActive()) return &pass_;
-  local.begin(&image_);
-  if (clipped_) local.setClipRegion(clip_);
-  return &local;
+  local.emplace(&image_);
+  if (clipped_) local->setClipRegion(clip_);
+  return &*local;
 }
 
 bool ImageSurface::OutsideClip(const QRectF& r) const {
@@ -220,6 +223,60 @@ bool ImageSurface::PlotThinLine(const QPointF& a, const QPointF& b, const QColor
     } while (++x < end);
   }
   return true;
+}
+
+void ImageSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
+                              const QColor& color) {
+  KeptGlyphRun* kept = nullptr;
+  GlyphRunPlace place;
+  if (WritesStraight() && color.isValid() && color.alpha() == 255 &&
+      p.deviceTransform().type() == QTransform::TxNone &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0 &&
+      PlaceGlyphRun(run, origin, place))
+    kept = KeepGlyphRun(run, id, place, color.rgba(), p.renderHints());
+  const QRect reach = kept != nullptr ? kept->reach.translated(place.base) : QRect();
+  if (kept == nullptr || !image_.rect().contains(reach)) {
+    p.setPen(color);
+    p.drawGlyphRun(origin, run);
+    return;
+  }
+  // Glyphs without ink, or all outside the clip, put down nothing.
+  if (reach.isEmpty() || (clipped_ && (!clipBounds_.intersects(reach) || !clip_.intersects(reach)))) return;
+  const qsizetype stride = image_.bytesPerLine();
+  const int width = reach.width();
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  uchar* bits = image_.bits();
+  // The pixels after of an outcome whose pixels before are those here now
+  // (inside the clip), else of the glyphs drawn over these pixels now.
+  const std::vector<uint32_t>* after = nullptr;
+  for (auto o = kept->outcomes.rbegin(); o != kept->outcomes.rend() && after == nullptr; ++o) {
+    bool same = true;
+    ForEachPartInClip(reach, [&](const QRect& part) {
+      const size_t bytes = static_cast<size_t>(part.width()) * 4;
+      for (int y = part.top(); same && y <= part.bottom(); ++y) {
+        const size_t from = static_cast<size_t>(y - reach.top()) * width + (part.left() - reach.left());
+        same = std::memcmp(bits + y * stride + part.left() * 4, o->before.data() + from, bytes) == 0;
+      }
+    });
+    if (same) after = &o->after;
+  }
+  if (after == nullptr) {
+    std::vector<uint32_t> before(static_cast<size_t>(width) * reach.height());
+    for (int y = reach.top(); y <= reach.bottom(); ++y)
+      std::memcpy(before.data() + static_cast<size_t>(y - reach.top()) * width, bits + y * stride + reach.left() * 4,
+                  rowBytes);
+    std::vector<uint32_t> drawn =
+        DrawGlyphRunOver(run, place, kept->reach, before, color.rgba(), p.renderHints());
+    kept->Add(std::move(before), std::move(drawn));
+    after = &kept->outcomes.back().after;
+  }
+  ForEachPartInClip(reach, [&](const QRect& part) {
+    const size_t bytes = static_cast<size_t>(part.width()) * 4;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      const size_t from = static_cast<size_t>(y - reach.top()) * width + (part.left() - reach.left());
+      std::memcpy(bits + y * stride + part.left() * 4, after->data() + from, bytes);
+    }
+  });
 }
 
 bool ImageSurface::ClipMissesColumn(double left, double right) const {

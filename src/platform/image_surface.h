@@ -48,11 +48,13 @@ class ImageSurface : public PainterSurface {
   const QImage& Image() const { return image_; }
 
  protected:
-  QPainter* OpenPainter(QPainter& local) override;
+  QPainter* OpenPainter(std::optional<QPainter>& local) override;
   bool OutsideClip(const QRectF& r) const override;
   bool ClipBounds(QRectF& r) const override;
   bool FillPixels(const QRect& r, const QColor& color) override;
   bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) override;
+  void DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
+                  const QColor& color) override;
 
  private:
   bool WritesStraight() const;

@@ -30,6 +30,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct ShapedText {
   QList<QGlyphRun> runs;
   double ascent = 0;
+  uint64_t id = 0;  // names this layout for good (64 ids to a layout: one for each run)
 };
 
 // A text font at `dpi`: the point size is applied against the dots per inch of
@@ -41,6 +42,7 @@ struct KeptFont {
   bool bold, italic;
   QFont font;
   std::unordered_map<std::string, ShapedText> shaped;
+  double cellAscent = -1;  // device pixels from a text's cell top to its baseline; -1 until measured
 };
 
 // The fonts of the last requests are kept, so that a pass that prints with a
@@ -75,9 +77,11 @@ const ShapedText& Shaped(KeptFont& font, const std::string& text, QPaintDevice* 
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
+  static uint64_t layouts = 0;
   ShapedText shaped;
   shaped.runs = layout.glyphRuns();
   shaped.ascent = line.isValid() ? line.ascent() : 0;
+  shaped.id = ++layouts * 64;
   return font.shaped.emplace(text, std::move(shaped)).first->second;
 }
 
@@ -320,20 +324,47 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
   const QFont& qf = kept.font;
   // Setting a font resolves it anew; a painter that holds it already keeps it.
   if (!(p.font() == qf)) p.setFont(qf);
-  p.setPen(ColorFromBgr(ForeColor));
-  QFontMetricsF m(qf, p.device());
-  if (!FontTransparent)
-    p.fillRect(QRectF(px, py, m.horizontalAdvance(QString::fromStdString(text)), m.height()), ColorFromBgr(BackColor));
-  const double baseline = py + CellAscentPixels(font, size, dpi, m);
+  const QColor fore = ColorFromBgr(ForeColor);
+  const bool raster = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster;
+  // The cell's ascent is measured once per font for pictures in memory
+  // (their metrics go by the dots per inch alone), on other devices each time.
+  double ascent = kept.cellAscent;
+  if (!FontTransparent || !raster || ascent < 0) {
+    QFontMetricsF m(qf, p.device());
+    ascent = CellAscentPixels(font, size, dpi, m);
+    if (raster) kept.cellAscent = ascent;
+    if (!FontTransparent)
+      p.fillRect(QRectF(px, py, m.horizontalAdvance(QString::fromStdString(text)), m.height()),
+                 ColorFromBgr(BackColor));
+  }
+  const double baseline = py + ascent;
   // On a picture in memory the glyphs of a text laid out before are drawn
-  // as laid out then: the very pixels drawText puts down. Other devices (the
-  // printer, whose files keep the text itself) take the text.
-  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster) {
+  // as laid out then: the very pixels drawText puts down, copied where they
+  // were kept. Other devices (the printer, whose files keep the text itself)
+  // take the text.
+  if (raster) {
     const ShapedText& shaped = Shaped(kept, text, p.device());
-    for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(QPointF(px, baseline - shaped.ascent), run);
+    const QPointF origin(px, baseline - shaped.ascent);
+    for (qsizetype i = 0; i < shaped.runs.size(); ++i) {
+      const QGlyphRun& run = shaped.runs[i];
+      if (i < 64)
+        DrawGlyphs(p, run, shaped.id + static_cast<uint64_t>(i), origin, fore);
+      else {
+        p.setPen(fore);
+        p.drawGlyphRun(origin, run);
+      }
+    }
   } else {
+    p.setPen(fore);
     p.drawText(QPointF(px, baseline), QString::fromStdString(text));
   }
+}
+
+void PainterSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
+                                const QColor& color) {
+  (void)id;
+  p.setPen(color);
+  p.drawGlyphRun(origin, run);
 }
 
 bool PainterSurface::TextOutsideClip(double px, double py, double widthPixels) const {

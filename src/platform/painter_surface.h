@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRectF>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/surface.h"
@@ -45,8 +48,10 @@ class PainterSurface : public Surface {
  protected:
   // Dots per inch of the device (1440 / twips per pixel).
   double Dpi() const { return 1440.0 / TwipsPerPixelX(); }
-  // A painter on the device: a persistent one, or `local` begun for one call.
-  virtual QPainter* OpenPainter(QPainter& local) = 0;
+  // A painter on the device: a persistent one, or one made in `local` and
+  // begun for one call (a persistent one costs no painter made and
+  // destroyed per call).
+  virtual QPainter* OpenPainter(std::optional<QPainter>& local) = 0;
   // True where raster operations work (pictures in memory).
   virtual bool SupportsRasterOps() const { return true; }
   // True when nothing drawn inside the rectangle (device pixels of the
@@ -75,6 +80,13 @@ class PainterSurface : public Surface {
     (void)color;
     return false;
   }
+  // One run of glyphs of a text laid out before (`id` names that run of that
+  // layout for good), drawn in a solid colour with its glyphs placed from
+  // `origin` (device pixels of the painter), as the painter's drawGlyphRun
+  // draws it. A picture in memory may put down the pixels it kept from
+  // drawing the same glyphs over the same pixels before.
+  virtual void DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
+                          const QColor& color);
   // The rectangle that holds the whole clip (device pixels of the
   // painter); false when the surface draws unclipped.
   virtual bool ClipBounds(QRectF& r) const {
@@ -88,7 +100,7 @@ class PainterSurface : public Surface {
    public:
     explicit Paint(PainterSurface& s) : p_(s.OpenPainter(local_)) {}
     ~Paint() {
-      if (local_.isActive()) local_.end();
+      if (local_ && local_->isActive()) local_->end();
     }
     Paint(const Paint&) = delete;
     Paint& operator=(const Paint&) = delete;
@@ -97,7 +109,7 @@ class PainterSurface : public Surface {
     QPainter& operator*() const { return *p_; }
 
    private:
-    QPainter local_;
+    std::optional<QPainter> local_;
     QPainter* p_;
   };
 

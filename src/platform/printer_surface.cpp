@@ -21,9 +21,9 @@ void PrinterSurface::Cls() {
     static_cast<QImage*>(device_)->fill(Qt::white);
     return;
   }
-  QPainter local;
+  std::optional<QPainter> local;
   if (QPainter* p = OpenPainter(local)) p->fillRect(QRect(0, 0, device_->width(), device_->height()), Qt::white);
-  if (local.isActive()) local.end();
+  if (local && local->isActive()) local->end();
 }
 
 bool PrinterSurface::BeginDoc() {
@@ -56,15 +56,16 @@ void PrinterSurface::EndDoc() {
   }
 }
 
-QPainter* PrinterSurface::OpenPainter(QPainter& local) {
+QPainter* PrinterSurface::OpenPainter(std::optional<QPainter>& local) {
   if (!device_) return nullptr;
   if (printer_) {
     // One painter for the whole document: the printer pages go through it.
     if (!painter_.isActive()) BeginDoc();
     return &painter_;
   }
-  local.begin(device_);
-  return &local;
+  local.emplace();
+  local->begin(device_);
+  return &*local;
 }
 
 bool PrinterSurface::SupportsRasterOps() const {

@@ -34,7 +34,7 @@ class PrinterSurface : public PainterSurface {
   void EndDoc();
 
  protected:
-  QPainter* OpenPainter(QPainter& local) override;
+  QPainter* OpenPainter(std::optional<QPainter>& local) override;
   bool SupportsRasterOps() const override;
 
  private:

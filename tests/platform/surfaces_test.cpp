@@ -531,3 +531,78 @@ TEST(ImageSurface, TextsPrintedAgainPutDownThePaintersPixels) {
     }
   }
 }
+
+// A text drawn again at a place it was drawn before takes the pixels its
+// glyphs made there, where the pixels under them are those they were drawn
+// over then. Whatever lies under the text (plain paper, a coloured page,
+// lines through it), wherever within a pixel it stands, in any colour and
+// under a clip that cuts it, the pixels are those of the painter's
+// drawText, each time the text comes back.
+TEST(ImageSurface, TextsDrawnAgainOverAnyPixelsPutDownThePaintersPixels) {
+  struct Under {
+    const char* what;
+    QRgb page;
+    std::vector<QRect> lines;  // pixels, filled grey
+    uint32_t fore;             // the text's colour (0x00BBGGRR)
+  } unders[] = {
+      {"paper", qRgb(255, 255, 255), {}, 0},
+      {"lines", qRgb(255, 255, 255), {QRect(0, 22, 300, 1), QRect(0, 27, 300, 2), QRect(40, 0, 1, 80)}, 0},
+      {"one line lower", qRgb(255, 255, 255), {QRect(0, 23, 300, 1)}, 0},
+      {"coloured", qRgb(250, 240, 200), {QRect(0, 25, 300, 1)}, RGB(0, 0, 255)},
+  };
+  const char* texts[] = {"啊", "la", "一二三四 five six"};
+  // Twips: fifteen to a pixel, so most places fall between pixels.
+  const double xs[] = {300, 301, 307, 311.5, 593.25, 600.8, 1213};
+  const double ys[] = {300, 304, 308.7};
+  for (int round = 0; round < 3; ++round) {
+    for (const bool clipped : {false, true}) {
+      for (const Under& under : unders) {
+        for (const char* text : texts) {
+          for (const double x : xs) {
+            for (const double y : ys) {
+              const char* face = x == 1213 ? "黑体" : "宋体";
+              const double size = 9;
+              const TwipsRect band{x + 60, 0, x + 200, 1200};
+              QImage expected(300, 80, QImage::Format_RGB32);
+              expected.setDotsPerMeterX(3780);
+              expected.setDotsPerMeterY(3780);
+              expected.fill(under.page);
+              {
+                QPainter p(&expected);
+                for (const QRect& r : under.lines) p.fillRect(r, QColor(128, 128, 128));
+                if (clipped)
+                  p.setClipRect(QRect(QPoint(static_cast<int>(std::floor(band.left / 15)), 0),
+                                      QPoint(static_cast<int>(std::ceil(band.right / 15)) - 1, 79)));
+                const QFont f = MakeTextFont(face, size, false, false);
+                p.setFont(f);
+                p.setPen(ColorFromBgr(under.fore));
+                TextCell cell;
+                const double ascent = SubstitutedTextCell(face, cell) ? cell.ascentEm * size * 96.0 / 72.0
+                                                                      : QFontMetricsF(f, &expected).ascent();
+                p.drawText(QPointF(x / 15, y / 15 + ascent), QString::fromUtf8(text));
+              }
+              ImageSurface s(300, 80);
+              s.BackColor = RGB(qRed(under.page), qGreen(under.page), qBlue(under.page));
+              s.Cls();
+              for (const QRect& r : under.lines)
+                s.Line(r.left() * 15, r.top() * 15, (r.right() + 1) * 15, (r.bottom() + 1) * 15, RGB(128, 128, 128),
+                       true, true);
+              if (clipped) s.ClipTo({band});
+              s.BeginPass();
+              s.FontName = face;
+              s.FontSize = size;
+              s.FontTransparent = true;
+              s.ForeColor = under.fore;
+              s.CurrentX = x;
+              s.CurrentY = y;
+              s.Print(text);
+              s.EndPass();
+              ASSERT_EQ(s.Image(), expected) << under.what << " " << text << " at " << x << "," << y << " clipped "
+                                             << clipped << " round " << round;
+            }
+          }
+        }
+      }
+    }
+  }
+}

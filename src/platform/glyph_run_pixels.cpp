@@ -1,0 +1,191 @@
+#include "platform/glyph_run_pixels.h"
+
+#include <QImage>
+#include <QList>
+#include <QRawFont>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+struct Key {
+  uint64_t id;
+  QRgb color;
+  int hints;
+  int count;
+  int32_t fixed[2 * GlyphRunPlace::kMaxGlyphs];
+
+  bool operator==(const Key& o) const {
+    return id == o.id && color == o.color && hints == o.hints && count == o.count &&
+           std::equal(fixed, fixed + 2 * count, o.fixed);
+  }
+};
+
+struct KeyHash {
+  size_t operator()(const Key& k) const {
+    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+    mix(k.color);
+    mix(static_cast<uint32_t>(k.hints));
+    for (int i = 0; i < 2 * k.count; ++i) mix(static_cast<uint32_t>(k.fixed[i]));
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+struct Entry {
+  bool measured = false;  // false: asked for once only
+  bool usable = false;    // measured, and the reach found
+  KeptGlyphRun run;
+};
+
+// Draws the glyphs on `image`, a picture of the pixels of `area` (from the
+// base pixel), at the very 64ths of a pixel of their place, the picture's
+// whole pixels moved, with the render hints and pen of the page.
+void DrawRunOn(QImage& image, const QGlyphRun& run, const QRect& area, int count, const int32_t* fixed, QRgb color,
+               int hints) {
+  QList<QPointF> positions(count);
+  for (int i = 0; i < count; ++i)
+    positions[i] = QPointF(fixed[2 * i] / 64.0 - area.left(), fixed[2 * i + 1] / 64.0 - area.top());
+  QGlyphRun moved = run;
+  moved.setPositions(positions);
+  QPainter p(&image);
+  p.setRenderHints(p.renderHints(), false);
+  p.setRenderHints(QPainter::RenderHints(hints), true);
+  p.setPen(QColor::fromRgb(color));
+  p.drawGlyphRun(QPointF(0, 0), moved);
+  p.end();
+}
+
+QImage NewPicture(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  return image;
+}
+
+QImage DrawRun(const QGlyphRun& run, const QRect& area, const Key& key, QRgb background, QRgb color) {
+  QImage image = NewPicture(area.size());
+  image.fill(background);
+  DrawRunOn(image, run, area, key.count, key.fixed, color, key.hints);
+  return image;
+}
+
+// The reach of the glyphs: every pixel that black glyphs change on white or
+// white ones on black (the painter blends any coverage at all visibly into
+// one of the two), with a pixel to spare around them.
+void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
+  entry.measured = true;
+  const QRawFont font = run.rawFont();
+  const QList<quint32> glyphs = run.glyphIndexes();
+  if (!font.isValid() || glyphs.size() != key.count) return;
+  QRectF ink;
+  for (int i = 0; i < key.count; ++i)
+    ink |= font.boundingRect(glyphs[i]).translated(key.fixed[2 * i] / 64.0, key.fixed[2 * i + 1] / 64.0);
+  // Room of an em and more on every side: the ink of a glyph keeps well
+  // within it; glyphs whose ink comes near the picture's edge are not kept.
+  const int room = static_cast<int>(std::ceil(font.pixelSize())) + 4;
+  const QRect area = ink.toAlignedRect().adjusted(-room, -room, room, room);
+  if (area.width() > 1024 || area.height() > 1024) return;
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+  const QImage dark = DrawRun(run, area, key, white, black);
+  const QImage light = DrawRun(run, area, key, black, white);
+  QRect reach;
+  for (int y = 0; y < area.height(); ++y) {
+    const QRgb* d = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
+    const QRgb* l = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+    int from = -1, to = -1;
+    for (int x = 0; x < area.width(); ++x)
+      if (d[x] != white || l[x] != black) {
+        if (from < 0) from = x;
+        to = x;
+      }
+    if (from >= 0) reach |= QRect(from, y, to - from + 1, 1);
+  }
+  if (!reach.isEmpty()) {
+    if (!QRect(2, 2, area.width() - 4, area.height() - 4).contains(reach)) return;
+    entry.run.reach = reach.adjusted(-1, -1, 1, 1).translated(area.topLeft());
+  }
+  entry.usable = true;
+}
+
+}  // namespace
+
+void KeptGlyphRun::Add(std::vector<uint32_t> before, std::vector<uint32_t> after) {
+  if (outcomes.size() >= kOutcomes) outcomes.erase(outcomes.begin());
+  outcomes.push_back({std::move(before), std::move(after)});
+}
+
+bool PlaceGlyphRun(const QGlyphRun& run, const QPointF& origin, GlyphRunPlace& place) {
+  const QList<QPointF> positions = run.positions();
+  const int n = static_cast<int>(positions.size());
+  if (n < 1 || n > GlyphRunPlace::kMaxGlyphs) return false;
+  int32_t fixed[2 * GlyphRunPlace::kMaxGlyphs];
+  for (int i = 0; i < n; ++i) {
+    // The painter's positions: the sum in floating point, in 64ths of a
+    // pixel cut towards zero.
+    const double x = origin.x() + positions[i].x(), y = origin.y() + positions[i].y();
+    if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
+    fixed[2 * i] = static_cast<int32_t>(x * 64.);
+    fixed[2 * i + 1] = static_cast<int32_t>(y * 64.);
+  }
+  place.base = QPoint(fixed[0] >> 6, fixed[1] >> 6);
+  place.count = n;
+  for (int i = 0; i < n; ++i) {
+    place.fixed[2 * i] = fixed[2 * i] - place.base.x() * 64;
+    place.fixed[2 * i + 1] = fixed[2 * i + 1] - place.base.y() * 64;
+  }
+  return true;
+}
+
+std::vector<uint32_t> DrawGlyphRunOver(const QGlyphRun& run, const GlyphRunPlace& place, const QRect& reach,
+                                       const std::vector<uint32_t>& before, QRgb color,
+                                       QPainter::RenderHints hints) {
+  QImage image = NewPicture(reach.size());
+  for (int y = 0; y < reach.height(); ++y)
+    std::memcpy(image.scanLine(y), before.data() + static_cast<size_t>(y) * reach.width(),
+                static_cast<size_t>(reach.width()) * 4);
+  DrawRunOn(image, run, reach, place.count, place.fixed, color, static_cast<int>(hints.toInt()));
+  std::vector<uint32_t> after(before.size());
+  for (int y = 0; y < reach.height(); ++y)
+    std::memcpy(after.data() + static_cast<size_t>(y) * reach.width(), image.constScanLine(y),
+                static_cast<size_t>(reach.width()) * 4);
+  return after;
+}
+
+KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlace& place, QRgb color,
+                           QPainter::RenderHints hints) {
+  // Two generations: the runs of the newer one, and those of the older one
+  // asked for again since it was replaced, which move to the newer one. A
+  // page's texts stay; those of pages left long ago go.
+  constexpr size_t kGeneration = 1024;
+  static std::unordered_map<Key, Entry, KeyHash> newer, older;
+  Key key;
+  key.id = id;
+  key.color = color;
+  key.hints = static_cast<int>(hints.toInt());
+  key.count = place.count;
+  std::copy(place.fixed, place.fixed + 2 * place.count, key.fixed);
+  auto hit = newer.find(key);
+  if (hit == newer.end()) {
+    Entry moved;
+    bool seen = false;
+    if (auto old = older.find(key); old != older.end()) {
+      moved = std::move(old->second);
+      older.erase(old);
+      seen = true;
+    }
+    if (newer.size() >= kGeneration) {
+      older = std::move(newer);
+      newer.clear();
+    }
+    hit = newer.emplace(key, std::move(moved)).first;
+    // The first time a place is asked for it is only noted.
+    if (!seen) return nullptr;
+  }
+  Entry& entry = hit->second;
+  if (!entry.measured) Measure(run, key, entry);
+  return entry.usable ? &entry.run : nullptr;
+}
