@@ -18,6 +18,11 @@
 
 namespace {
 
+void WholeRedraw() { RedrawScore(0, 0, 0, 0); }
+
+// Each page is set up drawn whole once, as the editor shows a page before
+// it redraws any part of it: a partial redraw renews its band of a picture
+// that holds the rest of the page.
 void SetUpBarsPage() {
   StartFourVoicePage(0, 3);
   for (int line = 0; line <= 23; ++line) {
@@ -28,6 +33,7 @@ void SetUpBarsPage() {
     LineTexts(line) = "一二三四 five six";
   }
   FinishFourVoicePage();
+  WholeRedraw();
 }
 
 // Music on every line 0..lastLine.
@@ -35,13 +41,12 @@ void SetUpMusicPage(int lastLine) {
   StartFourVoicePage(96, 3, lastLine);
   FillWithBeamedEighths();
   FinishFourVoicePage();
+  WholeRedraw();
 }
 
 // The columns the three-column redraws are centred on, in turn: at the
 // line start, in a bar, on a bar line, at the line end.
 constexpr int kBandColumns[] = {4, 20, 38, 55};
-
-void WholeRedraw() { RedrawScore(0, 0, 0, 0); }
 
 void BandRedraws() {
   for (int c : kBandColumns) RedrawScore(0, 0, 0, c);

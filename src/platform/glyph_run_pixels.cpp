@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -36,14 +35,33 @@ struct KeyHash {
 };
 
 struct Entry {
-  bool measured = false;  // false: asked for once only
-  bool usable = false;    // measured, and the reach found
+  bool usable = false;  // the reach was measured
   KeptGlyphRun run;
 };
 
-// Draws the glyphs on `image`, a picture of the pixels of `area` (from the
-// base pixel), at the very 64ths of a pixel of their place, the picture's
-// whole pixels moved, with the render hints and pen of the page.
+// The bytes the outcomes kept in the newer generation hold (those moved
+// there from the older one included).
+size_t newerBytes = 0;
+
+size_t Bytes(const KeptGlyphRun::Outcome& o) { return (o.before.size() + o.after.size()) * sizeof(uint32_t); }
+
+// A picture the glyphs are drawn on away from the page, kept from one
+// drawing to the next (with the painter's engine made for it), at least
+// `size` large; a drawing uses its top-left corner.
+QImage& Scratch(const QSize& size) {
+  static QImage scratch;
+  if (scratch.width() < size.width() || scratch.height() < size.height()) {
+    scratch = QImage(std::max(size.width(), std::max(scratch.width(), 64)),
+                     std::max(size.height(), std::max(scratch.height(), 64)), QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(3780);
+    scratch.setDotsPerMeterY(3780);
+  }
+  return scratch;
+}
+
+// Draws the glyphs on `image` with the corner `area` (from the base pixel)
+// at its top-left, at the very 64ths of a pixel of their place (whole pixels
+// moved), with the render hints and pen of the page.
 void DrawRunOn(QImage& image, const QGlyphRun& run, const QRect& area, int count, const int32_t* fixed, QRgb color,
                int hints) {
   QList<QPointF> positions(count);
@@ -59,25 +77,10 @@ void DrawRunOn(QImage& image, const QGlyphRun& run, const QRect& area, int count
   p.end();
 }
 
-QImage NewPicture(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.setDotsPerMeterX(3780);
-  image.setDotsPerMeterY(3780);
-  return image;
-}
-
-QImage DrawRun(const QGlyphRun& run, const QRect& area, const Key& key, QRgb background, QRgb color) {
-  QImage image = NewPicture(area.size());
-  image.fill(background);
-  DrawRunOn(image, run, area, key.count, key.fixed, color, key.hints);
-  return image;
-}
-
-// The reach of the glyphs: every pixel that black glyphs change on white or
-// white ones on black (the painter blends any coverage at all visibly into
-// one of the two), with a pixel to spare around them.
+// The reach of the glyphs: the pixels that white glyphs change on black
+// (the painter blends any coverage at all visibly into black, with or
+// without its gamma), and a pixel around them.
 void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
-  entry.measured = true;
   const QRawFont font = run.rawFont();
   const QList<quint32> glyphs = run.glyphIndexes();
   if (!font.isValid() || glyphs.size() != key.count) return;
@@ -85,20 +88,21 @@ void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
   for (int i = 0; i < key.count; ++i)
     ink |= font.boundingRect(glyphs[i]).translated(key.fixed[2 * i] / 64.0, key.fixed[2 * i + 1] / 64.0);
   // Room of an em and more on every side: the ink of a glyph keeps well
-  // within it; glyphs whose ink comes near the picture's edge are not kept.
+  // within it; glyphs whose ink comes near the room's edge are not kept.
   const int room = static_cast<int>(std::ceil(font.pixelSize())) + 4;
   const QRect area = ink.toAlignedRect().adjusted(-room, -room, room, room);
   if (area.width() > 1024 || area.height() > 1024) return;
-  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
-  const QImage dark = DrawRun(run, area, key, white, black);
-  const QImage light = DrawRun(run, area, key, black, white);
+  QImage& probe = Scratch(area.size());
+  const QRgb black = qRgb(0, 0, 0);
+  for (int y = 0; y < area.height(); ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(probe.scanLine(y)), area.width(), black);
+  DrawRunOn(probe, run, area, key.count, key.fixed, qRgb(255, 255, 255), key.hints);
   QRect reach;
   for (int y = 0; y < area.height(); ++y) {
-    const QRgb* d = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
-    const QRgb* l = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+    const QRgb* l = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
     int from = -1, to = -1;
     for (int x = 0; x < area.width(); ++x)
-      if (d[x] != white || l[x] != black) {
+      if (l[x] != black) {
         if (from < 0) from = x;
         to = x;
       }
@@ -113,9 +117,16 @@ void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
 
 }  // namespace
 
-void KeptGlyphRun::Add(std::vector<uint32_t> before, std::vector<uint32_t> after) {
-  if (outcomes.size() >= kOutcomes) outcomes.erase(outcomes.begin());
-  outcomes.push_back({std::move(before), std::move(after)});
+const KeptGlyphRun::Outcome& KeptGlyphRun::Add(const QPoint& base, std::vector<uint32_t> before,
+                                               std::vector<uint32_t> after) {
+  std::vector<Outcome>& here = outcomes[BaseKey(base)];
+  if (here.size() >= kOutcomesAtBase) {
+    newerBytes -= std::min(newerBytes, Bytes(here.front()));
+    here.erase(here.begin());
+  }
+  here.push_back({std::move(before), std::move(after)});
+  newerBytes += Bytes(here.back());
+  return here.back();
 }
 
 bool PlaceGlyphRun(const QGlyphRun& run, const QPointF& origin, GlyphRunPlace& place) {
@@ -140,27 +151,13 @@ bool PlaceGlyphRun(const QGlyphRun& run, const QPointF& origin, GlyphRunPlace& p
   return true;
 }
 
-std::vector<uint32_t> DrawGlyphRunOver(const QGlyphRun& run, const GlyphRunPlace& place, const QRect& reach,
-                                       const std::vector<uint32_t>& before, QRgb color,
-                                       QPainter::RenderHints hints) {
-  QImage image = NewPicture(reach.size());
-  for (int y = 0; y < reach.height(); ++y)
-    std::memcpy(image.scanLine(y), before.data() + static_cast<size_t>(y) * reach.width(),
-                static_cast<size_t>(reach.width()) * 4);
-  DrawRunOn(image, run, reach, place.count, place.fixed, color, static_cast<int>(hints.toInt()));
-  std::vector<uint32_t> after(before.size());
-  for (int y = 0; y < reach.height(); ++y)
-    std::memcpy(after.data() + static_cast<size_t>(y) * reach.width(), image.constScanLine(y),
-                static_cast<size_t>(reach.width()) * 4);
-  return after;
-}
-
 KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlace& place, QRgb color,
                            QPainter::RenderHints hints) {
   // Two generations: the runs of the newer one, and those of the older one
   // asked for again since it was replaced, which move to the newer one. A
-  // page's texts stay; those of pages left long ago go.
-  constexpr size_t kGeneration = 1024;
+  // page's texts stay; those of pages left long ago go. A generation holds
+  // a few pages' texts, a few ways each (a page is redrawn in parts).
+  constexpr size_t kGeneration = 2048, kGenerationBytes = size_t{4} << 20;
   static std::unordered_map<Key, Entry, KeyHash> newer, older;
   Key key;
   key.id = id;
@@ -170,22 +167,35 @@ KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlac
   std::copy(place.fixed, place.fixed + 2 * place.count, key.fixed);
   auto hit = newer.find(key);
   if (hit == newer.end()) {
-    Entry moved;
-    bool seen = false;
+    Entry entry;
     if (auto old = older.find(key); old != older.end()) {
-      moved = std::move(old->second);
+      entry = std::move(old->second);
       older.erase(old);
-      seen = true;
+    } else {
+      Measure(run, key, entry);
     }
-    if (newer.size() >= kGeneration) {
+    if (newer.size() >= kGeneration || newerBytes >= kGenerationBytes) {
       older = std::move(newer);
       newer.clear();
+      newerBytes = 0;
     }
-    hit = newer.emplace(key, std::move(moved)).first;
-    // The first time a place is asked for it is only noted.
-    if (!seen) return nullptr;
+    for (const auto& [base, here] : entry.run.outcomes)
+      for (const KeptGlyphRun::Outcome& o : here) newerBytes += Bytes(o);
+    hit = newer.emplace(key, std::move(entry)).first;
   }
-  Entry& entry = hit->second;
-  if (!entry.measured) Measure(run, key, entry);
-  return entry.usable ? &entry.run : nullptr;
+  return hit->second.usable ? &hit->second.run : nullptr;
+}
+
+std::vector<uint32_t> DrawGlyphRunOver(const QGlyphRun& run, const GlyphRunPlace& place, const QRect& reach,
+                                       const std::vector<uint32_t>& before, QRgb color,
+                                       QPainter::RenderHints hints) {
+  QImage& image = Scratch(reach.size());
+  const size_t rowBytes = static_cast<size_t>(reach.width()) * 4;
+  for (int y = 0; y < reach.height(); ++y)
+    std::memcpy(image.scanLine(y), before.data() + static_cast<size_t>(y) * reach.width(), rowBytes);
+  DrawRunOn(image, run, reach, place.count, place.fixed, color, static_cast<int>(hints.toInt()));
+  std::vector<uint32_t> after(before.size());
+  for (int y = 0; y < reach.height(); ++y)
+    std::memcpy(after.data() + static_cast<size_t>(y) * reach.width(), image.constScanLine(y), rowBytes);
+  return after;
 }

@@ -1,9 +1,8 @@
 // What a run of glyphs did to the pixels of a picture in memory, kept for
-// the next time the same glyphs fall at the same place within a pixel over
-// the same pixels: putting the kept pixels back costs a fraction of the
-// painter's blending of every glyph's coverage (with its gamma), and gives
-// the very same pixels, since the painter blends each pixel by its own
-// value alone.
+// the next time the same glyphs fall at the same place over the same
+// pixels: putting the kept pixels back costs a fraction of the painter's
+// blending of every glyph's coverage (with its gamma), and gives the very
+// same pixels, since the painter blends each pixel by its own value alone.
 #pragma once
 
 #include <QGlyphRun>
@@ -12,6 +11,7 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // Where the glyphs of a run drawn at `origin` fall, as the painter places
@@ -28,28 +28,43 @@ bool PlaceGlyphRun(const QGlyphRun& run, const QPointF& origin, GlyphRunPlace& p
 
 // The run's glyphs at one place within a pixel, in one colour and with one
 // set of render hints: the rectangle of pixels they can change, and what
-// they did there the last few times.
+// they did there at the base pixels they were drawn at.
 struct KeptGlyphRun {
   // Measured from the base pixel; it holds every pixel the painter blends
   // the glyphs into, whatever its colour, and a pixel around. Empty for
   // glyphs without ink.
   QRect reach;
-  // The pixels of `reach`, row by row, before and after the glyphs were
-  // drawn over them.
+  // The pixels of `reach` at a base pixel, row by row, before and after the
+  // glyphs were drawn over them.
   struct Outcome {
     std::vector<uint32_t> before, after;
   };
-  static constexpr size_t kOutcomes = 4;
-  std::vector<Outcome> outcomes;  // the latest last
-  void Add(std::vector<uint32_t> before, std::vector<uint32_t> after);
+  // A few outcomes at each base pixel: a page that draws a text twice over
+  // itself finds different pixels under it each time.
+  static constexpr size_t kOutcomesAtBase = 8;
+  // The outcome at `base` whose pixels before `same` finds to be those
+  // there now, the latest first; null where there is none.
+  template <class Same>
+  const Outcome* Find(const QPoint& base, Same&& same) const {
+    const auto here = outcomes.find(BaseKey(base));
+    if (here == outcomes.end()) return nullptr;
+    for (auto o = here->second.rbegin(); o != here->second.rend(); ++o)
+      if (same(o->before)) return &*o;
+    return nullptr;
+  }
+  const Outcome& Add(const QPoint& base, std::vector<uint32_t> before, std::vector<uint32_t> after);
+
+  std::unordered_map<uint64_t, std::vector<Outcome>> outcomes;  // by base pixel, the latest last
+  static uint64_t BaseKey(const QPoint& base) {
+    return static_cast<uint32_t>(base.x()) | static_cast<uint64_t>(static_cast<uint32_t>(base.y())) << 32;
+  }
 };
 
 // The kept run `run` (named for good by `id`: one run of one laid-out text)
 // at `place`, in the solid colour `color` with the painter's render hints
-// `hints`, on a picture of format RGB32. Null until the same glyphs have
-// been asked for at the same place twice (a place seen once may not come
-// back, and measuring the reach costs two drawings), and for glyphs whose
-// reach could not be measured.
+// `hints`, on a picture of format RGB32 at 96 dots per inch; its reach is
+// measured the first time. Null for glyphs whose reach could not be
+// measured.
 KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlace& place, QRgb color,
                            QPainter::RenderHints hints);
 

@@ -246,35 +246,45 @@ void ImageSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, co
   const int width = reach.width();
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   uchar* bits = image_.bits();
-  // The pixels after of an outcome whose pixels before are those here now
-  // (inside the clip), else of the glyphs drawn over these pixels now.
-  const std::vector<uint32_t>* after = nullptr;
-  for (auto o = kept->outcomes.rbegin(); o != kept->outcomes.rend() && after == nullptr; ++o) {
+  auto pixels = [&] {
+    std::vector<uint32_t> v(static_cast<size_t>(width) * reach.height());
+    for (int y = reach.top(); y <= reach.bottom(); ++y)
+      std::memcpy(v.data() + static_cast<size_t>(y - reach.top()) * width, bits + y * stride + reach.left() * 4,
+                  rowBytes);
+    return v;
+  };
+  // An outcome here whose pixels before are those here now, inside the
+  // clip, gives the pixels after.
+  const KeptGlyphRun::Outcome* outcome = kept->Find(place.base, [&](const std::vector<uint32_t>& before) {
     bool same = true;
     ForEachPartInClip(reach, [&](const QRect& part) {
       const size_t bytes = static_cast<size_t>(part.width()) * 4;
       for (int y = part.top(); same && y <= part.bottom(); ++y) {
         const size_t from = static_cast<size_t>(y - reach.top()) * width + (part.left() - reach.left());
-        same = std::memcmp(bits + y * stride + part.left() * 4, o->before.data() + from, bytes) == 0;
+        same = std::memcmp(bits + y * stride + part.left() * 4, before.data() + from, bytes) == 0;
       }
     });
-    if (same) after = &o->after;
-  }
-  if (after == nullptr) {
-    std::vector<uint32_t> before(static_cast<size_t>(width) * reach.height());
-    for (int y = reach.top(); y <= reach.bottom(); ++y)
-      std::memcpy(before.data() + static_cast<size_t>(y - reach.top()) * width, bits + y * stride + reach.left() * 4,
-                  rowBytes);
-    std::vector<uint32_t> drawn =
-        DrawGlyphRunOver(run, place, kept->reach, before, color.rgba(), p.renderHints());
-    kept->Add(std::move(before), std::move(drawn));
-    after = &kept->outcomes.back().after;
+    return same;
+  });
+  if (outcome == nullptr) {
+    std::vector<uint32_t> before = pixels();
+    if (!clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(), [&](const QRect& c) { return c.contains(reach); })) {
+      // The painter draws the glyphs here, and what it did is kept.
+      p.setPen(color);
+      p.drawGlyphRun(origin, run);
+      kept->Add(place.base, std::move(before), pixels());
+      return;
+    }
+    // Cut by the clip: what the glyphs make of all the pixels they reach is
+    // worked out away from the page.
+    std::vector<uint32_t> drawn = DrawGlyphRunOver(run, place, kept->reach, before, color.rgba(), p.renderHints());
+    outcome = &kept->Add(place.base, std::move(before), std::move(drawn));
   }
   ForEachPartInClip(reach, [&](const QRect& part) {
     const size_t bytes = static_cast<size_t>(part.width()) * 4;
     for (int y = part.top(); y <= part.bottom(); ++y) {
       const size_t from = static_cast<size_t>(y - reach.top()) * width + (part.left() - reach.left());
-      std::memcpy(bits + y * stride + part.left() * 4, after->data() + from, bytes);
+      std::memcpy(bits + y * stride + part.left() * 4, outcome->after.data() + from, bytes);
     }
   });
 }

@@ -553,9 +553,11 @@ TEST(ImageSurface, TextsDrawnAgainOverAnyPixelsPutDownThePaintersPixels) {
   const char* texts[] = {"啊", "la", "一二三四 five six"};
   // Twips: fifteen to a pixel, so most places fall between pixels.
   const double xs[] = {300, 301, 307, 311.5, 593.25, 600.8, 1213};
-  const double ys[] = {300, 304, 308.7};
-  for (int round = 0; round < 3; ++round) {
-    for (const bool clipped : {false, true}) {
+  const double ys[] = {304, 308.7, 312};
+  // Under the clip first: the glyphs cut by it are worked out away from the
+  // page, and the whole page takes what they made there.
+  for (const bool clipped : {true, false}) {
+    for (int round = 0; round < 3; ++round) {
       for (const Under& under : unders) {
         for (const char* text : texts) {
           for (const double x : xs) {
