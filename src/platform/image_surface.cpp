@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 #include "platform/glyph_run_pixels.h"
@@ -25,16 +26,19 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixe
 
 void ImageSurface::Cls() {
   if (!image_.isNull()) {
-    if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
-      std::optional<QPainter> local;
-      QPainter* p = OpenPainter(local);
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->fillRect(QRect(0, 0, width_, height_), ColorFromBgr(BackColor));
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-      if (!backdrop_.isNull()) p->drawImage(QPointF(0, 0), backdrop_);
-      if (local && local->isActive()) local->end();
-    } else {
-      image_.fill(ColorFromBgr(BackColor));
+    const QColor back = ColorFromBgr(BackColor);
+    if (!backdrop_.isNull() || !FillPixels(QRect(0, 0, width_, height_), back)) {
+      if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
+        std::optional<QPainter> local;
+        QPainter* p = OpenPainter(local);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->fillRect(QRect(0, 0, width_, height_), back);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!backdrop_.isNull()) p->drawImage(QPointF(0, 0), backdrop_);
+        if (local && local->isActive()) local->end();
+      } else {
+        image_.fill(back);
+      }
     }
   }
   CurrentX = 0;
@@ -145,8 +149,16 @@ bool ImageSurface::FillPixels(const QRect& r, const QColor& color) {
       for (int y = part.top(); y <= part.bottom(); ++y, line += stride) *reinterpret_cast<uint32_t*>(line) = pixel;
       return;
     }
+    if (part.width() < 32) {
+      for (int y = part.top(); y <= part.bottom(); ++y, line += stride)
+        std::fill_n(reinterpret_cast<uint32_t*>(line), part.width(), pixel);
+      return;
+    }
+    // Long rows filled as wide characters: the library's fill of 32-bit
+    // units writes many pixels at a time.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
     for (int y = part.top(); y <= part.bottom(); ++y, line += stride)
-      std::fill_n(reinterpret_cast<uint32_t*>(line), part.width(), pixel);
+      std::wmemset(reinterpret_cast<wchar_t*>(line), static_cast<wchar_t>(pixel), static_cast<size_t>(part.width()));
   });
   return true;
 }

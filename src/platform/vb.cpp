@@ -1,5 +1,6 @@
 #include "platform/vb.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,12 @@ namespace {
 std::string Format(double v, int digits) {
   if (!std::isfinite(v)) return "0";
   if (v == 0.0) return "0";
+  // A whole number of up to 15 digits prints as its digits alone.
+  if (digits >= 15 && std::abs(v) < 1e15 && v == std::trunc(v)) {
+    char digitsBuf[24];
+    const auto end = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf, static_cast<int64_t>(v)).ptr;
+    return std::string(digitsBuf, end);
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*G", digits, v);
   std::string s(buf);

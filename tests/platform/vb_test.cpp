@@ -35,7 +35,11 @@ TEST(Vb, IntegerDivisionAndModulo) {
 TEST(Vb, NumbersAsTheFilesWriteThem) {
   struct { double v; const char* text; } cases[] = {
       {0.375, ".375"}, {-0.5, "-.5"}, {1e-5, "1E-05"}, {0, "0"}, {16777215, "16777215"},
-      {1.1, "1.1"}, {12, "12"}, {-3, "-3"}, {0.0001, ".0001"}, {1.5e20, "1.5E+20"}};
+      {1.1, "1.1"}, {12, "12"}, {-3, "-3"}, {0.0001, ".0001"}, {1.5e20, "1.5E+20"},
+      // The widest whole numbers written as digits, and the first written
+      // with an exponent.
+      {999999999999999, "999999999999999"}, {-999999999999999, "-999999999999999"}, {1e15, "1E+15"},
+      {-1e15, "-1E+15"}, {1234567890123456, "1.23456789012346E+15"}};
   for (auto c : cases) EXPECT_EQ(WriteNumber(c.v), c.text) << c.v;
   EXPECT_EQ(WriteSingle(1.1f), "1.1");
   EXPECT_EQ(WriteSingle(0.875f), ".875");
