@@ -34,6 +34,12 @@ struct KeyHash {
   }
 };
 
+// The largest side of the picture a run's reach is measured on, and the
+// most pixels a kept run may reach (an outcome of it then takes at most
+// half a megabyte).
+constexpr int kMaxSide = 512;
+constexpr int64_t kMaxReachPixels = int64_t{1} << 16;
+
 struct Entry {
   bool usable = false;  // the reach was measured
   KeptGlyphRun run;
@@ -42,6 +48,8 @@ struct Entry {
 // The bytes the outcomes kept in the newer generation hold (those moved
 // there from the older one included).
 size_t newerBytes = 0;
+// The same of the older one.
+size_t olderBytes = 0;
 
 size_t Bytes(const KeptGlyphRun::Outcome& o) { return (o.before.size() + o.after.size()) * sizeof(uint32_t); }
 
@@ -91,7 +99,9 @@ void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
   // within it; glyphs whose ink comes near the room's edge are not kept.
   const int room = static_cast<int>(std::ceil(font.pixelSize())) + 4;
   const QRect area = ink.toAlignedRect().adjusted(-room, -room, room, room);
-  if (area.width() > 1024 || area.height() > 1024) return;
+  // Large texts (titles far zoomed in) are not kept: the picture they are
+  // measured on stays within a megabyte.
+  if (area.width() > kMaxSide || area.height() > kMaxSide) return;
   QImage& probe = Scratch(area.size());
   const QRgb black = qRgb(0, 0, 0);
   for (int y = 0; y < area.height(); ++y)
@@ -110,6 +120,7 @@ void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
   }
   if (!reach.isEmpty()) {
     if (!QRect(2, 2, area.width() - 4, area.height() - 4).contains(reach)) return;
+    if (static_cast<int64_t>(reach.width() + 2) * (reach.height() + 2) > kMaxReachPixels) return;
     entry.run.reach = reach.adjusted(-1, -1, 1, 1).translated(area.topLeft());
   }
   entry.usable = true;
@@ -119,13 +130,24 @@ void Measure(const QGlyphRun& run, const Key& key, Entry& entry) {
 
 const KeptGlyphRun::Outcome& KeptGlyphRun::Add(const QPoint& base, std::vector<uint32_t> before,
                                                std::vector<uint32_t> after) {
+  // A run keeps at most half a megabyte of outcomes: past it, those it
+  // kept go.
+  const size_t adding = (before.size() + after.size()) * sizeof(uint32_t);
+  if (bytes + adding > kRunBytes) {
+    newerBytes -= std::min(newerBytes, bytes);
+    outcomes.clear();
+    bytes = 0;
+  }
   std::vector<Outcome>& here = outcomes[BaseKey(base)];
   if (here.size() >= kOutcomesAtBase) {
-    newerBytes -= std::min(newerBytes, Bytes(here.front()));
+    const size_t dropped = Bytes(here.front());
+    newerBytes -= std::min(newerBytes, dropped);
+    bytes -= std::min(bytes, dropped);
     here.erase(here.begin());
   }
   here.push_back({std::move(before), std::move(after)});
-  newerBytes += Bytes(here.back());
+  newerBytes += adding;
+  bytes += adding;
   return here.back();
 }
 
@@ -156,8 +178,12 @@ KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlac
   // Two generations: the runs of the newer one, and those of the older one
   // asked for again since it was replaced, which move to the newer one. A
   // page's texts stay; those of pages left long ago go. A generation holds
-  // a few pages' texts, a few ways each (a page is redrawn in parts).
-  constexpr size_t kGeneration = 2048, kGenerationBytes = size_t{4} << 20;
+  // a few pages' texts, a few ways each (a page is redrawn in parts; a page
+  // full of music keeps about half a megabyte). A generation takes at most
+  // three megabytes of pixels (the bytes and a run moved over and one
+  // outcome more), both together 4096 runs: with the picture the runs are
+  // measured on (at most a megabyte), under 8 megabytes in all.
+  constexpr size_t kGeneration = 2048, kGenerationBytes = size_t{2} << 20;
   static std::unordered_map<Key, Entry, KeyHash> newer, older;
   Key key;
   key.id = id;
@@ -165,22 +191,25 @@ KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlac
   key.hints = static_cast<int>(hints.toInt());
   key.count = place.count;
   std::copy(place.fixed, place.fixed + 2 * place.count, key.fixed);
+  // The newer generation is full when it holds the most runs or bytes (a
+  // run kept may take one more outcome past them).
+  if (newer.size() >= kGeneration || newerBytes >= kGenerationBytes) {
+    older = std::move(newer);
+    newer.clear();
+    olderBytes = newerBytes;
+    newerBytes = 0;
+  }
   auto hit = newer.find(key);
   if (hit == newer.end()) {
     Entry entry;
     if (auto old = older.find(key); old != older.end()) {
       entry = std::move(old->second);
       older.erase(old);
+      olderBytes -= std::min(olderBytes, entry.run.bytes);
     } else {
       Measure(run, key, entry);
     }
-    if (newer.size() >= kGeneration || newerBytes >= kGenerationBytes) {
-      older = std::move(newer);
-      newer.clear();
-      newerBytes = 0;
-    }
-    for (const auto& [base, here] : entry.run.outcomes)
-      for (const KeptGlyphRun::Outcome& o : here) newerBytes += Bytes(o);
+    newerBytes += entry.run.bytes;
     hit = newer.emplace(key, std::move(entry)).first;
   }
   return hit->second.usable ? &hit->second.run : nullptr;
@@ -199,3 +228,5 @@ std::vector<uint32_t> DrawGlyphRunOver(const QGlyphRun& run, const GlyphRunPlace
     std::memcpy(after.data() + static_cast<size_t>(y) * reach.width(), image.constScanLine(y), rowBytes);
   return after;
 }
+
+size_t KeptGlyphRunBytes() { return newerBytes + olderBytes; }

@@ -42,6 +42,7 @@ struct KeptGlyphRun {
   // A few outcomes at each base pixel: a page that draws a text twice over
   // itself finds different pixels under it each time.
   static constexpr size_t kOutcomesAtBase = 8;
+  static constexpr size_t kRunBytes = size_t{512} << 10;
   // The outcome at `base` whose pixels before `same` finds to be those
   // there now, the latest first; null where there is none.
   template <class Same>
@@ -55,6 +56,7 @@ struct KeptGlyphRun {
   const Outcome& Add(const QPoint& base, std::vector<uint32_t> before, std::vector<uint32_t> after);
 
   std::unordered_map<uint64_t, std::vector<Outcome>> outcomes;  // by base pixel, the latest last
+  size_t bytes = 0;                                             // the pixels the outcomes hold
   static uint64_t BaseKey(const QPoint& base) {
     return static_cast<uint32_t>(base.x()) | static_cast<uint64_t>(static_cast<uint32_t>(base.y())) << 32;
   }
@@ -67,6 +69,10 @@ struct KeptGlyphRun {
 // measured.
 KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlace& place, QRgb color,
                            QPainter::RenderHints hints);
+
+// The bytes of the pixels kept for all runs: under 7 megabytes, whatever
+// is drawn.
+size_t KeptGlyphRunBytes();
 
 // What the run's glyphs at `place` make of the pixels `before` of the
 // rectangle `reach` (from the base pixel; row by row), which holds every

@@ -11,6 +11,7 @@
 
 #include "platform/surfaces.h"
 #include "platform/font_substitution.h"
+#include "platform/glyph_run_pixels.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
 #include "platform/printer_surface.h"
@@ -607,4 +608,51 @@ TEST(ImageSurface, TextsDrawnAgainOverAnyPixelsPutDownThePaintersPixels) {
       }
     }
   }
+}
+
+// Texts drawn at thousands of places, the same glyphs at many whole pixels
+// and others between them, keep a bounded amount of pixels, and every one
+// still puts down the painter's pixels as they come and go.
+TEST(ImageSurface, TextsAtThousandsOfPlacesKeepBoundedPixels) {
+  const int width = 1200, height = 1800;
+  QImage expected(width, height, QImage::Format_RGB32);
+  expected.setDotsPerMeterX(3780);
+  expected.setDotsPerMeterY(3780);
+  expected.fill(qRgb(255, 255, 255));
+  ImageSurface s(width, height);
+  s.BackColor = RGB(255, 255, 255);
+  s.Cls();
+  const char* face = "宋体";
+  const double size = 9;
+  const QFont f = MakeTextFont(face, size, false, false);
+  TextCell cell;
+  const double ascent =
+      SubstitutedTextCell(face, cell) ? cell.ascentEm * size * 96.0 / 72.0 : QFontMetricsF(f, &expected).ascent();
+  const char* texts[] = {"啊", "la"};
+  QPainter p(&expected);
+  p.setFont(f);
+  size_t most = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 80 * 88; ++i) {
+      const char* text = texts[(i / 7) % 2];
+      // Twips: whole pixels apart, and a few places within a pixel.
+      const double x = (i % 80) * 15 * 15 + (i % 5) * 3 + pass;
+      const double y = (i / 80) * 20 * 15;
+      const uint32_t fore = i % 3 == 0 ? RGB(0, 0, 255) : 0;
+      p.setPen(ColorFromBgr(fore));
+      p.drawText(QPointF(x / 15, y / 15 + ascent), QString::fromUtf8(text));
+      s.FontName = face;
+      s.FontSize = size;
+      s.FontTransparent = true;
+      s.ForeColor = fore;
+      s.CurrentX = x;
+      s.CurrentY = y;
+      s.Print(text);
+      most = std::max(most, KeptGlyphRunBytes());
+    }
+  }
+  p.end();
+  EXPECT_LE(most, size_t{7} << 20);
+  EXPECT_GT(most, size_t{1} << 20);  // the pixels were kept, and went
+  ASSERT_EQ(s.Image(), expected);
 }
