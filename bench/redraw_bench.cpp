@@ -2,8 +2,9 @@
 // the real glyph atlas, of two pages of four-part systems: the page of bar
 // lines, repeat signs, clefs and key signatures alone, and the page full of
 // music (beamed eighths through ledger lines, lyrics), the latter as the
-// first page of a score of 16 lines and of one of 1982 lines. Where valgrind
-// is installed each prints the instructions of one call as callgrind counts
+// first page of a score of 16 lines and of one of 1982 lines, and redrawn
+// after an edit that gives its pixels something new. Where valgrind is
+// installed each prints the instructions of one call as callgrind counts
 // them ("instructions").
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,60 @@ void BM_MusicPageWholeRedraw(benchmark::State& state) {
   Count(state, "BM_MusicPageWholeRedraw/" + std::to_string(state.range(0)), WholeRedraw);
 }
 BENCHMARK(BM_MusicPageWholeRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMillisecond);
+
+// Redraws after an edit, as the user gets them: each call first gives the
+// syllable in column EditedColumn() of the page's third line a character not
+// drawn before, so that nothing kept from earlier redraws holds there.
+int EditedColumn() { return FirstNoteColumn + 20; }
+
+void EditSyllable(int call) {
+  const int line = 2, column = EditedColumn();
+  // The syllable of the note: the lyric gives each note a column (an
+  // ASCII character takes half of one).
+  std::string& lyric = LineTexts(line);
+  size_t at = 0;
+  for (double x = 0; at < lyric.size() && x < column - FirstNoteColumn;) {
+    const unsigned char c = static_cast<unsigned char>(lyric[at]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    x += n > 1 ? 1.0 : 0.5;
+    at += n;
+  }
+  const unsigned char c = static_cast<unsigned char>(lyric[at]);
+  const size_t n = c < 0x80 ? 2 : 3;  // "la" or one CJK character
+  const char32_t code = 0x4E00 + static_cast<char32_t>(call % 20000);
+  const char syllable[] = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (code & 0x3F)), 0};
+  lyric.replace(at, n, syllable);
+}
+
+void BM_MusicPageWholeRedrawAfterEdit(benchmark::State& state) {
+  SetUpMusicPage(15);
+  static int calls = 0;
+  for (auto _ : state) {
+    EditSyllable(++calls);
+    WholeRedraw();
+  }
+  Count(state, "BM_MusicPageWholeRedrawAfterEdit", [] {
+    EditSyllable(++calls);
+    WholeRedraw();
+  });
+}
+BENCHMARK(BM_MusicPageWholeRedrawAfterEdit)->Unit(benchmark::kMillisecond);
+
+// The three columns around the edited syllable, redrawn after the edit.
+void BM_MusicPageThreeColumnRedrawAfterEdit(benchmark::State& state) {
+  SetUpMusicPage(15);
+  static int calls = 0;
+  for (auto _ : state) {
+    EditSyllable(++calls);
+    RedrawScore(0, 0, 0, EditedColumn());
+  }
+  Count(state, "BM_MusicPageThreeColumnRedrawAfterEdit", [] {
+    EditSyllable(++calls);
+    RedrawScore(0, 0, 0, EditedColumn());
+  });
+}
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEdit)->Unit(benchmark::kMicrosecond);
 
 // One call is one redraw of three columns, each at one of kBandColumns in
 // turn.
