@@ -111,6 +111,9 @@ void SortChordDigits(int32_t column, int32_t row, int32_t line) {
     if (Cells.Read(c, s, l).yingl == 0 || Cells.Read(c, s + 1, l).符号类别 == duration) continue;
     SaveCellForUndo(c, s + 1, l);
     Cells(c, s + 1, l).符号类别 = duration;
+    if (!IsDigitCode(Cells.Read(c, s, l).符号类别)) continue;
+    SaveCellForUndo(c, s, l);
+    Cells(c, s, l).增减时线 = static_cast<uint8_t>(DurationMarkValueCode(duration));
   }
 
   // The digits present, lowest first, packed from row 23 up.
@@ -158,6 +161,10 @@ bool PlaceChordDigit(int32_t column, int32_t row, int32_t line) {
   const int lines = vb::CLng(Sz(kDurationLines));
   if (octave >= 1 && octave <= 6) Cells(column, row - 1, line).符号类别 = kOctaveMarks[octave];
   if (lines >= 1 && lines <= 6) Cells(column, row + 1, line).符号类别 = kDurationMarks[lines];
+  // The digit lasts what its mark shows: the compiler, the bar checks and
+  // the export read the length from the value code.
+  Cells(column, row, line).增减时线 =
+      static_cast<uint8_t>(DurationMarkValueCode(Cells.Read(column, row + 1, line).符号类别));
 
   const int32_t pitch = SoundDigitWithOctave(column, row, line);
   SortChordDigits(column, row, line);

@@ -30,6 +30,18 @@ int IsOctaveDotCode(int code) { return (code >= 58 && code <= 63) ? 1 : 0; }
 
 int IsDurationMarkCode(int code) { return (code >= 64 && code <= 69) ? 1 : 0; }
 
+int DurationMarkValueCode(int markCode) {
+  switch (markCode) {
+    case 64: return 24;
+    case 65: return 48;
+    case 66: return 96;
+    case 67: return 6;
+    case 68: return 4;  // two dashes: three quarters
+    case 69: return 3;
+    default: return 12;
+  }
+}
+
 bool ColumnHasNote(int column, int line) {
   for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r)
     if (IsNoteLike(Cells.Read(column, r, line).符号类别)) return true;

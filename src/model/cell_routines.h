@@ -17,6 +17,10 @@ bool IsNoteCode(int code);
 int IsOctaveDotCode(int code);
 // 1 for the duration marks of a numbered chord (64..69).
 int IsDurationMarkCode(int code);
+// The note-value code of the length a digit's duration mark shows: one to
+// three underlines an eighth to a thirty-second, one to three extension
+// dashes a half, three quarters and a whole; no mark a quarter.
+int DurationMarkValueCode(int markCode);
 
 // True when a pitch row (-3..44) of the column holds a note-like code
 // (-1, 1, 2, 3 or 5).
