@@ -39,6 +39,10 @@ void Record(int kind, int number, int part, int column, int row, int line, bool 
 bool PickupTest(ScoreCompiler& c) {
   if (Sz(kPickupPass) != 1) return false;
   Sz(kPickupShortfall) = Sz(412) - c.State.BeatPosition;
+  // Only a first bar that holds notes and is short is an upbeat; a full one
+  // needs nothing, and a long or an empty one stays wrong.
+  const Single beats = c.State.UnwrappedBeatPosition;
+  c.State.UpbeatShortfall = beats > 0 && beats < Sz(412) ? Sz(412) - beats : 0;
   Sz(kPickupPass) = 2;
   c.State.RestartRequested = true;
   return true;
@@ -281,6 +285,8 @@ void PickupRestart(ScoreCompiler& c) {
   s.ChordColumn = 0;
   s.ChordLine = 0;
   s.ChordStartBeat = 0;
+  s.ChordStartUnwrapped = 0;
   s.BeatPosition = Sz(kPickupShortfall);
+  s.UnwrappedBeatPosition = static_cast<Single>(s.LineStartUnwrapped + s.UpbeatShortfall);
   Sz(kPickupPass) = 0;
 }

@@ -45,7 +45,7 @@ void DotStep(ScoreCompiler& c, int column, int row, int line) {
     note.SoundLength = ToInt32(note.SoundLength * factor);
   }
   s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) * share / s.NoteUnit);
-  s.UnwrappedBeatPosition = s.BeatPosition;
+  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) * share / s.NoteUnit);
 }
 
 // An accidental sign: in the clef zone it belongs to the key signature and
@@ -208,6 +208,7 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
   // The export keeps the value of the note it timed last, also from an
   // earlier line, part or export.
   if (c.Mode == CompileMode::Playback) s.NoteUnit = 0;
+  s.LineStartUnwrapped = s.UnwrappedBeatPosition;
   // A bar line that ends the pickup pass sends the walk back to the line's
   // first column once; a second request cannot come (the pass is over).
   for (;;) {
@@ -265,6 +266,7 @@ void CompileScoreIn(ScoreCompiler& c) {
   s.ChordColumn = 0;
   s.ChordLine = 0;
   s.ChordStartBeat = 0;
+  s.ChordStartUnwrapped = 0;
   s.OctaveLineShift = 0;
   // 3. The score's initial settings, with the programs sent.
   ApplyInitialMidiSettings(0);

@@ -49,10 +49,17 @@ using RowFlags = VbArray<int32_t, -5, 57>;
 
 struct CompilerState {
   Single BeatPosition = 0;           // beats into the bar (wrapped at Sz(412))
-  Single UnwrappedBeatPosition = 0;  // the position before the wrap; the bar check reads it
+  // The beats counted since the bar line, never wrapped: a bar of twice the
+  // metre counts twice its beats. The bar check reads it.
+  Single UnwrappedBeatPosition = 0;
   Single NoteUnit = 0;               // latest note value as a fraction denominator
   int32_t ChordColumn = 0, ChordLine = 0;
-  Single ChordStartBeat = 0;
+  Single ChordStartBeat = 0, ChordStartUnwrapped = 0;
+  // The unwrapped count when the walk of the current line began, and the
+  // beats a short first bar lacks (0 for a full, long or empty one): the
+  // pickup restart walks the line again from that count plus the shortfall,
+  // so an upbeat counts as a whole bar and nothing else does.
+  Single LineStartUnwrapped = 0, UpbeatShortfall = 0;
   int32_t TupletActive = 0, TupletNumber = 0, SlurActive = 0;
   RowFlags TieStates;  // 0 none, 1 a tie starts at the next note, 2 inside a tie
   VbArray<TieRecord, -5, 57> TieRecords;

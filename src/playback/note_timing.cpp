@@ -135,10 +135,14 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
   }
 
   // 8. A further note of the same column and line belongs to the chord.
-  if (column == s.ChordColumn && line == s.ChordLine) s.BeatPosition = s.ChordStartBeat;
+  if (column == s.ChordColumn && line == s.ChordLine) {
+    s.BeatPosition = s.ChordStartBeat;
+    s.UnwrappedBeatPosition = s.ChordStartUnwrapped;
+  }
   s.ChordColumn = column;
   s.ChordLine = line;
   s.ChordStartBeat = s.BeatPosition;
+  s.ChordStartUnwrapped = s.UnwrappedBeatPosition;
 
   // 9. Velocity from the beat strength and the voice volume.
   if (s.BeatPosition >= 0 && s.BeatPosition < 17) {
@@ -148,9 +152,10 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
     f.Velocity = static_cast<uint8_t>(std::clamp(ToInt32(std::min(v, 127.0)), 0, 127));
   }
 
-  // 10. The position moves on and wraps at the bar length.
+  // 10. The position moves on and wraps at the bar length; the bar's count
+  // does not wrap.
   s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) / s.NoteUnit);
-  s.UnwrappedBeatPosition = s.BeatPosition;
+  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) / s.NoteUnit);
   const int wraps = exporting ? 1 : 2;
   for (int i = 0; i < wraps && Sz(412) > 0 && s.BeatPosition >= Sz(412); ++i)
     s.BeatPosition = s.BeatPosition - Sz(412);
@@ -171,7 +176,8 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
       f.SetSoundLength(f.SoundLength * (two ? 1.75 : 1.5));
     }
     s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) * (two ? 0.75 : 0.5) / s.NoteUnit);
-    s.UnwrappedBeatPosition = s.BeatPosition;
+    s.UnwrappedBeatPosition =
+        static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) * (two ? 0.75 : 0.5) / s.NoteUnit);
   }
 
   // 14. A note inside a tie is summed into the tie's first note and silenced.

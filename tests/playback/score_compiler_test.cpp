@@ -208,15 +208,18 @@ TEST_F(CompilerTest, StaffPitches) {
   }
 }
 
-// The bar check in 4/4: a bar of 5 beats wraps to 1, one of 8 to 4.
+// The bar check in 4/4 counts a bar's whole beats: the position wraps at
+// the bar length for the beat strengths, but a bar of 5 beats is not one of
+// 1, and a bar of 8 (or 12) is not one of 4.
 TEST_F(CompilerTest, BarCheckFlags) {
-  const int beats[] = {4, 4, 3, 5, 8};
-  const int flags[] = {0, 0, 1, 1, 0};
+  const int beats[] = {4, 4, 3, 5, 8, 4, 12, 4};
+  const int flags[] = {0, 0, 1, 1, 1, 0, 1, 0};
   int column = 3;
-  for (int b = 0; b < 5; ++b) {
+  for (int b = 0; b < 8; ++b) {
     for (int i = 0; i < beats[b]; ++i) Note(column++, 25, 0);
     Bar(column++, 0);
   }
+  ASSERT_LT(column, ColumnsPerRow);
   CompileScore();
   int bar = 0;
   for (int c = 3; c < column; ++c)
@@ -224,7 +227,121 @@ TEST_F(CompilerTest, BarCheckFlags) {
       EXPECT_EQ(Cells(c, 45, 0).Velocity, flags[bar]) << "bar " << bar;
       ++bar;
     }
-  EXPECT_EQ(bar, 5);
+  EXPECT_EQ(bar, 8);
+}
+
+// The first bar of a part: a short one that holds notes is an upbeat; a full
+// one passes; a long one, one of twice the metre and an empty one are wrong.
+// A chord counts once, a dot and a digit's own value count. The bar after it
+// is checked from its own bar line.
+TEST_F(CompilerTest, TheFirstBarIsAnUpbeatOnlyWhenItIsShort) {
+  struct Case {
+    const char* name;
+    int beats, unit;
+    std::vector<int> values;  // note-value codes of the first bar, one column each
+    int flag;
+  } const cases[] = {
+      {"one-beat upbeat", 4, 4, {12}, 0},
+      {"three-beat upbeat", 4, 4, {12, 12, 12}, 0},
+      {"full bar", 4, 4, {12, 12, 12, 12}, 0},
+      {"a beat too long", 4, 4, {12, 12, 12, 12, 12}, 1},
+      {"twice the metre", 4, 4, {12, 12, 12, 12, 12, 12, 12, 12}, 1},
+      {"empty", 4, 4, {}, 1},
+      {"3/4, an eighth too long", 3, 4, {12, 12, 12, 24}, 1},
+      {"3/4, an eighth short", 3, 4, {12, 12, 24}, 0},
+      {"3/4, a whole note", 3, 4, {3}, 1},
+      {"6/8, six eighths", 6, 8, {24, 24, 24, 24, 24, 24}, 0},
+      {"6/8, seven eighths", 6, 8, {24, 24, 24, 24, 24, 24, 24}, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    Settings(100, k.beats, k.unit);
+    int column = 3;
+    for (int v : k.values) {
+      Note(column, 25, 0, v);
+      Note(column, 27, 0, v);  // a chord counts once
+      ++column;
+    }
+    const int first = column++;
+    Bar(first, 0);
+    for (int i = 0; i < k.beats; ++i) Note(column++, 25, 0, k.unit == 8 ? 24 : 12);
+    const int second = column;
+    Bar(second, 0);
+    CompileScore();
+    EXPECT_EQ(Cells(first, 45, 0).Velocity, k.flag);
+    EXPECT_EQ(Cells(second, 45, 0).Velocity, 0);
+  }
+}
+
+// A dotted note, a dot sign after a digit and notes of a chord count in the
+// bar as they sound; a bar of 3/4 that holds them to 3.5 beats is wrong
+// wherever the extra half beat stands.
+TEST_F(CompilerTest, DotsAndChordsCountInTheBarAsTheySound) {
+  struct Case {
+    const char* name;
+    std::function<void(CompilerTest&, int&)> bar;
+    int flag;
+  } const cases[] = {
+      {"dotted half", [](CompilerTest& t, int& c) { t.Note(c++, 25, 0, 6).附点音符 = 1; }, 0},
+      {"quarter, dotted half",
+       [](CompilerTest& t, int& c) {
+         t.Note(c++, 25, 0);
+         t.Note(c++, 25, 0, 6).附点音符 = 1;
+       },
+       1},
+      {"dotted quarter, eighth, quarter",
+       [](CompilerTest& t, int& c) {
+         t.Note(c++, 25, 0).附点音符 = 1;
+         t.Note(c++, 25, 0, 24);
+         t.Note(c++, 25, 0);
+       },
+       0},
+      {"two quarters and a dotted quarter",
+       [](CompilerTest& t, int& c) {
+         t.Note(c++, 25, 0);
+         t.Note(c++, 25, 0);
+         t.Note(c++, 25, 0).附点音符 = 1;
+       },
+       1},
+      {"digit, dot sign, digit eighth, digit",
+       [](CompilerTest& t, int& c) {
+         t.Digit(c++, 0, 1);
+         t.Put(c++, 23, 0, 7);
+         t.Digit(c++, 0, 2, 24);
+         t.Digit(c++, 0, 4);
+       },
+       0},
+      {"digits of 3.5 beats",
+       [](CompilerTest& t, int& c) {
+         t.Digit(c++, 0, 1);
+         t.Digit(c++, 0, 2, 24);
+         t.Digit(c++, 0, 4);
+         t.Digit(c++, 0, 8);
+       },
+       1},
+      {"staff note and digit in one column, then two quarters",
+       [](CompilerTest& t, int& c) {
+         t.Note(c, 25, 0);
+         t.Digit(c++, 0, 1);
+         t.Note(c++, 25, 0);
+         t.Note(c++, 25, 0);
+       },
+       0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    Settings(100, 3, 4);
+    // A full bar first, so that the bar under test is not the part's first.
+    int column = 3;
+    for (int i = 0; i < 3; ++i) Note(column++, 25, 0);
+    Bar(column++, 0);
+    k.bar(*this, column);
+    Bar(column, 0);
+    CompileScore();
+    EXPECT_EQ(Cells(column, 45, 0).Velocity, k.flag);
+  }
 }
 
 TEST_F(CompilerTest, AnUpbeatPassesTheBarCheck) {
