@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/arc_labels.h"
@@ -16,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/system_beep.h"
 #include "platform/vb.h"
+#include "playback/score_compiler.h"
 
 namespace {
 
@@ -232,8 +234,8 @@ void AutoGroupDirection(int32_t melody, bool quietOnRest) {
 namespace {
 
 // Regroups the staff notes of columns first..last (a bar) beat by beat, each
-// melody apart; answers the summed value of melody 0.
-float GroupBarByBeats(int first, int last, int32_t line) {
+// melody apart.
+void GroupBarByBeats(int first, int last, int32_t line) {
   ClearGroupMarksBetween(first, last, line);
   const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
 
@@ -266,9 +268,8 @@ float GroupBarByBeats(int first, int last, int32_t line) {
 
   // Each melody's notes are counted beat by beat, a tuplet's notes together.
   const std::vector<TupletSpan> tuplets = BarTuplets(first, last, line);
-  float barSum0 = 0;
   for (int m = 0; m <= 5; ++m) {
-    float a = 0, s = 0;
+    float a = 0;
     int rests = 0;
     bool carry = false;
     BarCount count(tuplets);
@@ -291,7 +292,6 @@ float GroupBarByBeats(int first, int last, int32_t line) {
       if (!due) continue;
       const float v = *due;
       a += v;
-      s += v;
       if (a == beat) {
         Sz(1016) = static_cast<Single>(c);
         Sz(1017) = static_cast<Single>(r);
@@ -307,9 +307,56 @@ float GroupBarByBeats(int first, int last, int32_t line) {
         rests = 0;
       }
     }
-    if (m == 0) barSum0 = s;
   }
-  return barSum0;
+}
+
+bool IsDigitSlot(int row) { return row == -1 || row == 5 || row == 11 || row == 17 || row == 23; }
+
+// The row of the note that counts for the bar in a column: the highest staff
+// note of melody 0 or numbered digit (in its slot rows, where the compiler
+// times it), whichever stands higher; kBottomPitchRow + 1 when the column
+// holds neither.
+int CountedRow(int column, int32_t line) {
+  if (!ColumnOccupied(column, line)) return kBottomPitchRow + 1;
+  for (const GridPlace& at :
+       std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if ((cell.符号类别 == kStaffNote && cell.共旋律号 == 0) || (IsDegreeCode(cell.符号类别) && IsDigitSlot(at.Row)))
+      return at.Row;
+  }
+  return kBottomPitchRow + 1;
+}
+
+// The value of the counted note in whole notes; a digit adds the dot signs
+// written after it, as the compiler times it.
+float CountedValue(int column, int row, int32_t line) {
+  const float v = NoteWholeValue(column, row, line);
+  if (Cells.Read(column, row, line).符号类别 == kStaffNote) return v;
+  auto isDot = [&](int c) { return c <= ColumnsPerRow + 2 && Cells.Read(c, row, line).符号类别 == 7; };
+  if (isDot(column + 1) && isDot(column + 2)) return v * 1.75f;
+  if (isDot(column + 1)) return v * 1.5f;
+  return v;
+}
+
+// The summed value of the bar's melody, in whole notes: one note a column,
+// the notes of a tuplet at the tuplet's share; no value when the bar holds
+// no note of it.
+std::optional<float> BarSum(int first, int last, int32_t line) {
+  const std::vector<TupletSpan> tuplets = BarTuplets(first, last, line);
+  BarCount count(tuplets);
+  float sum = 0;
+  bool any = false;
+  for (int c = first; c <= last; ++c) {
+    const int r = CountedRow(c, line);
+    if (r > kBottomPitchRow) continue;
+    any = true;
+    const std::optional<float> due = count.Take(
+        c, CountedValue(c, r, line),
+        count.LastOfTuplet(c, [&](int k) { return k <= last && CountedRow(k, line) <= kBottomPitchRow; }));
+    if (due) sum += *due;
+  }
+  if (!any) return std::nullopt;
+  return sum;
 }
 
 }  // namespace
@@ -317,12 +364,13 @@ float GroupBarByBeats(int first, int last, int32_t line) {
 void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   ChooseStemDirection(column, line, Cells.Read(column, row, line).共旋律号);
   // Clearing the group marks moves no bar line: the bar is found once.
-  const float barSum0 = GroupBarByBeats(BarStart(column, row, line), BarEnd(column, row, line), line);
+  const int first = BarStart(column, row, line), last = BarEnd(column, row, line);
+  GroupBarByBeats(first, last, line);
 
   if (Sz(1600) != 0) return;
   const float barLength = Sz(412) / Sz(413);
   g_checked = {column, line, barLength, true};
-  const char* verdict = Verdict(barLength, barSum0);
+  const char* verdict = Verdict(barLength, BarSum(first, last, line).value_or(0));
   if (verdict != kBarTooShort) SystemBeep();
   Announce(WindowHooks.StatusText, 1, verdict);
 }
@@ -342,30 +390,8 @@ const char* CheckedBarVerdict() {
   if (!g_checked.valid || !Cells.Contains(g_checked.column, kBarRow, g_checked.line)) return nullptr;
   const int first = BarStart(g_checked.column, 0, g_checked.line);
   const int last = BarEnd(g_checked.column, 0, g_checked.line);
-  // The highest note of melody 0 in each column counts, as in the check, the
-  // notes of a tuplet at the tuplet's value.
-  const std::vector<TupletSpan> tuplets = BarTuplets(first, last, g_checked.line);
-  auto topRow = [&](int c) {
-    if (!ColumnOccupied(c, g_checked.line)) return kBottomPitchRow + 1;
-    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
-      const ScoreCell& cell = Cells.Read(c, r, g_checked.line);
-      if (cell.符号类别 == kStaffNote && cell.共旋律号 == 0) return r;
-    }
-    return kBottomPitchRow + 1;
-  };
-  BarCount count(tuplets);
-  float sum = 0;
-  bool any = false;
-  for (int c = first; c <= last; ++c) {
-    const int r = topRow(c);
-    if (r > kBottomPitchRow) continue;
-    any = true;
-    const std::optional<float> due = count.Take(
-        c, NoteWholeValue(c, r, g_checked.line),
-        count.LastOfTuplet(c, [&](int k) { return k <= last && topRow(k) <= kBottomPitchRow; }));
-    if (due) sum += *due;
-  }
-  return any ? Verdict(g_checked.barLength, sum) : nullptr;
+  const std::optional<float> sum = BarSum(first, last, g_checked.line);
+  return sum ? Verdict(g_checked.barLength, *sum) : nullptr;
 }
 
 bool IsBarVerdict(const std::string& text) {

@@ -1,6 +1,7 @@
 // Bar check and automatic grouping: after a note is entered the bar that holds
 // it is regrouped beat by beat into beamed groups, and the summed note values
-// of melody 0 are compared with the metre. The notes of a tuplet count
+// of melody 0 and the numbered digits are compared with the metre, one note a
+// column (a chord by its highest note). The notes of a tuplet count
 // together, at the tuplet's share of their values (three eighths of a
 // triplet make one quarter's beat).
 #pragma once
@@ -31,7 +32,8 @@ float NoteWholeValue(int32_t column, int32_t row, int32_t line);
 // The verdict on the bar that the last check reported, counted again on the
 // grid as it is now (no beep, no regrouping), so that an undo, a deletion or
 // a move that puts the bar right does not leave the old verdict standing;
-// nullptr when no bar was reported or the bar holds no note of melody 0 now.
+// nullptr when no bar was reported or the bar holds no note of melody 0 and
+// no digit now.
 const char* CheckedBarVerdict();
 // True for the three verdict texts below.
 bool IsBarVerdict(const std::string& text);
