@@ -263,10 +263,12 @@ TEST_F(BarCheckWindowTest, TypedDigitsSoundAsLongAsTheirMarksShow) {
   NewScoreWithMetre(4, 4);
   Activate();
   KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry
-  // 1 x2 x3 v4 | b5 k | n6: a quarter, two eighths, a half, three quarters, a
-  // quarter rest, a whole.
+  // 1 x2 x3 v4 | b5 k | n6 | z7 z1 m2 m3: a quarter, two eighths, a half,
+  // three quarters, a quarter rest, a whole, two sixteenths, two
+  // thirty-seconds.
   for (Qt::Key key : {Qt::Key_1, Qt::Key_X, Qt::Key_2, Qt::Key_X, Qt::Key_3, Qt::Key_V, Qt::Key_4, Qt::Key_B,
-                      Qt::Key_5, Qt::Key_K, Qt::Key_N, Qt::Key_6})
+                      Qt::Key_5, Qt::Key_K, Qt::Key_N, Qt::Key_6, Qt::Key_Z, Qt::Key_7, Qt::Key_Z, Qt::Key_1,
+                      Qt::Key_M, Qt::Key_2, Qt::Key_M, Qt::Key_3})
     KeyToFocus(key);
   KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
 
@@ -279,8 +281,8 @@ TEST_F(BarCheckWindowTest, TypedDigitsSoundAsLongAsTheirMarksShow) {
   ASSERT_TRUE(file) << "midicsv could not read " << target;
   ASSERT_EQ(file->tracks.size(), 1u);
   const std::vector<CsvNote>& notes = file->tracks[0].notes;
-  const double quarters[] = {1, 0.5, 0.5, 2, 3, 4};
-  const double onsets[] = {0, 1, 1.5, 2, 4, 8};
+  const double quarters[] = {1, 0.5, 0.5, 2, 3, 4, 0.25, 0.25, 0.125, 0.125};
+  const double onsets[] = {0, 1, 1.5, 2, 4, 8, 12, 12.25, 12.5, 12.625};
   ASSERT_EQ(notes.size(), std::size(quarters));
   const double d = static_cast<double>(file->division);
   for (size_t i = 0; i < notes.size(); ++i) {
