@@ -333,6 +333,24 @@ TEST_F(MouseEntryTest, DeletingOctaveLineEndsDotsAndAccidentalsIsUndone) {
   EXPECT_EQ(Cell(10, 21, 1).附点音符, 0);
   QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Cell(10, 21, 1).附点音符, 1);
+
+  // A sharp, deleted by a click left of its note, comes back with undo
+  // and goes again with redo; the note stays throughout.
+  Press("a-3");
+  Click(14, 21, 1);
+  Press("a45");
+  Click(14, 21, 1);
+  ASSERT_EQ(Cell(14, 21, 1).升降记号, 1);
+  Press("a29");
+  Click(13, 21, 1);
+  EXPECT_EQ(Cell(14, 21, 1).升降记号, 0);
+  EXPECT_EQ(Cell(14, 21, 1).符号类别, 5);
+  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(14, 21, 1).升降记号, 1);
+  EXPECT_EQ(Cell(14, 21, 1).符号类别, 5);
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Cell(14, 21, 1).升降记号, 0);
+  EXPECT_EQ(Cell(14, 21, 1).符号类别, 5);
 }
 
 // Every occupied cell of the first six lines with its edited fields, and
