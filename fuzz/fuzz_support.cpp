@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 #include "fuzz_readers.h"
@@ -37,3 +38,19 @@ void FuzzOneInput(const char* reader, const uint8_t* data, size_t size) {
   const std::string finding = r->run(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!finding.empty()) FuzzFailure(finding);
 }
+
+#ifdef TONVALE_LIBFUZZER
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// A file cut short at any byte is the commonest damaged file, yet libFuzzer's
+// own mutations almost never end an input at a chosen place: an erase takes
+// a piece of random length from a random place, and a cross-over ends where
+// one of its inputs ends, so a read past the end of a file cut inside a
+// line or a record would go unfound. One mutation in eight cuts the input at a random byte;
+// the others are libFuzzer's.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  std::minstd_rand random(seed);
+  if (size > 1 && random() % 8 == 0) return 1 + random() % (size - 1);
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif

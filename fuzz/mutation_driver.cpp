@@ -112,7 +112,7 @@ class Mutator {
     static const uint8_t kInteresting[] = {0x00, 0x01, 0x02, 0x06, 0x0F, 0x10, 0x2F, 0x3C, 0x40, 0x51,
                                            0x58, 0x59, 0x7F, 0x80, 0x81, 0x90, 0x99, 0xF0, 0xF7, 0xFF};
     const size_t at = x.empty() ? 0 : Below(static_cast<uint32_t>(x.size()));
-    switch (Below(9)) {
+    switch (Below(10)) {
       case 0:
         if (!x.empty()) x[at] ^= static_cast<uint8_t>(1u << Below(8));
         break;
@@ -156,6 +156,9 @@ class Mutator {
             x.insert(x.end(), other.begin() + static_cast<long>(from), other.end());
           }
         }
+        break;
+      case 8:  // the file cut short at any byte
+        if (x.size() > 1) x.resize(1 + Below(static_cast<uint32_t>(x.size() - 1)));
         break;
       default:
         if (x.size() >= 4) {  // a big-endian number of 2 or 4 bytes
