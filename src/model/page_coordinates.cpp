@@ -53,31 +53,50 @@ struct LineX {
 // What a PageGeometryKept keeps: the header symbol count and the x of each
 // line, and the distance RowY sums up to each display position (unknown: -1
 // and NaN).
+// The entries a pass asked for are listed, and only they are set back to
+// unknown when the outermost PageGeometryKept ends: a redraw of a few
+// columns does not pay for the thousands of lines it never looks at.
 struct KeptGeometry {
   int depth = 0;
   std::vector<int32_t> headerSymbols;  // index line - kFirstLine
   std::vector<LineX> xs;               // index line - kFirstLine
   std::vector<double> tops;            // index position + 1
   std::vector<double> topRows;         // index position + 1: TopRowAtOffset
+  std::vector<uint8_t> lineAsked, positionAsked;
+  std::vector<size_t> linesAsked, positionsAsked;
 };
 KeptGeometry g_kept;
 
 constexpr int kKeptLines = 2000 - kFirstLine + 1;
 constexpr int kKeptPositions = 2002;
 
+size_t AskedLine(int line) {
+  const size_t i = static_cast<size_t>(line - kFirstLine);
+  if (!g_kept.lineAsked[i]) {
+    g_kept.lineAsked[i] = 1;
+    g_kept.linesAsked.push_back(i);
+  }
+  return i;
+}
+
 int32_t* KeptHeaderSymbols(int line) {
   if (g_kept.depth == 0 || line < kFirstLine || line - kFirstLine >= kKeptLines) return nullptr;
-  return &g_kept.headerSymbols[static_cast<size_t>(line - kFirstLine)];
+  return &g_kept.headerSymbols[AskedLine(line)];
 }
 
 LineX* KeptLineX(int line) {
   if (g_kept.depth == 0 || line < kFirstLine || line - kFirstLine >= kKeptLines) return nullptr;
-  return &g_kept.xs[static_cast<size_t>(line - kFirstLine)];
+  return &g_kept.xs[AskedLine(line)];
 }
 
 double* KeptTop(int p) {
   if (g_kept.depth == 0 || p + 1 < 0 || p + 1 >= kKeptPositions) return nullptr;
-  return &g_kept.tops[static_cast<size_t>(p + 1)];
+  const size_t i = static_cast<size_t>(p + 1);
+  if (!g_kept.positionAsked[i]) {
+    g_kept.positionAsked[i] = 1;
+    g_kept.positionsAsked.push_back(i);
+  }
+  return &g_kept.tops[i];
 }
 
 // Absolute key signature of the line's start cell, 0 for a line outside the grid.
@@ -108,13 +127,13 @@ double XFromRealColumn(double column, int line) {
 
 // y of a row on display position p; while printing nothing lies below cap.
 double RowY(double row, int p, int printCap) {
-  const int first = FirstShownPosition();
   double* kept = KeptTop(p);
   double acc, topRow;
   if (kept != nullptr && !std::isnan(*kept)) {
     acc = *kept;
     topRow = g_kept.topRows[static_cast<size_t>(p + 1)];
   } else {
+    const int first = FirstShownPosition();
     acc = TopMargin + PageOriginY;
     for (int i = first; i <= p - 1; ++i) {
       const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
@@ -161,14 +180,30 @@ int HeaderSymbolCount(int line) {
 }
 
 PageGeometryKept::PageGeometryKept() {
-  if (g_kept.depth++ > 0) return;
+  if (g_kept.depth++ > 0 || !g_kept.lineAsked.empty()) return;
   g_kept.headerSymbols.assign(kKeptLines, -1);
   g_kept.xs.assign(kKeptLines, LineX{});
   g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
   g_kept.topRows.assign(kKeptPositions, 0);
+  g_kept.lineAsked.assign(kKeptLines, 0);
+  g_kept.positionAsked.assign(kKeptPositions, 0);
 }
 
-PageGeometryKept::~PageGeometryKept() { --g_kept.depth; }
+PageGeometryKept::~PageGeometryKept() {
+  if (--g_kept.depth > 0) return;
+  for (const size_t i : g_kept.linesAsked) {
+    g_kept.headerSymbols[i] = -1;
+    g_kept.xs[i] = LineX{};
+    g_kept.lineAsked[i] = 0;
+  }
+  for (const size_t i : g_kept.positionsAsked) {
+    g_kept.tops[i] = std::numeric_limits<double>::quiet_NaN();
+    g_kept.topRows[i] = 0;
+    g_kept.positionAsked[i] = 0;
+  }
+  g_kept.linesAsked.clear();
+  g_kept.positionsAsked.clear();
+}
 
 int HeaderWidth(int line) { return 90 * HeaderSymbolCount(line) + 345 + HeaderExtra(); }
 

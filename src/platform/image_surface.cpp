@@ -111,8 +111,29 @@ bool ImageSurface::OutsideClip(const QRectF& r) const {
   if (!clipped_) return false;
   // Whole pixels around the rectangle, a pixel more on each side for the
   // smoothing of edges.
-  const QRect px = r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
-  return !clipBounds_.intersects(px) || !clip_.intersects(px);
+  double left = r.x(), top = r.y(), width = r.width(), height = r.height();
+  if (width < 0) {
+    left += width;
+    width = -width;
+  }
+  if (height < 0) {
+    top += height;
+    height = -height;
+  }
+  constexpr double kPlain = 1e9;  // well inside the whole numbers of a QRect
+  if (!(std::abs(left) < kPlain && std::abs(top) < kPlain && width < kPlain && height < kPlain)) {
+    const QRect px = r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
+    return !clipBounds_.intersects(px) || !clip_.intersects(px);
+  }
+  // The same pixels as toAlignedRect gives, widened by one, and the same
+  // test as the region's: inclusive edges against each of its rectangles.
+  const int pxLeft = static_cast<int>(std::floor(left)) - 1;
+  const int pxRight = static_cast<int>(std::ceil(left + width));
+  const int pxTop = static_cast<int>(std::floor(top)) - 1;
+  const int pxBottom = static_cast<int>(std::ceil(top + height));
+  for (const QRect& c : clipRects_)
+    if (c.right() >= pxLeft && c.left() <= pxRight && c.bottom() >= pxTop && c.top() <= pxBottom) return false;
+  return true;
 }
 
 // Straight writes into the picture: only on one of its own (no other image
