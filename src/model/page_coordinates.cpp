@@ -119,10 +119,14 @@ LineX WorkOutLineX(int line) {
 
 double XFromRealColumn(double column, int line) {
   LineX* kept = KeptLineX(line);
-  const LineX x = kept != nullptr && !std::isnan(kept->lineStart) ? *kept : WorkOutLineX(line);
-  if (kept != nullptr) *kept = x;
-  if (column == FirstColumn) return x.lineStart;
-  return x.columnsStart + (column - FirstColumn) * x.width;
+  if (kept == nullptr || std::isnan(kept->lineStart)) {
+    const LineX x = WorkOutLineX(line);
+    if (kept != nullptr) *kept = x;
+    if (column == FirstColumn) return x.lineStart;
+    return x.columnsStart + (column - FirstColumn) * x.width;
+  }
+  if (column == FirstColumn) return kept->lineStart;
+  return kept->columnsStart + (column - FirstColumn) * kept->width;
 }
 
 // y of a row on display position p; while printing nothing lies below cap.

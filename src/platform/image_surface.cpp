@@ -184,6 +184,30 @@ bool ImageSurface::FillPixels(const QRect& r, const QColor& color) {
   return true;
 }
 
+void ImageSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
+                           int dstY) {
+  if (width <= 0 || height <= 0) return;
+  const QImage& from = source.Image();
+  const bool plainPainter = !pass_.isActive() || (pass_.deviceTransform().type() == QTransform::TxNone &&
+                                                  pass_.opacity() == 1.0 &&
+                                                  pass_.compositionMode() == QPainter::CompositionMode_SourceOver);
+  if (&source == this || !WritesStraight() || !plainPainter || source.PixelRatio() != 1.0 ||
+      from.format() != QImage::Format_RGB32 || !from.rect().contains(QRect(srcX, srcY, width, height))) {
+    PainterSurface::AndCopy(source, srcX, srcY, width, height, dstX, dstY);
+    return;
+  }
+  if (OutsideClip(QRectF(dstX, dstY, width, height))) return;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  ForEachPartInClip(QRect(dstX, dstY, width, height), [&](const QRect& part) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      uint32_t* to = reinterpret_cast<uint32_t*>(bits + y * stride) + part.left();
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(from.constScanLine(y - dstY + srcY)) + (part.left() - dstX + srcX);
+      for (int x = 0; x < part.width(); ++x) to[x] &= in[x];
+    }
+  });
+}
+
 namespace {
 
 // x * 65536 / y, as the stroker divides.

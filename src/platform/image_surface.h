@@ -47,6 +47,12 @@ class ImageSurface : public PainterSurface {
   // The picture at its device resolution (its device pixel ratio set).
   const QImage& Image() const { return image_; }
 
+  // A glyph of the atlas and the like, ANDed straight into the pixels where
+  // both pictures hold one device pixel to a pixel: the very pixels the
+  // painter's raster operation puts down, without its set-up per call.
+  void AndCopy(const ImageSurface& source, int srcX, int srcY, int width, int height, int dstX,
+               int dstY) override;
+
  protected:
   QPainter* OpenPainter(std::optional<QPainter>& local) override;
   bool OutsideClip(const QRectF& r) const override;

@@ -1223,10 +1223,12 @@ const Shape& CachedShape(int font, int code) {
 }  // namespace
 
 int MusicFontNumber(const std::string& faceName) {
-  if (faceName == "Tvfontw1") return 1;
-  if (faceName == "Tvfontw2") return 2;
-  if (faceName == "Tvfontw3") return 3;
-  return 0;
+  // Asked for every text and glyph drawn: the length and the last character
+  // first, the common part only when they fit.
+  if (faceName.size() != 8) return 0;
+  const char last = faceName[7];
+  if (last < '1' || last > '3' || faceName.compare(0, 7, "Tvfontw") != 0) return 0;
+  return last - '0';
 }
 
 MusicGlyph LookupMusicGlyph(int font, int code, double size) {

@@ -151,6 +151,58 @@ TEST(ImageSurface, AndCopyOfAPictureRectangle) {
   EXPECT_EQ(QColor(dest.Image().pixel(95, 95)), QColor(255, 0, 0));  // outside the copy
 }
 
+// The AND copy written straight into the picture puts down the pixels of
+// the painter's raster operation: over coloured pixels, partly off the
+// picture, under a clip of two bands, with a pass open or not, and through
+// the painter while another image shares the picture's pixels.
+TEST(ImageSurface, AndCopyPutsDownThePaintersPixels) {
+  ImageSurface source(40, 30);
+  for (int i = 0; i < 12; ++i)
+    source.Line(15 * (3 * i), 15 * (2 * i), 15 * (3 * i + 9), 15 * (2 * i + 11), RGB(20 * i, 255 - 17 * i, 90 + 13 * i), true,
+                true);
+  struct Case {
+    int srcX, srcY, width, height, dstX, dstY;
+  } cases[] = {
+      {0, 0, 40, 30, 50, 20},    // the whole source, inside
+      {5, 3, 17, 11, 61, 44},    // a part of it
+      {0, 0, 40, 30, -13, -7},   // off the top left
+      {2, 1, 38, 29, 180, 85},   // off the bottom right
+      {0, 0, 40, 30, 97, 10},    // across both bands of the clip
+  };
+  const std::vector<TwipsRect> bands = {{1425, 0, 1725, 1500}, {2400, 600, 2775, 1500}};
+  QRegion clip;
+  for (const TwipsRect& b : bands)
+    clip += QRect(static_cast<int>(b.left / 15), static_cast<int>(b.top / 15), static_cast<int>((b.right - b.left) / 15),
+                  static_cast<int>((b.bottom - b.top) / 15));
+  for (const bool clipped : {false, true}) {
+    for (const Case& c : cases) {
+      for (const bool pass : {false, true}) {
+        for (const bool shared : {false, true}) {
+          ImageSurface s(200, 100);
+          for (int i = 0; i < 8; ++i)
+            s.Line(15 * 25 * i, 0, 15 * (25 * i + 25), 1500, RGB(255 - 30 * i, 40 * i % 256, 200), true, true);
+          QImage expected = s.Image().copy();
+          {
+            QPainter p(&expected);
+            if (clipped) p.setClipRegion(clip);
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(QPointF(c.dstX, c.dstY), source.Image(), QRectF(c.srcX, c.srcY, c.width, c.height));
+          }
+          const QImage before = shared ? s.Image() : QImage();
+          const QImage unchanged = before.copy();
+          if (clipped) s.ClipTo(bands);
+          if (pass) s.BeginPass();
+          s.AndCopy(source, c.srcX, c.srcY, c.width, c.height, c.dstX, c.dstY);
+          if (pass) s.EndPass();
+          EXPECT_EQ(s.Image(), expected) << c.dstX << "," << c.dstY << " clipped " << clipped << " pass " << pass
+                                         << " shared " << shared;
+          if (shared) EXPECT_EQ(before, unchanged);
+        }
+      }
+    }
+  }
+}
+
 TEST(ImageSurface, TextOutAtDevicePixels) {
   ImageSurface s(200, 200);
   s.FontName = "Tvfontw1";
