@@ -246,83 +246,63 @@ bool StemUp(const ScoreCell& note) {
   return !down;
 }
 
+// The edge of what the notes of columns first..last of the line put on the
+// page on one side: the top for side -1, the bottom for side +1. Each mark
+// reaches `side` times its own distance from its row; the edge is the
+// farthest reach, and with nothing on the line it lies far beyond the page.
+double NotesEdge(int first, int last, int line, int position, int side) {
+  const double space = 2.0 * RowSpacing;
+  const bool above = side < 0;
+  auto farther = [above](double a, double b) { return above ? std::min(a, b) : std::max(a, b); };
+  double edge = above ? 1e18 : -1e18, beamedHeads = edge;
+  bool beamed = false;
+  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
+  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
+      const ScoreCell& cell = at.Cell;
+      const double y = YFromRowLine(at.Row, position);
+      const int code = cell.符号类别;
+      if (code == 5) {
+        if (cell.音符头 == 2) {
+          edge = farther(edge, y + side * (1.4 * space));  // a rest
+          continue;
+        }
+        edge = farther(edge, y + side * (0.5 * space));
+        if (cell.增减时线 < 6 || StemUp(cell) != above) continue;
+        if (cell.共组合标 != 0) {
+          // A beam lies three staff spaces beyond the line through the
+          // outermost heads of its group, a beam's thickness more.
+          beamed = true;
+          beamedHeads = farther(beamedHeads, y);
+        } else {
+          edge = farther(edge, y + side * StemReach(cell.增减时线));
+        }
+      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
+        edge = farther(edge, y + side * DigitHalfHeight);
+      } else if (above && code >= 58 && code <= 60) {
+        // Octave dots above the digit under the cell.
+        edge = farther(edge, y + RowSpacing - 2.2 * DigitHalfHeight);
+      } else if (!above && code >= 61 && code <= 63) {
+        edge = farther(edge, y + RowSpacing + 2.3 * DigitHalfHeight);
+      } else if (!above && code >= 64 && code <= 66) {
+        edge = farther(edge, y - RowSpacing + 1.4 * DigitHalfHeight);
+      }
+    }
+  }
+  if (beamed) edge = farther(edge, beamedHeads + side * (3.0 * space) + side * 30.0);
+  return edge;
+}
+
 }  // namespace
 
 double NotesTop(int first, int last, int line, int position) {
-  const double space = 2.0 * RowSpacing;
-  double top = 1e18, beamedHeads = 1e18;
-  bool beamedUp = false;
-  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
-  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
-  for (int c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
-      const ScoreCell& cell = at.Cell;
-      const double y = YFromRowLine(at.Row, position);
-      const int code = cell.符号类别;
-      if (code == 5) {
-        if (cell.音符头 == 2) {
-          top = std::min(top, y - 1.4 * space);  // a rest
-          continue;
-        }
-        top = std::min(top, y - 0.5 * space);
-        if (cell.增减时线 < 6 || !StemUp(cell)) continue;
-        if (cell.共组合标 != 0) {
-          // A beam lies three staff spaces above the line through the
-          // highest heads of its group, a beam's thickness more.
-          beamedUp = true;
-          beamedHeads = std::min(beamedHeads, y);
-        } else {
-          top = std::min(top, y - StemReach(cell.增减时线));
-        }
-      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
-        top = std::min(top, y - DigitHalfHeight);
-      } else if (code >= 58 && code <= 60) {
-        // Octave dots above the digit under the cell.
-        top = std::min(top, y + RowSpacing - 2.2 * DigitHalfHeight);
-      }
-    }
-  }
-  if (beamedUp) top = std::min(top, beamedHeads - 3.0 * space - 30);
-  return top;
+  return NotesEdge(first, last, line, position, -1);
 }
 
 double NotesBottom(int first, int last, int line, int position) {
-  const double space = 2.0 * RowSpacing;
-  double bottom = -1e18, beamedHeads = -1e18;
-  bool beamedDown = false;
-  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
-  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
-  for (int c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
-      const ScoreCell& cell = at.Cell;
-      const double y = YFromRowLine(at.Row, position);
-      const int code = cell.符号类别;
-      if (code == 5) {
-        if (cell.音符头 == 2) {
-          bottom = std::max(bottom, y + 1.4 * space);
-          continue;
-        }
-        bottom = std::max(bottom, y + 0.5 * space);
-        if (cell.增减时线 < 6 || StemUp(cell)) continue;
-        if (cell.共组合标 != 0) {
-          beamedDown = true;
-          beamedHeads = std::max(beamedHeads, y);
-        } else {
-          bottom = std::max(bottom, y + StemReach(cell.增减时线));
-        }
-      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
-        bottom = std::max(bottom, y + DigitHalfHeight);
-      } else if (code >= 61 && code <= 63) {
-        bottom = std::max(bottom, y + RowSpacing + 2.3 * DigitHalfHeight);
-      } else if (code >= 64 && code <= 66) {
-        bottom = std::max(bottom, y - RowSpacing + 1.4 * DigitHalfHeight);
-      }
-    }
-  }
-  if (beamedDown) bottom = std::max(bottom, beamedHeads + 3.0 * space + 30);
-  return bottom;
+  return NotesEdge(first, last, line, position, +1);
 }
 
 void ClearOpenArcs() { OpenArcTable.fill(OpenArcRecord{}); }
