@@ -5,7 +5,7 @@
 // lyric's size in MB.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -21,8 +21,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/file_dialogs.h"
-#include "platform/modal_dialog.h"
-#include "unattended_start.h"
+#include "unattended_benchmarks.h"
 
 namespace {
 
@@ -58,21 +57,13 @@ BENCHMARK(BM_OpenScoreWithLongLyric)->Arg(5)->Arg(100)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  UseHomeFolder(home);
-  QApplication app(argc, argv);
-  AnswerEveryQuestion();
-  // The new-score wizard closes at once.
-  InstallModalRunner([](QDialog&) {});
-  g_dialogs = std::make_shared<AnswerFile>();
-  InstallFileDialogs(g_dialogs);
-  g_files = std::make_unique<QTemporaryDir>();
-  StartEditor("");
-  QCoreApplication::processEvents();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  CloseEditor();
+  UnattendedRun run;
+  run.setUp = [] {
+    g_dialogs = std::make_shared<AnswerFile>();
+    InstallFileDialogs(g_dialogs);
+    g_files = std::make_unique<QTemporaryDir>();
+  };
+  const int result = RunBenchmarksUnattended(argc, argv, run);
   g_files.reset();
-  return 0;
+  return result;
 }

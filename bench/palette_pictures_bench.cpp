@@ -3,16 +3,11 @@
 // glyph table and the update of the palette toolbars' buttons.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QTemporaryDir>
-
 #include "app/editor_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/toolbar_command.h"
-#include "platform/modal_dialog.h"
-#include "unattended_start.h"
+#include "unattended_benchmarks.h"
 
 namespace {
 
@@ -38,18 +33,4 @@ BENCHMARK(BM_PaletteDrawingRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  UseHomeFolder(home);
-  QApplication app(argc, argv);
-  AnswerEveryQuestion();
-  // The new-score wizard closes at once.
-  InstallModalRunner([](QDialog&) {});
-  StartEditor("");
-  QCoreApplication::processEvents();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  CloseEditor();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksUnattended(argc, argv); }

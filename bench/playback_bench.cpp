@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/editor_window.h"
-#include "unattended_start.h"
 #include "model/bar_numbers.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/toolbar_command.h"
@@ -40,6 +39,7 @@
 #include "playback/note_sender.h"
 #include "playback/player.h"
 #include "playback/score_compiler.h"
+#include "unattended_benchmarks.h"
 
 namespace {
 
@@ -164,13 +164,8 @@ BENCHMARK(BM_LongPlaybackTiming)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A home folder of its own, and no question may stop the measured run.
-  QTemporaryDir home;
-  UseHomeFolder(home);
-  QApplication app(argc, argv);
-  AnswerEveryQuestion();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // Each benchmark starts the window it needs.
+  UnattendedRun run;
+  run.startEditor = false;
+  return RunBenchmarksUnattended(argc, argv, run);
 }
