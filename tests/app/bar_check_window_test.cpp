@@ -52,6 +52,22 @@ class BarCheckWindowTest : public MetreBarsTest {
       if (Cells.Read(bar, 45, 0).Velocity == 1) flagged.push_back(bar);
     return flagged;
   }
+  // With the tie tool armed: a tie from the note of line 0's melody row at
+  // column `from` to the one at `to`, clicked on the page.
+  void ClickTie(int from, int to) {
+    Click(from, 23, 0);
+    Click(to, 23, 0);
+    ASSERT_NE(Cell(to, 23, 0).文本串.find("~延音尾"), std::string::npos) << from << " to " << to;
+  }
+  // The check marks exactly the bar lines `wrong` of line 0, in the cells
+  // and red on the page; released, it leaves none red.
+  void ExpectCheckMarks(const std::vector<int>& wrong) {
+    PressCheck();
+    EXPECT_EQ(FlaggedBarLines(), wrong);
+    EXPECT_EQ(RedBarLines(), wrong);
+    ReleaseCheck();
+    EXPECT_TRUE(RedBarLines().empty());
+  }
 };
 
 const char* VerdictOf(char v) { return v == 'e' ? kBarExact : v == 'l' ? kBarTooLong : kBarTooShort; }
@@ -152,16 +168,9 @@ TEST_F(BarCheckWindowTest, StaffBarsThatDoNotFitTheMetreAndNoOthersAreMarked) {
     if (!ties.empty()) ClickButton("a39");  // stays armed for the next pair
     for (const auto& [from, to] : ties) {
       ASSERT_GT(to, 0);
-      Click(from, 23, 0);
-      Click(to, 23, 0);
-      ASSERT_NE(Cell(to, 23, 0).文本串.find("~延音尾"), std::string::npos) << from << " to " << to;
+      ASSERT_NO_FATAL_FAILURE(ClickTie(from, to));
     }
-
-    PressCheck();
-    EXPECT_EQ(FlaggedBarLines(), k.wrong);
-    EXPECT_EQ(RedBarLines(), k.wrong);
-    ReleaseCheck();
-    EXPECT_TRUE(RedBarLines().empty());
+    ExpectCheckMarks(k.wrong);
   }
 }
 
@@ -243,15 +252,9 @@ TEST_F(BarCheckWindowTest, TypedDigitsAreCheckedByTheirValuesInTheBarsThatHoldTh
     EXPECT_EQ(columns, k.columns);
     for (const auto& [from, to] : k.ties) {
       KeyToFocus(Qt::Key_L);  // the tie tool
-      Click(from, 23, 0);
-      Click(to, 23, 0);
-      ASSERT_NE(Cell(to, 23, 0).文本串.find("~延音尾"), std::string::npos) << from << " to " << to;
+      ASSERT_NO_FATAL_FAILURE(ClickTie(from, to));
     }
-
-    PressCheck();
-    EXPECT_EQ(FlaggedBarLines(), k.wrong);
-    EXPECT_EQ(RedBarLines(), k.wrong);
-    ReleaseCheck();
+    ExpectCheckMarks(k.wrong);
     KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry off
   }
 }

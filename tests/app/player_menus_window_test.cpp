@@ -91,7 +91,21 @@ class PlayerMenusWindowTest : public EditorTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::fromStdString(base + "\n"));
   }
+  // The player's devices record what they are asked to open and play.
+  void RecordSongDevices() {
+    Form2::MMControl1 = &control;
+    Form2::MidiAlias = &alias;
+  }
+  // "点歌" from the menu, on the songs of `folder` (from the root "/"); the
+  // player's window, or nullptr where none opened.
+  static QWidget* OpenPlayer(MainWindow& w, const std::string& folder) {
+    StrSz(20) = "/";
+    StrSz(21) = folder;
+    w.MenuAction("m31")->trigger();
+    return SongPlayerWindow();
+  }
   std::vector<QUrl> opened;
+  RecordingDevice control, alias;
 };
 
 // Opening the player closes the editor's output and hides the main window;
@@ -103,16 +117,11 @@ TEST_F(PlayerMenusWindowTest, SongPlayerTakesOverAndHandsBack) {
     QFile f(QString::fromStdString(folder + name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  RecordingDevice control, alias;
-  Form2::MMControl1 = &control;
-  Form2::MidiAlias = &alias;
-  StrSz(20) = "/";
-  StrSz(21) = folder;
+  RecordSongDevices();
   ASSERT_EQ(MidiOutOpenFlag, 1);
   ASSERT_TRUE(w.isVisible());
 
-  w.MenuAction("m31")->trigger();
-  QWidget* player = SongPlayerWindow();
+  QWidget* player = OpenPlayer(w, folder);
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->isVisible());
   EXPECT_EQ(player->windowTitle().toStdString(), "快乐点歌台");
@@ -173,10 +182,7 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
   const std::string folder = TestFolder();
   WriteShortSong(folder + "a.mid");
   WriteShortSong(folder + "b.mid");
-  StrSz(20) = "/";
-  StrSz(21) = folder;
-  w.MenuAction("m31")->trigger();
-  QWidget* player = SongPlayerWindow();
+  QWidget* player = OpenPlayer(w, folder);
   ASSERT_NE(player, nullptr);
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
   const QString title = QString::fromStdString("快乐点歌台 - " + folder);
@@ -204,13 +210,8 @@ TEST_F(PlayerMenusWindowTest, NextPageOfFiftySongsKeepsTheBoard) {
     QFile f(QString::fromStdString(folder + QString("song%1.mid").arg(i, 2, 10, QChar('0')).toStdString()));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  RecordingDevice control, alias;
-  Form2::MMControl1 = &control;
-  Form2::MidiAlias = &alias;
-  StrSz(20) = "/";
-  StrSz(21) = folder;
-  w.MenuAction("m31")->trigger();
-  QWidget* player = SongPlayerWindow();
+  RecordSongDevices();
+  QWidget* player = OpenPlayer(w, folder);
   ASSERT_NE(player, nullptr);
   auto* next = player->findChild<QPushButton*>("SSCommand2");
   ASSERT_NE(next, nullptr);
@@ -237,13 +238,8 @@ TEST_F(PlayerMenusWindowTest, FolderAndSongNamesCanBeReadInFull) {
     QFile f(QString::fromStdString(folder + name + ".mid"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  RecordingDevice control, alias;
-  Form2::MMControl1 = &control;
-  Form2::MidiAlias = &alias;
-  StrSz(20) = "/";
-  StrSz(21) = folder.substr(0, folder.size() - 1);
-  w.MenuAction("m31")->trigger();
-  QWidget* player = SongPlayerWindow();
+  RecordSongDevices();
+  QWidget* player = OpenPlayer(w, folder.substr(0, folder.size() - 1));
   ASSERT_NE(player, nullptr);
   auto* list = player->findChild<QTreeView*>("Dir1");
   ASSERT_NE(list, nullptr);
@@ -286,9 +282,7 @@ TEST_F(PlayerMenusWindowTest, FolderAndSongNamesCanBeReadInFull) {
 // picture-only view.
 TEST_F(PlayerMenusWindowTest, HiddenKeysReachThePlayerThroughItsChildren) {
   MainWindow& w = Start();
-  RecordingDevice control, alias;
-  Form2::MMControl1 = &control;
-  Form2::MidiAlias = &alias;
+  RecordSongDevices();
   w.MenuAction("m31")->trigger();
   QWidget* player = SongPlayerWindow();
   ASSERT_NE(player, nullptr);

@@ -76,6 +76,23 @@ int Ink(const QImage& picture, int top, int bottom) {
   return ink;
 }
 
+// A picture of plain red, width x height pixels, saved as `path`.
+bool SaveRedPicture(const QString& path, int width, int height) {
+  QImage swatch(width, height, QImage::Format_RGB32);
+  swatch.fill(QColor(255, 0, 0));
+  return swatch.save(path);
+}
+
+// The pixels of the main window's page picture whose colour `counted` takes.
+int MainPicturePixels(const std::function<bool(QRgb)>& counted) {
+  const QImage image = MainPicture.Image().convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (counted(image.pixel(x, y))) ++n;
+  return n;
+}
+
 class PrintingWindowTest : public EditorTest {
  protected:
   // A one-voice score of lastLine + 1 lines, titled, with notes on the lines
@@ -187,9 +204,7 @@ TEST_F(PrintingWindowTest, PreviewOpensFromItsMenuItemAndPagesThroughTheScore) {
 TEST_F(PrintingWindowTest, PreviewShowsTheBackgroundPictureBehindThePage) {
   QTemporaryDir dir;
   const QString red = dir.filePath("red.png");
-  QImage swatch(40, 30, QImage::Format_RGB32);
-  swatch.fill(QColor(255, 0, 0));
-  ASSERT_TRUE(swatch.save(red));
+  ASSERT_TRUE(SaveRedPicture(red, 40, 30));
   const struct {
     QString path;
     QRgb corner;
@@ -215,20 +230,11 @@ TEST_F(PrintingWindowTest, PreviewShowsTheBackgroundPictureBehindThePage) {
 TEST_F(PrintingWindowTest, BackgroundPictureLiesBehindTheWindowsPage) {
   QTemporaryDir dir;
   const QString red = dir.filePath("red.png");
-  QImage swatch(400, 300, QImage::Format_RGB32);
-  swatch.fill(QColor(255, 0, 0));
-  ASSERT_TRUE(swatch.save(red));
+  ASSERT_TRUE(SaveRedPicture(red, 400, 300));
   MainWindow& w = StartWithScore(7);
   // Black pixels (the red of the picture is dark grey to Ink).
   auto black = [] {
-    const QImage image = MainPicture.Image().convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 100) ++n;
-      }
-    return n;
+    return MainPicturePixels([](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 100; });
   };
   auto corner = [] { return MainPicture.Image().pixel(3, 3); };
   Dialogs().answers = {std::nullopt};
@@ -847,14 +853,7 @@ TEST_F(PrintingWindowTest, DurationCheckButtonMarksWrongBarsInRed) {
   QWidget* button = w.Toolbar(0)->widgetForAction(action);
   ASSERT_NE(button, nullptr);
   auto redPixels = [] {
-    const QImage image = MainPicture.Image().convertToFormat(QImage::Format_RGB32);
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        if (qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
-      }
-    return red;
+    return MainPicturePixels([](QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; });
   };
   const Single before = Sz(1126);
   QTest::mouseClick(button, Qt::LeftButton);

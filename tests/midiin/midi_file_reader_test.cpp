@@ -10,6 +10,23 @@ class MidiReaderTest : public ::testing::Test {
   void SetUp() override { ResetForImport(); }
 };
 
+// A node the reader leaves in a track: its kind, key and time.
+struct NodeWant {
+  int kind, key, time;
+};
+
+// Track `track` holds exactly the nodes `want`, in their order.
+void ExpectNodes(int track, const std::vector<NodeWant>& want) {
+  const auto n = Nodes(track);
+  ASSERT_EQ(n.size(), want.size());
+  for (size_t i = 0; i < n.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(n[i]->类别, want[i].kind);
+    EXPECT_EQ(n[i]->音高, want[i].key);
+    EXPECT_EQ(n[i]->时间, want[i].time);
+  }
+}
+
 TEST_F(MidiReaderTest, RunningStatusGivesTwoNoteOns) {
   ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40})})), 1);
   const auto nodes = Nodes(1);
@@ -204,11 +221,10 @@ TEST_F(MidiReaderTest, DrumTracksAndConductor) {
 // whichever order the file gives them; a note-off of a note begun at its own
 // tick stays after it.
 TEST_F(MidiReaderTest, NoteOffGoesBeforeTheNoteOnsOfItsTick) {
-  struct Node { int kind, key, time; };
   struct Case {
     const char* what;
     Bytes events;
-    std::vector<Node> nodes;
+    std::vector<NodeWant> nodes;
   } cases[] = {
       {"next key first", {0x00, 0x90, 60, 80, 0x83, 0x60, 0x90, 62, 80, 0x00, 0x80, 60, 64, 0x83, 0x60, 0x80, 62, 64},
        {{1, 60, 480}, {8, 60, 0}, {1, 62, 480}, {8, 62, 0}}},
@@ -231,14 +247,7 @@ TEST_F(MidiReaderTest, NoteOffGoesBeforeTheNoteOnsOfItsTick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track(c.events)})), 1);
-    const auto n = Nodes(1);
-    ASSERT_EQ(n.size(), c.nodes.size());
-    for (size_t i = 0; i < n.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(n[i]->类别, c.nodes[i].kind);
-      EXPECT_EQ(n[i]->音高, c.nodes[i].key);
-      EXPECT_EQ(n[i]->时间, c.nodes[i].time);
-    }
+    ExpectNodes(1, c.nodes);
   }
 }
 
@@ -247,12 +256,11 @@ TEST_F(MidiReaderTest, NoteOffGoesBeforeTheNoteOnsOfItsTick) {
 // channel gives the track no program; a track of channel-10 notes alone
 // stays a drum track.
 TEST_F(MidiReaderTest, PercussionBesideOtherNotesIsLeftOutNoteByNote) {
-  struct Node { int kind, key, time; };
   struct Case {
     const char* what;
     Bytes events;
     int leadIn;
-    std::vector<Node> nodes;
+    std::vector<NodeWant> nodes;
     int program;
   } cases[] = {
       // A program for each channel, a drum with the melody note and one
@@ -279,14 +287,7 @@ TEST_F(MidiReaderTest, PercussionBesideOtherNotesIsLeftOutNoteByNote) {
     EXPECT_EQ(TrackList(1)->时间, c.leadIn);
     // The melody's channel gives the program, though channel 10 has more notes.
     EXPECT_EQ(MidiFileInfo.TrackPrograms(1), c.program);
-    const auto n = Nodes(1);
-    ASSERT_EQ(n.size(), c.nodes.size());
-    for (size_t i = 0; i < n.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(n[i]->类别, c.nodes[i].kind);
-      EXPECT_EQ(n[i]->音高, c.nodes[i].key);
-      EXPECT_EQ(n[i]->时间, c.nodes[i].time);
-    }
+    ExpectNodes(1, c.nodes);
   }
   const Bytes drums = {0x00, 0x99, 36, 90, 0x83, 0x60, 0x89, 36, 64};
   ASSERT_EQ(ReadOnly(Cat({Header(1, 2, 480), Track(drums), Track(cases[0].events)})), 2);

@@ -34,6 +34,20 @@ Bytes OneTrack(const std::vector<TimedEvent>& events, int division = 480) {
   return Cat({Header(0, 1, division), TrackOf(events)});
 }
 
+// A note of a one-track file: where it starts and how long it lasts, in
+// ticks of 480 a quarter, and its key.
+struct TrackNote {
+  uint32_t tick, length;
+  uint8_t key;
+};
+
+// Reads a file of one track that holds `notes`.
+bool ReadOneTrack(const std::vector<TrackNote>& notes) {
+  std::vector<TimedEvent> e;
+  for (const TrackNote& n : notes) AddNote(e, n.tick, n.length, n.key);
+  return ReadMidiData(Text(OneTrack(e)));
+}
+
 TEST_F(MidiImportTest, FourBarsOfQuarters) {
   std::vector<TimedEvent> e;
   for (uint32_t i = 0; i < 16; ++i) AddNote(e, i * 480, 480, 72);
@@ -82,11 +96,9 @@ TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
 }
 
 TEST_F(MidiImportTest, NoteTiedOverTheBarLine) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 1440, 72);
-  AddNote(e, 1440, 960, 74);  // crosses the bar line by a quarter
-  AddNote(e, 2400, 1440, 76);
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadOneTrack({{0, 1440, 72},
+                            {1440, 960, 74},  // crosses the bar line by a quarter
+                            {2400, 1440, 76}}));
   const int row = RowOf(74);
   EXPECT_EQ(Cells(17, row, 0).文本串, "~延音头~0001~U~-0.00~0.00~-0.00~0.00");
   EXPECT_EQ(Cells(22, row, 0).文本串, "~延音尾~0001~U~-0.00~0.00~-0.00~0.00");
@@ -96,11 +108,7 @@ TEST_F(MidiImportTest, NoteTiedOverTheBarLine) {
 }
 
 TEST_F(MidiImportTest, ChordTiedOverTheBarLineGoesOnWhole) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 1440, 60);
-  AddNote(e, 1440, 960, 64);
-  AddNote(e, 1440, 960, 67);
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadOneTrack({{0, 1440, 60}, {1440, 960, 64}, {1440, 960, 67}}));
   for (int key : {64, 67}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Cells(17, RowOf(key), 0).文本串.substr(0, 10), "~延音头");
@@ -181,11 +189,7 @@ TEST_F(MidiImportTest, NotesSoundAtTheFilesKeysUnderTheSignsOfTheirBar) {
 // Two keys of a chord that the key spells on one row (D and D-flat): the
 // second is spelled from the row below (C-sharp), and both sound.
 TEST_F(MidiImportTest, ChordOfKeysSpelledOnOneRowKeepsBoth) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 960, 62);
-  AddNote(e, 0, 960, 61);
-  AddNote(e, 960, 960, 62);
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadOneTrack({{0, 960, 62}, {0, 960, 61}, {960, 960, 62}}));
   EXPECT_EQ(CompiledNotes(), (std::vector<WrittenNote>{{62, 0}, {61, 1}, {62, 0}}));
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
@@ -230,12 +234,10 @@ TEST_F(MidiImportTest, BeamGroupsCloseInTheirOwnBar) {
 // chain once, as long as all its pieces. An altered note held over a bar
 // line takes its sign into the next bar.
 TEST_F(MidiImportTest, NoteHeldOverBarLinesIsAChainOfTies) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 960, 67);
-  AddNote(e, 960, 6720, 72);  // beat 3 of bar 1 to the end of bar 4
-  AddNote(e, 7680, 2880, 66);  // F#: a bar and a half
-  AddNote(e, 10560, 960, 67);
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadOneTrack({{0, 960, 67},
+                            {960, 6720, 72},   // beat 3 of bar 1 to the end of bar 4
+                            {7680, 2880, 66},  // F#: a bar and a half
+                            {10560, 960, 67}}));
   const int row = RowOf(72);
   struct Piece { int column, line; std::string end, start; } pieces[] = {
       {13, 0, "", "0001"}, {22, 0, "0001", "0002"}, {39, 0, "0002", "0003"}, {5, 1, "0003", ""}};
@@ -278,13 +280,11 @@ TEST_F(MidiImportTest, ChordInOneColumn) {
 }
 
 TEST_F(MidiImportTest, KeysBeyondTheStaffTakeOctaveSigns) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 480, 120);     // above the treble staff's rows: an octave lower
-  AddNote(e, 480, 480, 122);   // a chord member above them
-  AddNote(e, 480, 480, 72);
-  AddNote(e, 960, 480, 30);    // below them: an octave higher
-  AddNote(e, 1440, 480, 20);   // no row even an octave away: a rest
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadOneTrack({{0, 480, 120},    // above the treble staff's rows: an octave lower
+                            {480, 480, 122},  // a chord member above them
+                            {480, 480, 72},
+                            {960, 480, 30},    // below them: an octave higher
+                            {1440, 480, 20}}));  // no row even an octave away: a rest
   EXPECT_EQ(RowOf(120), PitchAboveRows);
   EXPECT_EQ(RowOf(30), PitchBelowRows);
   EXPECT_EQ(Cells(5, RowOf(108), 0).符号类别, 5);
