@@ -144,17 +144,31 @@ bool ImageSurface::WritesStraight() const {
 }
 
 // The parts of the rectangle inside the picture and its clip.
+namespace {
+
+// The common part of two rectangles of positive size (empty when they do
+// not meet): what QRect's & gives them, worked out in place.
+inline QRect Meet(const QRect& a, const QRect& b) {
+  const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+  const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+  if (left > right || top > bottom) return QRect();
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
 template <class Visit>
 void ImageSurface::ForEachPartInClip(const QRect& r, Visit&& visit) {
-  const QRect inside = r & image_.rect();
+  if (image_.isNull()) return;
+  const QRect inside = r.isEmpty() ? r & image_.rect() : Meet(r, image_.rect());
   if (inside.isEmpty()) return;
   if (!clipped_) {
     visit(inside);
     return;
   }
-  if (!clipBounds_.intersects(inside)) return;
-  for (const QRect& c : clip_) {
-    const QRect part = inside & c;
+  // The clip's rectangles are those of its region, in the same order.
+  for (const QRect& c : clipRects_) {
+    const QRect part = Meet(inside, c);
     if (!part.isEmpty()) visit(part);
   }
 }
