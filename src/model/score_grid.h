@@ -35,6 +35,7 @@
 //    storage. Where a std::string& or a pointer is needed, use .str().
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <iosfwd>
@@ -374,6 +375,39 @@ class ScoreGrid::Range {
   int lineFrom_, lineTo_, columnFrom_, columnTo_;
   uint64_t mask_;
 };
+
+// Inline: every walk of the page asks for a range of one column or line.
+inline ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
+                                            int rowTo) const {
+  lineFrom = std::max(lineFrom, kFirstLine);
+  lineTo = std::min(lineTo, lineHi_);
+  columnFrom = std::max(columnFrom, colLo_);
+  columnTo = std::min(columnTo, colHi_);
+  rowFrom = std::max(rowFrom, kFirstRow);
+  rowTo = std::min(rowTo, kLastRow);
+  if (lineFrom > lineTo || columnFrom > columnTo || rowFrom > rowTo) {
+    lineFrom = 0;
+    lineTo = -1;
+  }
+  static_assert(kLastRow - kFirstRow < 63);
+  // Bits rowFrom..rowTo (at most the grid's 62 rows, so the shifts stay
+  // below 64).
+  uint64_t mask = 0;
+  if (rowFrom <= rowTo)
+    mask = ((uint64_t{2} << (rowTo - kFirstRow)) - 1) & ~((uint64_t{1} << (rowFrom - kFirstRow)) - 1);
+  return Range(const_cast<ScoreGrid*>(this), lineFrom, lineTo, columnFrom, columnTo, mask);
+}
+
+inline ScoreGrid::Iterator ScoreGrid::Range::begin() const {
+  Iterator it(grid_, lineFrom_, lineTo_, columnFrom_, columnTo_, mask_);
+  it.Advance(columnFrom_);
+  return it;
+}
+
+inline ScoreGrid::Iterator ScoreGrid::Range::end() const {
+  Iterator it(grid_, lineTo_ + 1, lineTo_, columnFrom_, columnTo_, mask_);
+  return it;
+}
 
 extern ScoreGrid Cells;
 
