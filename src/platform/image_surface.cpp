@@ -127,10 +127,20 @@ bool ImageSurface::OutsideClip(const QRectF& r) const {
   }
   // The same pixels as toAlignedRect gives, widened by one, and the same
   // test as the region's: inclusive edges against each of its rectangles.
-  const int pxLeft = static_cast<int>(std::floor(left)) - 1;
-  const int pxRight = static_cast<int>(std::ceil(left + width));
-  const int pxTop = static_cast<int>(std::floor(top)) - 1;
-  const int pxBottom = static_cast<int>(std::ceil(top + height));
+  // Floor and ceiling through the truncation toward zero, exact in this
+  // range, without a library call each.
+  auto floorOf = [](double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+  };
+  auto ceilingOf = [](double v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+  };
+  const int pxLeft = floorOf(left) - 1;
+  const int pxRight = ceilingOf(left + width);
+  const int pxTop = floorOf(top) - 1;
+  const int pxBottom = ceilingOf(top + height);
   for (const QRect& c : clipRects_)
     if (c.right() >= pxLeft && c.left() <= pxRight && c.bottom() >= pxTop && c.top() <= pxBottom) return false;
   return true;
@@ -246,7 +256,7 @@ bool ImageSurface::PlotThinLine(const QPointF& a, const QPointF& b, const QColor
     if (clipped_) {
       bool in = false;
       for (const QRect& r : clipRects_)
-        if (r.contains(x, y)) {
+        if (x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom()) {
           in = true;
           break;
         }
