@@ -1,5 +1,8 @@
 #include "editing/cursor_control.h"
 #include "editing/entry_cursor.h"
+#include "editing/tool_state.h"
+#include "dialogs/line_dialogs.h"
+#include "mainwindow/pointer_input.h"
 #include "mainwindow/keyboard_entry.h"
 #include "app_test_state.h"
 
@@ -88,6 +91,17 @@ void ResetAppState(bool typeRegistered) {
   FarthestCursorColumn = 0;
   MidiStepMode = MidiStepValue = 0;
   OctaveCycleIndex = DurationCycleIndex = 0;
+  // So does the entry state a run starts with and keeps while it goes on:
+  // the melody of entered notes, the steps of the right and middle buttons,
+  // and the text dialog's last text and font.
+  MelodyNumber = 0;
+  MouseValueCycle = 0;
+  MiddleDegree = 0;
+  Form10::Text1.clear();
+  Form10::FontName.clear();
+  Form10::FontBold = Form10::FontItalic = false;
+  Form10::FontSize = 0;
+  Form10::Accepted = false;
   InstallScriptedPrompter();
   InstallScriptedFileDialogs();
   InstallScriptedDialogs();
