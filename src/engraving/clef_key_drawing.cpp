@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -22,6 +23,16 @@ constexpr int32_t kFlatSteps[7] = {2, 5, 1, 4, 0, 3, -1};
 constexpr int32_t kTrebleClefGlyph = 164, kBassClefGlyph = 165, kCClefGlyph = 166;
 constexpr int32_t kDrumClefGlyph = 167, kDrumClef2Glyph = 168;
 constexpr int32_t kSharpChar = 51, kFlatChar = 53;
+
+// What the accidentals of the window's key signatures are measured on: a
+// print target as it is before anything is printed (its first font, at the
+// screen's resolution), which gives the spacing the window shows from the
+// start. The real print target keeps the font and resolution of the last
+// print or preview, and the window's accidentals would move after one.
+Surface& WindowMeasure() {
+  static ImageSurface unprinted;
+  return unprinted;
+}
 
 // Prints a number of the metre as its text with the sign place before it
 // and a blank after it, its cell's top-left at (h, y). The digits start half
@@ -59,7 +70,8 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
   for (int32_t k = 1; k <= count; ++k) {
-    double w = GlyphWidthTwips(s->FontName, s->FontSize, ch);
+    Surface& measure = s == OutputTarget ? *s : WindowMeasure();
+    double w = GlyphWidthPixels(measure, ch) * measure.TwipsPerPixelX();
     s->CurrentX = x + 90.0 * (k - 1) + w / 2;
     s->CurrentY = y - steps[k - 1] * double(RowSpacing) + shift - s->TextHeight("51") / 2;
     PrintMusicChar(*s, ch);

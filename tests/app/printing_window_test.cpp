@@ -28,6 +28,7 @@
 #include "dialogs/page_setup_state.h"
 #include "dialogs/print_score.h"
 #include "dialogs/print_windows.h"
+#include "engraving/redraw_score.h"
 #include "editor_fixture.h"
 #include "mainwindow/control_state.h"
 #include "model/help_page.h"
@@ -201,6 +202,21 @@ TEST_F(PrintingWindowTest, PreviewOpensFromItsMenuItemAndPagesThroughTheScore) {
 
 // The score's background picture lies behind the preview page; a picture
 // that cannot be loaded leaves the page white and the preview still opens.
+// A preview leaves the page of the window as it was: the key signatures at
+// the start of its lines stand where they stood before.
+TEST_F(PrintingWindowTest, TheWindowsPageIsTheSameAfterAPreview) {
+  MainWindow& w = StartWithScore(15);
+  for (int line = 0; line <= 15; ++line) Cells(FirstColumn, 5, line).升降记号 = static_cast<int16_t>(line % 2 ? -3 : 2);
+  RedrawWholePage();
+  const QImage before = MainWindowPicture().copy();
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  Click(*preview, "Command1");
+  ASSERT_EQ(PreviewWindow(), nullptr);
+  EXPECT_TRUE(MainWindowPicture() == before);
+}
+
 TEST_F(PrintingWindowTest, PreviewShowsTheBackgroundPictureBehindThePage) {
   QTemporaryDir dir;
   const QString red = dir.filePath("red.png");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engraving/clef_key_drawing.h"
+#include "model/glyph_atlas.h"
+#include "platform/image_surface.h"
 #include "render_fixture.h"
 
 namespace {
@@ -37,7 +39,11 @@ TEST_F(ClefKeyTest, TrebleWithTwoSharpsAndBassWithThreeFlats) {
   // Two sharps 90 twips apart from x + 345, centred on rows 19 and 22.
   auto sharps = win.Chars(51);
   ASSERT_EQ(sharps.size(), 2u);
-  double w = GlyphWidthTwips("Tvfontw1", 16, 51);
+  // The window's accidentals are spaced by their width on a print target
+  // that has printed nothing, not by the print target of this test (a
+  // printer of 600 dots an inch).
+  ImageSurface unprinted;
+  const double w = GlyphWidthPixels(unprinted, 51) * 15;
   EXPECT_DOUBLE_EQ(sharps[0].x1, x0 + 345 + w / 2);
   EXPECT_DOUBLE_EQ(sharps[1].x1, x0 + 435 + w / 2);
   EXPECT_DOUBLE_EQ(sharps[0].size, 16);
@@ -55,7 +61,7 @@ TEST_F(ClefKeyTest, TrebleWithTwoSharpsAndBassWithThreeFlats) {
   ASSERT_EQ(flats.size(), 3u);
   const double rows[] = {25, 22, 26};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_DOUBLE_EQ(flats[k].x1, x1 + 345 + 90 * k + GlyphWidthTwips("Tvfontw1", 16, 53) / 2);
+    EXPECT_DOUBLE_EQ(flats[k].x1, x1 + 345 + 90 * k + GlyphWidthPixels(unprinted, 53) * 15 / 2.0);
     EXPECT_NEAR(RowOfCentre(flats[k], 1), rows[k], 1e-9) << k;
   }
 }
