@@ -220,22 +220,3 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, i
   return std::as_const(*this).Occupied(lineFrom, lineTo, columnFrom, columnTo, rowFrom, rowTo);
 }
 
-void ScoreGrid::Iterator::Advance(int c) {
-  while (line_ <= lineTo_) {
-    if (const Line* line = grid_->LineAt(line_)) {
-      for (; c <= columnTo_; ++c) {
-        const uint64_t rows = line->columns[static_cast<size_t>(c - grid_->colLo_)].rows & mask_;
-        if (rows != 0) {
-          column_ = c;
-          rows_ = rows;
-          return;
-        }
-      }
-    }
-    ++line_;
-    c = columnFrom_;
-  }
-  line_ = lineTo_ + 1;
-  column_ = 0;
-  rows_ = 0;
-}

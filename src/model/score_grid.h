@@ -398,6 +398,26 @@ inline ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int column
   return Range(const_cast<ScoreGrid*>(this), lineFrom, lineTo, columnFrom, columnTo, mask);
 }
 
+inline void ScoreGrid::Iterator::Advance(int c) {
+  while (line_ <= lineTo_) {
+    if (const Line* line = grid_->LineAt(line_)) {
+      for (; c <= columnTo_; ++c) {
+        const uint64_t rows = line->columns[static_cast<size_t>(c - grid_->colLo_)].rows & mask_;
+        if (rows != 0) {
+          column_ = c;
+          rows_ = rows;
+          return;
+        }
+      }
+    }
+    ++line_;
+    c = columnFrom_;
+  }
+  line_ = lineTo_ + 1;
+  column_ = 0;
+  rows_ = 0;
+}
+
 inline ScoreGrid::Iterator ScoreGrid::Range::begin() const {
   Iterator it(grid_, lineFrom_, lineTo_, columnFrom_, columnTo_, mask_);
   it.Advance(columnFrom_);
