@@ -186,7 +186,9 @@ void Form_Load() {
   for (int k = 0; k <= 12; ++k) Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
   Sz(1119) = Sz(1180);
   PageSetupFilling = 0;
-  if (Sz(1211) == 1) Option1_Click(1);
+  // The paper of the score either way: a new score is on A4 again after 16K
+  // paper was chosen, with the margins and page-number place of A4.
+  Option1_Click(Sz(1211) == 1 ? 1 : 0);
   // Each bar set to the setting it already shows: a handler that runs finds
   // its setting equal to the value and moves nothing.
   SetDashSpacingBar(Whole(Sz(1203)));

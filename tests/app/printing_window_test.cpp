@@ -509,6 +509,38 @@ TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
 }
 
 // The page set-up from its menu item, its controls writing the layout.
+// A score started anew after 16K paper was chosen is laid out on A4 again:
+// its page number stands at the foot of the A4 page, and the page setup
+// shows A4.
+TEST_F(PrintingWindowTest, ANewScoreAfterSixteenKPaperIsLaidOutOnA4) {
+  MainWindow& w = StartWithScore(15);
+  Trigger(w, "dysz");
+  QDialog* d = PageSetupWindow();
+  ASSERT_NE(d, nullptr);
+  Click(*d, "Option1(1)");
+  ASSERT_EQ(Sz(1211), 1);
+  d->close();
+  Sz(793) = 0;
+  QueueDialogScript([](QDialog& wizard) { Click(wizard, "OKButton"); });
+  Trigger(w, "opennew");
+  ASSERT_EQ(Sz(1211), 0);
+
+  Trigger(w, "dyyp");
+  QWidget* preview = PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  const QImage& page = PreviewPicture().Image();
+  ASSERT_EQ(page.height(), 1123);
+  EXPECT_GT(Ink(page, 1020, 1040), 10);  // " 第 1页" at y 15360 twips
+  Click(*preview, "Command1");
+
+  Trigger(w, "dysz");
+  d = PageSetupWindow();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(Child<QRadioButton>(*d, "Option1(0)")->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(*d, "Option1(1)")->isChecked());
+  d->close();
+}
+
 TEST_F(PrintingWindowTest, PageSetupOpensFromItsMenuItemAndSetsTheLayout) {
   MainWindow& w = StartWithScore(15);
   Sz(1199) = 0;
