@@ -1,3 +1,4 @@
+#include "editing/cell_popup_menu.h"
 #include "editing/cursor_control.h"
 #include "editing/entry_cursor.h"
 #include "editing/tool_state.h"
@@ -97,6 +98,10 @@ void ResetAppState(bool typeRegistered) {
   MelodyNumber = 0;
   MouseValueCycle = 0;
   MiddleDegree = 0;
+  // The cell's context menu is down in a fresh window; a test that chose an
+  // item and pressed no left button after it leaves its flag up, which keeps
+  // the next window's right and middle clicks from acting.
+  CellPopupMenu() = 弹出菜单类{};
   Form10::Text1.clear();
   Form10::FontName.clear();
   Form10::FontBold = Form10::FontItalic = false;
