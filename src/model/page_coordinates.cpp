@@ -43,12 +43,7 @@ double H(int p) {
 
 double Round(double v) { return vb::RoundHalfEven(v); }
 
-// The parts of a line's x that do not depend on the column.
-struct LineX {
-  double lineStart = std::numeric_limits<double>::quiet_NaN();  // x of FirstColumn
-  double columnsStart = 0;                                       // with the header
-  double width = 0;                                              // of a column
-};
+using LineX = LineXParts;
 
 // What a PageGeometryKept keeps: the header symbol count and the x of each
 // line, and the distance RowY sums up to each display position (unknown: -1
@@ -117,6 +112,11 @@ LineX WorkOutLineX(int line) {
   return x;
 }
 
+}  // namespace
+
+const LineXParts* KeptLineXs = nullptr;
+static_assert(kKeptFirstLine == kFirstLine);
+
 double XFromRealColumn(double column, int line) {
   LineX* kept = KeptLineX(line);
   if (kept == nullptr || std::isnan(kept->lineStart)) {
@@ -128,6 +128,8 @@ double XFromRealColumn(double column, int line) {
   if (column == FirstColumn) return kept->lineStart;
   return kept->columnsStart + (column - FirstColumn) * kept->width;
 }
+
+namespace {
 
 // y of a row on display position p; while printing nothing lies below cap.
 double RowY(double row, int p, int printCap) {
@@ -184,17 +186,21 @@ int HeaderSymbolCount(int line) {
 }
 
 PageGeometryKept::PageGeometryKept() {
-  if (g_kept.depth++ > 0 || !g_kept.lineAsked.empty()) return;
-  g_kept.headerSymbols.assign(kKeptLines, -1);
-  g_kept.xs.assign(kKeptLines, LineX{});
-  g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
-  g_kept.topRows.assign(kKeptPositions, 0);
-  g_kept.lineAsked.assign(kKeptLines, 0);
-  g_kept.positionAsked.assign(kKeptPositions, 0);
+  if (g_kept.depth++ > 0) return;
+  if (g_kept.lineAsked.empty()) {
+    g_kept.headerSymbols.assign(kKeptLines, -1);
+    g_kept.xs.assign(kKeptLines, LineX{});
+    g_kept.tops.assign(kKeptPositions, std::numeric_limits<double>::quiet_NaN());
+    g_kept.topRows.assign(kKeptPositions, 0);
+    g_kept.lineAsked.assign(kKeptLines, 0);
+    g_kept.positionAsked.assign(kKeptPositions, 0);
+  }
+  KeptLineXs = g_kept.xs.data();
 }
 
 PageGeometryKept::~PageGeometryKept() {
   if (--g_kept.depth > 0) return;
+  KeptLineXs = nullptr;
   for (const size_t i : g_kept.linesAsked) {
     g_kept.headerSymbols[i] = -1;
     g_kept.xs[i] = LineX{};
@@ -217,11 +223,8 @@ double ColumnWidth(int line) {
 
 double ColumnWidthTop() { return ColumnWidth(0); }
 
-double XFromColumn(int column, int line) { return XFromRealColumn(column, line); }
 
-double XFromColumnPos(double column, int line) { return XFromRealColumn(column, line); }
 
-double XFromColumnPosDraw(double column, int line) { return XFromRealColumn(column, line); }
 
 int ColumnFromX(double x, int line) {
   double w = ColumnWidth(line);

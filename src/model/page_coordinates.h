@@ -4,12 +4,42 @@
 // only selects the system); the vertical ones take display positions.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
+extern int FirstColumn;
+
+// The parts of a line's x that do not depend on the column, as a page pass
+// keeps them (see PageGeometryKept): lineStart is not a number while unknown.
+struct LineXParts {
+  double lineStart = std::numeric_limits<double>::quiet_NaN();  // x of FirstColumn
+  double columnsStart = 0;                                       // with the header
+  double width = 0;                                              // of a column
+};
+constexpr int kKeptFirstLine = -15;
+constexpr int kKeptLineCount = 2000 - kKeptFirstLine + 1;
+// The kept x of lines kKeptFirstLine.. while a PageGeometryKept lives, else
+// null.
+extern const LineXParts* KeptLineXs;
+// x of a fractional column on a line, worked out (and kept) where not kept.
+double XFromRealColumn(double column, int line);
+
 // x of a column on a line; the Pos/PosDraw variants take fractional columns.
-double XFromColumn(int column, int line);
-double XFromColumnPos(double column, int line);
-double XFromColumnPosDraw(double column, int line);
+// A pass asks thousands of times: the kept x is read inline.
+inline double XFromKeptColumn(double column, int line) {
+  if (KeptLineXs != nullptr && line >= kKeptFirstLine && line - kKeptFirstLine < kKeptLineCount) {
+    const LineXParts& x = KeptLineXs[line - kKeptFirstLine];
+    if (!std::isnan(x.lineStart)) {
+      if (column == FirstColumn) return x.lineStart;
+      return x.columnsStart + (column - FirstColumn) * x.width;
+    }
+  }
+  return XFromRealColumn(column, line);
+}
+inline double XFromColumn(int column, int line) { return XFromKeptColumn(column, line); }
+inline double XFromColumnPos(double column, int line) { return XFromKeptColumn(column, line); }
+inline double XFromColumnPosDraw(double column, int line) { return XFromKeptColumn(column, line); }
 // Width of one column of the line's system, and of the first system.
 double ColumnWidth(int line);
 double ColumnWidthTop();
