@@ -115,7 +115,10 @@ LineX WorkOutLineX(int line) {
 }  // namespace
 
 const LineXParts* KeptLineXs = nullptr;
+const double* KeptTops = nullptr;
+const double* KeptTopRows = nullptr;
 static_assert(kKeptFirstLine == kFirstLine);
+static_assert(kKeptPositionCount == kKeptPositions);
 
 double XFromRealColumn(double column, int line) {
   LineX* kept = KeptLineX(line);
@@ -196,11 +199,15 @@ PageGeometryKept::PageGeometryKept() {
     g_kept.positionAsked.assign(kKeptPositions, 0);
   }
   KeptLineXs = g_kept.xs.data();
+  KeptTops = g_kept.tops.data();
+  KeptTopRows = g_kept.topRows.data();
 }
 
 PageGeometryKept::~PageGeometryKept() {
   if (--g_kept.depth > 0) return;
   KeptLineXs = nullptr;
+  KeptTops = nullptr;
+  KeptTopRows = nullptr;
   for (const size_t i : g_kept.linesAsked) {
     g_kept.headerSymbols[i] = -1;
     g_kept.xs[i] = LineX{};
@@ -254,7 +261,7 @@ std::optional<double> TopRowAtPosition(int p) {
   return (23.0 * RowSpacing - half) / RowSpacing;
 }
 
-double YFromRowLine(double row, int p) { return RowY(row, p, 1400); }
+double YFromRowLineWorkedOut(double row, int p) { return RowY(row, p, 1400); }
 
 double LineOffsetY(double row, int k) { return RowY(row, FirstShownPosition() + k, 600); }
 

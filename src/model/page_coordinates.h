@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
 extern int FirstColumn;
+extern int32_t RowSpacing;
+extern int32_t PrintFlag;
 
 // The parts of a line's x that do not depend on the column, as a page pass
 // keeps them (see PageGeometryKept): lineStart is not a number while unknown.
@@ -22,6 +25,11 @@ constexpr int kKeptLineCount = 2000 - kKeptFirstLine + 1;
 // The kept x of lines kKeptFirstLine.. while a PageGeometryKept lives, else
 // null.
 extern const LineXParts* KeptLineXs;
+// The kept distance to each display position and its top row (index
+// position + 1; the distance not a number while unknown), likewise.
+constexpr int kKeptPositionCount = 2002;
+extern const double* KeptTops;
+extern const double* KeptTopRows;
 // x of a fractional column on a line, worked out (and kept) where not kept.
 double XFromRealColumn(double column, int line);
 
@@ -52,7 +60,16 @@ int HeaderSymbolCount(int line);
 int ColumnFromX(double x, int line);
 
 // y of a row on display position p.
-double YFromRowLine(double row, int p);
+double YFromRowLineWorkedOut(double row, int p);
+inline double YFromRowLine(double row, int p) {
+  // While a pass keeps them, the kept top of a position on the window gives
+  // the y inline, by the same expression as the worked-out one.
+  if (KeptTops != nullptr && PrintFlag != 1 && p + 1 >= 0 && p + 1 < kKeptPositionCount) {
+    const double top = KeptTops[p + 1];
+    if (!std::isnan(top)) return top + RowSpacing * (row - KeptTopRows[p + 1]);
+  }
+  return YFromRowLineWorkedOut(row, p);
+}
 // y of a row on the line k positions below the first shown one (printing
 // caps it lower than YFromRowLine).
 double LineOffsetY(double row, int k);
