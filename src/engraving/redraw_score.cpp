@@ -232,9 +232,11 @@ const TwipsRect* BandOf(int32_t shown);
 // of it could show): the place Print would have left is kept instead.
 void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, double w, bool capToPage) {
   const TwipsRect* band = BandOf(Pass.Shown);
-  // A character's ink keeps within an em of its cell, which is at most an em
-  // wide: three ems (20 twips to the point) and a pixel.
-  const double reach = 60.0 * s.FontSize + 30;
+  // A character's ink keeps within an em (20 twips to the point) of its
+  // cell, which starts at its place and is at most an em wide: it reaches an
+  // em left of its place and two ems right, and a pixel more for rounding.
+  const double em = 20.0 * s.FontSize;
+  const double reachLeft = em + 30, reachRight = 2 * em + 30;
   double x = FirstNoteColumn;
   bool leftOut = false;  // the last character printed, or not, was left out
   double leftOutX = 0;
@@ -245,7 +247,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, doubl
     const bool prints = ch != " ";
     if (capToPage || prints) {
       const double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
-      const bool far = band != nullptr && (at + reach < band->left || at - reach > band->right);
+      const bool far = band != nullptr && (at + reachRight < band->left || at - reachLeft > band->right);
       if (capToPage) s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
       s.CurrentX = at;
       if (!capToPage) s.CurrentY = y;
@@ -450,6 +452,50 @@ bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t 
   }
 }
 
+// A plain beamed note draws nothing but the heads of its column with their
+// ledger lines: a black head (a value of an eighth or shorter), beamed and
+// not the last of its group (the last draws the stems and beams), with no
+// accidental, no dots and no text, shown on its own line, of a voice of
+// full-size notes.
+bool IsPlainBeamedNote(const ScoreCell& cell) {
+  return cell.符号类别 == 5 && cell.文本串.empty() && cell.升降记号 == 0 && cell.附点音符 == 0 &&
+         (cell.共组合标 == 1 || cell.共组合标 == 2) && cell.音符头 == 1 && cell.增减时线 >= 12 &&
+         cell.CrossLineMark == 0 && cell.共旋律号 != 3;
+}
+
+// How far from column c's x (twips) the heads a note of the column draws
+// can reach, or kNearReach when the column holds a note that draws more.
+// A note draws the heads of every note of the column between its voice's
+// top and bottom: when each is a black beamed head on its own line (no
+// flag, no stem, no slash, no rest moved to the middle of its bar), a head
+// moved aside by its width when a note stands a row above or below it, and
+// ledger lines half a column to either side of x, the ink stays within a
+// head and a half, or half a column, of x. Three pixels more cover the
+// rounding of a glyph's place to whole pixels and the ledger pen. Window
+// glyphs only: printed glyphs take their font's own widths.
+double PlainColumnReach(int32_t c, int32_t line) {
+  if (!CurrentPassSurface().atlasGlyphs || !GlyphRects.InRange(141)) return kNearReach;
+  bool aside = false;
+  int32_t lastRow = -100;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
+    const ScoreCell& n = at.Cell;
+    if (n.符号类别 != 5) continue;
+    if (n.音符头 != 1 || n.增减时线 < 12 || n.共组合标 == 0 || n.CrossLineMark != 0 || n.共旋律号 == 3)
+      return kNearReach;
+    if (at.Row == lastRow + 1) aside = true;
+    lastRow = at.Row;
+  }
+  const double head = 15.0 * GlyphRects(141).width;
+  return std::min(kNearReach, std::max((aside ? 1.5 : 0.5) * head, FixedColumnWidth / 2.0) + 45);
+}
+
+// True when nothing the heads of column c draw within `reach` of its x can
+// land in the window's clip (which holds a pixel more on either side).
+bool ColumnMissesTheClip(int32_t c, int32_t shown, double reach) {
+  const double x = XFromColumn(c, shown);
+  return MainSurface != nullptr && MainSurface->ClipMissesColumn(x - reach, x + reach);
+}
+
 // What a cell left out leaves behind as the whole pass draws it.
 void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
   PrepareCell(cell);  // the cursor sprite of a digit
@@ -463,6 +509,9 @@ void DrawColumn(int32_t c) {
     Guarded([&] { DrawTempoMark(shown, line); });
   if (Cells.Read(c, 46, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
+    // Near the band, plain beamed notes whose ink cannot reach the clip are
+    // left out too (their column's reach is worked out when first needed).
+    double reach = g_partial.skipping ? -1 : kNearReach;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 45)) {
       const ScoreCell& cell = at.Cell;
       const int32_t r = at.Row;
@@ -471,7 +520,12 @@ void DrawColumn(int32_t c) {
       Pass.Row = r;
       Pass.Line = line;
       Pass.Shown = shown;
-      if (far && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
+      bool leaveOut = far;
+      if (!far && IsPlainBeamedNote(cell)) {
+        if (reach < 0) reach = PlainColumnReach(c, line);
+        leaveOut = reach < kNearReach && ColumnMissesTheClip(c, shown, reach);
+      }
+      if (leaveOut && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
         Guarded([&] { KeepWhatIsLeft(cell, c, r, line); });
         continue;
       }

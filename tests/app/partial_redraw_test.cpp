@@ -160,6 +160,14 @@ void LeftOverPage() {
   }
 }
 
+// Lyrics in a larger bold font, of the widest characters: their ink comes
+// closest to the band from the columns beside it.
+void WideLyricPage() {
+  FillPage();
+  TextStyles.Entry[2] = {TextStyles.Entry[2].Name, 16, 1};
+  for (int line = 0; line <= 3; ++line) LineTexts(line) = "WWMM@@ ＷＭ—— 鬱鬱 W@W@ 一 _j_f ＠＠Ｗ";
+}
+
 // Every stored cell with its place, all its fields.
 std::vector<std::string> GridPicture() {
   std::vector<std::string> cells;
@@ -185,6 +193,7 @@ TEST_F(PartialRedrawTest, EveryColumnRedrawLeavesTheWholeRedrawsPictureAndScore)
       {"beamed music in four voices", MusicPage},
       {"marks of every kind", MarksPage},
       {"cells that draw with what was left", LeftOverPage},
+      {"wide lyric characters", WideLyricPage},
   };
   for (const auto& [name, fill] : pages) {
     SCOPED_TRACE(name);
