@@ -1,4 +1,5 @@
 #include "platform/vb.h"
+#include "platform/vb_array.h"
 
 #include <charconv>
 #include <cmath>
@@ -173,3 +174,12 @@ std::string Trim(std::string_view s) {
 }
 
 }  // namespace vb
+
+namespace vb_array_detail {
+
+void ThrowOutside(int i, int lo, int hi) {
+  throw std::out_of_range("table index " + std::to_string(i) + " outside " + std::to_string(lo) + ".." +
+                          std::to_string(hi));
+}
+
+}  // namespace vb_array_detail

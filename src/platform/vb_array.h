@@ -43,6 +43,9 @@ struct Storage<A, true> {
   std::unique_ptr<A> data;
 };
 
+// Throws std::out_of_range for index i of a table lo..hi.
+[[noreturn, gnu::cold]] void ThrowOutside(int i, int lo, int hi);
+
 }  // namespace vb_array_detail
 
 template <class T, int Lo, int Hi>
@@ -84,10 +87,10 @@ class VbArray {
   void Swap(VbArray& other) { data_.Swap(other.data_); }
 
  private:
+  // The check is inlined into every access; the message is built out of line.
   static size_t Index(int i) {
-    if (i < Lo || i > Hi)
-      throw std::out_of_range("table index " + std::to_string(i) + " outside " +
-                              std::to_string(Lo) + ".." + std::to_string(Hi));
+    if (i < Lo || i > Hi) [[unlikely]]
+      vb_array_detail::ThrowOutside(i, Lo, Hi);
     return static_cast<size_t>(i - Lo);
   }
   vb_array_detail::Storage<std::array<T, static_cast<size_t>(Hi - Lo + 1)>> data_;
