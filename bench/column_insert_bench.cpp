@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "editing/block_editor.h"
+#include "model/option_settings.h"
 #include "model/undo_rings.h"
 #include "model/cell_routines.h"
 #include "app/init_defaults.h"

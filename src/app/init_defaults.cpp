@@ -4,24 +4,38 @@
 
 #include "dialogs/song_player_state.h"
 #include "editing/block_editor.h"
+#include "editing/midi_key_entry.h"
 #include "engraving/palette_symbols.h"
+#include "mainwindow/input_modes.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/window_hooks.h"
+#include "mainwindow/window_lifecycle.h"
 #include "midiin/keyboard_defaults.h"
+#include "midiin/keyboard_form.h"
 #include "midiin/keyboard_recording.h"
 #include "model/help_page.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/option_defaults.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/tip_texts.h"
 #include "platform/user_paths.h"
 #include "platform/vb.h"
 
 namespace {
+
+// Indices in Sz that only the start values set.
+constexpr int kSpareValueBase = 430;     // eight values cleared at start; nothing reads them
+constexpr int kConversionVoices = 473;   // voice count of the numbered-notation conversion
+constexpr int kConversionSpacing = 916;  // spacing of the numbered-notation conversion, 1..8
+constexpr int kConversionKey = 1117;     // key of the numbered-notation conversion (2 is C)
 
 // From the second step on a failing step is skipped and the next one runs.
 template <class F>
@@ -104,7 +118,7 @@ void InitDefaults() {
   // 2. The common-symbols palette is open; default fonts. Every run starts
   // with the Chinese symbol set.
   IgnoringErrors([] {
-    Sz(1238) = 1;
+    Sz(kPaletteCategoryOpen) = 1;
     DefaultTextFonts();
   });
   Sz(kWesternSymbolSet) = 0;
@@ -113,40 +127,40 @@ void InitDefaults() {
 
   // 3. Page settings.
   IgnoringErrors([] {
-    for (int i = 1180; i <= 1220; ++i) Sz(i) = 0;
+    for (int i = kPageSettingsBase; i <= kPageSettingsBase + 40; ++i) Sz(i) = 0;
   });
 
   // 4.
   IgnoringErrors([] {
     PlaySpeed = 4;
     PageMarginY = 105;
-    Sz(1019) = 1;
+    Sz(kArcToolRepeat) = 1;
     BlockEditor = std::make_unique<EditCopy>();
   });
 
   // 5.
   IgnoringErrors([] {
-    Sz(1105) = 15;
-    Sz(6) = 1;
-    Sz(791) = 5;
-    Sz(793) = 0;
+    Sz(kPlayMarkInterval) = 15;
+    Sz(kKeyboardLayout) = 1;
+    Sz(kSlideDivisor) = 5;
+    Sz(kScoreModified) = 0;
   });
 
   // 6. Electronic keyboard and numbered-notation conversion window.
   IgnoringErrors([] {
-    Sz(907) = 1;
-    Sz(998) = 4;
-    Sz(916) = 2;
-    Sz(473) = 1;
-    Sz(795) = 127;
-    Sz(796) = 72;
-    Sz(797) = 47;
-    Sz(1182) = 1;
+    Sz(kKeyboardVelocityFactor) = 1;
+    Sz(kAccompanimentBeats) = 4;
+    Sz(kConversionSpacing) = 2;
+    Sz(kConversionVoices) = 1;
+    Sz(kKeyboardVolume) = 127;
+    Sz(kKeyboardSpeed) = 72;
+    Sz(kAccompanimentDrumKey) = 47;
+    Sz(kHideInstrumentNames) = 1;
   });
 
   // 7. Pan centre.
   IgnoringErrors([] {
-    for (int k = 0; k <= 15; ++k) Sz(1070 + k) = 64;
+    for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;
   });
 
   // 8. Recent files, and the keyboard's empty recording lists.
@@ -159,17 +173,17 @@ void InitDefaults() {
   });
 
   // 9.
-  IgnoringErrors([] { Sz(229) = 0; });
+  IgnoringErrors([] { Sz(kScoreHeaderSpare) = 0; });
 
   // 10. Per-voice playback values.
   IgnoringErrors([] {
     for (int k = 0; k <= 16; ++k) {
-      Sz(360 + k) = 0;
-      Sz(940 + k) = 110;
-      Sz(320 + k) = 120;
-      Sz(740 + k) = 0;
-      Sz(700 + k) = 0;
-      Sz(1148 + k) = 0;
+      Sz(kInstrumentBase + k) = 0;
+      Sz(kVoiceVolumeBase + k) = 110;
+      Sz(kBeatStrengthBase + k) = 120;
+      Sz(kPlayStyleBase + k) = 0;
+      Sz(kDrumFlagBase + k) = 0;
+      Sz(kGroupKindBase + k) = 0;
     }
   });
 
@@ -178,12 +192,12 @@ void InitDefaults() {
 
   // 12. Score shape, beat strengths and tempo.
   IgnoringErrors([] {
-    Sz(62) = 15;
-    Sz(320) = 120;
-    Sz(321) = 100;
-    Sz(322) = 110;
-    Sz(323) = 90;
-    Sz(299) = 100;
+    Sz(kLastLineIndex) = 15;
+    Sz(kBeatStrengthBase) = 120;
+    Sz(kBeatStrengthBase + 1) = 100;
+    Sz(kBeatStrengthBase + 2) = 110;
+    Sz(kBeatStrengthBase + 3) = 90;
+    Sz(kTempo) = 100;
   });
 
   // 13.
@@ -193,11 +207,11 @@ void InitDefaults() {
 
   // 14. Octave shift, metre and staves per system.
   IgnoringErrors([] {
-    Sz(380) = 0;
-    for (int i = 430; i <= 437; ++i) Sz(i) = 0;
-    Sz(412) = 4;
-    Sz(413) = 4;
-    Sz(451) = 1;
+    Sz(kBaseOctave) = 0;
+    for (int i = kSpareValueBase; i <= kSpareValueBase + 7; ++i) Sz(i) = 0;
+    Sz(kMetreNumerator) = 4;
+    Sz(kMetreDenominator) = 4;
+    Sz(kVoices) = 1;
   });
 
   // 15.
@@ -222,29 +236,29 @@ void InitDefaults() {
 
   // 18. The song player lists the current folder once and is unloaded; its
   // closing does nothing yet. From now on closing it returns to the main window.
-  IgnoringErrors([] { Sz(1109) = 0; });
+  IgnoringErrors([] { Sz(kSongPlayerReturns) = 0; });
   IgnoringErrors([] { Form2::Dir1_Change(); });
   IgnoringErrors([] { Form2::Unload(); });
-  IgnoringErrors([] { Sz(1109) = 1; });
+  IgnoringErrors([] { Sz(kSongPlayerReturns) = 1; });
 
   // 19. Program folder and help file.
   IgnoringErrors([] {
-    StrSz(25) = ProgramDir();
+    StrSz(kProgramFolder) = ProgramDir();
     const std::string help = ProgramDir() + kHelpPageName;
     AppHelpFile = QFileInfo::exists(QString::fromStdString(help)) ? help : "";
   });
 
   // 20. Caption marquee.
   IgnoringErrors([] {
-    Sz(1027) = static_cast<Single>(vb::Len(TipTexts(0)));
-    Sz(1028) = 500;
+    Sz(kMarqueeTipLength) = static_cast<Single>(vb::Len(TipTexts(0)));
+    Sz(kMarqueeStep) = 500;
   });
 
   // 21.
   IgnoringErrors([] { FillButtonToolbarTable(); });
 
   // 22.
-  IgnoringErrors([] { Sz(1117) = 2; });
+  IgnoringErrors([] { Sz(kConversionKey) = 2; });
 
   // 23.
   IgnoringErrors([] { FillSymbolGlyphTables(); });

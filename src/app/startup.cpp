@@ -2,6 +2,7 @@
 
 
 #include "dialogs/dialog_windows.h"
+#include "dialogs/song_player_state.h"
 #include "editing/auto_bar_lines.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/command_table.h"
@@ -18,8 +19,10 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
+#include "model/option_settings.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
 #include "model/shared_routines.h"
@@ -66,14 +69,14 @@ bool OpenFirstScore(const std::string& commandLine) {
     return false;
   }
   // A running flag left by an instance that is still running is not a crash.
-  const bool crashed = Sz(1127) == 1 && !AnotherInstanceRunning();
-  if (crashed && Sz(1129) == 0) {
+  const bool crashed = Sz(kRunningFlag) == 1 && !AnotherInstanceRunning();
+  if (crashed && Sz(kAutosaveOff) == 0) {
     try {
       NewScore();
       std::string temp = AutosavePath();
       if (LoadScoreFile(temp)) {
         // Recovered work is not on disk under any name yet.
-        Sz(793) = 1;
+        Sz(kScoreModified) = 1;
         MsgBox(MessageTexts(19), kOkOnly);
       }
       RedrawWholePage();
@@ -141,7 +144,7 @@ int Main(const std::string& commandLine) {
   PageOriginY = 0;
   SetLayoutConstants();
   CreateScoreGrid();
-  Sz(231) = 0;
+  Sz(kSongMarker) = 0;
   CursorSprite.OffsetX = 7;
   CursorSprite.OffsetY = 17;
   // The music glyphs come from the glyph layer's own font table: no font

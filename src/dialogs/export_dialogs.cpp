@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "dialogs/dialog_windows.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/modal_dialog.h"
 #include "platform/vb.h"
@@ -67,7 +69,7 @@ void Form_Load() {
     // A text loaded with a score may already reach its limit: it is cut, so
     // that the text the box falls back to is one it accepts.
     const std::string text = CutBelow(*kExportText[i], ByteLimit(i));
-    StrSz(30 + i) = text;
+    StrSz(kAcceptedMidiTextBase + i) = text;
     txtNote[static_cast<size_t>(i)] = text;
     // Filling a box is its first change (an empty text changes nothing).
     if (!text.empty()) MaxLength[static_cast<size_t>(i)] = vb::Len(text) + ByteLimit(i);
@@ -81,11 +83,11 @@ std::string txtNote_Change(int index, const std::string& text) {
   // The box takes no more characters than its limit allows.
   std::string accepted = vb::Len(text) > MaxLength[i] ? vb::MidChars(text, 1, MaxLength[i]) : text;
   if (AnsiByteLength(accepted) >= limit) {
-    accepted = StrSz(30 + index);
+    accepted = StrSz(kAcceptedMidiTextBase + index);
   } else {
     MaxLength[i] = vb::Len(accepted) + limit;
   }
-  StrSz(30 + index) = accepted;
+  StrSz(kAcceptedMidiTextBase + index) = accepted;
   txtNote[i] = accepted;
   return accepted;
 }
@@ -106,7 +108,7 @@ std::array<int, 16> HScroll1;
 std::array<bool, 16> Enabled;
 
 namespace {
-int VoicesInUse() { return std::clamp(vb::CLng(Sz(451)), 0, 16); }
+int VoicesInUse() { return std::clamp(vb::CLng(Sz(kVoices)), 0, 16); }
 int PanValue(Single v) { return std::clamp(vb::CLng(v), 0, 127); }
 }  // namespace
 
@@ -115,22 +117,22 @@ void Form_Load() {
   for (int i = 0; i <= 15; ++i) {
     Enabled[static_cast<size_t>(i)] = i < voices;
     HScroll1[static_cast<size_t>(i)] = 64;
-    Sz(1086 + i) = 64;
+    Sz(kPanDraftBase + i) = 64;
   }
   for (int i = 0; i < voices; ++i) {
-    HScroll1[static_cast<size_t>(i)] = PanValue(Sz(1070 + i));
-    Sz(1086 + i) = static_cast<Single>(HScroll1[static_cast<size_t>(i)]);
+    HScroll1[static_cast<size_t>(i)] = PanValue(Sz(kPanBase + i));
+    Sz(kPanDraftBase + i) = static_cast<Single>(HScroll1[static_cast<size_t>(i)]);
   }
 }
 
 void HScroll1_Change(int index, int value) {
   if (index < 0 || index > 15) return;
   HScroll1[static_cast<size_t>(index)] = value;
-  Sz(1086 + index) = static_cast<Single>(value);
+  Sz(kPanDraftBase + index) = static_cast<Single>(value);
 }
 
 void Command1_Click() {
-  for (int i = 0; i < VoicesInUse(); ++i) Sz(1070 + i) = Sz(1086 + i);
+  for (int i = 0; i < VoicesInUse(); ++i) Sz(kPanBase + i) = Sz(kPanDraftBase + i);
 }
 
 }  // namespace Form3
@@ -144,7 +146,7 @@ std::string Label1 = "0.5", Command1;
 int LoadingGuard = 0;
 
 namespace {
-int Mode() { return vb::CLng(Sz(927)); }
+int Mode() { return vb::CLng(Sz(kFineTuneMode)); }
 const char* const kTitles[4] = {"重音记号调整", "延长记号调整", "断音记号调整", "普通音符演奏时间"};
 std::string Eighths(int v) { return vb::Str(v) + "/8"; }
 }  // namespace
@@ -159,7 +161,7 @@ void Form_Load() {
     Max = 20;
     Min = 10;
     LoadingGuard = 0;
-    const Single factor = Sz(mode == 1 ? 782 : 783);
+    const Single factor = Sz(mode == 1 ? kAccentPlayFactor : kFermataFactor);
     HScroll1_Change(std::clamp(vb::CLng(factor * 10), Min, Max));
     return;
   }
@@ -167,7 +169,7 @@ void Form_Load() {
   Min = 1;
   Value = std::clamp(Value, Min, Max);
   LoadingGuard = 0;
-  HScroll1_Change(std::clamp(vb::CLng(Sz(mode == 3 ? 925 : 923)), Min, Max));
+  HScroll1_Change(std::clamp(vb::CLng(Sz(mode == 3 ? kStaccatoEighths : kPlainGateEighths)), Min, Max));
 }
 
 void HScroll1_Change(int value) {
@@ -176,7 +178,7 @@ void HScroll1_Change(int value) {
   switch (mode) {
     case 1:
     case 2: {
-      const int index = mode == 1 ? 782 : 783;
+      const int index = mode == 1 ? kAccentPlayFactor : kFermataFactor;
       Sz(index) = static_cast<Single>(value / 10.0);
       Label1 = vb::StrSingle(Sz(index));
       return;
@@ -184,8 +186,8 @@ void HScroll1_Change(int value) {
     case 3:
     case 4:
       if (LoadingGuard == 1) return;
-      Sz(mode == 3 ? 926 : 924) = static_cast<Single>(value / 8.0);
-      Sz(mode == 3 ? 925 : 923) = static_cast<Single>(value);
+      Sz(mode == 3 ? kStaccatoFactor : kPlainGateFactor) = static_cast<Single>(value / 8.0);
+      Sz(mode == 3 ? kStaccatoEighths : kPlainGateEighths) = static_cast<Single>(value);
       Label1 = Eighths(value);
       return;
     default: return;
@@ -340,7 +342,7 @@ void ShowFineTuneDialog() {
   ApplyTexts(d, SetFineTuneTexts());
   form6::Form_Load();
   title->setText(Q(form6::Command1));
-  const int mode = vb::CLng(Sz(927));
+  const int mode = vb::CLng(Sz(kFineTuneMode));
   if (mode >= 1 && mode <= 4) {
     bar->setRange(form6::Min, form6::Max);
     bar->setSingleStep(1);

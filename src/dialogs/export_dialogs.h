@@ -9,6 +9,10 @@
 
 #include "dialogs/settings_lists.h"
 
+// Indices in Sz of the fine-tuning and stereo dialogs' state.
+inline constexpr int kFineTuneMode = 927;   // fine-tuning dialog's mode: 1 accent, 2 fermata, 3 staccato, 4 plain note
+inline constexpr int kPanDraftBase = 1086;  // + v: the stereo dialog's working copy of the pan of voice v
+
 std::vector<ControlText> SetExportTexts();    // "转换MIDI"
 std::vector<ControlText> SetStereoTexts();    // "设置立体声"
 std::vector<ControlText> SetFineTuneTexts();  // "精心调节"
@@ -25,7 +29,7 @@ int ByteLimit(int index);
 void Form_Load();
 // A change of box i to text; answers the text the box holds afterwards: the
 // text (held to the box's character limit) when it stays below the byte
-// limit, else the last accepted text StrSz(30 + i).
+// limit, else the last accepted text StrSz(kAcceptedMidiTextBase + i).
 std::string txtNote_Change(int index, const std::string& text);
 // "确 定": the export texts take the boxes' texts.
 void Command1_Click();
@@ -47,7 +51,8 @@ extern int Min, Max, Value;
 extern std::string Label1, Command1;
 // 1 while the load sets the scroll bar's range.
 extern int LoadingGuard;
-// Sets the texts and, by the mode Sz(927), the title, range and value.
+// Sets the texts and, by the mode Sz(kFineTuneMode), the title, range and
+// value.
 void Form_Load();
 void HScroll1_Change(int value);
 }  // namespace form6

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "editing/tool_state.h"
 #include "model/cell_routines.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -32,8 +33,8 @@ bool InGrid(int column, int row) { return Cells.Contains(column, row, L); }
 
 // The main note's place, as the tool's click left it.
 void TakePlace() {
-  C = vb::CLng(Sz(1146));
-  L = vb::CLng(Sz(1147));
+  C = vb::CLng(Sz(kGraceNoteColumn));
+  L = vb::CLng(Sz(kGraceNoteLine));
 }
 
 void AddToCount(int column, int amount) {

@@ -1,7 +1,7 @@
 // The grace-note dialog "添加倚音": up to four numbered-notation grace notes
-// around the main note at column c = Sz(1146) of line L = Sz(1147), written
-// into fixed rows beside it, and the mark in (c, 20) that says whether they
-// come before (93) or after (92) the main note.
+// around the main note at column c = Sz(kGraceNoteColumn) of line L =
+// Sz(kGraceNoteLine), written into fixed rows beside it, and the mark in (c,
+// 20) that says whether they come before (93) or after (92) the main note.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "model/line_map.h"
 #include "model/line_settings_state.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
@@ -93,7 +94,7 @@ void Text1_Change(const std::string& text) {
 }
 
 void Command1_Click() {
-  if (Sz(451) == 1) return;
+  if (Sz(kVoices) == 1) return;
   const std::string question = std::string("将删除所选声部所在的所有行") + "\r" + "建议先保留文件。" + "\r" +
                                "       是否删除？";
   if (MsgBox(question, kYesNo + kExclamation + kDefaultButton2, "删除警报") == kYes) DeletePartFromSystems();
@@ -164,7 +165,7 @@ std::array<std::string, 16> Text1;
 std::array<bool, 16> Enabled{};
 
 void Form_Load() {
-  const int voices = std::clamp(vb::CLng(Sz(451)), 0, 16);
+  const int voices = std::clamp(vb::CLng(Sz(kVoices)), 0, 16);
   for (int i = 0; i <= 15; ++i) {
     Enabled[static_cast<size_t>(i)] = i < voices;
     Text1[static_cast<size_t>(i)].clear();
@@ -179,7 +180,7 @@ void Text1_Change(int i, const std::string& text) {
 }
 
 void Command1_Click() {
-  const int voices = std::clamp(vb::CLng(Sz(451)), 0, 16);
+  const int voices = std::clamp(vb::CLng(Sz(kVoices)), 0, 16);
   for (int i = 0; i < voices; ++i) PartNames(i) = Text1[static_cast<size_t>(i)];
 }
 

@@ -10,7 +10,9 @@
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/page_furniture.h"
 #include "platform/message_box.h"
@@ -49,12 +51,12 @@ void WriteLineStart(int line, int clef) {
 }
 
 void ClefLoop(int first, int n, int clef) {
-  const int last = vb::CLng(Sz(62));
+  const int last = vb::CLng(Sz(kLastLineIndex));
   for (int line = first; line <= last; line += n) WriteLineStart(line, clef);
 }
 
 void SetGroups(int from, int kind) {
-  for (int v = from; v <= 20; ++v) Sz(1148 + v) = static_cast<Single>(kind);
+  for (int v = from; v <= 20; ++v) Sz(kGroupKindBase + v) = static_cast<Single>(kind);
 }
 
 // A staff style: its row spacing and font scale, the glyphs and the text
@@ -84,28 +86,28 @@ void Form_Load() {
   RedrawWholePage();
   RowSpacing = 60;
   Zoom = 1.0f;
-  for (int i = 1148; i <= 1168; ++i) Sz(i) = 0;
-  Sz(451) = 1;
+  for (int i = kGroupKindBase; i <= kGroupKindBase + 20; ++i) Sz(i) = 0;
+  Sz(kVoices) = 1;
 }
 
 void Option1_Click(int k) {
   Option1 = k;
   // 1.-3. One staff per system again.
-  Sz(451) = 1;
-  const int last = vb::CLng(Sz(62));
+  Sz(kVoices) = 1;
+  const int last = vb::CLng(Sz(kLastLineIndex));
   for (int line = 1; line <= last; ++line) WriteLineStart(line, 0);
   LineStyleTable(1).LineKind = 0;
-  Sz(703) = 0;
+  Sz(kDrumFlagBase + 3) = 0;
   ChangeMarkTable(0).DrumFlag[3] = 0;
   // 4. Groups and staves per system.
   int n = 0;
   switch (k) {
-    case 0: SetGroups(0, 0); n = 1; Sz(1229) = 0; break;
-    case 1: SetGroups(0, 3); n = 2; Sz(1229) = 1; break;
-    case 2: SetGroups(0, 2); n = 2; Sz(1229) = 0; break;
-    case 3: SetGroups(0, 2); n = 2; Sz(1229) = 0; break;
-    case 4: SetGroups(0, 2); n = 4; Sz(1229) = 0; break;
-    case 5: SetGroups(1, 3); n = 3; Sz(1229) = 1; break;
+    case 0: SetGroups(0, 0); n = 1; Sz(kJoinGroupBarLines) = 0; break;
+    case 1: SetGroups(0, 3); n = 2; Sz(kJoinGroupBarLines) = 1; break;
+    case 2: SetGroups(0, 2); n = 2; Sz(kJoinGroupBarLines) = 0; break;
+    case 3: SetGroups(0, 2); n = 2; Sz(kJoinGroupBarLines) = 0; break;
+    case 4: SetGroups(0, 2); n = 4; Sz(kJoinGroupBarLines) = 0; break;
+    case 5: SetGroups(1, 3); n = 3; Sz(kJoinGroupBarLines) = 1; break;
     default: return;
   }
   ConvertVoiceCount(1, static_cast<float>(n));
@@ -114,8 +116,8 @@ void Option1_Click(int k) {
     case 1: ClefLoop(1, n, 2); break;
     case 3: LineStyleTable(1).LineKind = 1; break;
     case 4: {
-      Sz(703) = 1;
-      Sz(363) = 35;
+      Sz(kDrumFlagBase + 3) = 1;
+      Sz(kInstrumentBase + 3) = 35;
       ChangeMark& initial = ChangeMarkTable(0);
       initial.DrumFlag[3] = 1;
       initial.Instrument[3] = 35;
@@ -145,13 +147,13 @@ void Option4_Click() {
 void Combo1_Click(int index) {
   if (index < 0 || index > 3) return;
   Combo1 = index;
-  Sz(1136) = static_cast<Single>(index - 1);
+  Sz(kBarInterval) = static_cast<Single>(index - 1);
 }
 
 void Command1_Click() {
   if (Window.Hide) Window.Hide();
   ReturnToWizard = 1;
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   SetVoiceCount(n);
 }
 

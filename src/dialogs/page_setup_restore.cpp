@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/page_setup_state.h"
+#include "model/page_settings.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -17,16 +18,16 @@ struct BarRange {
   void (*set)(int);
 };
 constexpr BarRange kBars[] = {
-    {1194, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
-    {1195, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
-    {1196, -990, 990, &State::TitleY, SeZiWindow::SetTitleYBar},
-    {1197, -1995, 1995, &State::TitleX, SeZiWindow::SetTitleXBar},
-    {1198, -1000, 990, &State::PageY, SeZiWindow::SetPageYBar},
-    {1199, -956, 956, &State::PageX, SeZiWindow::SetPageXBar},
-    {1200, -810, 1590, &State::LineSpacing, SeZiWindow::SetLineSpacingBar},
-    {1201, 0, 390, &State::LyricSpacing, SeZiWindow::SetLyricSpacingBar},
-    {1202, -30, 30, &State::NoteSpacing, SeZiWindow::SetNoteSpacingBar},
-    {1203, -10, 10, &State::DashSpacing, SeZiWindow::SetDashSpacingBar}};
+    {kLyricDrop, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
+    {kLyricOffsetX, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
+    {kTitleOffsetY, -990, 990, &State::TitleY, SeZiWindow::SetTitleYBar},
+    {kTitleOffsetX, -1995, 1995, &State::TitleX, SeZiWindow::SetTitleXBar},
+    {kPageOffsetY, -1000, 990, &State::PageY, SeZiWindow::SetPageYBar},
+    {kPageOffsetX, -956, 956, &State::PageX, SeZiWindow::SetPageXBar},
+    {kLineSpacingAdjust, -810, 1590, &State::LineSpacing, SeZiWindow::SetLineSpacingBar},
+    {kLyricSpacing, 0, 390, &State::LyricSpacing, SeZiWindow::SetLyricSpacingBar},
+    {kNoteSpacing, -30, 30, &State::NoteSpacing, SeZiWindow::SetNoteSpacingBar},
+    {kDashSpacing, -10, 10, &State::DashSpacing, SeZiWindow::SetDashSpacingBar}};
 
 // The bar that shows Sz(index) takes the stored value, rounded; a stored
 // value outside the bar's range is taken at the nearest end. The bar stands
@@ -46,14 +47,17 @@ void SetBar(int index) {
 }  // namespace
 
 void 保留初始化() {
-  StoredPageSettings(1221) = 1;
+  StoredPageSettings(kPageBoxesFilling) = 1;
   SeZiWindow::EnsureLoaded();
   SeZiWindow::PageSetupFilling = 1;
-  for (int k = 0; k <= 12; ++k) SeZiWindow::Form.Checked[static_cast<size_t>(k)] = StoredPageSettings(1180 + k) == 0;
+  for (int k = 0; k <= 12; ++k)
+    SeZiWindow::Form.Checked[static_cast<size_t>(k)] = StoredPageSettings(kPageSettingsBase + k) == 0;
   // The check boxes' handler keeps the lyric switch in step with box 0.
-  Sz(1119) = Sz(1180);
+  Sz(kHideLyrics) = Sz(kPageHideLyrics);
   SeZiWindow::PageSetupFilling = 0;
-  SeZiWindow::Option1_Click(StoredPageSettings(1211) == 1 ? 1 : 0);
-  for (int index : {1203, 1199, 1197, 1195, 1198, 1196, 1201, 1194, 1202, 1200, 1203}) SetBar(index);
-  StoredPageSettings(1221) = 0;
+  SeZiWindow::Option1_Click(StoredPageSettings(kPaper16K) == 1 ? 1 : 0);
+  for (int index : {kDashSpacing, kPageOffsetX, kTitleOffsetX, kLyricOffsetX, kPageOffsetY, kTitleOffsetY,
+                    kLyricSpacing, kLyricDrop, kNoteSpacing, kLineSpacingAdjust, kDashSpacing})
+    SetBar(index);
+  StoredPageSettings(kPageBoxesFilling) = 0;
 }

@@ -6,6 +6,7 @@
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/page_settings.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -41,8 +42,8 @@ void SetLineSpacingBar(int value) {
   EnsureLoaded();
   if (Form.LineSpacing == value) return;
   Form.LineSpacing = value;
-  Sz(1200) = static_cast<Single>(value);
-  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing;
+  Sz(kLineSpacingAdjust) = static_cast<Single>(value);
+  LineSpacing = static_cast<int32_t>(Sz(kLineSpacingAdjust)) + BaseLineSpacing;
   ComputeLineHeights();
   Notify();
 }
@@ -51,8 +52,8 @@ void SetPageYBar(int value) {
   EnsureLoaded();
   if (Form.PageY == value) return;
   Form.PageY = value;
-  PageOriginY += value - static_cast<int32_t>(Sz(1198));
-  Sz(1198) = static_cast<Single>(value);
+  PageOriginY += value - static_cast<int32_t>(Sz(kPageOffsetY));
+  Sz(kPageOffsetY) = static_cast<Single>(value);
   Notify();
 }
 
@@ -60,8 +61,8 @@ void SetPageXBar(int value) {
   EnsureLoaded();
   if (Form.PageX == value) return;
   Form.PageX = value;
-  PageOriginX += value - static_cast<int32_t>(Sz(1199));
-  Sz(1199) = static_cast<Single>(value);
+  PageOriginX += value - static_cast<int32_t>(Sz(kPageOffsetX));
+  Sz(kPageOffsetX) = static_cast<Single>(value);
   Notify();
 }
 
@@ -69,7 +70,7 @@ void SetTitleYBar(int value) {
   EnsureLoaded();
   if (Form.TitleY == value) return;
   Form.TitleY = value;
-  Sz(1196) = static_cast<Single>(value);
+  Sz(kTitleOffsetY) = static_cast<Single>(value);
   Notify();
 }
 
@@ -77,7 +78,7 @@ void SetTitleXBar(int value) {
   EnsureLoaded();
   if (Form.TitleX == value) return;
   Form.TitleX = value;
-  Sz(1197) = static_cast<Single>(value);
+  Sz(kTitleOffsetX) = static_cast<Single>(value);
   Notify();
 }
 
@@ -85,7 +86,7 @@ void SetLyricYBar(int value) {
   EnsureLoaded();
   if (Form.LyricY == value) return;
   Form.LyricY = value;
-  Sz(1194) = static_cast<Single>(value);
+  Sz(kLyricDrop) = static_cast<Single>(value);
   Notify();
 }
 
@@ -93,7 +94,7 @@ void SetLyricXBar(int value) {
   EnsureLoaded();
   if (Form.LyricX == value) return;
   Form.LyricX = value;
-  Sz(1195) = static_cast<Single>(value);
+  Sz(kLyricOffsetX) = static_cast<Single>(value);
   Notify();
 }
 
@@ -101,7 +102,7 @@ void SetLyricSpacingBar(int value) {
   EnsureLoaded();
   if (Form.LyricSpacing == value) return;
   Form.LyricSpacing = value;
-  Sz(1201) = static_cast<Single>(value);
+  Sz(kLyricSpacing) = static_cast<Single>(value);
   Notify();
 }
 
@@ -109,7 +110,7 @@ void SetNoteSpacingBar(int value) {
   EnsureLoaded();
   if (Form.NoteSpacing == value) return;
   Form.NoteSpacing = value;
-  Sz(1202) = static_cast<Single>(value);
+  Sz(kNoteSpacing) = static_cast<Single>(value);
   ScoreWidth = (ColumnsPerRow - FirstColumn) * value + BaseScoreWidth;
   SpacingShiftX = vb::CLng(-(static_cast<double>(ColumnsPerRow) * value) / 2);
   Notify();
@@ -119,7 +120,7 @@ void SetDashSpacingBar(int value) {
   EnsureLoaded();
   if (Form.DashSpacing == value) return;
   Form.DashSpacing = value;
-  Sz(1203) = static_cast<Single>(value);
+  Sz(kDashSpacing) = static_cast<Single>(value);
   Notify();
 }
 
@@ -134,11 +135,11 @@ void SetFirstIndentBar(int value) {
 void Check1_Click(int k) {
   if (k < 0 || k > 12) return;
   EnsureLoaded();
-  if (Sz(1221) == 0) {
-    if (PageSetupFilling != 1) Sz(1180 + k) = std::abs(Sz(1180 + k) - 1);
-    Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
+  if (Sz(kPageBoxesFilling) == 0) {
+    if (PageSetupFilling != 1) Sz(kPageSettingsBase + k) = std::abs(Sz(kPageSettingsBase + k) - 1);
+    Form.Checked[static_cast<size_t>(k)] = Sz(kPageSettingsBase + k) == 0;
   }
-  Sz(1119) = Sz(1180);
+  Sz(kHideLyrics) = Sz(kPageHideLyrics);
   Notify();
 }
 
@@ -146,12 +147,12 @@ void Option1_Click(int index) {
   EnsureLoaded();
   Form.Paper = index == 1 ? 1 : 0;
   if (index == 1) {
-    Sz(1211) = 1;
+    Sz(kPaper16K) = 1;
     PageMarginX = -200;
     PageNumberOffsetY = -1200;
     PageMarginY = -75;
   } else {
-    Sz(1211) = 0;
+    Sz(kPaper16K) = 0;
     PageMarginX = 0;
     PageNumberOffsetY = 0;
     PageMarginY = 105;
@@ -174,36 +175,36 @@ void Form_Unload() {
 }
 
 void Form_Load() {
-  if (LoadSkip == 1 || StoredPageSettings(1221) == 1) return;
+  if (LoadSkip == 1 || StoredPageSettings(kPageBoxesFilling) == 1) return;
   if (!Form.Loaded) {
     // First use: the window comes up with its design values and this same
     // load step then fills it.
     Form = State{};
     Form.Loaded = true;
   }
-  Sz(1221) = 1;
+  Sz(kPageBoxesFilling) = 1;
   PageSetupFilling = 1;
-  for (int k = 0; k <= 12; ++k) Form.Checked[static_cast<size_t>(k)] = Sz(1180 + k) == 0;
-  Sz(1119) = Sz(1180);
+  for (int k = 0; k <= 12; ++k) Form.Checked[static_cast<size_t>(k)] = Sz(kPageSettingsBase + k) == 0;
+  Sz(kHideLyrics) = Sz(kPageHideLyrics);
   PageSetupFilling = 0;
   // The paper of the score either way: a new score is on A4 again after 16K
   // paper was chosen, with the margins and page-number place of A4.
-  Option1_Click(Sz(1211) == 1 ? 1 : 0);
+  Option1_Click(Sz(kPaper16K) == 1 ? 1 : 0);
   // Each bar set to the setting it already shows: a handler that runs finds
   // its setting equal to the value and moves nothing.
-  SetDashSpacingBar(Whole(Sz(1203)));
+  SetDashSpacingBar(Whole(Sz(kDashSpacing)));
   SetFirstIndentBar(FirstLineIndent);
-  SetPageXBar(Whole(Sz(1199)));
-  SetTitleXBar(Whole(Sz(1197)));
-  SetLyricXBar(Whole(Sz(1195)));
-  SetNoteSpacingBar(Whole(Sz(1202)));
-  SetPageYBar(Whole(Sz(1198)));
-  SetTitleYBar(Whole(Sz(1196)));
-  SetLyricYBar(Whole(Sz(1194)));
-  SetLineSpacingBar(Whole(Sz(1200)));
-  SetDashSpacingBar(Whole(Sz(1203)));
-  SetLyricSpacingBar(Whole(Sz(1201)));
-  Sz(1221) = 0;
+  SetPageXBar(Whole(Sz(kPageOffsetX)));
+  SetTitleXBar(Whole(Sz(kTitleOffsetX)));
+  SetLyricXBar(Whole(Sz(kLyricOffsetX)));
+  SetNoteSpacingBar(Whole(Sz(kNoteSpacing)));
+  SetPageYBar(Whole(Sz(kPageOffsetY)));
+  SetTitleYBar(Whole(Sz(kTitleOffsetY)));
+  SetLyricYBar(Whole(Sz(kLyricDrop)));
+  SetLineSpacingBar(Whole(Sz(kLineSpacingAdjust)));
+  SetDashSpacingBar(Whole(Sz(kDashSpacing)));
+  SetLyricSpacingBar(Whole(Sz(kLyricSpacing)));
+  Sz(kPageBoxesFilling) = 0;
   Notify();
 }
 

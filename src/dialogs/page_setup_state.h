@@ -12,18 +12,18 @@ namespace SeZiWindow {
 
 struct State {
   bool Loaded = false;
-  std::array<bool, 13> Checked{};  // check box k on while Sz(1180 + k) is 0
+  std::array<bool, 13> Checked{};  // check box k on while Sz(kPageSettingsBase + k) is 0
   int Paper = 0;                   // 0 A4, 1 16K
-  int LineSpacing = 0;             // Sz(1200)
-  int PageY = 0;                   // Sz(1198)
-  int PageX = 0;                   // Sz(1199)
-  int TitleY = 0;                  // Sz(1196)
-  int TitleX = 0;                  // Sz(1197)
-  int LyricY = 0;                  // Sz(1194)
-  int LyricX = 0;                  // Sz(1195)
-  int LyricSpacing = 195;          // Sz(1201)
-  int NoteSpacing = 0;             // Sz(1202)
-  int DashSpacing = 0;             // Sz(1203)
+  int LineSpacing = 0;             // Sz(kLineSpacingAdjust)
+  int PageY = 0;                   // Sz(kPageOffsetY)
+  int PageX = 0;                   // Sz(kPageOffsetX)
+  int TitleY = 0;                  // Sz(kTitleOffsetY)
+  int TitleX = 0;                  // Sz(kTitleOffsetX)
+  int LyricY = 0;                  // Sz(kLyricDrop)
+  int LyricX = 0;                  // Sz(kLyricOffsetX)
+  int LyricSpacing = 195;          // Sz(kLyricSpacing)
+  int NoteSpacing = 0;             // Sz(kNoteSpacing)
+  int DashSpacing = 0;             // Sz(kDashSpacing)
   int FirstIndent = 0;             // FirstLineIndent
 };
 extern State Form;
@@ -42,8 +42,9 @@ void Form_Load();
 // spacing bars, in this order; their change handlers reset the settings.
 void 清除老版面();
 
-// Check box k (0..12) clicked: toggles Sz(1180 + k) unless the boxes are
-// being filled; box 0 also carries into the lyrics switch Sz(1119).
+// Check box k (0..12) clicked: toggles Sz(kPageSettingsBase + k) unless the
+// boxes are being filled; box 0 also carries into the lyrics switch
+// Sz(kHideLyrics).
 void Check1_Click(int k);
 // Paper option 0 (A4) or 1 (16K) chosen: paper flag and margins.
 void Option1_Click(int index);

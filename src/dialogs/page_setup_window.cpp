@@ -18,6 +18,7 @@
 #include "dialogs/print_score.h"
 #include "dialogs/print_windows.h"
 #include "engraving/redraw_score.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
@@ -97,9 +98,9 @@ void Refresh() {
   SizePreviewPage();
   Announce(WindowHooks.LinesPlaced);
   RedrawWholePage();
-  Sz(1222) = 1;
+  Sz(kPreviewRefresh) = 1;
   PreviewCommand();
-  Sz(1222) = 0;
+  Sz(kPreviewRefresh) = 0;
 }
 
 void Build() {

@@ -7,9 +7,12 @@
 #include "dialogs/new_score_wizard.h"
 #include "dialogs/settings_lists.h"
 #include "engraving/redraw_score.h"
+#include "model/bar_numbers.h"
 #include "model/instrument_names.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/midi_out.h"
 #include "platform/vb.h"
@@ -27,7 +30,8 @@ WindowSide Window;
 
 namespace {
 
-// Sz(1124): 1 while the refill selects voice 0 (no instrument preview then).
+// Sz(kRefilling): 1 while the refill selects voice 0 (no instrument preview
+// then).
 constexpr int kRefilling = 1124;
 constexpr int kPercussionBase = 35;
 
@@ -39,7 +43,7 @@ void Refresh() {
   if (Window.Refresh) Window.Refresh();
 }
 
-bool IsDrum(int i) { return Sz(700 + i) == 1; }
+bool IsDrum(int i) { return Sz(kDrumFlagBase + i) == 1; }
 
 // The name of entry index of a list, empty outside it.
 std::string ListEntry(const std::vector<std::string>& list, int index) {
@@ -47,7 +51,7 @@ std::string ListEntry(const std::vector<std::string>& list, int index) {
   return list[static_cast<size_t>(index)];
 }
 
-std::string StyleText(int i) { return "演奏方式" + vb::Str(Sz(740 + i)); }
+std::string StyleText(int i) { return "演奏方式" + vb::Str(Sz(kPlayStyleBase + i)); }
 
 void ShowInstrumentList(bool on) {
   Ctl.List1Enabled = on;
@@ -80,39 +84,39 @@ void SelectPercussion(int key, bool sound) {
 }
 
 // The change-point fields taken from Sz (stored) or given to Sz (loaded).
-// Programs(20) would be Sz(380), the octave height, which has its own field:
-// the instrument block stops at voice 19.
+// Programs(20) would be Sz(kBaseOctave), the octave height, which has its own
+// field: the instrument block stops at voice 19.
 void StoreEntry(ChangeMark& m, bool drumKeys) {
   m.Used = 1;
-  m.MetreNum = Whole(Sz(412));
-  m.MetreDen = Whole(Sz(413));
-  m.Tempo = Whole(Sz(299));
-  m.BaseOctave = Whole(Sz(380));
+  m.MetreNum = Whole(Sz(kMetreNumerator));
+  m.MetreDen = Whole(Sz(kMetreDenominator));
+  m.Tempo = Whole(Sz(kTempo));
+  m.BaseOctave = Whole(Sz(kBaseOctave));
   for (int k = 0; k <= 20; ++k) {
     const size_t i = static_cast<size_t>(k);
-    m.BeatStrength[i] = Whole(Sz(320 + k));
-    if (k < 20) m.Instrument[i] = Whole(Sz(360 + k));
-    m.PlayStyle[i] = Whole(Sz(740 + k));
-    m.DrumFlag[i] = Whole(Sz(700 + k));
-    m.Volume[i] = Whole(Sz(940 + k));
-    m.GroupKind[i] = Whole(Sz(1148 + k));
+    m.BeatStrength[i] = Whole(Sz(kBeatStrengthBase + k));
+    if (k < 20) m.Instrument[i] = Whole(Sz(kInstrumentBase + k));
+    m.PlayStyle[i] = Whole(Sz(kPlayStyleBase + k));
+    m.DrumFlag[i] = Whole(Sz(kDrumFlagBase + k));
+    m.Volume[i] = Whole(Sz(kVoiceVolumeBase + k));
+    m.GroupKind[i] = Whole(Sz(kGroupKindBase + k));
     if (drumKeys)
       for (int row = -3; row <= 44; ++row) m.Drum[static_cast<size_t>(row + 3)][i] = DrumMap(k, row);
   }
 }
 
 void LoadEntry(const ChangeMark& m) {
-  Sz(412) = static_cast<Single>(m.MetreNum);
-  Sz(413) = static_cast<Single>(m.MetreDen);
-  Sz(299) = static_cast<Single>(m.Tempo);
-  Sz(380) = static_cast<Single>(m.BaseOctave);
+  Sz(kMetreNumerator) = static_cast<Single>(m.MetreNum);
+  Sz(kMetreDenominator) = static_cast<Single>(m.MetreDen);
+  Sz(kTempo) = static_cast<Single>(m.Tempo);
+  Sz(kBaseOctave) = static_cast<Single>(m.BaseOctave);
   for (int k = 0; k <= 20; ++k) {
     const size_t i = static_cast<size_t>(k);
-    Sz(320 + k) = static_cast<Single>(m.BeatStrength[i]);
-    if (k < 20) Sz(360 + k) = static_cast<Single>(m.Instrument[i]);
-    Sz(700 + k) = static_cast<Single>(m.DrumFlag[i]);
-    Sz(740 + k) = static_cast<Single>(m.PlayStyle[i]);
-    Sz(940 + k) = static_cast<Single>(m.Volume[i]);
+    Sz(kBeatStrengthBase + k) = static_cast<Single>(m.BeatStrength[i]);
+    if (k < 20) Sz(kInstrumentBase + k) = static_cast<Single>(m.Instrument[i]);
+    Sz(kDrumFlagBase + k) = static_cast<Single>(m.DrumFlag[i]);
+    Sz(kPlayStyleBase + k) = static_cast<Single>(m.PlayStyle[i]);
+    Sz(kVoiceVolumeBase + k) = static_cast<Single>(m.Volume[i]);
     for (int row = -3; row <= 44; ++row) DrumMap(k, row) = m.Drum[static_cast<size_t>(row + 3)][i];
   }
 }
@@ -152,7 +156,7 @@ void Form_Load() {
   Loaded = true;
   AppliedFlag = 0;
   // Entries past the table's end cannot be change points.
-  Ctl.HScroll1Max = Clamp(Whole(Sz(1137)), 0, kLastChangeMark);
+  Ctl.HScroll1Max = Clamp(Whole(Sz(kRunningBarNumber)), 0, kLastChangeMark);
   Ctl.HScroll1 = 0;
   Ctl.Command4 = Plain(0);
   HScroll1_Change();
@@ -189,38 +193,38 @@ void 初始化OPENDLG() {
   Ctl.CurrentOption = 0;
   Sz(kRefilling) = 0;
   // 3. The group bar lines.
-  Ctl.Check4 = Sz(1229) == 0;
+  Ctl.Check4 = Sz(kJoinGroupBarLines) == 0;
   // 4.-5. Rows in use.
-  const int voices = Whole(Sz(451));
+  const int voices = Whole(Sz(kVoices));
   for (int i = 0; i <= 15; ++i) Ctl.Voices[static_cast<size_t>(i)].Enabled = i < voices;
   // 6. Beats, volumes, names, groups.
   for (int i = 0; i <= 15; ++i) {
     const size_t u = static_cast<size_t>(i);
-    PutValue(Ctl.Beats[u].Value, Whole(Sz(320 + i)), kBeatMin, kBeatMax, Sz(320 + i), true,
-             [i] { Sz(320 + i) = static_cast<Single>(Ctl.Beats[static_cast<size_t>(i)].Value); });
+    PutValue(Ctl.Beats[u].Value, Whole(Sz(kBeatStrengthBase + i)), kBeatMin, kBeatMax, Sz(kBeatStrengthBase + i), true,
+             [i] { Sz(kBeatStrengthBase + i) = static_cast<Single>(Ctl.Beats[static_cast<size_t>(i)].Value); });
     Ctl.Beats[u].Label = Plain(Ctl.Beats[u].Value);
-    PutValue(Ctl.Voices[u].Volume, Whole(Sz(940 + i)), kBeatMin, kBeatMax, Sz(940 + i), true,
-             [i] { Sz(940 + i) = static_cast<Single>(Ctl.Voices[static_cast<size_t>(i)].Volume); });
+    PutValue(Ctl.Voices[u].Volume, Whole(Sz(kVoiceVolumeBase + i)), kBeatMin, kBeatMax, Sz(kVoiceVolumeBase + i), true,
+             [i] { Sz(kVoiceVolumeBase + i) = static_cast<Single>(Ctl.Voices[static_cast<size_t>(i)].Volume); });
     Ctl.Voices[u].VolumeLabel = Plain(Ctl.Voices[u].Volume);
-    const int sound = Whole(Sz(360 + i));
+    const int sound = Whole(Sz(kInstrumentBase + i));
     Ctl.Voices[u].Panel2 =
         IsDrum(i) ? ListEntry(PercussionList, sound - kPercussionBase) : ListEntry(InstrumentList, sound);
-    GroupBoxes(i, Whole(Sz(1148 + i)));
+    GroupBoxes(i, Whole(Sz(kGroupKindBase + i)));
   }
   // 7. Tempo, height, metre.
-  PutValue(Ctl.VScroll3, Whole(Sz(299)), kTempoMin, kTempoMax, Sz(299), true,
-           [] { Sz(299) = static_cast<Single>(Ctl.VScroll3); });
+  PutValue(Ctl.VScroll3, Whole(Sz(kTempo)), kTempoMin, kTempoMax, Sz(kTempo), true,
+           [] { Sz(kTempo) = static_cast<Single>(Ctl.VScroll3); });
   Ctl.Label11 = Plain(Ctl.VScroll3);
-  PutValue(Ctl.VScroll5, Whole(Sz(380)), kOctaveMin, kOctaveMax, Sz(380), true,
-           [] { Sz(380) = static_cast<Single>(Ctl.VScroll5); });
+  PutValue(Ctl.VScroll5, Whole(Sz(kBaseOctave)), kOctaveMin, kOctaveMax, Sz(kBaseOctave), true,
+           [] { Sz(kBaseOctave) = static_cast<Single>(Ctl.VScroll5); });
   Ctl.Label8 = Plain(Ctl.VScroll5);
-  PutValue(Ctl.VScroll6, Whole(Sz(412)), kMetreMin, kMetreMax, Sz(412), true, [] {
-    Sz(412) = static_cast<Single>(Ctl.VScroll6);
+  PutValue(Ctl.VScroll6, Whole(Sz(kMetreNumerator)), kMetreMin, kMetreMax, Sz(kMetreNumerator), true, [] {
+    Sz(kMetreNumerator) = static_cast<Single>(Ctl.VScroll6);
   });
   Ctl.Label10 = Plain(Ctl.VScroll6);
   for (int k = 0; k <= 15; ++k) Ctl.Beats[static_cast<size_t>(k)].Enabled = k < Ctl.VScroll6;
-  PutValue(Ctl.VScroll2, Whole(Sz(413)), kMetreMin, kMetreMax, Sz(413), true,
-           [] { Sz(413) = static_cast<Single>(Ctl.VScroll2); });
+  PutValue(Ctl.VScroll2, Whole(Sz(kMetreDenominator)), kMetreMin, kMetreMax, Sz(kMetreDenominator), true,
+           [] { Sz(kMetreDenominator) = static_cast<Single>(Ctl.VScroll2); });
   Ctl.Label9 = Plain(Ctl.VScroll2);
   Ctl.Label7 = Plain(Ctl.VScroll4);
   // 8. Voice 0 current, without a preview and without touching the drum map.
@@ -288,8 +292,8 @@ bool Form_QueryUnload() {
   SetupChannels(1);
   bool cancelled = false;
   // 3. Not exiting: hide or unload, the output reopened, the main window back.
-  if (Sz(1022) == 0) {
-    cancelled = Sz(1021) == 0;
+  if (Sz(kExitFlag) == 0) {
+    cancelled = Sz(kOptimiseMemory) == 0;
     CloseMidiOut();
     OpenMidiOut();
     if (Window.MainWindowShown) Window.MainWindowShown(true);
@@ -308,7 +312,7 @@ void Form_Unload() {
   SetupChannels(1);
   Loaded = false;
   Visible = false;
-  if (Window.MainWindowShown && Sz(1022) == 0) Window.MainWindowShown(true);
+  if (Window.MainWindowShown && Sz(kExitFlag) == 0) Window.MainWindowShown(true);
 }
 
 void Command1_Click() { Form_QueryUnload(); }
@@ -317,36 +321,36 @@ void Command2_Click() { ResetMidiOut(); }
 
 void SSOption1_Click(int i) {
   if (i < 0 || i > 15) return;
-  Sz(671) = static_cast<Single>(i);
+  Sz(kSettingsFirstVoice) = static_cast<Single>(i);
   Ctl.CurrentOption = i;
   if (!IsDrum(i)) {
     ShowInstrumentList(true);
-    SelectInstrument(Whole(Sz(360 + i)));
+    SelectInstrument(Whole(Sz(kInstrumentBase + i)));
   } else {
     ShowInstrumentList(false);
     // A selection made here shows the voice's own key: nothing sounds and
     // the drum map keeps its rows.
-    SelectPercussion(Whole(Sz(360 + i)), false);
+    SelectPercussion(Whole(Sz(kInstrumentBase + i)), false);
   }
   Refresh();
 }
 
 void List1_Click() {
-  const int v = Clamp(Whole(Sz(671)), 0, 15);
+  const int v = Clamp(Whole(Sz(kSettingsFirstVoice)), 0, 15);
   const int p = Ctl.List1Index;
   if (p < 0 || p > 127) return;
-  Sz(360 + v) = static_cast<Single>(p);
+  Sz(kInstrumentBase + v) = static_cast<Single>(p);
   Ctl.Voices[static_cast<size_t>(v)].Panel2 = ListEntry(InstrumentList, p);
   if (Sz(kRefilling) == 1) return;
   Preview(MidiShortMessage(0xC1, p, 0), MidiShortMessage(0x91, 60, 110));
 }
 
 void List2_Click(bool sound, bool store) {
-  const int v = Clamp(Whole(Sz(671)), 0, 15);
+  const int v = Clamp(Whole(Sz(kSettingsFirstVoice)), 0, 15);
   const int index = Ctl.List2Index;
   if (index < 0 || index > 46) return;
   const int key = index + kPercussionBase;
-  Sz(360 + v) = static_cast<Single>(key);
+  Sz(kInstrumentBase + v) = static_cast<Single>(key);
   Ctl.Voices[static_cast<size_t>(v)].Panel2 = ListEntry(PercussionList, index);
   if (sound && Sz(kRefilling) != 1) Preview(MidiShortMessage(0xC9, key, 0), MidiShortMessage(0x99, key, 110));
   if (store) DrumMap(v, Clamp(Ctl.VScroll7, kArrowMin, kArrowMax)) = static_cast<uint8_t>(key);
@@ -369,42 +373,43 @@ void ChoosePercussion(int index) {
 void SSPanel1_Click(int i) {
   if (i < 0 || i > 15) return;
   VoiceRow& row = Ctl.Voices[static_cast<size_t>(i)];
-  Sz(700 + i) = static_cast<Single>(std::abs(Sz(700 + i) - 1));
-  const bool current = Whole(Sz(671)) == i;
-  if (Sz(700 + i) == 0) {
-    Sz(360 + i) = 0;
+  Sz(kDrumFlagBase + i) = static_cast<Single>(std::abs(Sz(kDrumFlagBase + i) - 1));
+  const bool current = Whole(Sz(kSettingsFirstVoice)) == i;
+  if (Sz(kDrumFlagBase + i) == 0) {
+    Sz(kInstrumentBase + i) = 0;
     row.Panel1 = "普通乐器";
     if (current) ShowInstrumentList(true);
-    if (Sz(451) == 16) {
-      Sz(709) = 1;
+    if (Sz(kVoices) == 16) {
+      Sz(kDrumFlagBase + 9) = 1;
       Ctl.Voices[9].Panel1 = "打击乐器";
-      Sz(749) = 0;
-      if (Sz(369) < kPercussionBase || Sz(369) > 81) Sz(369) = kPercussionBase;
+      Sz(kPlayStyleBase + 9) = 0;
+      if (Sz(kInstrumentBase + 9) < kPercussionBase || Sz(kInstrumentBase + 9) > 81)
+        Sz(kInstrumentBase + 9) = kPercussionBase;
       Ctl.Voices[9].Panel3 = StyleText(9);
-      if (Whole(Sz(671)) == 9) ShowInstrumentList(false);
+      if (Whole(Sz(kSettingsFirstVoice)) == 9) ShowInstrumentList(false);
     }
   } else {
     if (current) ShowInstrumentList(false);
-    Sz(700 + i) = 1;
+    Sz(kDrumFlagBase + i) = 1;
     row.Panel1 = "打击乐器";
-    Sz(740 + i) = 0;
+    Sz(kPlayStyleBase + i) = 0;
     row.Panel3 = StyleText(i);
   }
   // Only the voice switched takes a new key; the other percussion voices
   // keep theirs.
-  if (Sz(700 + i) == 1) Sz(360 + i) = kPercussionBase;
+  if (Sz(kDrumFlagBase + i) == 1) Sz(kInstrumentBase + i) = kPercussionBase;
   for (int k = 0; k <= 15; ++k) {
-    const int sound = Whole(Sz(360 + k));
+    const int sound = Whole(Sz(kInstrumentBase + k));
     Ctl.Voices[static_cast<size_t>(k)].Panel2 =
         IsDrum(k) ? ListEntry(PercussionList, sound - kPercussionBase) : ListEntry(InstrumentList, sound);
   }
   // The lists follow the current voice's sound.
-  const int v = Clamp(Whole(Sz(671)), 0, 15);
+  const int v = Clamp(Whole(Sz(kSettingsFirstVoice)), 0, 15);
   if (IsDrum(v)) {
-    const int key = Whole(Sz(360 + v));
+    const int key = Whole(Sz(kInstrumentBase + v));
     Ctl.List2Index = key >= kPercussionBase && key <= 81 ? key - kPercussionBase : -1;
   } else {
-    const int p = Whole(Sz(360 + v));
+    const int p = Whole(Sz(kInstrumentBase + v));
     Ctl.List1Index = p >= 0 && p <= 127 ? p : -1;
   }
   Refresh();
@@ -412,7 +417,7 @@ void SSPanel1_Click(int i) {
 
 void SSPanel3_Click(int i) {
   if (i < 0 || i > 15) return;
-  Sz(740 + i) = static_cast<Single>(std::abs(Sz(740 + i) - 1));
+  Sz(kPlayStyleBase + i) = static_cast<Single>(std::abs(Sz(kPlayStyleBase + i) - 1));
   Ctl.Voices[static_cast<size_t>(i)].Panel3 = StyleText(i);
   Refresh();
 }
@@ -420,9 +425,9 @@ void SSPanel3_Click(int i) {
 void 刷新打击乐器号() {
   for (int i = 0; i <= 15; ++i) {
     VoiceRow& row = Ctl.Voices[static_cast<size_t>(i)];
-    row.Panel2 = ListEntry(InstrumentList, Whole(Sz(360 + i)));
+    row.Panel2 = ListEntry(InstrumentList, Whole(Sz(kInstrumentBase + i)));
     if (IsDrum(i)) {
-      Sz(360 + i) = kPercussionBase;
+      Sz(kInstrumentBase + i) = kPercussionBase;
       row.Panel2 = ListEntry(PercussionList, 0);
     }
   }
@@ -435,11 +440,11 @@ void GroupClick(int i, bool checked, int kind) {
   if (i < 0 || i > 15) return;
   if (checked) {
     GroupBoxes(i, kind);
-    Sz(1148 + i) = static_cast<Single>(kind);
+    Sz(kGroupKindBase + i) = static_cast<Single>(kind);
   } else {
     VoiceRow& row = Ctl.Voices[static_cast<size_t>(i)];
     (kind == 1 ? row.Check2 : kind == 2 ? row.Check1 : row.Check3) = false;
-    Sz(1148 + i) = 0;
+    Sz(kGroupKindBase + i) = 0;
   }
   Refresh();
 }
@@ -452,7 +457,7 @@ void Check3_Click(int i, bool checked) { GroupClick(i, checked, 3); }
 
 void Check4_Click(bool checked) {
   Ctl.Check4 = checked;
-  Sz(1229) = checked ? 0 : 1;
+  Sz(kJoinGroupBarLines) = checked ? 0 : 1;
   Refresh();
 }
 
@@ -460,7 +465,7 @@ void SetVScroll1(int k, int value) {
   if (k < 0 || k > 15) return;
   BeatRow& b = Ctl.Beats[static_cast<size_t>(k)];
   PutValue(b.Value, value, kBeatMin, kBeatMax, 0, false, [&b, k] {
-    Sz(320 + k) = static_cast<Single>(b.Value);
+    Sz(kBeatStrengthBase + k) = static_cast<Single>(b.Value);
     b.Label = Plain(b.Value);
   });
   Refresh();
@@ -470,7 +475,7 @@ void SetVScroll8(int i, int value) {
   if (i < 0 || i > 15) return;
   VoiceRow& r = Ctl.Voices[static_cast<size_t>(i)];
   PutValue(r.Volume, value, kBeatMin, kBeatMax, 0, false, [&r, i] {
-    Sz(940 + i) = static_cast<Single>(r.Volume);
+    Sz(kVoiceVolumeBase + i) = static_cast<Single>(r.Volume);
     r.VolumeLabel = Plain(r.Volume);
   });
   Refresh();
@@ -478,7 +483,7 @@ void SetVScroll8(int i, int value) {
 
 void SetVScroll3(int value) {
   PutValue(Ctl.VScroll3, value, kTempoMin, kTempoMax, 0, false, [] {
-    Sz(299) = static_cast<Single>(Ctl.VScroll3);
+    Sz(kTempo) = static_cast<Single>(Ctl.VScroll3);
     Ctl.Label11 = Plain(Ctl.VScroll3);
   });
   Refresh();
@@ -486,7 +491,7 @@ void SetVScroll3(int value) {
 
 void SetVScroll5(int value) {
   PutValue(Ctl.VScroll5, value, kOctaveMin, kOctaveMax, 0, false, [] {
-    Sz(380) = static_cast<Single>(Ctl.VScroll5);
+    Sz(kBaseOctave) = static_cast<Single>(Ctl.VScroll5);
     Ctl.Label8 = Plain(Ctl.VScroll5);
   });
   Refresh();
@@ -495,7 +500,7 @@ void SetVScroll5(int value) {
 void SetVScroll6(int value) {
   PutValue(Ctl.VScroll6, value, kMetreMin, kMetreMax, 0, false, [] {
     const int m = Ctl.VScroll6;
-    Sz(412) = static_cast<Single>(m);
+    Sz(kMetreNumerator) = static_cast<Single>(m);
     Ctl.Label10 = Plain(m);
     for (int k = 0; k <= 15; ++k) Ctl.Beats[static_cast<size_t>(k)].Enabled = k < m;
   });
@@ -504,7 +509,7 @@ void SetVScroll6(int value) {
 
 void SetVScroll2(int value) {
   PutValue(Ctl.VScroll2, value, kMetreMin, kMetreMax, 0, false, [] {
-    Sz(413) = static_cast<Single>(Ctl.VScroll2);
+    Sz(kMetreDenominator) = static_cast<Single>(Ctl.VScroll2);
     Ctl.Label9 = Plain(Ctl.VScroll2);
   });
   Refresh();
@@ -519,7 +524,7 @@ void SetVScroll7(int value) {
   PutValue(Ctl.VScroll7, value, kArrowMin, kArrowMax, 0, false, [] {
     const int r = Ctl.VScroll7;
     Ctl.ArrowTop = RowSpacing * (r - 8) - 15;
-    const int key = DrumMap(Clamp(Whole(Sz(671)), 0, 15), r);
+    const int key = DrumMap(Clamp(Whole(Sz(kSettingsFirstVoice)), 0, 15), r);
     // The row's key sounds; the row keeps it.
     if (key >= kPercussionBase) SelectPercussion(key, true);
   });

@@ -14,6 +14,9 @@
 #include <functional>
 #include <string>
 
+// Index in Sz of the flag that the dialog's closing reads.
+inline constexpr int kExitFlag = 1022;  // 1 once the exit has begun (the dialog then unloads when it closes)
+
 namespace OpenDlg {
 
 struct VoiceRow {

@@ -7,14 +7,18 @@
 
 #include "dialogs/new_score_wizard.h"
 #include "dialogs/page_setup_state.h"
+#include "dialogs/print_windows.h"
 #include "engraving/redraw_score.h"
 #include "model/bar_numbers.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
+#include "model/page_settings.h"
 #include "model/page_table.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "playback/change_marks.h"
 #include "playback/score_compiler.h"
@@ -46,9 +50,9 @@ namespace {
 
 constexpr int kPageBottomClear = 1400;
 
-int LastLine() { return vb::CLng(Sz(62)); }
+int LastLine() { return vb::CLng(Sz(kLastLineIndex)); }
 
-// The empty-line mark of every line 0..Sz(62).
+// The empty-line mark of every line 0..Sz(kLastLineIndex).
 void SetEmptyLineMarks(uint8_t mark) {
   for (int line = 0; line <= LastLine(); ++line)
     if (Cells.Contains(FirstColumn - 1, 45, line)) Cells.SetVelocity(FirstColumn - 1, 45, line, mark);
@@ -61,7 +65,7 @@ struct ScreenLayout {
   Surface* Window = nullptr;
 };
 
-ScreenLayout Remember() { return {Sz(61), PageOriginX, PageOriginY, ViewOffsetX, MainSurface}; }
+ScreenLayout Remember() { return {Sz(kFirstShown), PageOriginX, PageOriginY, ViewOffsetX, MainSurface}; }
 
 // What the page pass draws on the window while it draws a page: nothing. It
 // measures texts as the window does (15 twips to a pixel), for the pass
@@ -80,7 +84,7 @@ int LastPrintedPosition() {
   const int last = std::clamp(LastLine(), 0, static_cast<int>(LineMap.Upper) - 1);
   int p = last;
   while (p > 0 && !LineHoldsContent(LineMap(p))) --p;
-  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int parts = std::max(1, vb::CLng(Sz(kVoices)));
   const int system = LineMap(p) / parts;
   while (p < last && LineMap(p + 1) / parts == system) ++p;
   return p;
@@ -89,17 +93,17 @@ int LastPrintedPosition() {
 // Step 9 of the run: the screen's layout again, drawn on the main window.
 void Restore(const ScreenLayout& before) {
   MainSurface = before.Window;
-  Sz(1121) = 0;
-  Sz(61) = before.FirstLine;
+  Sz(kPrintRunning) = 0;
+  Sz(kFirstShown) = before.FirstLine;
   PageOriginY = before.OriginY;
   PageOriginX = before.OriginX;
   Announce(WindowHooks.LinesPlaced);
-  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing;
+  LineSpacing = static_cast<int32_t>(Sz(kLineSpacingAdjust)) + BaseLineSpacing;
   ComputeLineHeights();
   PrintFlag = 0;
   PrintCompileFlag = 0;
   LaterPageFlag = 0;
-  Sz(1126) = 0;
+  Sz(kShowBarErrors) = 0;
   SetEmptyLineMarks(0);
   ViewOffsetX = before.CentringX;
   Announce(WindowHooks.PrintEnded);
@@ -111,8 +115,8 @@ void DrawPageNumber(int page) {
   out.FontName = TextFont;
   out.FontSize = 9 * Zoom;
   out.CurrentX = PageMarginX + 5220;
-  out.CurrentY = Sz(1204) == 8 ? PageNumberOffsetY + 2 * PageMarginY + 15150
-                               : PageNumberOffsetY - PageMarginY + 15150;
+  out.CurrentY =
+      Sz(kLinesPerPage) == 8 ? PageNumberOffsetY + 2 * PageMarginY + 15150 : PageNumberOffsetY - PageMarginY + 15150;
   const double x = out.CurrentX, y = out.CurrentY;
   SeZiWindow::LoadSkip = 1;
   Announce(WindowHooks.LinesPlaced);
@@ -144,13 +148,13 @@ CompiledPage CompileForPages(int lastPage) {
   // The change marks are found by the bar numbers: the bars are numbered as
   // the score stands, as the page pass numbers them.
   KeepBarNumbersCurrent();
-  Sz(1126) = 1;
+  Sz(kShowBarErrors) = 1;
   PrintCompileFlag = 1;
   CompileScore();
   PrintCompileFlag = 0;
   CompiledPage kept;
   kept.Settings = KeepCompiledSettings();
-  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int parts = std::max(1, vb::CLng(Sz(kVoices)));
   const int lastLine = std::min(LastLine() + parts, Cells.LineHi());
   for (int line = 0; line <= lastLine; ++line) {
     kept.LineStart.push_back(kept.Marks.size());
@@ -165,7 +169,7 @@ CompiledPage CompileForPages(int lastPage) {
 // first..last: Sz, and the marks of every line of the systems it shows.
 void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
   RestoreCompiledSettings(kept.Settings);
-  const int parts = std::max(1, vb::CLng(Sz(451)));
+  const int parts = std::max(1, vb::CLng(Sz(kVoices)));
   const int from = LineMap(std::max(first, 0)) / parts * parts;
   const int to = std::min((LineMap(std::min(last, static_cast<int>(LineMap.Upper))) / parts + 1) * parts - 1,
                           static_cast<int>(kept.LineStart.size()) - 2);
@@ -177,17 +181,17 @@ void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
 }
 
 void DrawPage(int page, const ScreenLayout& before, const CompiledPage& compiled) {
-  LineSpacing = static_cast<int32_t>(Sz(1200)) + BaseLineSpacing + PageMarginY;
+  LineSpacing = static_cast<int32_t>(Sz(kLineSpacingAdjust)) + BaseLineSpacing + PageMarginY;
   ComputeLineHeights();
-  if (Sz(1211) == 1) PageOriginX = before.OriginX + PageMarginX;
+  if (Sz(kPaper16K) == 1) PageOriginX = before.OriginX + PageMarginX;
   Announce(WindowHooks.LyricBoxesDue);
-  if (Sz(1185) == 0) DrawPageNumber(page);
-  Sz(61) = static_cast<Single>(PageTable(page).FirstLine);
+  if (Sz(kHidePageNumbers) == 0) DrawPageNumber(page);
+  Sz(kFirstShown) = static_cast<Single>(PageTable(page).FirstLine);
   Sezi2::Form_Unload();
   CurrentPage = page;
   LaterPageFlag = 0;
   PageOriginY = before.OriginY;
-  Sz(61) = static_cast<Single>(PageTable(page).FirstLine);
+  Sz(kFirstShown) = static_cast<Single>(PageTable(page).FirstLine);
   RestoreCompiledPage(compiled, PageTable(page).FirstLine,
                       PageTable(page).FirstLine + PageTable(page).LineCount - 1);
   RedrawWholePage();
@@ -204,9 +208,9 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
   const int highest = CurrentPage;
   OutputTarget->FontTransparent = true;
   SetEmptyLineMarks(2);
-  Sz(1121) = 1;
-  if (Sz(1204) == 0) Sz(1204) = 8;
-  int first = vb::CLng(Sz(1176)), last = first, copies = 1;
+  Sz(kPrintRunning) = 1;
+  if (Sz(kLinesPerPage) == 0) Sz(kLinesPerPage) = 8;
+  int first = vb::CLng(Sz(kPreviewPage)), last = first, copies = 1;
   if (PrintMode == 1) {
     // "取消" in the start-page dialog cancels the print there.
     if (Printer.AskStartPage && !Printer.AskStartPage()) {
@@ -241,8 +245,8 @@ void RunPrint(const ScreenLayout& before, bool& dialogDone) {
 }  // namespace
 
 void SetPageSize() {
-  if (Sz(1211) == 0) PageHeight = 16845;
-  else if (Sz(1211) == 1) PageHeight = 15313;
+  if (Sz(kPaper16K) == 0) PageHeight = 16845;
+  else if (Sz(kPaper16K) == 1) PageHeight = 15313;
 }
 
 void PaginateLines() {
@@ -250,18 +254,17 @@ void PaginateLines() {
   // grew by since the page was last laid out.
   BuildLineMap();
   ComputeLineHeights();
-  Sz(61) = 0;
+  Sz(kFirstShown) = 0;
   CurrentPage = 0;
   PageTable(0).FirstLine = 0;
   const int last = LastPrintedPosition();
   for (int i = 0; i <= last; ++i) {
     const double y = YFromRowLine(44, i);
-    if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(61)) &&
-        PageTable.InRange(CurrentPage + 1)) {
+    if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(kFirstShown)) && PageTable.InRange(CurrentPage + 1)) {
       PageRecord& r = PageTable(CurrentPage);
       r.EndLine = i;
-      r.LineCount = i - vb::CLng(Sz(61));
-      Sz(61) = static_cast<Single>(i);
+      r.LineCount = i - vb::CLng(Sz(kFirstShown));
+      Sz(kFirstShown) = static_cast<Single>(i);
       ++CurrentPage;
       PageTable(CurrentPage).FirstLine = i;
     }
@@ -273,13 +276,13 @@ void PaginateLines() {
 }
 
 int HighestPageIndex() {
-  const Single firstLine = Sz(61);
+  const Single firstLine = Sz(kFirstShown);
   const int32_t page = CurrentPage;
   const int32_t height = PageHeight;
   SetPageSize();
   PaginateLines();
   const int highest = CurrentPage;
-  Sz(61) = firstLine;
+  Sz(kFirstShown) = firstLine;
   CurrentPage = page;
   PageHeight = height;
   return highest;
@@ -289,10 +292,10 @@ std::string PageNumberText(int32_t n) { return " 第" + vb::Str(n) + "页"; }
 
 void SizePreviewPage() {
   printshow::Sizes& s = printshow::Picture;
-  if (Sz(1211) == 0) {
+  if (Sz(kPaper16K) == 0) {
     s.PictureWidth = 11910;
     s.PictureHeight = 16845;
-  } else if (Sz(1211) == 1) {
+  } else if (Sz(kPaper16K) == 1) {
     s.PictureWidth = 11060;
     s.PictureHeight = 15313;
   }

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
-// Paper height from the paper setting Sz(1211): 16845 (A4), 15313 (16K).
+// Paper height from the paper setting Sz(kPaper16K): 16845 (A4), 15313 (16K).
 void SetPageSize();
 // Fills PageTable and CurrentPage with the pages of the lines up to the end
 // of the system that holds the score's last music or text (one page for an
-// empty score); leaves Sz(61) at the last page's first line.
+// empty score); leaves Sz(kFirstShown) at the last page's first line.
 void PaginateLines();
 // The highest page index that pagination gives the score as it stands
-// (Sz(61) and CurrentPage are left as they were).
+// (Sz(kFirstShown) and CurrentPage are left as they were).
 int HighestPageIndex();
 // The text printed as the page number n: " 第 3页", " 第-2页".
 std::string PageNumberText(int32_t n);
@@ -44,8 +44,8 @@ struct PrinterSide {
 };
 extern PrinterSide Printer;
 
-// The print run of PrintMode 1 (printer) or 4 (preview, page Sz(1176)) on
-// OutputTarget. The screen layout is restored at its end in every case.
+// The print run of PrintMode 1 (printer) or 4 (preview, page Sz(kPreviewPage))
+// on OutputTarget. The screen layout is restored at its end in every case.
 // Throws PrintFailed when it could not print.
 void PrintScore();
 

@@ -25,9 +25,12 @@
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/message_texts.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
 #include "model/page_table.h"
 #include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_replace.h"
@@ -61,7 +64,7 @@ std::unique_ptr<PrinterSurface> PrinterPage;
 
 // 16K paper: 11060 x 15313 twips.
 QPageSize PaperOfScore() {
-  if (Sz(1211) == 1) return QPageSize(QSizeF(11060 / 1440.0, 15313 / 1440.0), QPageSize::Inch, "16K");
+  if (Sz(kPaper16K) == 1) return QPageSize(QSizeF(11060 / 1440.0, 15313 / 1440.0), QPageSize::Inch, "16K");
   return QPageSize(QPageSize::A4);
 }
 
@@ -179,7 +182,7 @@ std::unique_ptr<PreviewWindowType> Preview;
 void PreviewClosed() {
   ShowMainWindow(true);
   Announce(WindowHooks.ScrollTo, 0);
-  Sz(61) = 0;
+  Sz(kFirstShown) = 0;
   RedrawWholePage();
 }
 
@@ -224,7 +227,7 @@ void LoadPreviewWindow() {
     x += 88;
   }
   ApplyTexts(w, SetPreviewTexts());
-  Sz(1176) = 0;
+  Sz(kPreviewPage) = 0;
   const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                          : QRect(0, 0, 1600, 1000);
   const int height = screen.height();
@@ -276,7 +279,7 @@ std::optional<std::string> AskPicturePath(const std::string& extension, const st
   FileDialogRequest r;
   r.Save = true;
   r.Title = "输出图片";
-  r.FileName = PicturesDir() + "作曲图片" + vb::Str(Sz(1176)) + extension;
+  r.FileName = PicturesDir() + "作曲图片" + vb::Str(Sz(kPreviewPage)) + extension;
   r.Filter = filter;
   return ShowFileDialog(r);
 }
@@ -340,14 +343,15 @@ void PreviewCommand() {
   auto run = [&picture](bool withBackdrop) {
     QImage backdrop;
     QByteArray bytes;
-    if (withBackdrop && !StrSz(26).empty() && ReadPlainFile(StrSz(26), bytes)) backdrop.loadFromData(bytes);
+    if (withBackdrop && !StrSz(kBackgroundPicture).empty() && ReadPlainFile(StrSz(kBackgroundPicture), bytes))
+      backdrop.loadFromData(bytes);
     Preview->View->Backdrop = backdrop;
     SizePreviewPage();
     picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);
     picture.SetBackdrop(backdrop);
     picture.Cls();
     ApplyPreviewSizes();
-    if (Sz(1222) != 1) {
+    if (Sz(kPreviewRefresh) != 1) {
       Preview->show();
       Preview->raise();
       ShowMainWindow(false);
@@ -469,15 +473,15 @@ void Command5_Click() { PrintCommand(); }
 void Command6_Click() { CopyPageToClipboard(PagePicture()); }
 
 void Command8_Click() {
-  Sz(1176) = Sz(1176) + 1;
-  if (Sz(1176) > HighestPageIndex()) Sz(1176) = Sz(1176) - 1;
+  Sz(kPreviewPage) = Sz(kPreviewPage) + 1;
+  if (Sz(kPreviewPage) > HighestPageIndex()) Sz(kPreviewPage) = Sz(kPreviewPage) - 1;
   PreviewCommand();
 }
 
 void Command9_Click() {
-  if (Sz(1176) < 1) return;
-  Sz(1176) = Sz(1176) - 1;
-  CurrentPage = vb::CLng(Sz(1176));
+  if (Sz(kPreviewPage) < 1) return;
+  Sz(kPreviewPage) = Sz(kPreviewPage) - 1;
+  CurrentPage = vb::CLng(Sz(kPreviewPage));
   PreviewCommand();
 }
 

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Index in Sz of the page the preview shows.
+inline constexpr int kPreviewPage = 1176;  // the page shown in the print preview
+
 class QDialog;
 class QWidget;
 class ImageSurface;
@@ -16,8 +19,8 @@ void InstallPrintWindows(void (*mainWindowShown)(bool shown));
 // Destroys the preview and page set-up windows.
 void ClosePrintWindows();
 
-// "打印预览与排版": the page Sz(1176) drawn into the preview picture, the
-// preview window shown (unless its refresh asked, Sz(1222) = 1).
+// "打印预览与排版": the page Sz(kPreviewPage) drawn into the preview picture, the
+// preview window shown (unless its refresh asked, Sz(kPreviewRefresh) = 1).
 void PreviewCommand();
 // "精密打印": start page, printer dialog, the chosen pages on the printer.
 void PrintCommand();

@@ -60,14 +60,14 @@ void ShowPlaying(const std::string& path) { Caption = std::string(kTitle) + " - 
 // entries of the playlist shown up to the first empty one.
 std::vector<PlaylistEntry> ReadSource() {
   std::vector<PlaylistEntry> songs;
-  if (Sz(995) == 0) {
+  if (Sz(kBoardShowsPlaylist) == 0) {
     QDir dir(QString::fromStdString(SongFolder.empty() ? "/" : SongFolder));
     dir.setNameFilters({"*.mid"});
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     for (const QString& name : dir.entryList()) songs.push_back({SongFolder, name.toStdString()});
   } else {
-    const auto& list = PlaylistTable[static_cast<size_t>(Sz(996))];
+    const auto& list = PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))];
     for (int n = 0; n < kPlaylistSongs && !list[static_cast<size_t>(n)].File.empty(); ++n)
       songs.push_back(list[static_cast<size_t>(n)]);
   }
@@ -108,34 +108,34 @@ void SetUnderline(int b, bool on) {
   if (b >= 0 && b < kButtons) mnusounds[static_cast<size_t>(b)].Underline = on;
 }
 
-int Marker() { return static_cast<int>(Sz(231)); }
+int Marker() { return static_cast<int>(Sz(kSongMarker)); }
 
 // Removes the underline, shows the next page and sets the marker to 0.
 void TurnPage() {
-  SetUnderline(static_cast<int>(Sz(920)), false);
+  SetUnderline(static_cast<int>(Sz(kUnderlinedSong)), false);
   SSCommand2_Click();
-  Sz(231) = 0;
+  Sz(kSongMarker) = 0;
 }
 
 void StopAlias() {
-  if (Sz(232) == 1) {
+  if (Sz(kSongOpen) == 1) {
     if (MidiAlias) {
       MidiAlias->Stop();
       MidiAlias->Close();
     }
-    Sz(232) = 0;
+    Sz(kSongOpen) = 0;
   }
 }
 
 // "status midi mode": the answer, and whether the alias is open at all.
 SongDeviceMode AliasStatus(bool& aliasOpen) {
   const SongDeviceMode mode = MidiAlias ? MidiAlias->Mode() : SongDeviceMode::NotReady;
-  aliasOpen = Sz(232) == 1 && mode != SongDeviceMode::NotReady;
+  aliasOpen = Sz(kSongOpen) == 1 && mode != SongDeviceMode::NotReady;
   return mode;
 }
 
 void ShowDiscImagesOrBoxes() {
-  const bool discs = Sz(792) == 0 || Sz(792) == 3;
+  const bool discs = Sz(kPictureMode) == 0 || Sz(kPictureMode) == 3;
   Image1Visible = discs;
   Image2Visible = discs;
   SlideBoxesVisible = !discs;
@@ -215,11 +215,11 @@ void ShowPlaylistWriteFailure(WriteFault fault) {
 void Dir1_Change() {
   if (!Loaded) Form_Load();
   // The start-up load lists the folder current at program start.
-  if (Dir1Path.empty() || Sz(1109) == 0) Dir1Path = QDir::currentPath().toStdString();
-  StrSz(20) = "/";
-  StrSz(21) = Dir1Path;
-  Sz(3) = 0;
-  Sz(995) = 0;
+  if (Dir1Path.empty() || Sz(kSongPlayerReturns) == 0) Dir1Path = QDir::currentPath().toStdString();
+  StrSz(kShownDrive) = "/";
+  StrSz(kShownFolder) = Dir1Path;
+  Sz(kBoardPage) = 0;
+  Sz(kBoardShowsPlaylist) = 0;
   ClearCaptions(0);
   SongFolder = Dir1Path;
   while (SongFolder.size() > 1 && SongFolder.back() == '/') SongFolder.pop_back();
@@ -233,15 +233,15 @@ void Dir1_Change() {
 }
 
 void Dir1_Click() {
-  if (Sz(995) == 1) Dir1_Change();
+  if (Sz(kBoardShowsPlaylist) == 1) Dir1_Change();
 }
 
 // 2. Showing a playlist.
 void VScroll1_Change() {
   const int n = VScroll1Value;
-  Sz(3) = 0;
-  Sz(995) = 1;
-  Sz(996) = static_cast<Single>(n);
+  Sz(kBoardPage) = 0;
+  Sz(kBoardShowsPlaylist) = 1;
+  Sz(kPlaylistNumber) = static_cast<Single>(n);
   PlaylistPath = PlaylistFile(n);
   progmidi();
   SSPanel1Caption = "Disc " + std::to_string(n);
@@ -249,21 +249,21 @@ void VScroll1_Change() {
 }
 
 void clsdisc() {
-  for (PlaylistEntry& e : PlaylistTable[static_cast<size_t>(Sz(996))]) e = {};
+  for (PlaylistEntry& e : PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))]) e = {};
 }
 
 void progmidi() {
   clsdisc();
   ClearCaptions(0);
   const std::vector<PlaylistEntry> songs = ReadPlaylistFile(PlaylistPath);
-  auto& list = PlaylistTable[static_cast<size_t>(Sz(996))];
+  auto& list = PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))];
   for (size_t n = 0; n < songs.size(); ++n) {
     list[n] = songs[n];
     SongFolder = songs[n].Folder;
     KeepSong(n, songs[n]);
-    Sz(3) = 0;
+    Sz(kBoardPage) = 0;
     if (n <= 49) {
-      Sz(3) = -2;
+      Sz(kBoardPage) = -2;
       FillButton(static_cast<int>(n), n, songs[n]);
     }
   }
@@ -272,33 +272,33 @@ void progmidi() {
 
 // 3. Paging.
 void SSCommand2_Click() {
-  if (Sz(3) == -2) return;
-  if (Sz(3) == -1) {
+  if (Sz(kBoardPage) == -2) return;
+  if (Sz(kBoardPage) == -1) {
     caidanpage();
     return;
   }
-  const int p = static_cast<int>(Sz(3)) + 1;
-  Sz(3) = static_cast<Single>(p);
+  const int p = static_cast<int>(Sz(kBoardPage)) + 1;
+  Sz(kBoardPage) = static_cast<Single>(p);
   const std::vector<PlaylistEntry> songs = ReadSource();
   const size_t first = static_cast<size_t>(50 * p);
   // No song on the page: the board keeps the last page (it is never shown
   // empty) and the next click shows the first page.
   if (songs.size() <= first) {
-    Sz(3) = -1;
+    Sz(kBoardPage) = -1;
     Changed();
     return;
   }
   ClearCaptions(0);
   for (size_t j = first; j < first + kButtons; ++j) {
     if (j >= songs.size()) {
-      Sz(3) = -1;
+      Sz(kBoardPage) = -1;
       break;
     }
     FillButton(static_cast<int>(j - first), j, songs[j]);
-    if (Sz(995) == 0) KeepSong(j, songs[j]);
+    if (Sz(kBoardShowsPlaylist) == 0) KeepSong(j, songs[j]);
   }
   // A page that shows the last song is the last page, also when it is full.
-  if (songs.size() <= first + kButtons) Sz(3) = -1;
+  if (songs.size() <= first + kButtons) Sz(kBoardPage) = -1;
   Changed();
 }
 
@@ -310,20 +310,20 @@ void caidanpage() {
     return;
   }
   for (size_t j = 0; j < songs.size() && j < static_cast<size_t>(kButtons); ++j) FillButton(static_cast<int>(j), j, songs[j]);
-  Sz(3) = 0;
+  Sz(kBoardPage) = 0;
   Changed();
 }
 
 // 4. Playing a clicked song.
 void mnusounds_Click(int b) {
   if (!Filled(b)) return;
-  if (Sz(300) == 1) {
+  if (Sz(kContinuousPlay) == 1) {
     StopAlias();
-    Sz(231) = static_cast<Single>(b);
+    Sz(kSongMarker) = static_cast<Single>(b);
     Changed();
     return;
   }
-  Sz(231) = static_cast<Single>(b);
+  Sz(kSongMarker) = static_cast<Single>(b);
   Caption = kTitle;
   if (MMControl1) MMControl1->Close();
   const std::string path = SongPath(b);
@@ -334,8 +334,8 @@ void mnusounds_Click(int b) {
     Changed();
     return;
   }
-  Sz(231) = static_cast<Single>(b);
-  Sz(917) = 1;
+  Sz(kSongMarker) = static_cast<Single>(b);
+  Sz(kMarkerJustSet) = 1;
   SSCommand3_Click();
   ShowPlaying(MMControl1->FileName());
   Changed();
@@ -343,24 +343,24 @@ void mnusounds_Click(int b) {
 
 // 5. Marker step.
 void SSCommand3_Click() {
-  if (Sz(917) == 1)
-    Sz(917) = 0;
+  if (Sz(kMarkerJustSet) == 1)
+    Sz(kMarkerJustSet) = 0;
   else
-    Sz(231) = Sz(231) + 1;
+    Sz(kSongMarker) = Sz(kSongMarker) + 1;
   if (Marker() >= kButtons) TurnPage();
   if (!Filled(Marker())) TurnPage();
-  SetUnderline(static_cast<int>(Sz(920)), false);
+  SetUnderline(static_cast<int>(Sz(kUnderlinedSong)), false);
   SetUnderline(Marker(), true);
-  Sz(920) = Sz(231);
+  Sz(kUnderlinedSong) = Sz(kSongMarker);
   Changed();
 }
 
 // 6. Continuous play.
 void SSCommand5_Click() {
   if (MMControl1) MMControl1->Close();
-  Sz(300) = std::fabs(Sz(300) - 1);
-  ContinuousPressed = Sz(300) == 1;
-  if (Sz(300) == 0) StopAlias();
+  Sz(kContinuousPlay) = std::fabs(Sz(kContinuousPlay) - 1);
+  ContinuousPressed = Sz(kContinuousPlay) == 1;
+  if (Sz(kContinuousPlay) == 0) StopAlias();
   // Whatever played has stopped.
   Caption = kTitle;
   Changed();
@@ -370,22 +370,22 @@ void playbutton() {
   StopAlias();
   if (Marker() >= kButtons) TurnPage();
   if (!Filled(Marker())) TurnPage();
-  SetUnderline(static_cast<int>(Sz(920)), false);
+  SetUnderline(static_cast<int>(Sz(kUnderlinedSong)), false);
   SetUnderline(Marker(), true);
   Changed();
   if (!Filled(Marker())) {
-    Sz(920) = Sz(231);
+    Sz(kUnderlinedSong) = Sz(kSongMarker);
     return;
   }
   const std::string path = SongPath(Marker());
   if (!QFileInfo(QString::fromStdString(path)).isReadable() || !MidiAlias || !MidiAlias->Open(path)) {
     // The song is skipped; the next poll starts the next one.
-    Sz(920) = Sz(231);
+    Sz(kUnderlinedSong) = Sz(kSongMarker);
     return;
   }
   MidiAlias->Play();
-  Sz(232) = 1;
-  Sz(920) = Sz(231);
+  Sz(kSongOpen) = 1;
+  Sz(kUnderlinedSong) = Sz(kSongMarker);
   ShowPlaying(path);
   Changed();
 }
@@ -396,9 +396,9 @@ void Timer1_Timer() {
   const bool playing = (MMControl1 && MMControl1->Mode() == SongDeviceMode::Playing) ||
                        (aliasOpen && mode == SongDeviceMode::Playing);
   if (playing) {
-    Sz(918) = std::fabs(Sz(918) - 1);
-    if (Sz(792) == 0 || Sz(792) == 3) {
-      Image1Visible = Sz(918) == 1;
+    Sz(kDiscBlink) = std::fabs(Sz(kDiscBlink) - 1);
+    if (Sz(kPictureMode) == 0 || Sz(kPictureMode) == 3) {
+      Image1Visible = Sz(kDiscBlink) == 1;
       Image2Visible = !Image1Visible;
     }
     Changed();
@@ -407,12 +407,12 @@ void Timer1_Timer() {
     Caption = kTitle;
     Changed();
   }
-  if (Sz(300) == 0) return;
+  if (Sz(kContinuousPlay) == 0) return;
   mode = AliasStatus(aliasOpen);
   if ((!aliasOpen || mode != SongDeviceMode::Playing) && Filled(0)) {
     playbutton();
-    Sz(231) = Sz(231) + 1;
-    Sz(917) = 1;
+    Sz(kSongMarker) = Sz(kSongMarker) + 1;
+    Sz(kMarkerJustSet) = 1;
   }
 }
 
@@ -421,15 +421,15 @@ bool mnusounds_MouseDown(int b, bool leftButton) {
   if (leftButton || !Filled(b)) return false;
   const size_t tag = TagOf(b);
   if (tag >= SongFolders.size()) return false;
-  PlaylistEntry& slot = PlaylistTable[static_cast<size_t>(Sz(996))][kDragSlot];
+  PlaylistEntry& slot = PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))][kDragSlot];
   slot.Folder = SongFolders[tag];
   slot.File = SongFiles[tag];
-  StrSz(7) = mnusounds[static_cast<size_t>(b)].Tag;
+  StrSz(kDraggedSong) = mnusounds[static_cast<size_t>(b)].Tag;
   return true;
 }
 
 void Image_DragDrop() {
-  const PlaylistEntry slot = PlaylistTable[static_cast<size_t>(Sz(996))][kDragSlot];
+  const PlaylistEntry slot = PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))][kDragSlot];
   if (slot.File.empty()) return;
   if (PlaylistPath.empty()) PlaylistPath = PlaylistFile(0);
   std::vector<PlaylistEntry> songs = ReadPlaylistFile(PlaylistPath);
@@ -446,15 +446,15 @@ void Image_DragDrop() {
     ShowPlaylistWriteFailure(fault);
     return;
   }
-  if (Sz(995) == 1) progmidi();
+  if (Sz(kBoardShowsPlaylist) == 1) progmidi();
 }
 
 void SSCommand4_DragDrop() {
-  if (Sz(995) != 1 || StrSz(7).empty()) return;
-  auto& list = PlaylistTable[static_cast<size_t>(Sz(996))];
+  if (Sz(kBoardShowsPlaylist) != 1 || StrSz(kDraggedSong).empty()) return;
+  auto& list = PlaylistTable[static_cast<size_t>(Sz(kPlaylistNumber))];
   size_t k = 0;
   try {
-    k = std::stoul(StrSz(7));
+    k = std::stoul(StrSz(kDraggedSong));
   } catch (...) {
     return;
   }
@@ -470,7 +470,7 @@ void SSCommand4_DragDrop() {
 void Form_Load() {
   Loaded = true;
   Caption = kTitle;
-  if (!StrSz(20).empty()) Dir1Path = StrSz(21);
+  if (!StrSz(kShownDrive).empty()) Dir1Path = StrSz(kShownFolder);
   PlaylistPath = PlaylistFile(0);
   ChooserVisible = false;
   for (int box = 0; box <= 1; ++box) {
@@ -482,13 +482,13 @@ void Form_Load() {
 }
 
 void Form_QueryUnload() {
-  if (Sz(1109) == 0) return;
+  if (Sz(kSongPlayerReturns) == 0) return;
   StopAlias();
   if (MMControl1) MMControl1->Stop();
   OpenMidiOut();
   if (MainWindowState) MainWindowState(true, true);
-  Sz(3) = 0;
-  Sz(300) = 0;
+  Sz(kBoardPage) = 0;
+  Sz(kContinuousPlay) = 0;
   ContinuousPressed = false;
 }
 
@@ -521,11 +521,11 @@ void SSCommand4_MouseUp(bool leftButton) {
     PictureFiles[1] = *file;
     PictureCount = std::min(PictureCount + 1, 5);
     StepPicturePos();
-    Sz(792) = 1;
+    Sz(kPictureMode) = 1;
   } else {
-    Sz(792) = Sz(792) + 1;
-    if (Sz(792) == 4) Sz(792) = 1;
-    if (Sz(792) == 2) {
+    Sz(kPictureMode) = Sz(kPictureMode) + 1;
+    if (Sz(kPictureMode) == 4) Sz(kPictureMode) = 1;
+    if (Sz(kPictureMode) == 2) {
       Changed();
       return;
     }
@@ -535,7 +535,7 @@ void SSCommand4_MouseUp(bool leftButton) {
 }
 
 void Timer2_Timer() {
-  if (Sz(792) == 1) PicChange();
+  if (Sz(kPictureMode) == 1) PicChange();
 }
 
 void PicChange() {
@@ -561,7 +561,7 @@ void PicChange() {
     SlideBox& front = Picture1[static_cast<size_t>(SlideFront)];
     SlideBox& back = Picture1[static_cast<size_t>(SlideBack)];
     const int32_t frontHeight = BoxHeight(SlideFront);
-    const int32_t d = static_cast<int32_t>(std::lround(frontHeight / (Sz(791) * 80)));
+    const int32_t d = static_cast<int32_t>(std::lround(frontHeight / (Sz(kSlideDivisor) * 80)));
     back.Top -= d;
     front.Top -= d;
     if (frontHeight + front.Top <= 0) {
@@ -579,8 +579,8 @@ void PicChange() {
 }
 
 void Label1_Click(int index) {
-  if (index == 0) Sz(791) = std::min<Single>(Sz(791) + 1, 10);
-  if (index == 1) Sz(791) = std::max<Single>(Sz(791) - 1, 1);
+  if (index == 0) Sz(kSlideDivisor) = std::min<Single>(Sz(kSlideDivisor) + 1, 10);
+  if (index == 1) Sz(kSlideDivisor) = std::max<Single>(Sz(kSlideDivisor) - 1, 1);
 }
 
 // Hidden zones: every bound is exclusive.
@@ -596,14 +596,14 @@ void Form_MouseMove(int x, int y) {
 // The hidden picture-only view.
 void Form_KeyDown(int keyCode) {
   if (keyCode == kHiddenFirstKey) {
-    Sz(787) = Sz(787) + static_cast<Single>(keyCode);
-  } else if (keyCode == kHiddenSecondKey && Sz(787) == 2 * kHiddenFirstKey) {
-    Sz(786) = std::fabs(Sz(786) - 1);
-    Sz(787) = 0;
+    Sz(kHiddenKeySum) = Sz(kHiddenKeySum) + static_cast<Single>(keyCode);
+  } else if (keyCode == kHiddenSecondKey && Sz(kHiddenKeySum) == 2 * kHiddenFirstKey) {
+    Sz(kPictureOnlyView) = std::fabs(Sz(kPictureOnlyView) - 1);
+    Sz(kHiddenKeySum) = 0;
   } else {
-    Sz(787) = 0;
+    Sz(kHiddenKeySum) = 0;
   }
-  const bool pictureOnly = Sz(786) == 1;
+  const bool pictureOnly = Sz(kPictureOnlyView) == 1;
   BoardVisible = !pictureOnly;
   Maximised = pictureOnly;
   Changed();

@@ -15,6 +15,27 @@
 
 #include "platform/file_replace.h"
 
+// Indices in Sz and StrSz of the song player's state (none of it is saved).
+inline constexpr int kSongClickMode = 2;         // the song player's click-sound mode
+inline constexpr int kBoardPage = 3;             // board page shown; -1 past the last page, -2 only one page
+inline constexpr int kSongMarker = 231;          // board position of the song continuous play starts next
+inline constexpr int kSongOpen = 232;            // 1 while a song is open
+inline constexpr int kContinuousPlay = 300;      // 1: continuous play is on
+inline constexpr int kPictureOnlyView = 786;     // 1: the picture-only view is on
+inline constexpr int kHiddenKeySum = 787;        // key codes of the hidden key sequence so far
+inline constexpr int kSlideDivisor = 791;        // divisor of the slide show's step, 1..10
+inline constexpr int kPictureMode = 792;         // 0 no picture yet, 1 slide show running, 2 held, 3 pictures hidden
+inline constexpr int kMarkerJustSet = 917;       // 1: a start of play has just set the song marker
+inline constexpr int kDiscBlink = 918;           // blink phase of the disc images, 0 or 1
+inline constexpr int kUnderlinedSong = 920;      // board position of the underlined song
+inline constexpr int kBoardShowsPlaylist = 995;  // 1 while the board shows a playlist, 0 a folder
+inline constexpr int kPlaylistNumber = 996;      // the current playlist, 0..9
+inline constexpr int kSongPlayerReturns = 1109;  // 1: closing the song player returns to the main window
+// In StrSz:
+inline constexpr int kDraggedSong = 7;   // song index of the song being dragged
+inline constexpr int kShownDrive = 20;   // the drive last shown
+inline constexpr int kShownFolder = 21;  // the folder last shown
+
 class SongDevice;
 
 namespace Form2 {
@@ -104,7 +125,7 @@ void Form_Load();
 void Form_QueryUnload();
 // Lists the folder Dir1Path (the current folder when empty); on first use it
 // loads the window, hidden, whose load lists it as well. Records the drive
-// and folder in StrSz(20) and StrSz(21).
+// and folder in StrSz(kShownDrive) and StrSz(kShownFolder).
 void Dir1_Change();
 void Dir1_Click();
 void VScroll1_Change();

@@ -6,6 +6,7 @@
 #include "editing/bar_check.h"
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
+#include "model/option_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/message_texts.h"

@@ -8,6 +8,7 @@
 
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
@@ -50,7 +51,7 @@ struct Metre {
 Metre OpeningMetre() {
   const ChangeMark& opening = ChangeMarkTable.Read(0);
   if (opening.Used == 1) return {opening.MetreNum, opening.MetreDen};
-  return {vb::CLng(Sz(412)), vb::CLng(Sz(413))};
+  return {vb::CLng(Sz(kMetreNumerator)), vb::CLng(Sz(kMetreDenominator))};
 }
 
 int OpeningMetreBarColumns() {
@@ -97,7 +98,7 @@ std::vector<int> BarLineColumns(int barColumns) {
 
 void RelayAutoBarLines() {
   if (!Cells.Contains(FirstColumn, 46, 0)) return;
-  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  const int32_t last = std::min(vb::CLng(Sz(kLastLineIndex)), Cells.LineHi());
   for (int32_t line = 0; line <= last; ++line) {
     if (!LineHoldsOnlyPlainBarLines(line)) continue;
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
@@ -112,7 +113,7 @@ void RelayAutoBarLines() {
 
 void AutoBarLines() {
   if (Sz(kBarsPerLine) == kNoAutomaticBars) return;
-  int32_t perSystem = vb::CLng(Sz(451));
+  int32_t perSystem = vb::CLng(Sz(kVoices));
   if (perSystem < 1) return;  // no staves: nothing to divide
   const std::vector<int> columns =
       BarLineColumns(BarLinesFollowMetre ? OpeningMetreBarColumns() : OptionBarColumns(Sz(kBarsPerLine)));
@@ -120,7 +121,7 @@ void AutoBarLines() {
   // The standard width of a bar: the line's note span shared by its bars
   // (18, 14 and 9 for the three options).
   BarInterval = vb::CLng(static_cast<double>(ColumnsPerRow - 1 - FirstColumn) / static_cast<double>(columns.size()));
-  int32_t lastSystem = static_cast<int32_t>(vb::Fix(Sz(62) / Sz(451)));
+  int32_t lastSystem = static_cast<int32_t>(vb::Fix(Sz(kLastLineIndex) / Sz(kVoices)));
   for (int32_t s = 0; s <= lastSystem; ++s) {
     for (int32_t line = s * perSystem; line <= s * perSystem + perSystem - 1; ++line) {
       if (!Cells.Contains(FirstColumn, 46, line)) break;

@@ -4,9 +4,9 @@
 #include <vector>
 
 // True while the automatic bar lines divide a line into bars of the score's
-// opening metre; false while the bars-per-line option Sz(1136) alone decides
-// the bars. A new score left with the option "照旧" (as it was) follows its
-// metre; a rule chosen in the wizard or the options menu ends that.
+// opening metre; false while the bars-per-line option Sz(kBarInterval) alone
+// decides the bars. A new score left with the option "照旧" (as it was) follows
+// its metre; a rule chosen in the wizard or the options menu ends that.
 extern bool BarLinesFollowMetre;
 
 // Gives every empty line plain bar lines: into bars of the score's metre

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "editing/tool_state.h"
 #include "model/arc_labels.h"
 #include "model/cell_routines.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -192,10 +195,10 @@ void ClearGroupMarks(int32_t column, int32_t /*row*/, int32_t line) {
 }
 
 void AutoGroupDirection(int32_t melody, bool quietOnRest) {
-  if (Sz(1015) != Sz(1018)) return;
-  const int line = SpanValue(1015);
-  const int first = SpanValue(1013);
-  const int last = SpanValue(1016);
+  if (Sz(kBeamGroupStartLine) != Sz(kBeamGroupEndLine)) return;
+  const int line = SpanValue(kBeamGroupStartLine);
+  const int first = SpanValue(kBeamGroupStartColumn);
+  const int last = SpanValue(kBeamGroupEndColumn);
 
   auto inSpan = [&](const ScoreCell& cell) {
     return cell.符号类别 == kStaffNote && cell.共旋律号 == melody;
@@ -237,7 +240,7 @@ namespace {
 // melody apart.
 void GroupBarByBeats(int first, int last, int32_t line) {
   ClearGroupMarksBetween(first, last, line);
-  const float beat = (Sz(412) == 6 && Sz(413) == 8) ? 0.375f : 1.0f / Sz(413);
+  const float beat = (Sz(kMetreNumerator) == 6 && Sz(kMetreDenominator) == 8) ? 0.375f : 1.0f / Sz(kMetreDenominator);
 
   // The highest note row of each melody in every column of the bar, from
   // one visit of the stored cells (kNoNoteRow where the melody has none).
@@ -284,18 +287,18 @@ void GroupBarByBeats(int first, int last, int32_t line) {
 
       if (Cells.Read(c, r, line).音符头 == kRestHead) ++rests;
       if (a == 0 && !count.InsideTuplet()) {
-        Sz(1013) = static_cast<Single>(c);
-        Sz(1014) = static_cast<Single>(r);
-        Sz(1015) = static_cast<Single>(line);
+        Sz(kBeamGroupStartColumn) = static_cast<Single>(c);
+        Sz(kBeamGroupStartRow) = static_cast<Single>(r);
+        Sz(kBeamGroupStartLine) = static_cast<Single>(line);
       }
       const std::optional<float> due = count.Take(c, NoteWholeValue(c, r, line), count.LastOfTuplet(c, hasNote));
       if (!due) continue;
       const float v = *due;
       a += v;
       if (a == beat) {
-        Sz(1016) = static_cast<Single>(c);
-        Sz(1017) = static_cast<Single>(r);
-        Sz(1018) = static_cast<Single>(line);
+        Sz(kBeamGroupEndColumn) = static_cast<Single>(c);
+        Sz(kBeamGroupEndRow) = static_cast<Single>(r);
+        Sz(kBeamGroupEndLine) = static_cast<Single>(line);
         // A rest below the counted (highest) note of a chord ends the
         // automatic grouping quietly; the failure box belongs to the manual
         // grouping command.
@@ -367,8 +370,8 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line) {
   const int first = BarStart(column, row, line), last = BarEnd(column, row, line);
   GroupBarByBeats(first, last, line);
 
-  if (Sz(1600) != 0) return;
-  const float barLength = Sz(412) / Sz(413);
+  if (Sz(kBarVerdictOff) != 0) return;
+  const float barLength = Sz(kMetreNumerator) / Sz(kMetreDenominator);
   g_checked = {column, line, barLength, true};
   const char* verdict = Verdict(barLength, BarSum(first, last, line).value_or(0));
   if (verdict != kBarTooShort) SystemBeep();

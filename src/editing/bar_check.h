@@ -17,10 +17,10 @@ void AutoCheckBar(int32_t column, int32_t row, int32_t line);
 void RegroupBar(int32_t column, int32_t row, int32_t line);
 // Sets the beam-group mark of every staff note of the bar around the column to 0.
 void ClearGroupMarks(int32_t column, int32_t row, int32_t line);
-// Marks the notes of the melody number inside the group span Sz(1013..1018)
-// as one beamed group and sets their stems. A rest inside the span ends the
-// marking with the failure box; while quietOnRest is set (the automatic check)
-// it ends silently instead.
+// Marks the notes of the melody number inside the group span
+// Sz(kBeamGroupStartColumn..kBeamGroupEndLine) as one beamed group and sets
+// their stems. A rest inside the span ends the marking with the failure box;
+// while quietOnRest is set (the automatic check) it ends silently instead.
 void AutoGroupDirection(int32_t melody, bool quietOnRest = false);
 // First and last column of the bar around the column (the row is not used).
 int32_t BarStart(int32_t column, int32_t row, int32_t line);

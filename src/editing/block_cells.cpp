@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "editing/block_editor.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "model/cell_routines.h"
 #include "platform/vb.h"
@@ -117,7 +119,7 @@ bool BarLineColumn(int column, int line) {
 int WrapColumn() { return Sz(kBlockStartColumn) >= FirstNoteColumn ? FirstNoteColumn : FirstColumn; }
 
 int VoicesPerSystem() {
-  const int voices = vb::CLng(Sz(451));
+  const int voices = vb::CLng(Sz(kVoices));
   return voices < 1 ? 1 : voices;
 }
 

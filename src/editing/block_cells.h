@@ -36,7 +36,7 @@ void DropColumn(int column, int line);
 bool ColumnOccupied(int column, int line);
 // An occupied column whose row-45 cell holds a bar line or repeat sign.
 bool BarLineColumn(int column, int line);
-// The wrap column chosen by the block's start column Sz(213).
+// The wrap column chosen by the block's start column Sz(kBlockStartColumn).
 int WrapColumn();
 // The first line of the system that holds line.
 int SystemStart(int line);

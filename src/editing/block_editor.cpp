@@ -4,6 +4,9 @@
 #include <string>
 
 #include "editing/block_cells.h"
+#include "editing/tool_state.h"
+#include "model/editor_modes.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/new_score.h"
@@ -74,7 +77,7 @@ void ReportScoreTooLong() {
 }
 
 void ClearCopyMarks() {
-  const int last = vb::CLng(Sz(62));
+  const int last = vb::CLng(Sz(kLastLineIndex));
   for (int line = 0; line <= last; ++line) {
     if (!LineInGrid(line)) break;
     for (const GridPlace& at : Cells.Occupied(line, line, FirstColumn, ColumnsPerRow, 47, 47)) at.Cell.符号类别 = 0;
@@ -85,7 +88,7 @@ void EditCopy::Copyn() {
   ClearCopyMarks();
   CopyBz = 1;
   Sz(kBlockMarked) = 1;
-  CopyBuffer.Voices = static_cast<uint8_t>(vb::CLng(Sz(451)) & 0xFF);
+  CopyBuffer.Voices = static_cast<uint8_t>(vb::CLng(Sz(kVoices)) & 0xFF);
   CopyBuffer.Mode = static_cast<uint8_t>(vb::CLng(Sz(kCopyMode)) & 0xFF);
 
   const int voices = VoicesPerSystem();
@@ -115,7 +118,7 @@ void EditCopy::Copyn() {
 void EditCopy::Copyn2() {
   ClearCopyMarks();
   Sz(kBlockMarked) = 1;
-  CopyBuffer.Voices = static_cast<uint8_t>(vb::CLng(Sz(451)) & 0xFF);
+  CopyBuffer.Voices = static_cast<uint8_t>(vb::CLng(Sz(kVoices)) & 0xFF);
   CopyBuffer.Mode = static_cast<uint8_t>(vb::CLng(Sz(kCopyMode)) & 0xFF);
 
   const ScoreGrid& grid = Cells;
@@ -151,7 +154,7 @@ void EditCopy::Writen() {
   int column = vb::CLng(Sz(kActColumn));
   int entry = 0;
   if (column < FirstColumn || column > ColumnsPerRow - 1 || system < 0) return;
-  while (system + voices - 1 <= Sz(62) && LineInGrid(system + voices - 1)) {
+  while (system + voices - 1 <= Sz(kLastLineIndex) && LineInGrid(system + voices - 1)) {
     for (int line = system; line <= system + voices - 1; ++line) {
       ++entry;
       if (entry <= total) PasteEntry(entry, column, line);
@@ -175,7 +178,7 @@ void EditCopy::Writen2() {
   int column = vb::CLng(Sz(kActColumn));
   int entry = 0;
   if (column < FirstColumn || column > ColumnsPerRow - 1 || line < 0) return;
-  while (line <= Sz(62) && LineInGrid(line)) {
+  while (line <= Sz(kLastLineIndex) && LineInGrid(line)) {
     ++entry;
     if (grid(column, 45, line).符号类别 != 0) {
       // The target column holds a bar line: an entry with symbols waits for
@@ -217,7 +220,7 @@ void DeleteMarkedBlock() {
   if (Sz(kBlockMarked) != 1) return;
   const ScoreGrid& grid = Cells;
   const int voices = VoicesPerSystem();
-  const int lastSystem = static_cast<int>(vb::Fix(Sz(62) / voices));
+  const int lastSystem = static_cast<int>(vb::Fix(Sz(kLastLineIndex) / voices));
   const bool oneVoice = Sz(kCopyMode) == 2;
   OpenStepAtFirstChange();
   for (int s = 0; s <= lastSystem; ++s) {

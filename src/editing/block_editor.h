@@ -2,12 +2,12 @@
 // of the score grid. The program has one block editor, created at start-up;
 // its operations read their corners and amounts from Sz.
 //
-// Grid terms: a system is a run of Sz(451) consecutive lines; the same voice
-// in the next system is the line Sz(451) further on. When an operation passes
-// the end of a line it goes on in the next system at the wrap column:
-// FirstNoteColumn when the block's start column Sz(213) is at or after it,
-// else FirstColumn (a block starting in the clef zone carries the clef zone
-// of every following system with it).
+// Grid terms: a system is a run of Sz(kVoices) consecutive lines; the same
+// voice in the next system is the line Sz(kVoices) further on. When an
+// operation passes the end of a line it goes on in the next system at the wrap
+// column: FirstNoteColumn when the block's start column Sz(kBlockStartColumn)
+// is at or after it, else FirstColumn (a block starting in the clef zone
+// carries the clef zone of every following system with it).
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,14 @@
 
 // Entries of Sz that the block and column operations read or write, beside
 // the tool state's.
-constexpr int kBlockStartColumn = 213;  // 214 row, 215 line: the earlier corner
-constexpr int kBlockStartLine = 215;
-constexpr int kBlockEndColumn = 203;    // 204 row, 205 line: the later corner
-constexpr int kBlockEndLine = 205;
-constexpr int kActColumn = 218;         // 219 row, 221 line: where a paste or shift acts
-constexpr int kActRow = 219;
-constexpr int kActLine = 221;
-constexpr int kCopyCount = 227;         // entries copied; the signed shift of a column operation
+inline constexpr int kBlockStartColumn = 213;  // 214 row, 215 line: the earlier corner
+inline constexpr int kBlockStartLine = 215;
+inline constexpr int kBlockEndColumn = 203;    // 204 row, 205 line: the later corner
+inline constexpr int kBlockEndLine = 205;
+inline constexpr int kActColumn = 218;         // 219 row, 221 line: where a paste or shift acts
+inline constexpr int kActRow = 219;
+inline constexpr int kActLine = 221;
+inline constexpr int kCopyCount = 227;         // entries copied; the signed shift of a column operation
 
 // One copied cell: the eleven edited fields of a grid cell. A symbol code of
 // 0 means the cell is empty.
@@ -79,16 +79,16 @@ class EditCopy {
  public:
   int32_t CopyBz = 0;  // 1 after a block was copied with all voices
 
-  // One-voice paste of the buffer at column Sz(218) of line Sz(221); the
-  // pasted columns flow around the bar lines of the target line. Saves every
-  // cell it changes into the current undo step.
+  // One-voice paste of the buffer at column Sz(kActColumn) of line
+  // Sz(kActLine); the pasted columns flow around the bar lines of the target
+  // line. Saves every cell it changes into the current undo step.
   void Writen2();
-  // All-voice paste at column Sz(218) of the system of line Sz(221), into
-  // room that Yidongn has made. Saves every cell it changes.
+  // All-voice paste at column Sz(kActColumn) of the system of line
+  // Sz(kActLine), into room that Yidongn has made. Saves every cell it changes.
   void Writen();
-  // Deletes InsertDeleteAmount columns of one voice at Sz(218) of line
-  // Sz(221); with ShiftBeyondBar 0 up to the first bar line, with 1 through
-  // the rest of the score, the bar lines staying where they are.
+  // Deletes InsertDeleteAmount columns of one voice at Sz(kActColumn) of line
+  // Sz(kActLine); with ShiftBeyondBar 0 up to the first bar line, with 1
+  // through the rest of the score, the bar lines staying where they are.
   void Yidongd();
   // Inserts InsertDeleteAmount columns of one voice within the bar: columns
   // pushed past the bar line that follows the click are dropped; nothing
@@ -99,8 +99,9 @@ class EditCopy {
   // last columns need room. False (nothing changed, a message shown) when
   // the score would pass the last line the tables allow.
   bool YidongE();
-  // Deletes -Sz(227) / Sz(451) columns in all voices at Sz(218) of the system
-  // of line Sz(221), the rest of the score flowing back.
+  // Deletes -Sz(kCopyCount) / Sz(kVoices) columns in all voices at
+  // Sz(kActColumn) of the system of line Sz(kActLine), the rest of the score
+  // flowing back.
   void Yidongna();
   // The lyric texts from the system after the one of line firstLine move up
   // by one system (a whole line deleted in all voices).
@@ -108,10 +109,10 @@ class EditCopy {
   // The lyric texts from the system of line firstLine move down by one
   // system (a whole line inserted in all voices).
   void 插入一行文本(int32_t& firstLine);
-  // Inserts Sz(227) / Sz(451) columns in all voices at Sz(218) of the system
-  // of line Sz(221), the rest of the score flowing on; grows the score as
-  // needed. False (nothing changed, a message shown) when the score would
-  // pass the last line the tables allow.
+  // Inserts Sz(kCopyCount) / Sz(kVoices) columns in all voices at
+  // Sz(kActColumn) of the system of line Sz(kActLine), the rest of the score
+  // flowing on; grows the score as needed. False (nothing changed, a message
+  // shown) when the score would pass the last line the tables allow.
   bool Yidongn();
   // Copies the marked block of one voice line into CopyBuffer.
   void Copyn2();
@@ -126,14 +127,14 @@ extern std::unique_ptr<EditCopy> BlockEditor;
 void Kuaifz(int32_t& mode);
 // One-voice paste, one undo step.
 void Kuaifz2();
-// Clears every copy mark (row 47) of lines 0..Sz(62).
+// Clears every copy mark (row 47) of lines 0..Sz(kLastLineIndex).
 void ClearCopyMarks();
 // Empties the marked block's columns (one undo step); nothing when no block
 // is marked.
 void DeleteMarkedBlock();
 
-// False when an all-voice insert of Sz(227) / Sz(451) columns at the act
-// point would make the score longer than the line tables allow; callers
+// False when an all-voice insert of Sz(kCopyCount) / Sz(kVoices) columns at the
+// act point would make the score longer than the line tables allow; callers
 // check it before they open an undo step for the insert.
 bool AllVoiceInsertFits();
 

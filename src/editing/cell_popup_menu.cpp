@@ -4,6 +4,7 @@
 
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "model/editor_modes.h"
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "model/arc_labels.h"

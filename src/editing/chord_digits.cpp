@@ -6,6 +6,7 @@
 #include "editing/bar_check.h"
 #include "editing/note_entry.h"
 #include "editing/tool_state.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
@@ -61,7 +62,7 @@ void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
 }  // namespace
 
 int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
-  const int32_t voice = vb::Mod(line, Sz(451));
+  const int32_t voice = vb::Mod(line, Sz(kVoices));
   int offset = 0;
   switch (Cells.Read(column, row, line).音符头) {
     case 1: offset = 1; break;
@@ -89,8 +90,8 @@ int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
     default: break;
   }
   int32_t pitch = 59 + offset + octave;
-  if (Sz(700 + voice) != 1) pitch += ClefOffset;
-  return pitch + 12 * vb::CLng(Sz(408));
+  if (Sz(kDrumFlagBase + voice) != 1) pitch += ClefOffset;
+  return pitch + 12 * vb::CLng(Sz(kOctaveMarkShift));
 }
 
 void SortChordDigits(int32_t column, int32_t row, int32_t line) {
@@ -143,8 +144,8 @@ void SortChordDigits(int32_t column, int32_t row, int32_t line) {
 
 bool PlaceChordDigit(int32_t column, int32_t row, int32_t line) {
   if (!IsChordSlot(row)) return false;
-  const int32_t voice = vb::Mod(line, Sz(451));
-  const bool percussion = Sz(700 + voice) == 1;
+  const int32_t voice = vb::Mod(line, Sz(kVoices));
+  const bool percussion = Sz(kDrumFlagBase + voice) == 1;
   if (!percussion && CurrentGlyph == kPercussionGlyph) return false;
 
   {
@@ -178,7 +179,7 @@ bool PlaceChordDigit(int32_t column, int32_t row, int32_t line) {
     return true;
   }
   const int32_t last = vb::CLng(Sz(kLastDrumKey));
-  const int32_t key = vb::CLng(Sz(360 + voice));
+  const int32_t key = vb::CLng(Sz(kInstrumentBase + voice));
   if (IsMidiKey(last)) MidiOutShortMsg(NoteMessage(kNoteOn, channel, last, 0));
   if (IsMidiKey(key)) MidiOutShortMsg(NoteMessage(kNoteOn, channel, key, 119));
   Sz(kLastDrumKey) = static_cast<Single>(key);

@@ -7,7 +7,10 @@
 
 #include "editing/block_cells.h"
 #include "editing/block_editor.h"
+#include "editing/tool_state.h"
 #include "model/cell_routines.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 
@@ -67,7 +70,8 @@ int LastLineNeededByInsert(const Layout& l, int n) {
   const int clickColumn = vb::CLng(Sz(kActColumn));
   const int clickSystem = SystemStart(vb::CLng(Sz(kActLine)));
   int needed = -1;
-  for (int system = SystemStart(vb::CLng(Sz(62))); system >= clickSystem && needed < 0; system -= l.voices) {
+  for (int system = SystemStart(vb::CLng(Sz(kLastLineIndex))); system >= clickSystem && needed < 0;
+       system -= l.voices) {
     for (int line = system; line <= system + l.voices - 1; ++line) {
       if (!Cells.Contains(FirstColumn, 46, line)) continue;
       const int low = system == clickSystem ? clickColumn : l.wrap;
@@ -87,7 +91,7 @@ int LastLineNeededByInsert(const Layout& l, int n) {
 int LastLineNeededByTexts(const Layout& l) {
   if (!(Sz(kEntryMode) == 9 && Sz(kInsertAllVoices) == 1 && WholeLineAmount())) return -1;
   const int first = SystemStart(vb::CLng(Sz(kActLine)));
-  for (int i = std::min(vb::CLng(Sz(62)), LineTexts.Upper); i >= first && i >= 0; --i)
+  for (int i = std::min(vb::CLng(Sz(kLastLineIndex)), LineTexts.Upper); i >= first && i >= 0; --i)
     if (!LineTexts(i).empty()) return i + l.voices;
   return -1;
 }
@@ -118,7 +122,7 @@ int CollectVoiceSlots(const Layout& l, bool stopAtBar, std::vector<Slot>& slots,
   const int clickColumn = vb::CLng(Sz(kActColumn));
   int walked = first;
   if (clickColumn < grid.ColumnLo() || clickColumn > ColumnsPerRow || first < 0) return walked;
-  for (int line = first; line <= Sz(62); line += l.voices) {
+  for (int line = first; line <= Sz(kLastLineIndex); line += l.voices) {
     if (!grid.Contains(FirstColumn, 46, line)) break;
     walked = line;
     for (int c = line == first ? clickColumn : l.wrap; c <= ColumnsPerRow; ++c) {
@@ -171,7 +175,7 @@ bool InsertInVoice(int m, bool stopAtBar) {
       ReportScoreTooLong();
       return false;
     }
-    if (needed > Sz(62)) GrowScoreLines(static_cast<Single>(needed));
+    if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(needed));
   }
   for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
     const long target = it->slot + m;
@@ -224,8 +228,8 @@ bool EditCopy::Yidongn() {
     ReportScoreTooLong();
     return false;
   }
-  const int lastSystem = SystemStart(vb::CLng(Sz(62)));
-  if (needed > Sz(62)) GrowScoreLines(static_cast<Single>(needed));
+  const int lastSystem = SystemStart(vb::CLng(Sz(kLastLineIndex)));
+  if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(needed));
   // The texts move once the score has room for all of them.
   if (WholeLineAmount()) {
     int first = SystemStart(vb::CLng(Sz(kActLine)));
@@ -263,7 +267,7 @@ void EditCopy::Yidongna() {
   const int clickSystem = SystemStart(vb::CLng(Sz(kActLine)));
   const long clickPosition = Position(l, clickSystem, clickColumn);
   // From the act point forwards: every target has been moved on before.
-  for (int system = clickSystem; system <= Sz(62); system += l.voices) {
+  for (int system = clickSystem; system <= Sz(kLastLineIndex); system += l.voices) {
     const int low = system == clickSystem ? clickColumn : l.wrap;
     for (int c = low; c <= ColumnsPerRow; ++c) {
       for (int line = system; line <= system + l.voices - 1; ++line) {
@@ -290,7 +294,7 @@ void EditCopy::Yidongd() { DeleteInVoice(OneVoiceAmount(), Sz(kShiftBeyondBar) =
 void EditCopy::插入一行文本(int32_t& firstLine) {
   if (!(Sz(kEntryMode) == 9 && Sz(kInsertAllVoices) == 1)) return;
   const int voices = VoicesPerSystem();
-  for (int i = std::min(vb::CLng(Sz(62)), LineTexts.Upper); i >= 0; --i) {
+  for (int i = std::min(vb::CLng(Sz(kLastLineIndex)), LineTexts.Upper); i >= 0; --i) {
     if (i <= firstLine + voices - 1 || i - voices < LineTexts.Lower) continue;
     LineTexts(i) = LineTexts(i - voices);
     LineTexts(i - voices) = "";
@@ -300,7 +304,7 @@ void EditCopy::插入一行文本(int32_t& firstLine) {
 void EditCopy::删除一行文本(int32_t& firstLine) {
   if (!(Sz(kEntryMode) == 9 && Sz(kDeleteAllVoices) == 1)) return;
   const int voices = VoicesPerSystem();
-  const int last = vb::CLng(Sz(62));
+  const int last = vb::CLng(Sz(kLastLineIndex));
   for (int i = std::max(0, firstLine); i <= last; ++i) {
     if (i + voices > LineTexts.Upper) {
       LineTexts(i) = "";

@@ -5,10 +5,12 @@
 
 #include "editing/entry_cursor.h"
 #include "editing/input_dispatcher.h"
+#include "editing/tool_state.h"
 #include "model/cell_routines.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
 
@@ -19,9 +21,6 @@ int32_t MidiStepValue = 0;
 namespace {
 
 constexpr int kBarRow = 45;
-constexpr int kLastLineIndex = 62;
-constexpr int kFirstShown = 61;
-constexpr int kVoices = 451;
 
 // The last display position the line map holds.
 int32_t LastPosition() {
@@ -181,7 +180,7 @@ void 简谱专用输入法(int32_t, int32_t) {
   EntryY = vb::CLng(YFromRowLine(23, CursorLine));
   PlaceSymbolAtCursor(0);
   // 5. The cursor moves on by the written value.
-  const int32_t advance = DurationLineAdvance(vb::CLng(Sz(1112)), Sz(kEntrySpacingMode) == 0);
+  const int32_t advance = DurationLineAdvance(vb::CLng(Sz(kDurationLines)), Sz(kEntrySpacingMode) == 0);
   if (advance < 0) return;
   CursorColumn += advance;
   修正光标();

@@ -18,8 +18,8 @@ extern int32_t MidiStepMode;
 extern int32_t MidiStepValue;
 
 // Sz indices of the entry's settings.
-constexpr int kEntrySpacingMode = 1224;  // 0 wide, otherwise narrow spacing of entered notes
-constexpr int kAccompanimentOff = 915;   // 1: the on-screen keyboard's metronome is off
+inline constexpr int kEntrySpacingMode = 1224;  // 0 wide, otherwise narrow spacing of entered notes
+inline constexpr int kAccompanimentOff = 915;   // 1: the on-screen keyboard's metronome is off
 
 // The grid line of the cursor; a cursor position before or past the line
 // map is taken as its first or last position.

@@ -13,6 +13,9 @@
 #include "editing/symbol_edits.h"
 #include "editing/tool_state.h"
 #include "editing/voice_clef.h"
+#include "model/editor_modes.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
@@ -64,19 +67,19 @@ void SetCell(int index, int column, int row, int line) {
 bool ColumnOperation(int column, int row, int line) {
   const bool insert = Sz(kInsertAllVoices) == 1 || Sz(kInsertMode) == 1;
   if (!insert && Sz(kDeleteAllVoices) != 1 && Sz(kInsertInBar) != 1 && Sz(kDeleteInBar) != 1) return false;
-  Sz(218) = static_cast<Single>(column);
-  Sz(213) = static_cast<Single>(column);
-  Sz(219) = static_cast<Single>(row);
-  Sz(221) = static_cast<Single>(line);
-  const Single keep = Sz(227);
-  const Single voices = Sz(451);
+  Sz(kActColumn) = static_cast<Single>(column);
+  Sz(kBlockStartColumn) = static_cast<Single>(column);
+  Sz(kActRow) = static_cast<Single>(row);
+  Sz(kActLine) = static_cast<Single>(line);
+  const Single keep = Sz(kCopyCount);
+  const Single voices = Sz(kVoices);
   Single allVoices = Sz(kInsertDeleteAmount) * voices;
   if (Sz(kInsertDeleteAmount) == ColumnsPerRow - FirstColumn && column >= FirstNoteColumn)
     allVoices = (Sz(kInsertDeleteAmount) - (FirstNoteColumn - FirstColumn)) * voices;
   bool ends = true;
-  const Single lastLine = Sz(62);
+  const Single lastLine = Sz(kLastLineIndex);
   if (insert) {
-    Sz(227) = allVoices;
+    Sz(kCopyCount) = allVoices;
     if (AllVoiceInsertFits()) {
       BeginUndoStep();
       BlockEditor->Yidongn();
@@ -85,25 +88,25 @@ bool ColumnOperation(int column, int row, int line) {
     }
     ends = Sz(kInsertMode) != 1;
   } else if (Sz(kDeleteAllVoices) == 1) {
-    Sz(227) = -allVoices;
+    Sz(kCopyCount) = -allVoices;
     BeginUndoStep();
     BlockEditor->Yidongna();
   } else if (Sz(kInsertInBar) == 1) {
-    Sz(227) = Sz(kInsertDeleteAmount) * voices;
+    Sz(kCopyCount) = Sz(kInsertDeleteAmount) * voices;
     BeginUndoStep();
     if (Sz(kShiftBeyondBar) == 0) BlockEditor->Yidongc();
     else BlockEditor->YidongE();
   } else {
-    Sz(227) = -Sz(kInsertDeleteAmount) * voices;
+    Sz(kCopyCount) = -Sz(kInsertDeleteAmount) * voices;
     BeginUndoStep();
     BlockEditor->Yidongd();
   }
   // A shift that grew the score takes the growth back with its cells.
-  if (Sz(62) != lastLine && UndoRing[static_cast<size_t>(Sz(kUndoIndex))])
-    UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->KeepLastLines(lastLine, Sz(62));
+  if (Sz(kLastLineIndex) != lastLine && UndoRing[static_cast<size_t>(Sz(kUndoIndex))])
+    UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->KeepLastLines(lastLine, Sz(kLastLineIndex));
   MainSurface->Cls();
   RedrawWholePage();
-  Sz(227) = keep;
+  Sz(kCopyCount) = keep;
   return ends;
 }
 
@@ -112,18 +115,18 @@ void Paste(int column, int row, int line) {
   const int copyMode = SzInt(kCopyMode);
   if (mode == 1) {
     if (copyMode != 2 && CopyBuffer.Mode != 2) {
-      Sz(218) = static_cast<Single>(column);
-      Sz(219) = static_cast<Single>(row);
-      Sz(221) = static_cast<Single>(line);
-      if (CopyBuffer.Voices == Sz(451)) {
+      Sz(kActColumn) = static_cast<Single>(column);
+      Sz(kActRow) = static_cast<Single>(row);
+      Sz(kActLine) = static_cast<Single>(line);
+      if (CopyBuffer.Voices == Sz(kVoices)) {
         int32_t ordinary = 0;
         Kuaifz(ordinary);
       }
     }
   } else if (copyMode != 1 && CopyBuffer.Mode != 1) {
-    Sz(218) = static_cast<Single>(column);
-    Sz(219) = static_cast<Single>(row);
-    Sz(221) = static_cast<Single>(line);
+    Sz(kActColumn) = static_cast<Single>(column);
+    Sz(kActRow) = static_cast<Single>(row);
+    Sz(kActLine) = static_cast<Single>(line);
     Kuaifz2();
   }
   Sz(kPasteMode) = 0;
@@ -154,7 +157,7 @@ bool TakeCorner(int clicks, int earlier, int later, int column, int row, int lin
 }
 
 void CopyCorner(int column, int row, int line) {
-  if (!TakeCorner(kCopyClicks, 213, 203, column, row, line)) return;
+  if (!TakeCorner(kCopyClicks, kBlockStartColumn, kBlockEndColumn, column, row, line)) return;
   if (Sz(kCopyMode) == 1) {
     Release("a25");
     RestoreTool();
@@ -173,7 +176,7 @@ void CopyCorner(int column, int row, int line) {
 }
 
 void GroupCorner(int column, int row, int line) {
-  if (!TakeCorner(kManualGroupClicks, 1013, 1016, column, row, line)) return;
+  if (!TakeCorner(kManualGroupClicks, kBeamGroupStartColumn, kBeamGroupEndColumn, column, row, line)) return;
   if (Sz(kArcToolRepeat) != 0) {
     Sz(kManualGroupClicks) = 2;
   } else {
@@ -378,7 +381,7 @@ void Dispatch(int32_t stackChords);
 }  // namespace
 
 std::optional<PageCell> CellAtPoint(double x, double y) {
-  const int first = SzInt(61);
+  const int first = SzInt(kFirstShown);
   const std::optional<int> position = LineFromY(first, y);
   if (!position || !LineMap.InRange(*position)) return std::nullopt;
   const int line = LineMap(*position);
@@ -422,7 +425,7 @@ namespace {
 void Dispatch(int32_t stackChords) {
   // 1.-2.
   if (Sz(kDragMode) == 1) return;
-  SendHeldMessage(3);
+  SendHeldMessage(kPreviewNoteOff);
 
   // 3.-4. The cell, within the page.
   std::optional<PageCell> at = CellAtPoint(EntryX, EntryY);

@@ -8,10 +8,12 @@
 #include "editing/entry_cursor.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "model/editor_modes.h"
 #include "model/part_clefs.h"
 #include "model/page_coordinates.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
@@ -113,8 +115,8 @@ void EnterMidiChord(int32_t first, int32_t last, int32_t pressed, int64_t heldTi
     // 2.-3. Growth and scroll.
     GrowScoreAtCursor();
     line = CursorGridLine();
-    if (CursorLine > Sz(61) + VisibleLineCount() - 1) {
-      Sz(61) = static_cast<Single>(CursorLine);
+    if (CursorLine > Sz(kFirstShown) + VisibleLineCount() - 1) {
+      Sz(kFirstShown) = static_cast<Single>(CursorLine);
       Announce(WindowHooks.ScrollTo, CursorLine);
     }
     // 4. An empty record ends the call without a redraw.
@@ -214,7 +216,7 @@ void StartMidiKeyInput() {
     RedrawWholePage();
     ClearCopyMarks();
   }
-  const int32_t n = std::clamp<int32_t>(vb::CInt(Sz(451)), 0, PartClefs.Upper);
+  const int32_t n = std::clamp<int32_t>(vb::CInt(Sz(kVoices)), 0, PartClefs.Upper);
   for (int32_t index = 0; index <= n; ++index) PartClefs(index) = FindLineClef(index).value_or(PartClefs(index));
   CursorColumn = FirstNoteColumn + 1;
   CursorLine = 0;

@@ -23,8 +23,8 @@ extern int32_t ChordHeld;      // keys of the chord still held down
 extern int32_t ChordKeyCount;  // keys entered into the chord so far
 extern float SecondsPerBeat;   // 60 / the keyboard's speed
 
-constexpr int kKeyboardSpeed = 796;  // the on-screen keyboard's speed, beats a minute
-constexpr int kKeyboardTonic = 384;  // semitones from C of the tonic of line 0's key
+inline constexpr int kKeyboardSpeed = 796;  // the on-screen keyboard's speed, beats a minute
+inline constexpr int kKeyboardTonic = 384;  // semitones from C of the tonic of line 0's key
 
 // One key event: time in ms (read where the event arose), MIDI key number,
 // velocity (not used), direction +1 press, -1 release.

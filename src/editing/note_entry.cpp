@@ -6,6 +6,8 @@
 #include "editing/bar_check.h"
 #include "editing/hover_sprite.h"
 #include "editing/tool_state.h"
+#include "model/editor_modes.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
@@ -59,18 +61,18 @@ void SendHeldMessage(int index) {
 
 void PreviewEnteredNote(int32_t channel, int32_t key, bool sound) {
   if (Sz(kPreviewOffSent) == 0) {
-    SendHeldMessage(3);
+    SendHeldMessage(kPreviewNoteOff);
     Sz(kPreviewOffSent) = 1;
   }
   if (!IsMidiKey(key)) {
     // No note of its own: nothing sounds and no note-off is held.
-    StrSz(3).clear();
+    StrSz(kPreviewNoteOff).clear();
     return;
   }
-  StrSz(3) = Number(NoteMessage(kNoteOff, channel, key, kVelocity));
-  StrSz(4) = Number(TimeGetTime());
+  StrSz(kPreviewNoteOff) = Number(NoteMessage(kNoteOff, channel, key, kVelocity));
+  StrSz(kPreviewStartTime) = Number(TimeGetTime());
   const double e = LengthExponent(vb::CLng(Sz(kDurationLines)));
-  StrSz(5) = Number(240000.0 / (4.0 * std::pow(2.0, e)) / Sz(kTempo));
+  StrSz(kPreviewLength) = Number(240000.0 / (4.0 * std::pow(2.0, e)) / Sz(kTempo));
   if (sound) MidiOutShortMsg(NoteMessage(kNoteOn, channel, key, kVelocity));
   Sz(kPreviewOffSent) = 0;
 }
@@ -101,10 +103,10 @@ bool PlaceNote(int32_t column, int32_t& row, int32_t line) {
   SetColumnNoteValue(column, row, line, MelodyNumber, NoteValueCode, Cells.Read(column, row, line).附点音符);
   if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
 
-  const int32_t voice = vb::Mod(line, Sz(451));
+  const int32_t voice = vb::Mod(line, Sz(kVoices));
   const int32_t channel = SetupChannels(voice);
   int32_t key;
-  if (Sz(700 + voice) == 1) {
+  if (Sz(kDrumFlagBase + voice) == 1) {
     key = DrumMap(voice, row);
   } else {
     const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);

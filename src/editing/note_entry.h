@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// Indices in StrSz of the notes that wait for their note-off (SendHeldMessage):
+// the entered note's preview, which the window's timer ends, and the audition.
+inline constexpr int kPreviewNoteOff = 3;    // the entered note's pending note-off message, as a number
+inline constexpr int kPreviewStartTime = 4;  // when the entered note started, ms
+inline constexpr int kPreviewLength = 5;     // how long the entered note sounds, ms
+inline constexpr int kAuditionNoteOff = 29;  // the audition's pending note-off message, as a number
+
 // Writes a staff note of the current tool at the cell (rests move to their
 // rows first); regroups the bar, sounds the note and redraws. False when the
 // row lies outside -3..45. The row argument takes the entry row.

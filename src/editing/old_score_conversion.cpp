@@ -13,6 +13,7 @@
 #include "model/part_clefs.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "notation/grid_upkeep.h"
 #include "platform/message_box.h"
 
@@ -29,7 +30,7 @@ bool OldScoreFitsConversion() {
   // taken twice, and 16 lines beyond: that must stay within the lines a
   // score may reach.
   const double ratio = static_cast<double>(kOldColumnsPerRow) / 57.0;
-  return Sz(62) * ratio * ratio + 16 <= kMaxLastLine;
+  return Sz(kLastLineIndex) * ratio * ratio + 16 <= kMaxLastLine;
 }
 
 void ConvertOldLayout() {
@@ -39,7 +40,7 @@ void ConvertOldLayout() {
   FirstColumn = 2;
   FirstNoteColumn = 3;
   FirstNoteColumnReal = 3.0;
-  Sz(62) = static_cast<Single>(Sz(62) * kOldColumnsPerRow / 57.0);
+  Sz(kLastLineIndex) = static_cast<Single>(Sz(kLastLineIndex) * kOldColumnsPerRow / 57.0);
 
   // Line 0's start values go to every line start; each line takes the clef
   // of its part.
@@ -47,10 +48,10 @@ void ConvertOldLayout() {
   const int16_t code = start.符号类别;
   const int16_t key = start.升降记号;
   const int16_t count = Cells.Read(FirstColumn, 46, 0).符号类别;
-  for (int p = 0; p <= static_cast<int>(Sz(451)) && p <= 20; ++p) PartClefs(p) = Cells.Read(FirstColumn, 5, p).音符头;
+  for (int p = 0; p <= static_cast<int>(Sz(kVoices)) && p <= 20; ++p) PartClefs(p) = Cells.Read(FirstColumn, 5, p).音符头;
 
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2,
-               static_cast<int>(std::lround(Sz(62) * kOldColumnsPerRow / 57.0 + 16)));
+               static_cast<int>(std::lround(Sz(kLastLineIndex) * kOldColumnsPerRow / 57.0 + 16)));
   PasteWholeScore();
   RestoreLineStarts(code, key, count);
 }

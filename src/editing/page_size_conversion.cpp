@@ -10,7 +10,10 @@
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
+#include "model/editor_modes.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
@@ -28,7 +31,7 @@ void SetCorner(int column, int row, int line, int first) {
 
 // The last line a paste from line 0 needs for entries buffer entries.
 int LastLineForPaste(int entries) {
-  const int voices = std::max(1, vb::CLng(Sz(451)));
+  const int voices = std::max(1, vb::CLng(Sz(kVoices)));
   const int columns = (entries + voices - 1) / voices;
   const int perSystem = std::max(1, ColumnsPerRow - FirstNoteColumn);
   const int systems = std::max(1, (columns + perSystem - 1) / perSystem);
@@ -44,7 +47,7 @@ void CopyWholeScore() {
   Sz(kCornerMarker) = -50;
   Sz(kCopyClicks) = 0;
   Sz(kCornerMarker) = 60;
-  SetCorner(ColumnsPerRow, 34, vb::CLng(Sz(62)), kBlockEndColumn);
+  SetCorner(ColumnsPerRow, 34, vb::CLng(Sz(kLastLineIndex)), kBlockEndColumn);
   // The whole score, however long: no column is left behind at the
   // buffer's limit for ordinary copies.
   CopyBuffer.Unbounded = true;
@@ -64,7 +67,7 @@ void PasteWholeScore() {
     MsgBox("乐曲将超过最大行数（" + std::to_string(kMaxLastLine + 1) + "行），超出的部分未能放入。",
            kOkOnly + kExclamation);
   }
-  if (needed > Sz(62)) GrowScoreLines(static_cast<Single>(std::min(needed, kMaxLastLine)));
+  if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(std::min(needed, kMaxLastLine)));
   int32_t mode = 1;
   Kuaifz(mode);
   Sz(kPasteMode) = 0;
@@ -73,8 +76,8 @@ void PasteWholeScore() {
 
 void CheckDurationsCommand() {
   Sz(kSkipToolRecord) = 1;
-  Sz(1126) = std::abs(Sz(1126) - 1);
-  Announce(WindowHooks.ButtonPressed, std::string("a24"), Sz(1126) == 1);
+  Sz(kShowBarErrors) = std::abs(Sz(kShowBarErrors) - 1);
+  Announce(WindowHooks.ButtonPressed, std::string("a24"), Sz(kShowBarErrors) == 1);
   CompileScore();
   RedrawWholePage();
 }

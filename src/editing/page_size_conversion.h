@@ -11,7 +11,7 @@ void CopyWholeScore();
 // layout; the grid grows to hold every copied column. Undo and redo start
 // empty; the last tool is selected again.
 void PasteWholeScore();
-// Button "a24": the duration check on or off (Sz(1126)); the button shows
-// the new state, the score is compiled and the page redrawn, bars whose
+// Button "a24": the duration check on or off (Sz(kShowBarErrors)); the button
+// shows the new state, the score is compiled and the page redrawn, bars whose
 // beats do not add up drawn in red while it is on.
 void CheckDurationsCommand();

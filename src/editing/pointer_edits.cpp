@@ -6,8 +6,12 @@
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
 #include "platform/surfaces.h"
@@ -76,9 +80,9 @@ std::optional<PageCell> PressCell(double x, double y) {
 void AuditionAt(const PageCell& at) {
   const int offset = DegreeOffset(DegreeBit);
   if (offset == 0) return;
-  const int32_t voice = vb::Mod(at.line, Sz(451));
-  const bool percussion = Sz(700 + voice) == 1;
-  int32_t pitch = 59 + offset + OctaveOffset(SzInt(kOctaveShift)) + 12 * SzInt(408);
+  const int32_t voice = vb::Mod(at.line, Sz(kVoices));
+  const bool percussion = Sz(kDrumFlagBase + voice) == 1;
+  int32_t pitch = 59 + offset + OctaveOffset(SzInt(kOctaveShift)) + 12 * SzInt(kOctaveMarkShift);
   if (!percussion) pitch += ClefOffset;
   for (int i : {kCopyClicks, kManualGroupClicks, kPasteMode, kInsertAllVoices, kInsertInBar, kDeleteAllVoices,
                 kDeleteInBar, kSlurTool, kVoltaTool, kHairpinTool, kTupletTool, kTieTool})
@@ -88,13 +92,13 @@ void AuditionAt(const PageCell& at) {
   if (!percussion) {
     if (!IsMidiKey(pitch)) return;
     const int32_t channel = SetupChannels(voice);
-    StrSz(29) = std::to_string(NoteMessage(kNoteOff, channel, pitch, 119));
+    StrSz(kAuditionNoteOff) = std::to_string(NoteMessage(kNoteOff, channel, pitch, 119));
     if (Auditioning == 1) Send(NoteMessage(kNoteOn, channel, pitch, velocity));
     return;
   }
   const int32_t last = SzInt(kLastDrumKey);
   if (Auditioning == 1 && IsMidiKey(last)) Send(NoteMessage(kNoteOn, 9, last, 0));
-  const int32_t key = pitch + SzInt(360 + voice) - 60;
+  const int32_t key = pitch + SzInt(kInstrumentBase + voice) - 60;
   Sz(kLastDrumKey) = static_cast<Single>(key);
   if (Auditioning == 1 && IsMidiKey(key)) Send(NoteMessage(kNoteOn, 9, key, velocity));
   Sz(kPreviewOffSent) = 0;

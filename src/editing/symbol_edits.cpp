@@ -2,6 +2,8 @@
 
 #include "editing/bar_check.h"
 #include "editing/tool_state.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
@@ -26,7 +28,7 @@ void RaiseCount(int c, int l) {
 
 // The lines of the system that holds line l.
 void SystemLines(int l, int& first, int& last) {
-  const int n = vb::CLng(Sz(451));
+  const int n = vb::CLng(Sz(kVoices));
   first = static_cast<int>(vb::Fix(static_cast<double>(l) / n)) * n;
   last = first + n - 1;
 }

@@ -8,6 +8,8 @@
 #include "editing/block_editor.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 TidyWorkTable TidyTable;
@@ -61,7 +63,8 @@ Place MoveAlongVoice(Place p, int count, int voices) {
 }
 
 // Runs one column operation of the block editor at (column, row, line) for
-// amount columns, Sz(227) holding the signed shift in entries for its time.
+// amount columns, Sz(kCopyCount) holding the signed shift in entries for its
+// time.
 template <class Operation>
 auto RunColumnOperation(Operation operation, int column, int row, int line, int amount, int sign) {
   const Single savedCount = Sz(kCopyCount);
@@ -203,13 +206,13 @@ bool ReflowBars() {
   walk.Start();
 
   // Room for the widened bars: three times the lines, in whole blocks of 16.
-  const int tripled = 16 * static_cast<int>(vb::Fix(3.0 * Sz(62) / 16)) - 1;
+  const int tripled = 16 * static_cast<int>(vb::Fix(3.0 * Sz(kLastLineIndex) / 16)) - 1;
   const int capacity = std::min(tripled, kMaxLastLine);
-  if (capacity > Sz(62)) GrowScoreLines(static_cast<Single>(capacity));
+  if (capacity > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(capacity));
 
   bool done = true;
   for (int v = 0; v < voices && done; ++v) {
-    for (Place p{FirstNoteColumn, v}; p.line <= Sz(62) + v && InGrid(p.line); Step(p, voices)) {
+    for (Place p{FirstNoteColumn, v}; p.line <= Sz(kLastLineIndex) + v && InGrid(p.line); Step(p, voices)) {
       if (!BarAt(p.column, p.line)) continue;
       const int width = BarWidth(walk.previous, p.column, p.line, voices);
       if (width >= 0 && width < 2 * BarInterval) {
@@ -239,7 +242,7 @@ bool EvenBarWidths() {
   BarWalk walk;
   walk.Start();
   for (int v = 0; v < voices; ++v) {
-    for (Place p{FirstNoteColumn, v}; p.line <= Sz(62) + v && InGrid(p.line); Step(p, voices)) {
+    for (Place p{FirstNoteColumn, v}; p.line <= Sz(kLastLineIndex) + v && InGrid(p.line); Step(p, voices)) {
       if (!BarAt(p.column, p.line)) continue;
       int width = BarWidth(walk.previous, p.column, p.line, voices);
       if (walk.previous.line == p.line && walk.previous.column == 0) width = -1;
@@ -283,7 +286,7 @@ bool SpaceByDuration() {
     };
     reference(FirstColumn, v);
     int slot = 0;
-    for (Place p{FirstNoteColumn, v}; p.line <= Sz(62) + v && InGrid(p.line); Step(p, voices)) {
+    for (Place p{FirstNoteColumn, v}; p.line <= Sz(kLastLineIndex) + v && InGrid(p.line); Step(p, voices)) {
       if (!ColumnOccupied(p.column, p.line)) continue;
       if (BarAt(p.column, p.line)) {
         reference(p.column, p.line);
@@ -355,10 +358,10 @@ bool SpaceByDuration() {
 }
 
 bool GroupBeatsNumbered() {
-  if (Sz(413) <= 0) return false;
+  if (Sz(kMetreDenominator) <= 0) return false;
   const int voices = VoicesPerSystem();
   const ScoreGrid& grid = Cells;
-  const double beat = 1.0 / Sz(413);
+  const double beat = 1.0 / Sz(kMetreDenominator);
   for (int v = 0; v < voices; ++v) {
     TidyTable.Clear();
     int slot = 0;
@@ -368,7 +371,7 @@ bool GroupBeatsNumbered() {
       slot = 0;
       sum = 0;
     };
-    for (Place p{FirstNoteColumn, v}; p.line <= Sz(62) + v && InGrid(p.line); Step(p, voices)) {
+    for (Place p{FirstNoteColumn, v}; p.line <= Sz(kLastLineIndex) + v && InGrid(p.line); Step(p, voices)) {
       if (!ColumnOccupied(p.column, p.line)) continue;
       if (BarAt(p.column, p.line)) {
         empty();
@@ -382,7 +385,7 @@ bool GroupBeatsNumbered() {
         const int row = rows[i];
         const double q = NoteBeats(p.column, row, p.line);
         const int value = vb::CInt(4.0 / q);
-        if (value < Sz(413) || value <= 0) {
+        if (value < Sz(kMetreDenominator) || value <= 0) {
           empty();  // longer than a beat: the rest of the column is passed over
           break;
         }

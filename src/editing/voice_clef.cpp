@@ -4,6 +4,7 @@
 
 #include "engraving/redraw_score.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
 #include "platform/message_box.h"
@@ -51,18 +52,18 @@ void WriteLineStart(int L) {
 }  // namespace
 
 void SetVoiceClef(int32_t column, int32_t /*row*/, int32_t line) {
-  const int n = std::max(1, vb::CLng(Sz(451)));
+  const int n = std::max(1, vb::CLng(Sz(kVoices)));
   const int v = line % n;
   if (column < FirstColumn + 6) {
-    const int last = 调号作用到以后所有行 == 0 ? vb::CLng(Sz(62)) : line;
+    const int last = 调号作用到以后所有行 == 0 ? vb::CLng(Sz(kLastLineIndex)) : line;
     BeginUndoStep();
     for (int L = line; L <= last; L += n) WriteLineStart(L);
     if (五线谱谱号 == 3 || 五线谱谱号 == 6) {
       const std::string question = std::string("需要将当前声部所有行转换为打击乐音色吗？") + "\r\r" +
                                    "选择“否”请到随心设置的几声部设置中手动设置音色。";
       if (MsgBox(question, kYesNo + kDefaultButton2 + kExclamation, "打击乐器音色设置") == kYes && v <= 15) {
-        Sz(700 + v) = 1;
-        Sz(360 + v) = 35;
+        Sz(kDrumFlagBase + v) = 1;
+        Sz(kInstrumentBase + v) = 35;
         ChangeMark& initial = ChangeMarkTable(0);
         initial.DrumFlag[static_cast<size_t>(v)] = 1;
         // The page pass takes the voice's sound from entry 0: the key goes
@@ -71,7 +72,7 @@ void SetVoiceClef(int32_t column, int32_t /*row*/, int32_t line) {
         for (int r = -3; r <= 44; ++r) initial.Drum[static_cast<size_t>(r + 3)][static_cast<size_t>(v)] = DrumMap(v, r);
       }
     } else if (v <= 15) {
-      Sz(700 + v) = 0;
+      Sz(kDrumFlagBase + v) = 0;
       ChangeMarkTable(0).DrumFlag[static_cast<size_t>(v)] = 0;
     }
     RedrawWholePage();

@@ -5,10 +5,14 @@
 
 #include "editing/block_cells.h"
 #include "editing/block_editor.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "model/editor_modes.h"
 #include "model/message_texts.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
@@ -28,11 +32,11 @@ constexpr int kLineStartCode = 19;
 // brings them back at the top of the score, keeps it.
 void MakePercussionVoice() {
   Single sum = 0;
-  for (int v = 700; v <= 715; ++v) sum += Sz(v);
+  for (int v = kDrumFlagBase; v <= kDrumFlagBase + 15; ++v) sum += Sz(v);
   if (sum != 0) return;
-  Sz(709) = 1;
-  Sz(369) = 35;
-  Sz(749) = 0;
+  Sz(kDrumFlagBase + 9) = 1;
+  Sz(kInstrumentBase + 9) = 35;
+  Sz(kPlayStyleBase + 9) = 0;
   ChangeMark& initial = ChangeMarkTable(0);
   initial.DrumFlag[9] = 1;
   initial.Instrument[9] = 35;
@@ -89,7 +93,7 @@ void ShiftRows(int line, int step) {
 }  // namespace
 
 int ConfirmVoiceChange(int32_t n) {
-  if (static_cast<Single>(n) == Sz(451)) return 1;
+  if (static_cast<Single>(n) == Sz(kVoices)) return 1;
   const int answer = MsgBox(MessageTexts(27), kYesNo + kExclamation + kDefaultButton2, MessageTexts(28));
   return answer == kYes ? 2 : 0;
 }
@@ -104,14 +108,14 @@ void ConvertVoiceCount(float oldCount, float newCount) {
   }
   // Every old system s becomes system s of the new layout, so the new layout
   // holds as many systems as the old one.
-  const int last = vb::CLng(Sz(62));
+  const int last = vb::CLng(Sz(kLastLineIndex));
   const int lastSystem = last / from;
   const int newLast = (lastSystem + 1) * to - 1;
   if (newLast > kMaxLastLine) {
     ReportScoreTooLong();
     return;
   }
-  if (newLast > Sz(62)) GrowScoreLines(static_cast<Single>(newLast));
+  if (newLast > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(newLast));
   ResetUndoRing();
 
   const ScoreGrid& grid = Cells;
@@ -165,7 +169,7 @@ void ConvertVoiceCount(float oldCount, float newCount) {
     }
   }
 
-  Sz(451) = static_cast<Single>(to);
+  Sz(kVoices) = static_cast<Single>(to);
   Announce(WindowHooks.VoicesChanged);
   if (to == 16) MakePercussionVoice();
   Sz(kScoreModified) = 1;
@@ -178,7 +182,7 @@ void SetVoiceCount(int32_t& n) {
   if (n < 1 || n > kMaxVoices) return;
   const int answer = ConfirmVoiceChange(n);
   if (answer == 0) return;
-  Sz(451) = static_cast<Single>(n);
+  Sz(kVoices) = static_cast<Single>(n);
   Announce(WindowHooks.VoicesChanged);
   if (answer == 2) {
     ClearBarLines();
@@ -190,9 +194,9 @@ void SetVoiceCount(int32_t& n) {
 }
 
 void ClearBarLines() {
-  Sz(671) = 0;
+  Sz(kSettingsFirstVoice) = 0;
   const ScoreGrid& grid = Cells;
-  const int last = vb::CLng(Sz(62));
+  const int last = vb::CLng(Sz(kLastLineIndex));
   OpenStepAtFirstChange();
   for (int line = 0; line <= last && LineInGrid(line); ++line) {
     for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {

@@ -5,7 +5,9 @@
 #include "engraving/redraw_score.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
@@ -49,7 +51,7 @@ void DispatchCell(int32_t code) {
 namespace {
 
 int32_t PartsPerSystem() {
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   return n < 1 ? 1 : n;
 }
 
@@ -66,7 +68,7 @@ void SpreadBarCheck(uint8_t v) {
 
 // Velocity of the system-start cell: 2 marks a line left off paper.
 bool LineLeftOffPaper(int32_t line) {
-  return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
+  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
          Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
 }
 
@@ -75,7 +77,7 @@ bool LineLeftOffPaper(int32_t line) {
 void DrawBarLineCell() {
   uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   SpreadBarCheck(v);
-  if (PrintFlag == 1 && Sz(1190) != 1 && v == 2) return;
+  if (PrintFlag == 1 && Sz(kPrintEmptyLines) != 1 && v == 2) return;
   int32_t work = Pass.Column;
   DrawBarLine(0, PageOriginX, PageOriginY, Pass.Column, Pass.Row, Pass.X, work, Pass.Y, Pass.Line, Pass.Shown, 4, v);
 }

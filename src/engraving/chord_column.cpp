@@ -6,6 +6,7 @@
 #include "engraving/redraw_score.h"
 #include "engraving/glyph_output.h"
 #include "engraving/pass_surface.h"
+#include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
@@ -233,7 +234,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     DrawNoteGlyph(x, y + d, size);
 
     // A note shown on another line is marked at its own place.
-    if (pass.editingMarks && Sz(922) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
+    if (pass.editingMarks && Sz(kHideControlSymbols) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
 
     DrawLedgerLines(column, r, line, position, voice, size);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "model/score_settings.h"
 #include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
@@ -53,8 +54,8 @@ void PrintMetre(Surface& s, int32_t h, int32_t y) {
   s.FontName = "宋体";
   s.FontSize = 13 * Zoom;
   double above = s.TextHeight("43");
-  PrintMetreNumber(s, h, y - above, Sz(412));
-  PrintMetreNumber(s, h, y, Sz(413));
+  PrintMetreNumber(s, h, y - above, Sz(kMetreNumerator));
+  PrintMetreNumber(s, h, y, Sz(kMetreDenominator));
 }
 
 }  // namespace
@@ -81,12 +82,12 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
 void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t line) {
   Surface* win = MainSurface;
   if (win == nullptr || !VbArray<int32_t, -1, 1999>::InRange(line)) return;
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   if (n < 1) n = 1;
   int32_t L = LineMap(line);
   int32_t v = L >= 0 ? L % n : 0;
 
-  const bool drumVoice = Sz(700 + v) != 0;
+  const bool drumVoice = Sz(kDrumFlagBase + v) != 0;
   int32_t glyph = -1;  // no clef glyph chosen
   if (clef != 3 && !drumVoice) {
     switch (clef) {

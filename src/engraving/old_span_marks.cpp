@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr int kTupletRow = 23;
 constexpr double kMarkRadius = 60;
 
-bool LabelsShown() { return Sz(922) == 0; }
+bool LabelsShown() { return Sz(kHideControlSymbols) == 0; }
 
 // The editing label of a mark, on the window only.
 void Label(const char* text, double x, double y) {
@@ -77,7 +79,7 @@ void RemoveMark(int column, int row, int line) {
   ClearCell(column, row, line);
   ScoreCell& count = Cells(column, 46, line);
   count.符号类别 = static_cast<int16_t>(count.符号类别 - 1);
-  Sz(793) = 1;  // the score has changed
+  Sz(kScoreModified) = 1;  // the score has changed
 }
 
 OldSpanRecords* SpanTable(int code) {
@@ -109,7 +111,7 @@ void OldTupletEnd(int column, int row, int line, int displayPosition, double x, 
     for (int c = st.StartColumn; c <= column; ++c)
       if (IsOldTupletNote(CodeAt(c, kTupletRow, line))) ++n;
     // A start at the line start continues a bracket from the system above.
-    const int parts = vb::CInt(Sz(451));
+    const int parts = vb::CInt(Sz(kVoices));
     if (vb::IntDiv(line, parts) != 0 && st.StartColumn == FirstNoteColumn - 1) {
       const int before = n;
       const int above = line - parts;

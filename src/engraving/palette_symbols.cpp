@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engraving/redraw_score.h"
+#include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
@@ -59,7 +60,7 @@ void PreparePaletteSymbol() {
       win.CurrentX = Pass.X - 60;
       win.CurrentY = Pass.Y - 100;
       win.FontName = TextFont;
-      if (Sz(922) == 0) win.Print("图");
+      if (Sz(kHideControlSymbols) == 0) win.Print("图");
     }
     if (Pass.Column != 0 && (code == 70 || code == 71)) {
       float x1 = static_cast<float>(Pass.Column);

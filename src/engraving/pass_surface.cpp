@@ -5,6 +5,7 @@
 
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
 #include "platform/surfaces.h"
@@ -23,5 +24,5 @@ int StemPen(const PassSurface& pass, double size) {
 }
 
 int LedgerPen(const PassSurface& pass) {
-  return Sz(1192) == 0 && IsPrinterTarget(pass.surface) ? 2 : 1;
+  return Sz(kPlainPrintedStaff) == 0 && IsPrinterTarget(pass.surface) ? 2 : 1;
 }

@@ -14,6 +14,10 @@
 #include "engraving/chord_column.h"
 #include "engraving/pass_surface.h"
 #include "engraving/status_panels.h"
+#include "model/editor_modes.h"
+#include "model/page_settings.h"
+#include "model/player_flags.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -46,7 +50,7 @@ constexpr uint32_t kBlack = 0;
 constexpr int32_t kOctaveDotGlyph = 93;
 
 int32_t PartsPerSystem() {
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   return n < 1 ? 1 : n;
 }
 
@@ -175,7 +179,7 @@ void PrepareCell(const ScoreCell& cell) {
       CursorSprite.OffsetX = head == 1 ? 4 : 5;
       CursorSprite.OffsetY = 17;
     }
-    if (Sz(700 + Pass.Part) == 1 && Sz(740 + Pass.Part) == 0 && head != 128) CurrentGlyph = 30;
+    if (Sz(kDrumFlagBase + Pass.Part) == 1 && Sz(kPlayStyleBase + Pass.Part) == 0 && head != 128) CurrentGlyph = 30;
   } else if (code == 20) {
     switch (head) {
       case 4: CursorSprite.OffsetX = 3; CursorSprite.OffsetY = 7; break;
@@ -292,7 +296,7 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
     if (printing) {
       PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
     } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
-               (FirstLineIndent == 0 || line >= Sz(451))) {
+               (FirstLineIndent == 0 || line >= Sz(kVoices))) {
       win.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
       win.CurrentY = y;
       win.Print(verse);
@@ -308,10 +312,10 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
 
 void InstrumentLabels() {
   const double parts = PartsPerSystem();
-  if (!(Sz(1141) == 0 || (Sz(1141) == 1 && Sz(61) / parts > 1))) return;
-  const int32_t first = vb::CLng(Sz(61));
+  if (!(Sz(kPlayRunFlag) == 0 || (Sz(kPlayRunFlag) == 1 && Sz(kFirstShown) / parts > 1))) return;
+  const int32_t first = vb::CLng(Sz(kFirstShown));
   if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMarkValues(FirstColumn, 45, 0, 1); });
-  const int32_t last = vb::CLng(Sz(61) + VisibleLineCount() - 1);
+  const int32_t last = vb::CLng(Sz(kFirstShown) + VisibleLineCount() - 1);
   for (int32_t k = first; k <= last && k <= 1999; ++k) {
     int32_t line = LineMap(k);
     if (line / parts < 1 && LineInGrid(line))
@@ -387,7 +391,7 @@ bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
       case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128: break;
       default: return true;
     }
-    return Sz(700 + part) == 1 && Sz(740 + part) == 0 && cell.音符头 != 128;
+    return Sz(kDrumFlagBase + part) == 1 && Sz(kPlayStyleBase + part) == 0 && cell.音符头 != 128;
   }
   return false;
 }
@@ -505,7 +509,7 @@ void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
-  if (c == FirstNoteColumn && !(Sz(1190) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
+  if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
   if (Cells.Read(c, 46, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
@@ -554,7 +558,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
   Pass.Part = line % PartsPerSystem();
 
   GiveLineItsStarts(line);
-  if (Sz(1119) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
+  if (Sz(kHideLyrics) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
   Guarded([&] { DrawPartName(line, shown); });
 
   int32_t from = FirstColumn - 2;
@@ -664,10 +668,10 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     ResetBarLineTables();
     ClearOpenArcs();
     KeepLineMapCurrent();
-    if (Sz(1223) == 1 || Sz(1237) == 1) Announce(WindowHooks.LyricBoxesDue);
+    if (Sz(kLyricInputMode) == 1 || Sz(kLineSettingsMode) == 1) Announce(WindowHooks.LyricBoxesDue);
     KeepBarNumbersCurrent();
   });
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
   const PageGeometryKept geometry;
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
@@ -679,7 +683,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   }
   win.FontItalic = false;
   win.FontBold = false;
-  const int32_t first = vb::CLng(Sz(61));
+  const int32_t first = vb::CLng(Sz(kFirstShown));
   const int32_t count = VisibleLineCount();
   // A redraw of a column renews the page around it exactly as a whole
   // redraw would: that part is cleared and the whole pass is drawn into it
@@ -700,8 +704,8 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
 
   if (VbArray<int32_t, -1, 1999>::InRange(first)) {
     InstrumentLabels();
-    if (Sz(1121) == 0) Guarded([] { DrawScoreHeading(); });
-    if (Sz(1004) == 1) Guarded([&] { MarkCopiedBlock(win, first, count); });
+    if (Sz(kPrintRunning) == 0) Guarded([] { DrawScoreHeading(); });
+    if (Sz(kBlockMarked) == 1) Guarded([&] { MarkCopiedBlock(win, first, count); });
     Guarded([] { DrawStaffSkeleton(); });
     for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, i);
   }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
@@ -59,10 +61,10 @@ bool IsStopCode(int32_t code) { return code == 2 || code == -2 || code == -1; }
 void DrawSlopedLinks(int32_t line) {
   if (MainSurface == nullptr) return;
   Surface& win = *MainSurface;
-  const bool horizontal = Sz(1030) != 0;
+  const bool horizontal = Sz(kHorizontalBeams) != 0;
   const double stubLength = horizontal ? 120.0 : 140.0;
-  const double k = static_cast<double>(line) - Sz(61);
-  const int32_t column = vb::CLng(Sz(34));
+  const double k = static_cast<double>(line) - Sz(kFirstShown);
+  const int32_t column = vb::CLng(Sz(kClosingDigitColumn));
 
   // Row r (fractional) of the called line to a y in twips; this drawing's
   // rows are 60 twips apart whatever the page's row spacing.
@@ -149,7 +151,7 @@ void DrawSlopedLinks(int32_t line) {
   const float t = best.t, c = best.c;
 
   // 4. Colour.
-  if (Sz(1020) == 1) win.ForeColor = RGB(0, 0, 255);
+  if (Sz(kSeaBlueLinks) == 1) win.ForeColor = RGB(0, 0, 255);
 
   // 5. Lines, stubs and stems, left to right.
   auto head = [&](int32_t i) -> int32_t {

@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
-// Draws the group that ends at the cell (Sz(34), Sz(35)) of grid line
-// `line`; the renderer calls it at the group's last note.
+// Indices in Sz of the last group-closing digit drawn; the cell drawings
+// write them, the link drawing reads them.
+inline constexpr int kClosingDigitColumn = 34;  // column of the last group-closing digit drawn
+inline constexpr int kClosingDigitRow = 35;     // its row
+inline constexpr int kClosingDigitLine = 36;    // its line
+
+// Draws the group that ends at the cell (Sz(kClosingDigitColumn),
+// Sz(kClosingDigitRow)) of grid line `line`; the renderer calls it at the
+// group's last note.
 void DrawSlopedLinks(int32_t line);

@@ -7,6 +7,9 @@
 #include "engraving/clef_key_drawing.h"
 #include "engraving/redraw_score.h"
 #include "engraving/old_span_marks.h"
+#include "engraving/sloped_links.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "notation/arc_pairing.h"
 #include "engraving/time_lines.h"
 #include "model/layout_values.h"
@@ -87,9 +90,9 @@ void DrawDigitCell(CellContext& c) {
   DrawGlyphAt(c.x, c.y);
 
   if (cell.符号类别 == 2) {
-    Sz(34) = static_cast<Single>(c.column);
-    Sz(35) = static_cast<Single>(c.row);
-    Sz(36) = static_cast<Single>(c.line);
+    Sz(kClosingDigitColumn) = static_cast<Single>(c.column);
+    Sz(kClosingDigitRow) = static_cast<Single>(c.row);
+    Sz(kClosingDigitLine) = static_cast<Single>(c.line);
     int32_t line = c.line, column = c.column, row = c.row, position = c.position;
     DrawDigitTimeLines(line, column, row, position);
   }
@@ -142,7 +145,7 @@ void DrawStackedDurationMarks(CellContext& c) {
     static const double kLevels[3] = {0.9, 1.1, 1.3};
     for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + kLevels[n] * DigitHalfHeight / RowSpacing);
   } else if (code >= 67 && code <= 69) {
-    for (int n = 1; n <= code - 66; ++n) Glyph(c, 81, n * (Sz(1203) + 2) * NominalColumnWidth, -1);
+    for (int n = 1; n <= code - 66; ++n) Glyph(c, 81, n * (Sz(kDashSpacing) + 2) * NominalColumnWidth, -1);
   }
 }
 
@@ -184,7 +187,7 @@ void DrawFreeSign(CellContext& c) {
     case 13: CursorSprite = {6, 4, 87, 107}; Glyph(c, 55); break;
     case 14:
     case 15:
-      if (Sz(700 + c.part) != 0) return;
+      if (Sz(kDrumFlagBase + c.part) != 0) return;
       ClefOffsets(c.line) = code == 14 ? 9 : 21;
       CursorSprite.OffsetX = 1;
       CursorSprite.OffsetY = code == 14 ? 12 : 4;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "model/instrument_names.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "notation/metre_fraction.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
@@ -26,18 +28,18 @@ std::string ListLabel(const std::vector<std::string>& list, int32_t index) {
 void DrawInstrumentLabel(int32_t column, int32_t row, int32_t, int32_t originX, int32_t, int32_t shown,
                          int32_t line) {
   DrawMetreFraction(column, row, 0, originX, 0, shown, 0);
-  if (Sz(1182) == 1 || MainSurface == nullptr) return;
+  if (Sz(kHideInstrumentNames) == 1 || MainSurface == nullptr) return;
   Surface& win = *MainSurface;
   win.FontSize = 9 * Zoom;
 
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   if (n < 1) n = 1;
   int32_t p = line >= 0 ? line % n : 0;
-  std::string label = Sz(700 + p) != 0 ? ListLabel(PercussionList, vb::CLng(Sz(360 + p)) - 35)
-                                       : ListLabel(InstrumentList, vb::CLng(Sz(360 + p)));
+  std::string label = Sz(kDrumFlagBase + p) != 0 ? ListLabel(PercussionList, vb::CLng(Sz(kInstrumentBase + p)) - 35)
+                                                 : ListLabel(InstrumentList, vb::CLng(Sz(kInstrumentBase + p)));
 
   double x = (column + 1) * double(NominalColumnWidth) + originX + 30;
-  double y = YFromRowLine(11, shown) + 90 + Sz(1201);
+  double y = YFromRowLine(11, shown) + 90 + Sz(kLyricSpacing);
   Surface* s = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : &win;
   s->FontSize = 9 * Zoom;
   s->CurrentX = x;

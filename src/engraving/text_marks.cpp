@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "engraving/redraw_score.h"
+#include "engraving/sloped_links.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
@@ -194,7 +197,7 @@ void DrawFreeText() {
 
   double x = 0, y = 0, h = 0;
   SetTextFont(*s, text, x, y, h);
-  if (!printing && Sz(922) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
+  if (!printing && Sz(kHideControlSymbols) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
 
   const std::string shown = FreeTextShown(text);
   PrintTextLines(*s, shown, x, y, h);
@@ -299,7 +302,7 @@ void DrawTextMarkCell() {
     case 135: SetSpriteOffsets(3, 5); CurrentGlyph = 82; break;
     case 137: SetSpriteOffsets(3, 5); CurrentGlyph = 97; break;
     case 123:
-      if (Sz(700 + Pass.Part) == 0) return;
+      if (Sz(kDrumFlagBase + Pass.Part) == 0) return;
       SetSpriteOffsets(1, 8);
       CurrentGlyph = 82;
       // Lines beyond the clef-offset table keep no offset but still show the mark.
@@ -311,9 +314,9 @@ void DrawTextMarkCell() {
   }
   DrawCurrentGlyph();
   if (code == -2) {
-    Sz(34) = static_cast<Single>(c);
-    Sz(35) = static_cast<Single>(r);
-    Sz(36) = static_cast<Single>(L);
+    Sz(kClosingDigitColumn) = static_cast<Single>(c);
+    Sz(kClosingDigitRow) = static_cast<Single>(r);
+    Sz(kClosingDigitLine) = static_cast<Single>(L);
     DrawSlopedLinks(L);
   }
 }

@@ -1,5 +1,7 @@
 #include "engraving/time_lines.h"
 
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -30,11 +32,11 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   const float level[4] = {0, static_cast<float>(0.9 * DigitHalfHeight), static_cast<float>(1.1 * DigitHalfHeight),
                           static_cast<float>(1.3 * DigitHalfHeight)};
   const int32_t L = LineMap(displayPosition);
-  const int32_t k = vb::CLng(displayPosition - Sz(61));
+  const int32_t k = vb::CLng(displayPosition - Sz(kFirstShown));
 
   int endOffset = 15;
   if (column < ColumnsPerRow && Cells.Read(column + 1, row, line).符号类别 == 7) endOffset = 150;
-  const int stub = Sz(1030) == 0 ? 60 : 30;
+  const int stub = Sz(kHorizontalBeams) == 0 ? 60 : 30;
 
   const bool printing = PrintFlag == 1;
   const bool printer = printing && IsPrinterTarget(OutputTarget);
@@ -69,7 +71,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   }
 
   if (found && g.first != 0) {
-    if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
+    if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
     const double y23 = LineOffsetY(23, k);
     auto x = [&](int i) { return XFromColumnPosDraw(g.columns[i + kMaxBack], L); };
     auto mark = [&](int i) { return MarkUnder(static_cast<int>(g.columns[i + kMaxBack]), L); };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editing/cell_popup_menu.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "dialogs/dialog_windows.h"
 #include "dialogs/export_dialogs.h"
@@ -128,13 +129,14 @@ void InstallCommandTable() {
   const char* const fineTune[4] = {"zytj", "YCTZ", "DZJH", "PTYFSJ"};
   for (int mode = 1; mode <= 4; ++mode)
     Plain(fineTune[mode - 1], [mode] {
-      Sz(927) = static_cast<Single>(mode);
+      Sz(kFineTuneMode) = static_cast<Single>(mode);
       ShowFineTuneDialog();
     });
 
   // "耐心转换": its opening enables the conversions to more voices.
   Plain("nxzh", nxzh_Click);
-  for (int n = 2; n <= 16; ++n) Plain(ConversionItem(n), [n] { ConvertVoiceCount(Sz(451), static_cast<float>(n)); });
+  for (int n = 2; n <= 16; ++n)
+    Plain(ConversionItem(n), [n] { ConvertVoiceCount(Sz(kVoices), static_cast<float>(n)); });
 
   // "弹出菜单": the context menu of a cell.
   Plain("caoshang", [] { CellPopupMenu().改变音符上下("up"); });

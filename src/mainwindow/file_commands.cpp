@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/playback_settings_state.h"
+#include "model/editor_modes.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -250,7 +253,7 @@ std::string RecentItemCaption(int index) {
 }
 
 int YesNoCancel() {
-  if (Sz(793) != 1) return 0;
+  if (Sz(kScoreModified) != 1) return 0;
   return MsgBox(MessageTexts(29), kYesNoCancel + kExclamation + kDefaultButton3, MessageTexts(30));
 }
 
@@ -272,7 +275,7 @@ bool m14_Click() {
     return false;
   if (!SaveScoreFile(CurrentPath)) return false;
   g_unconfirmedSavePath.clear();
-  Sz(793) = 0;
+  Sz(kScoreModified) = 0;
   return true;
 }
 
@@ -304,7 +307,7 @@ bool CXWJ_Click() {
   }
   NoteRecentPath();
   g_unconfirmedSavePath.clear();
-  Sz(793) = 0;
+  Sz(kScoreModified) = 0;
   RedrawWholePage();
   return true;
 }
@@ -321,7 +324,7 @@ void m12_Click() {
   CurrentPath = path;
   RedrawWholePage();
   NoteRecentPath();
-  Sz(793) = 0;
+  Sz(kScoreModified) = 0;
 }
 
 void KSLQM_Click(int index) {
@@ -335,9 +338,9 @@ void KSLQM_Click(int index) {
     CurrentPath = path;
     NoteRecentPath();
   }
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
   RedrawWholePage();
-  if (loaded) Sz(793) = 0;
+  if (loaded) Sz(kScoreModified) = 0;
 }
 
 void opennew_Click() {
@@ -347,13 +350,13 @@ void opennew_Click() {
   NewScore();
   ShowWizard();
   jxjx_Click();
-  Sz(793) = 0;
+  Sz(kScoreModified) = 0;
   XXSZ_Click();
   RedrawWholePage();
 }
 
 void m16_Click() {
-  Sz(1022) = 1;
+  Sz(kExitFlag) = 1;
   UnloadMainWindow();
 }
 
@@ -429,7 +432,7 @@ void 调入MIDI_Click() {
   ComputeLineHeights();
   PlaceLineControls();
   // Nothing of the imported score is on disk yet.
-  Sz(793) = 1;
+  Sz(kScoreModified) = 1;
   g_unconfirmedSavePath = CurrentPath;
   RedrawWholePage();
 }

@@ -12,5 +12,5 @@
 // control state (Form1); the background colour is BackgroundColour.
 
 void Initform();
-// The marks of the bars-per-line items from Sz(1136).
+// The marks of the bars-per-line items from Sz(kBarInterval).
 void CheckBarsPerLineItems();

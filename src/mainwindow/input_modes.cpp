@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editing/entry_cursor.h"
+#include "editing/midi_key_entry.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
@@ -11,11 +12,13 @@
 #include "mainwindow/playback_commands.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/midi_input.h"
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/message_texts.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/bar_lines.h"
 #include "platform/message_box.h"
@@ -95,7 +98,7 @@ bool ComputerKeyInputCommand() {
   if (Sz(kComputerKeyInput) == 1) {
     KeyboardModeOn("a20");
     Sz(kKeyboardPlayMode) = 1;
-    Sz(384) = static_cast<Single>(KeySigToTonic(Cells.Read(FirstColumn, 5, 0).升降记号).value_or(0));
+    Sz(kKeyboardTonic) = static_cast<Single>(KeySigToTonic(Cells.Read(FirstColumn, 5, 0).升降记号).value_or(0));
     // The on-screen keyboard, loaded without being shown, takes the keys.
     RunCommand("FORMDZQ.Load");
     ShowCursorControls(true);
@@ -152,11 +155,11 @@ bool LineSettingsCommand() {
   Form1.Changed();
   // The same grid line stays at the top; when the new map hides it, the
   // page starts at the next line shown.
-  const int32_t top = ShownLine(vb::CLng(Sz(61)));
+  const int32_t top = ShownLine(vb::CLng(Sz(kFirstShown)));
   BuildLineMap();
   int32_t first = top < 0 ? 0 : LineMapInverse(top);
   if (top >= 0 && LineMap(first) < top) first += 1;
-  Sz(61) = static_cast<Single>(first);
+  Sz(kFirstShown) = static_cast<Single>(first);
   SetVScroll1Value(first);
   return true;
 }
@@ -177,7 +180,7 @@ bool LyricInputCommand() {
       LineTextBox& box = Form1.Text1[static_cast<size_t>(i)];
       box.Visible = true;
       box.Enabled = true;
-      const int line = ShownLine(vb::CLng(Sz(61)) + i);
+      const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
       box.Text = LineTexts.InRange(line) ? LineTexts(line) : std::string();
     }
     Form1.KeyPreview = false;
@@ -193,7 +196,7 @@ bool LyricInputCommand() {
   Enable("a4", true);
   for (int i = 0; i <= 6; ++i) {
     LineTextBox& box = Form1.Text1[static_cast<size_t>(i)];
-    const int line = ShownLine(vb::CLng(Sz(61)) + i);
+    const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
     if (LineTexts.InRange(line)) LineTexts(line) = box.Text;
     box.Visible = false;
     box.Enabled = false;

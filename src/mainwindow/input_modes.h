@@ -9,10 +9,8 @@
 #include <array>
 #include <cstdint>
 
-constexpr int kComputerKeyInput = 1172;
-constexpr int kLineSettingsMode = 1237;
-constexpr int kLyricInputMode = 1223;
-constexpr int kPaletteCategoryOpen = 1238;  // + k, k = 0..4 for "a100".."a96"
+inline constexpr int kComputerKeyInput = 1172;     // 1 while computer-keyboard input is on
+inline constexpr int kPaletteCategoryOpen = 1238;  // + k, k = 0..4 for "a100".."a96"
 
 // ScoreWidth and FirstLineIndent as they were when lyric input was turned on.
 extern std::array<int32_t, 2> LyricLayoutSave;

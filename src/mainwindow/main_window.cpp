@@ -33,6 +33,7 @@
 #include "editing/hover_sprite.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
+#include "model/editor_modes.h"
 #include "platform/file_dialogs.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"

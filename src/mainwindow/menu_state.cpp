@@ -11,11 +11,15 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window_texts.h"
 #include "mainwindow/playback_commands.h"
+#include "model/editor_modes.h"
 #include "model/message_texts.h"
 #include "model/option_defaults.h"
 #include "mainwindow/window_background.h"
 #include "mainwindow/window_controls.h"
+#include "model/option_settings.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/message_box.h"
 #include "platform/plain_file.h"
 #include "platform/vb.h"
@@ -375,7 +379,7 @@ void false设置() {
 
 void XXSZ_Click() {
   false设置();
-  const Single count = Sz(451);
+  const Single count = Sz(kVoices);
   for (int n = 1; n <= 16; ++n)
     if (count == static_cast<Single>(n)) Check(kVoiceItems[n], true);
   for (int n = 1; n <= 16; ++n) Controls.MenuEnabled[kVoiceItems[n]] = true;
@@ -385,13 +389,13 @@ void XXSZ_Click() {
 void nxzh_Click() {
   for (int k = 2; k <= 16; ++k) Controls.MenuEnabled[kConversionItems[k]] = true;
   for (int k = 2; k <= 16; ++k)
-    if (Sz(451) > k - 1) Controls.MenuEnabled[kConversionItems[k]] = false;
+    if (Sz(kVoices) > k - 1) Controls.MenuEnabled[kConversionItems[k]] = false;
   Controls.Changed();
 }
 
 void M4_Click() {
   // General number format: no leading blank.
-  const std::string count = vb::Trim(vb::Str(Sz(1105)));
+  const std::string count = vb::Trim(vb::Str(Sz(kPlayMarkInterval)));
   MainWindowTexts.MenuCaptions["JWGYF"] = count + " 加五个音符";
   MainWindowTexts.MenuCaptions["JIANWGYF"] = count + " 减五个音符";
   Controls.Changed();
@@ -406,20 +410,20 @@ void m32_Click() {
   if (!chosen) {
     // Cancel removes the background.
     SetWindowPicture("");
-    StrSz(26) = "";
+    StrSz(kBackgroundPicture) = "";
     RedrawWholePage();
-    Sz(25) = 1;
+    Sz(kHoverStale) = 1;
     return;
   }
   SetWindowPicture("");
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
   // A folder or a FIFO typed into the dialog is refused at once.
   if (QFileInfo::exists(QString::fromStdString(path)) && !IsPlainFile(path))
     MsgBox(std::string("无法调入图片：") + kNotAPlainFile + "\n" + path, kOkOnly + kExclamation);
   QCoreApplication::processEvents();
-  if (LoadWindowPicture(path)) StrSz(26) = path;
+  if (LoadWindowPicture(path)) StrSz(kBackgroundPicture) = path;
   RedrawWholePage();
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
 }
 
 void HFZD_Click() {

@@ -8,13 +8,19 @@
 
 #include "editing/auto_bar_lines.h"
 #include "editing/cursor_control.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/message_texts.h"
 #include "model/option_defaults.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/tip_texts.h"
 #include "platform/modal_dialog.h"
 #include "platform/painter_surface.h"
 
@@ -32,18 +38,18 @@ struct Toggle {
 };
 
 const Toggle kToggles[] = {
-    {"scxz", 929, MarkRule::Unchanged, false},      // 保护模式
-    {"aqbh", 1129, MarkRule::WhileNotOne, false},   // 安全保护
-    {"zdpdxjsz", 1600, MarkRule::WhileZero, false}, // 自动判断小节时值
-    {"zdjclxlx", 1601, MarkRule::WhileZero, false}, // 自动检测连线类型
-    {"xsztxjbh", 1231, MarkRule::WhileZero, true},  // 显示中途节拍变化
-    {"yxhdqy", 1233, MarkRule::WhileZero, false},   // 允许滑动取音
-    {"Xsys", 1182, MarkRule::WhileNotZero, true},   // 不显示音色
-    {"clgc", 1119, MarkRule::WhileNotOne, true},    // 处理歌词
-    {"GZFY", 1003, MarkRule::WhileNotOne, false},   // 跟踪发音
-    {"ymqh", 1108, MarkRule::WhileNotOne, false},   // 页面切换
-    {"bbsm", 351, MarkRule::WhileNotOne, false},    // 保存状态
-    {"XSFM", 1023, MarkRule::WhileZero, false},     // 显示封面 (the stored cover setting)
+    {"scxz", kProtectionMode, MarkRule::Unchanged, false},         // 保护模式
+    {"aqbh", kAutosaveOff, MarkRule::WhileNotOne, false},          // 安全保护
+    {"zdpdxjsz", kBarVerdictOff, MarkRule::WhileZero, false},      // 自动判断小节时值
+    {"zdjclxlx", kDetectArcKind, MarkRule::WhileZero, false},      // 自动检测连线类型
+    {"xsztxjbh", kHideMetreChanges, MarkRule::WhileZero, true},    // 显示中途节拍变化
+    {"yxhdqy", kSlidePickOff, MarkRule::WhileZero, false},         // 允许滑动取音
+    {"Xsys", kHideInstrumentNames, MarkRule::WhileNotZero, true},  // 不显示音色
+    {"clgc", kHideLyrics, MarkRule::WhileNotOne, true},            // 处理歌词
+    {"GZFY", kAuditionMuted, MarkRule::WhileNotOne, false},        // 跟踪发音
+    {"ymqh", kPageSwitching, MarkRule::WhileNotOne, false},        // 页面切换
+    {"bbsm", kSettingsFrozen, MarkRule::WhileNotOne, false},       // 保存状态
+    {"XSFM", kCoverSetting, MarkRule::WhileZero, false},           // 显示封面 (the stored cover setting)
 };
 
 constexpr int kBarsPerLineOption = 1136;
@@ -57,15 +63,15 @@ struct Radio {
 };
 
 const Radio kRadios[] = {
-    {{"BZS", "LJSE"}, {0, 1}, 1020, true},                            // 连线颜色
-    {{"ZRLX", "SPLX"}, {0, 1}, 1030, true},                           // 音值组合
-    {{"CLYC", "CLDC"}, {0, 1}, 1019, false},                          // 连线处理次数
-    {{"YHSD", "YHNC"}, {0, 1}, 1021, false},                          // 运行方式
-    {{"ZDTJ", "SDTJ"}, {0, 1}, 928, false},                           // 谱号添加
-    {{"fsezys", "fsezyw"}, {0, 1}, 1138, false},                      // 插入删除
+    {{"BZS", "LJSE"}, {0, 1}, kSeaBlueLinks, true},                   // 连线颜色
+    {{"ZRLX", "SPLX"}, {0, 1}, kHorizontalBeams, true},               // 音值组合
+    {{"CLYC", "CLDC"}, {0, 1}, kArcToolRepeat, false},                // 连线处理次数
+    {{"YHSD", "YHNC"}, {0, 1}, kOptimiseMemory, false},               // 运行方式
+    {{"ZDTJ", "SDTJ"}, {0, 1}, kClefAddManual, false},                // 谱号添加
+    {{"fsezys", "fsezyw"}, {0, 1}, kShiftBeyondBar, false},           // 插入删除
     {{"bzdtj", "ssyf", "sbyf", "yhwxj"}, {-1, 0, 1, 2}, kBarsPerLineOption, false},  // 小节间隔
-    {{"zjqd", "zddj"}, {0, 1}, 1174, false},                          // 音符叠加(和弦)
-    {{"ashyygd", "gjsbsjd"}, {0, 1}, 1130, false},                    // 翻动页面幅度
+    {{"zjqd", "zddj"}, {0, 1}, kChordStackMode, false},               // 音符叠加(和弦)
+    {{"ashyygd", "gjsbsjd"}, {0, 1}, kScrollByVoices, false},         // 翻动页面幅度
     {{"qssr", "dbsr"}, {0, 1}, -1, false},                            // MIDI键盘输入方式
 };
 
@@ -109,18 +115,18 @@ void RunRadio(const Radio& r, const std::string& chosen) {
 }
 
 void RunMarquee(int k) {
-  Sz(1028) = kMarqueeSteps[k];
-  const Single step = Sz(1028);
+  Sz(kMarqueeStep) = kMarqueeSteps[k];
+  const Single step = Sz(kMarqueeStep);
   const int on = step == 500 ? 0 : step == 200 ? 1 : 2;
   for (int i = 0; i < 3; ++i) Check(kMarqueeItems[i], i == on);
   Controls.Caption = MessageTexts(21);
   // The fetched tips: "停止" ends their marquee, "普通" and "快速" run it
   // (again) at their step.
   if (step == 0) {
-    Sz(1125) = 0;
+    Sz(kMarqueeRequest) = 0;
   } else {
     MarqueeStep = step;
-    if (TipTextsFetched) Sz(1125) = 1;
+    if (TipTextsFetched) Sz(kMarqueeRequest) = 1;
   }
   Controls.Changed();
 }
@@ -153,7 +159,7 @@ void RunColourItem(bool background) {
     SeZiInstance().Typebz = 0;
   }
   Controls.Changed();
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
   RedrawWholePage();
 }
 
@@ -189,11 +195,11 @@ void OptionItem_Click(const std::string& item, int index) {
   if (item == "YSSZ2" || item == "KCXTYS") return RunColourItem(item == "YSSZ2");
   if (item == "crsc1") {
     if (index < 0 || index > 9) return;
-    Sz(930) = static_cast<Single>(index + 1);
+    Sz(kInsertDeleteAmount) = static_cast<Single>(index + 1);
     Chancecrsc();
     Check("crsc1(" + std::to_string(index) + ")", true);
   } else if (item == "yihh") {
-    Sz(930) = static_cast<Single>(ColumnsPerRow - FirstColumn);
+    Sz(kInsertDeleteAmount) = static_cast<Single>(ColumnsPerRow - FirstColumn);
     Chancecrsc();
     Check("yihh", true);
   } else if (item == "BMSZ") {

@@ -17,7 +17,7 @@
 
 // Sz index: 1 while the Western set is active, 0 while the Chinese set is.
 // Neither the settings file nor the score file holds it.
-constexpr int kWesternSymbolSet = 1249;
+inline constexpr int kWesternSymbolSet = 1249;
 // The code offset of a symbol placed while the Western set is active.
 constexpr int32_t kWesternSetOffset = 512;
 // The pictures of "a86" in the command toolbars' image list.

@@ -5,10 +5,13 @@
 
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/input_modes.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "playback/midi_output.h"
 #include "playback/performance_walk.h"
 #include "playback/play_cursor.h"
@@ -20,6 +23,7 @@ int32_t LockedPaletteCategory = -1;
 namespace {
 
 constexpr int kKeepMenusLocked = 1029;
+constexpr int kKeptButtonStateBase = 1034;  // + i: enabled states of the paste, undo and redo buttons while locked
 constexpr int kPlayPicture = 3;
 constexpr int kStopPicture = 73;
 
@@ -108,11 +112,11 @@ bool RefusedWhilePlaying(const std::string& item) {
 void LockMainUi() {
   for (const char* key : {"a1", "a2", "a3", "a4"}) Enable(key, false);
   for (const char* menu : kTopMenus) EnableMenu(menu, false);
-  for (int i = 0; i < 4; ++i) Sz(1034 + i) = Controls.Button(kKeptButtons[i]).Enabled ? -1.0f : 0.0f;
+  for (int i = 0; i < 4; ++i) Sz(kKeptButtonStateBase + i) = Controls.Button(kKeptButtons[i]).Enabled ? -1.0f : 0.0f;
   for (int n = -19; n <= 87; ++n) Enable("a" + std::to_string(n), false);
   LockedPaletteCategory = -1;
   for (int k = 0; k <= 4; ++k) {
-    if (Sz(1238 + k) != 1) continue;
+    if (Sz(kPaletteCategoryOpen + k) != 1) continue;
     TogglePaletteCategory(k);
     LockedPaletteCategory = k;
   }
@@ -135,7 +139,7 @@ void UnlockMainUi() {
   for (ToolbarButtonState& head : Form1.Toolbar4Buttons) head.Enabled = true;
   Form1.Changed();
   if (LockedPaletteCategory != -1) TogglePaletteCategory(LockedPaletteCategory);
-  for (int i = 0; i < 4; ++i) Enable(kKeptButtons[i], Sz(1034 + i) != 0);
+  for (int i = 0; i < 4; ++i) Enable(kKeptButtons[i], Sz(kKeptButtonStateBase + i) != 0);
 }
 
 void PlayStopCommand() {
@@ -148,7 +152,7 @@ void PlayStopCommand() {
     Sz(kPauseState) = 1;
     ShowPlayCursors(false);
     UnlockMainUi();
-    Sz(61) = 0;
+    Sz(kFirstShown) = 0;
     SetVScroll1Value(0);
     IdleButtons();
     WakePlayer();
@@ -157,7 +161,7 @@ void PlayStopCommand() {
 
   const bool pageFollows = Sz(kFollowPlayback) != 0;
   if (!pageFollows) {
-    Sz(61) = 0;
+    Sz(kFirstShown) = 0;
     Controls.ScrollValue = 0;
     Controls.Changed();
   }

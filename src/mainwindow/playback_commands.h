@@ -6,8 +6,8 @@
 //   "a5"  pause, or resume while paused    PauseResumeCommand
 //   "a6"  run back to a bookmark           RunBackCommand
 //
-// Playback states (PlayActive Sz(978), PauseState Sz(981), PlayState
-// Sz(1002)):
+// Playback states (PlayActive Sz(kPlayActive), PauseState Sz(kPauseState),
+// PlayState Sz(kPlayState)):
 //   Idle      0  0/1/5  0   play: Playing
 //   Playing   1  0      2   stop: Stopping; pause: Pausing; end: Ended
 //   Stopping  0  1      0   the run leaves (PauseState 5): Idle

@@ -14,10 +14,14 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/window_controls.h"
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/option_settings.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
 #include "model/page_coordinates.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 int32_t MiddleDegree = 0;
@@ -25,6 +29,10 @@ int32_t MouseValueCycle = 0;
 std::function<void(int, int)> MovePointerTo;
 
 namespace {
+
+// Indices in Sz of the pointer's place during a held press.
+constexpr int kPressPointerX = 1009;  // pointer x at a press during a left press
+constexpr int kPressPointerY = 1010;  // pointer y at a press during a left press
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 
@@ -93,7 +101,7 @@ void Form1_MouseUp(int button, int shift, double x, double y) {
   if (Sz(kPlayState) != 0) return;
   if (button == kLeft) {
     Sz(kPressHeld) = 0;
-    SendHeldMessage(29);
+    SendHeldMessage(kAuditionNoteOff);
     if (Sz(kPressPending) == 0) return;
     Sz(kPressPending) = 0;
   }
@@ -137,7 +145,7 @@ void Form1_MouseMove(int button, int shift, double x, double y) {
     SlidePickButtons(r);
   }
   if (Sz(kPressHeld) == 1) {
-    SendHeldMessage(29);
+    SendHeldMessage(kAuditionNoteOff);
     Auditioning = 1;
     Form1_MouseDown(button, shift, x, y);
     Auditioning = 0;
@@ -186,8 +194,8 @@ void CycleNoteValueByMouse(int32_t& code, int16_t& toolbarIndex, int button, int
     Form1_MouseMove(button, shift, x, y);
   }
   if (SzInt(kLeftButtonDown) == 1) {
-    Sz(1009) = static_cast<Single>(x);
-    Sz(1010) = static_cast<Single>(y);
+    Sz(kPressPointerX) = static_cast<Single>(x);
+    Sz(kPressPointerY) = static_cast<Single>(y);
     Form1_MouseMove(button, shift, x, y);
   } else {
     EntryX = vb::CLng(x);

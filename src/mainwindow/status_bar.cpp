@@ -4,13 +4,14 @@
 #include "mainwindow/control_state.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 void UpdateStatusPanels() {
-  Controls.StatusPanels[2] = MessageTexts[32] + vb::Str(Sz(299));
-  Controls.StatusPanels[3] = MessageTexts[33] + vb::Str(Sz(412)) + "/" + vb::Str(Sz(413));
-  Controls.StatusPanels[4] = MessageTexts[34] + vb::Str(Sz(451)) + MessageTexts[35];
-  Controls.StatusPanels[5] = MessageTexts[36] + vb::Str(Sz(61) + 1) + MessageTexts[37];
+  Controls.StatusPanels[2] = MessageTexts[32] + vb::Str(Sz(kTempo));
+  Controls.StatusPanels[3] = MessageTexts[33] + vb::Str(Sz(kMetreNumerator)) + "/" + vb::Str(Sz(kMetreDenominator));
+  Controls.StatusPanels[4] = MessageTexts[34] + vb::Str(Sz(kVoices)) + MessageTexts[35];
+  Controls.StatusPanels[5] = MessageTexts[36] + vb::Str(Sz(kFirstShown) + 1) + MessageTexts[37];
   Controls.StatusPanels[6] = MessageTexts[34] + vb::Str(Controls.ScrollMax) + MessageTexts[37];
   // A bar verdict follows its bar through undo, redo, deletions and moves;
   // once the bar holds no note it goes.

@@ -57,7 +57,7 @@ const char* const kBuiltInTips[33] = {
 
 void LoadTipTexts() {
   for (int k = 0; k <= 32; ++k) TipTexts(k) = kBuiltInTips[k];
-  Sz(1027) = static_cast<Single>(vb::Len(TipTexts(0)));
+  Sz(kMarqueeTipLength) = static_cast<Single>(vb::Len(TipTexts(0)));
   TipTexts(37) = TipTexts(27);
   Form11_Load();
 }
@@ -84,7 +84,7 @@ void TipTextArrived(const std::string& bytes) {
   const QString decoded = utf8.decode(QByteArray::fromStdString(bytes));
   const std::string text = utf8.hasError() ? GbkToUtf8(bytes) : decoded.toStdString();
   SplitTipText(text);
-  if (Sz(1125) != 1) return;
+  if (Sz(kMarqueeRequest) != 1) return;
   TipTextsFetched = true;
   ShowMarqueeMenu();
 }
@@ -94,6 +94,6 @@ void ShowMarqueeMenu() {
   Controls.MenuVisible["HDJS"] = true;
   Controls.MenuEnabled["HDJS"] = true;
   for (const char* item : {"PTJS", "KSJS", "TZJS"}) Controls.MenuChecked[item] = false;
-  Controls.MenuChecked[Sz(1125) != 1 ? "TZJS" : MarqueeStep == 200 ? "KSJS" : "PTJS"] = true;
+  Controls.MenuChecked[Sz(kMarqueeRequest) != 1 ? "TZJS" : MarqueeStep == 200 ? "KSJS" : "PTJS"] = true;
   Controls.Changed();
 }

@@ -8,6 +8,7 @@
 #include "editing/page_size_conversion.h"
 #include "editing/tool_state.h"
 #include "mainwindow/button_names.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "editing/voice_count.h"
 #include "engraving/redraw_score.h"
@@ -29,7 +30,12 @@ DragSaveRecord DragSave;
 
 namespace {
 
-constexpr int kBeatStrength = 320;
+// Indices in Sz that the tool choice clears.
+constexpr int kToolLeftover1 = 31;     // cleared by every tool choice but a degree; nothing reads it
+constexpr int kToolLeftover2 = 32;     // the same
+constexpr int kToolLeftover3 = 33;     // the same
+constexpr int kKeyToolCleared = 1118;  // cleared by the key-selection tool; nothing reads it
+
 
 std::string KeyOf(int32_t n) { return "a" + std::to_string(n); }
 
@@ -139,14 +145,14 @@ void BlockTool(std::initializer_list<std::pair<int, Single>> values) {
 // The metre buttons: score metre and beat strengths, in the score's initial
 // settings too.
 void MetreButton(int32_t numerator, std::initializer_list<int32_t> strengths) {
-  Sz(412) = static_cast<Single>(numerator);
+  Sz(kMetreNumerator) = static_cast<Single>(numerator);
   ChangeMarkTable(0).MetreNum = numerator;
-  Sz(413) = 4;
+  Sz(kMetreDenominator) = 4;
   ChangeMarkTable(0).MetreDen = 4;
   int k = 0;
   for (int32_t s : strengths) {
-    Sz(kBeatStrength + k) = static_cast<Single>(s);
-    ChangeMarkTable(0).BeatStrength[static_cast<size_t>(k)] = vb::CLng(Sz(kBeatStrength + k));
+    Sz(kBeatStrengthBase + k) = static_cast<Single>(s);
+    ChangeMarkTable(0).BeatStrength[static_cast<size_t>(k)] = vb::CLng(Sz(kBeatStrengthBase + k));
     ++k;
   }
 }
@@ -295,9 +301,9 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     Controls.Changed();
     // 5. Abandon the half-finished work of the previous tool.
     if (n < 30 || n > 36) {
-      Sz(31) = 0;
-      Sz(32) = 0;
-      Sz(33) = 0;
+      Sz(kToolLeftover1) = 0;
+      Sz(kToolLeftover2) = 0;
+      Sz(kToolLeftover3) = 0;
     }
     for (int i : {kCopyClicks, kManualGroupClicks, kCopyMode, kPasteMode, kInsertAllVoices, kInsertInBar,
                   kDeleteAllVoices, kDeleteInBar})
@@ -364,7 +370,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
     case 41: OneClickTool(209, 109); break;
     case 42:
       OneClickTool(210, 120);
-      Sz(1118) = 0;
+      Sz(kKeyToolCleared) = 0;
       ShowKeySignatureDialog();
       break;
     case 75: OneClickTool(152, SymbolGlyphTables.Glyph(75)); SetSprite(3, 3); break;
@@ -407,7 +413,7 @@ void ToolbarCommand(const std::string& key, int16_t toolbarIndex) {
 
     // Row shifts of the line shown first.
     case -11: case -12: {
-      int32_t line = LineMap(static_cast<int>(vb::Int(Sz(61))));
+      int32_t line = LineMap(static_cast<int>(vb::Int(Sz(kFirstShown))));
       if (n == -11)
         ShiftRowsUp(line);
       else

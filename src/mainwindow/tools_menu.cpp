@@ -14,8 +14,11 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/new_score.h"
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "model/undo_rings.h"
 #include "model/score_grid.h"
 #include "notation/grid_upkeep.h"
@@ -56,7 +59,7 @@ void jxjx_Click() {
 void kusjcu_Click() { DeleteMarkedBlock(); }
 
 void jccw_Click() {
-  Toggle(1126);
+  Toggle(kShowBarErrors);
   CompileScore();
   RedrawWholePage();
 }
@@ -80,7 +83,7 @@ void ZiDongZenLi() {
 void zlyp_Click() { ZiDongZenLi(); }
 
 void CCYF_Click() {
-  if (Toggle(1005) == 1) {
+  if (Toggle(kPlainNotes) == 1) {
     Check("CCYF", true);
     Controls.MenuEnabled["KCXT"] = false;
   } else {
@@ -91,16 +94,16 @@ void CCYF_Click() {
   RedrawWholePage();
 }
 
-void ZDDD_Click() { Check("ZDDD", Toggle(1007) == 1); }
+void ZDDD_Click() { Check("ZDDD", Toggle(kAutoStemFlip) == 1); }
 
 void KCXT_Click() {
-  Check("KCXT", Toggle(354) == 1);
+  Check("KCXT", Toggle(kGuideLine) == 1);
   RedrawWholePage();
-  Sz(25) = 1;
+  Sz(kHoverStale) = 1;
 }
 
 void CCBZ_Click() {
-  const bool on = Toggle(1006) == 1;
+  const bool on = Toggle(kReferenceRuler) == 1;
   Check("CCBZ", on);
   Form1.Picture1Visible = on;
   Form1.Changed();
@@ -108,12 +111,12 @@ void CCBZ_Click() {
 }
 
 void LXTS_Click() {
-  Check("LXTS", Toggle(922) == 1);
+  Check("LXTS", Toggle(kHideControlSymbols) == 1);
   RedrawWholePage();
 }
 
 void mhyp_Click() {
-  Check("mhyp", Toggle(1131) != 0);
+  Check("mhyp", Toggle(kTidyArcEnds) != 0);
   RedrawWholePage();
 }
 

@@ -6,10 +6,15 @@
 #include <random>
 
 #include "editing/entry_cursor.h"
+#include "editing/note_entry.h"
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/button_names.h"
 #include "mainwindow/status_bar.h"
+#include "model/editor_modes.h"
+#include "model/option_settings.h"
+#include "model/player_flags.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/menu_state.h"
@@ -40,6 +45,10 @@ VbArray<int16_t, -30, 2000> ButtonToolbarTable;
 
 
 namespace {
+
+// Indices in Sz of the timer's tick count and of the link tools.
+constexpr int kTimerTicks = 1128;         // ticks of the window timer outside the input modes
+constexpr int kLinkToolArmedBase = 1250;  // + tool: 2 while the link tool of Toolbar3 is armed
 
 constexpr const char* kAutosaveFailed = "自动保存没有成功，下次自动保存时将再试。";
 
@@ -98,7 +107,7 @@ void InitMainWindowControls() {
 
 void Timer1_Timer() {
   // 1. While an input mode is on only the entry-cursor marker moves.
-  if (JianpuInputMode == 1 || Sz(1170) == 1 || Sz(1173) == 1) {
+  if (JianpuInputMode == 1 || Sz(kKeyboardPlayMode) == 1 || Sz(kMidiKeyInput) == 1) {
     Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
     Form1.Label1.Top = vb::CLng(YFromRowLine(14, CursorLine));
     Form1.Changed();
@@ -106,15 +115,15 @@ void Timer1_Timer() {
   }
 
   // 2. The page step of the scroll bar.
-  if (Sz(1130) == 1 && Sz(451) > 4) {
-    Form1.VScrollLargeChange = vb::CInt(Sz(451));
+  if (Sz(kScrollByVoices) == 1 && Sz(kVoices) > 4) {
+    Form1.VScrollLargeChange = vb::CInt(Sz(kVoices));
   } else if (VisibleLineCount() != 0) {
     Form1.VScrollLargeChange = VisibleLineCount();
   }
 
   // 3. Tick count and autosave.
-  Sz(1128) += 1;
-  if (vb::Mod(vb::CLng(Sz(1128)), 2600) == 0 && Sz(1129) == 0) {
+  Sz(kTimerTicks) += 1;
+  if (vb::Mod(vb::CLng(Sz(kTimerTicks)), 2600) == 0 && Sz(kAutosaveOff) == 0) {
     // The autosave lives in the per-user folder and asks nothing. A failure
     // interrupts no one: the status line says so, the score and its
     // modified flag stay, and the next autosave tries again.
@@ -126,42 +135,43 @@ void Timer1_Timer() {
 
   // 4. Title-bar marquee.
   TickTime = TimeGetTime();
-  Sz(1028) = 0;
-  if (Sz(1028) != 0 || Sz(1125) == 1) {
+  Sz(kMarqueeStep) = 0;
+  if (Sz(kMarqueeStep) != 0 || Sz(kMarqueeRequest) == 1) {
     // The fetched tips step as "活动介绍" chose for this run (the stored
     // choice itself is cleared at every tick).
-    const double interval = (Sz(1125) == 1 && Sz(1028) == 0) ? MarqueeStep : Sz(1028);
+    const double interval = (Sz(kMarqueeRequest) == 1 && Sz(kMarqueeStep) == 0) ? MarqueeStep : Sz(kMarqueeStep);
     if (static_cast<double>(TickTime - MarqueeStepTime) > interval) {
-      Sz(1025) += 1;
-      if (Sz(1025) > 45) {
-        Sz(1025) = 45;
-        Sz(1024) += 1;
-        if (Sz(1024) > Sz(1027)) {
-          Sz(1024) = 0;
-          Sz(1025) = 1;
-          Sz(1125) = 0;
+      Sz(kMarqueeWidth) += 1;
+      if (Sz(kMarqueeWidth) > 45) {
+        Sz(kMarqueeWidth) = 45;
+        Sz(kMarqueeOffset) += 1;
+        if (Sz(kMarqueeOffset) > Sz(kMarqueeTipLength)) {
+          Sz(kMarqueeOffset) = 0;
+          Sz(kMarqueeWidth) = 1;
+          Sz(kMarqueeRequest) = 0;
           MarqueeRandom().seed(TimeGetTime());
           const double r = std::uniform_real_distribution<double>(0.0, 1.0)(MarqueeRandom());
-          Sz(1026) = static_cast<Single>(vb::Int(r * 33 + 1));
-          Sz(1027) = static_cast<Single>(vb::Len(TipTexts(vb::CLng(Sz(1026)))));
+          Sz(kMarqueeTip) = static_cast<Single>(vb::Int(r * 33 + 1));
+          Sz(kMarqueeTipLength) = static_cast<Single>(vb::Len(TipTexts(vb::CLng(Sz(kMarqueeTip)))));
         }
       }
-      const int width = vb::CLng(Sz(1025));
-      const int tip = vb::CLng(Sz(1026));
+      const int width = vb::CLng(Sz(kMarqueeWidth));
+      const int tip = vb::CLng(Sz(kMarqueeTip));
       const std::string tipText = (tip >= 0 && tip <= 40) ? TipTexts(tip) : std::string();
       Controls.Caption = MessageTexts(21) + std::string(11, ' ') + vb::MidChars(MarqueeFiller(), width) +
-                         vb::MidChars(tipText, vb::CLng(Sz(1024)) + 1, width);
+                         vb::MidChars(tipText, vb::CLng(Sz(kMarqueeOffset)) + 1, width);
       Controls.Changed();
       MarqueeStepTime = TickTime;
     }
   }
 
   // 5. Note-off of a note sounded on entry.
-  if (Sz(461) == 0 && static_cast<double>(TickTime) > TextNumber(StrSz(4)) + TextNumber(StrSz(5))) {
+  if (Sz(kPreviewOffSent) == 0 &&
+      static_cast<double>(TickTime) > TextNumber(StrSz(kPreviewStartTime)) + TextNumber(StrSz(kPreviewLength))) {
     // An empty message is no MIDI message: nothing is sent for it.
-    if (!StrSz(3).empty()) {
-      MidiOutShortMsg(static_cast<uint32_t>(TextNumber(StrSz(3))));
-      Sz(461) = 1;
+    if (!StrSz(kPreviewNoteOff).empty()) {
+      MidiOutShortMsg(static_cast<uint32_t>(TextNumber(StrSz(kPreviewNoteOff))));
+      Sz(kPreviewOffSent) = 1;
     }
   }
 }
@@ -178,17 +188,17 @@ void VScroll1_Change() {
   if (GridGrowing == 1) return;
 
   // 2. In lyrics mode the boxes are stored first.
-  if (Sz(1223) == 1) {
+  if (Sz(kLyricInputMode) == 1) {
     for (int i = 0; i <= 6; ++i) {
-      const int line = ShownLine(vb::CLng(Sz(61)) + i);
+      const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
       if (LineTexts.InRange(line)) LineTexts(line) = Form1.Text1[i].Text;
     }
   }
 
   // 3. The new first shown line.
   MainSurface->Cls();
-  Sz(61) = static_cast<Single>(Controls.ScrollValue);
-  if (Sz(62) < Sz(61)) Sz(62) = Sz(61);
+  Sz(kFirstShown) = static_cast<Single>(Controls.ScrollValue);
+  if (Sz(kLastLineIndex) < Sz(kFirstShown)) Sz(kLastLineIndex) = Sz(kFirstShown);
 
   // 4. Cursor lines and the page.
   PlaceCursorLines();
@@ -196,10 +206,10 @@ void VScroll1_Change() {
 
   // 5. Growth at the end of the grid: 16 lines more, with bar lines. The
   // line tables end at 2000, so the score stops growing at their end.
-  if (ShownLine(vb::CLng(Sz(61))) > Controls.ScrollMax - VisibleLineCount() && Sz(62) + 16 <= kMaxLastLine &&
-      Controls.ScrollMax + 16 <= kMaxLastLine) {
+  if (ShownLine(vb::CLng(Sz(kFirstShown))) > Controls.ScrollMax - VisibleLineCount() &&
+      Sz(kLastLineIndex) + 16 <= kMaxLastLine && Controls.ScrollMax + 16 <= kMaxLastLine) {
     Controls.ScrollMax += 16;
-    Sz(62) += 16;
+    Sz(kLastLineIndex) += 16;
     BuildLineMap();
     Cells.ResizeLines(Controls.ScrollMax + 16);
     // The new lines have their heights before the bar-line command draws
@@ -211,7 +221,7 @@ void VScroll1_Change() {
 
   // 6. The lyric boxes follow the first shown line in every mode.
   for (int i = 0; i <= 6; ++i) {
-    const int line = ShownLine(vb::CLng(Sz(61)) + i);
+    const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
     Form1.Text1[i].Text = LineTexts.InRange(line) ? LineTexts(line) : std::string();
   }
   Form1.Changed();
@@ -247,8 +257,8 @@ void StatusBar1_PanelClick(const std::string& key) {
     Controls.Changed();
   }
   // 3.
-  Sz(61) = static_cast<Single>(Controls.ScrollValue);
-  if (Sz(62) + 1 > Controls.ScrollMax) Sz(62) = static_cast<Single>(Controls.ScrollMax - 1);
+  Sz(kFirstShown) = static_cast<Single>(Controls.ScrollValue);
+  if (Sz(kLastLineIndex) + 1 > Controls.ScrollMax) Sz(kLastLineIndex) = static_cast<Single>(Controls.ScrollMax - 1);
   // 4.
   UpdateStatusPanels();
 }
@@ -283,7 +293,7 @@ void Toolbar1_MouseMove(int index) {
 void Toolbar2_ButtonClick(const std::string& key) { RunCommand("光标控制", key); }
 
 void Toolbar3_ButtonClick(const std::string& key) {
-  for (int i = 1251; i <= 1259; ++i) Sz(i) = 0;
+  for (int i = kLinkToolArmedBase + 1; i <= kLinkToolArmedBase + 9; ++i) Sz(i) = 0;
   Form1.Toolbar3Pressed["弧线"] = false;
   Form1.Toolbar3Pressed["直线"] = false;
   if (key == "弧线" || key == "直线") {
@@ -291,7 +301,7 @@ void Toolbar3_ButtonClick(const std::string& key) {
     CurrentGlyph = 120;
     Form1.Toolbar3Pressed[key] = true;
   }
-  if (CurrentTool >= 0 && 1250 + CurrentTool <= 1700) Sz(1250 + CurrentTool) = 2;
+  if (CurrentTool >= 0 && kLinkToolArmedBase + CurrentTool <= 1700) Sz(kLinkToolArmedBase + CurrentTool) = 2;
   Form1.Changed();
 }
 

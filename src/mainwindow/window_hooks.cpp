@@ -9,6 +9,7 @@
 #include "dialogs/dialog_windows.h"
 #include "dialogs/line_dialogs.h"
 #include "dialogs/playback_settings_state.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/init_form.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_layout.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "notation/beam_state.h"
@@ -29,7 +31,7 @@ void SwitchMidiKeyInputOff() {
   // Through the entry's own command (button "a84"), once the failing call
   // has returned.
   QTimer::singleShot(0, [] {
-    if (Sz(1173) == 1) RunCommand("a84");
+    if (Sz(kMidiKeyInput) == 1) RunCommand("a84");
   });
 }
 
@@ -52,8 +54,8 @@ void SetScrollRange(int max, bool toTop) {
     Controls.ScrollValue = Controls.ScrollMax;
     // A score that became shorter pulls the first shown line back with the
     // scroll bar, so the page never stays on lines past its end.
-    if (Sz(61) > Controls.ScrollValue) {
-      Sz(61) = static_cast<Single>(Controls.ScrollValue);
+    if (Sz(kFirstShown) > Controls.ScrollValue) {
+      Sz(kFirstShown) = static_cast<Single>(Controls.ScrollValue);
       UpdateStatusPanels();
     }
   }

@@ -11,6 +11,7 @@
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 // The font the window measures with (the window's own font).
@@ -35,7 +36,7 @@ void PlaceLineTextBoxes() {
   WindowFontSize = 9 * Zoom;
   WindowFontName = TextFont;
   const int w = 15 * DigitOneWidthPixels(WindowFontName, WindowFontSize);
-  const int first = vb::CLng(Sz(61));
+  const int first = vb::CLng(Sz(kFirstShown));
   // Each box stands where its line's first verse is drawn, moved from the
   // bottom staff line by the score's lyric placement, so that the text typed
   // into it stands where the page will show it. A whole verse drawn in one
@@ -50,7 +51,7 @@ void PlaceLineTextBoxes() {
 }
 
 void PlaceCursorLines() {
-  const int first = vb::CLng(Sz(61));
+  const int first = vb::CLng(Sz(kFirstShown));
   for (int i = 0; i <= 6; ++i) {
     CursorLineState& line = Form1.Line1[i];
     line.X1 = PageOriginX + 233;

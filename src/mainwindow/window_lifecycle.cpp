@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "dialogs/playback_settings_state.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/status_bar.h"
+#include "model/option_settings.h"
+#include "model/player_flags.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
@@ -93,7 +96,7 @@ void MainWindowLoad() {
   CursorSprite = {5, 17, 3, 55};
   CurrentGlyph = 120;
   LastTool.Key = "a-3";
-  Sz(1031) = 0;
+  Sz(kEntryMode) = 0;
   NoteValueCode = 12;
   LastTool.Tool = 5;
   LastTool.Glyph = 120;
@@ -112,7 +115,7 @@ void MainWindowLoad() {
   Form1.Timer1Enabled = true;
   CheckScoreFileType();
   if (ProgramEnding) return;
-  MainWindowIconPath = StrSz(25) + "little.ico";
+  MainWindowIconPath = StrSz(kProgramFolder) + "little.ico";
 }
 
 void MainWindowResize() {
@@ -126,7 +129,7 @@ void MainWindowResize() {
 void MainWindowActivate() { RedrawWholePage(); }
 
 void MainWindowQueryUnload(int16_t& cancel, int16_t /*reason*/) {
-  if (Sz(913) == 1 || Sz(1002) == 2 || Sz(1170) == 1 || Sz(1173) == 1) {
+  if (Sz(kPickPointMode) == 1 || Sz(kPlayState) == 2 || Sz(kKeyboardPlayMode) == 1 || Sz(kMidiKeyInput) == 1) {
     cancel = 1;
     MsgBox(MessageTexts(7), kOkOnly);
     return;
@@ -137,17 +140,17 @@ void MainWindowQueryUnload(int16_t& cancel, int16_t /*reason*/) {
 
 void MainWindowUnload(int16_t& /*cancel*/) {
   CloseMidiOut();
-  if (Sz(351) != 0) {
-    Single keep = Sz(351);
+  if (Sz(kSettingsFrozen) != 0) {
+    Single keep = Sz(kSettingsFrozen);
     Loadini();
-    Sz(351) = keep;
+    Sz(kSettingsFrozen) = keep;
   }
   // While another instance runs, the running flag in the file is its own.
   AcquireRunningLock();
   if (AnotherInstanceRunning()) Saveini1();
   else Saveini();
   ReleaseRunningLock();
-  Sz(1022) = 1;
+  Sz(kExitFlag) = 1;
   // The settings, preview and page set-up windows go with the main window.
   for (const char* window : {"OpenDlg.Unload", "printshow.Unload", "SeZiWindow.Unload"}) RunCommand(window);
   MainWindowLoaded = false;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// Index in StrSz of the program folder, set at start.
+inline constexpr int kProgramFolder = 25;  // the program folder, with a trailing separator
+
 // What the Qt window does when start-up or the exit asks for it. Each entry
 // may be left empty: then nothing is shown (Create empty: the load runs
 // without a window).

@@ -5,6 +5,7 @@
 
 #include "dialogs/song_player_state.h"
 #include "dialogs/song_player_window.h"
+#include "editing/tool_state.h"
 #include "midiin/midi_input.h"
 #include "model/help_page.h"
 #include "model/message_texts.h"
@@ -26,7 +27,7 @@ void SayOtherProgram(const std::string& name) {
 }  // namespace
 
 void m31_Click() {
-  Sz(2) = 0;
+  Sz(kSongClickMode) = 0;
   if (Form2::MainWindowState) Form2::MainWindowState(false, false);
   ShowSongPlayer();
   // The song player plays through synthesizers of its own.
@@ -42,7 +43,7 @@ void wxpzq_Click() {
   // The devices are released as for the switch; the next command that needs
   // the output opens it again.
   if (MidiOutOpenFlag == 1) CloseMidiOut();
-  if (Sz(1173) == 1) CloseMidiIn();
+  if (Sz(kMidiKeyInput) == 1) CloseMidiIn();
   SayOtherProgram("五线谱作曲");
 }
 

@@ -12,6 +12,7 @@
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "model/arc_labels.h"
 #include "platform/message_box.h"
@@ -98,8 +99,8 @@ ScoreCell& PutCode(int column, int row, int line, int code) {
 bool Absent(int32_t row) { return row == PitchAboveRows || row == PitchBelowRows; }
 
 void StartPartPitches(int t) {
-  BuildRowPitchTable(g_keyedRows, PartClefs(t), ImportKeySharps, Sz(380), 1, 1);
-  BuildRowPitchTable(g_plainRows, PartClefs(t), 0, Sz(380), 1, 1);
+  BuildRowPitchTable(g_keyedRows, PartClefs(t), ImportKeySharps, Sz(kBaseOctave), 1, 1);
+  BuildRowPitchTable(g_plainRows, PartClefs(t), 0, Sz(kBaseOctave), 1, 1);
   g_barSigns.Fill(kNoSign);
   g_barHasSigns = false;
   g_column->Clear();
@@ -153,8 +154,8 @@ int16_t TakeSign(int32_t row, int32_t pitch) {
 // lies past the last line in use; false past the last line a score may have.
 bool TakeCell(int64_t p, int t) {
   const int32_t line = ImportLine(p, t);
-  while (line > vb::CLng(Sz(62))) {
-    const int32_t next = std::min<int32_t>(vb::CLng(Sz(62)) + 16, kMaxLastLine);
+  while (line > vb::CLng(Sz(kLastLineIndex))) {
+    const int32_t next = std::min<int32_t>(vb::CLng(Sz(kLastLineIndex)) + 16, kMaxLastLine);
     if (line > kMaxLastLine || !GrowScoreLines(static_cast<Single>(next))) {
       g_partStopped = true;
       return false;
@@ -352,7 +353,7 @@ void WriteImportedRest(int t) {
 }
 
 void WriteTracksToGrid(int last) {
-  Sz(451) = static_cast<Single>(last + 1);
+  Sz(kVoices) = static_cast<Single>(last + 1);
   Announce(WindowHooks.VoicesChanged);
   ImportCutShort = false;
   for (int t = 0; t <= last; ++t) {

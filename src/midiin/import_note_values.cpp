@@ -4,6 +4,7 @@
 
 #include "midiin/midi_import_state.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 namespace {
@@ -138,7 +139,7 @@ void MarkBeatGroups(int track) {
 }
 
 int32_t ImportLine(int64_t position, int part) {
-  const int64_t parts = std::max<int64_t>(1, vb::CLng(Sz(451)));
+  const int64_t parts = std::max<int64_t>(1, vb::CLng(Sz(kVoices)));
   return static_cast<int32_t>((position / LineWidth()) * parts + part);
 }
 

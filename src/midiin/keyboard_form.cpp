@@ -22,14 +22,18 @@
 #include <map>
 #include <memory>
 
+#include "editing/cursor_control.h"
+#include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "editing/midi_key_entry.h"
 #include "midiin/keyboard_defaults.h"
 #include "midiin/keyboard_recording.h"
 #include "midiin/midi_input.h"
+#include "model/editor_modes.h"
 #include "model/help_page.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "platform/clock.h"
@@ -44,10 +48,6 @@ namespace {
 
 constexpr int kKeys = 51;
 constexpr int kWhiteKeys = 29;
-constexpr int kKeyMapFirst = 602;
-constexpr int kKeyboardPlayMode = 1170;
-constexpr int kMidiKeyInput = 1173;
-constexpr int kReplaying = 790;
 constexpr const char* kEmptyRecent = "空 白";
 constexpr const char* kPanFilter = "Piano Files (*.pan)|*.pan";
 
@@ -83,24 +83,25 @@ int32_t g_currentNote = 0;
 // Velocity of a beat: Fix(strength x velocity factor). A note-on never gets
 // velocity 0 (a note-off), also before the first beat.
 int Velocity(int beat, bool noteOn) {
-  const int k = std::clamp(S(998), 1, 4);
+  const int k = std::clamp(S(kAccompanimentBeats), 1, 4);
   beat = std::clamp(beat, 0, k);
   if (noteOn) beat = std::max(beat, 1);
-  const int v = static_cast<int>(vb::Fix(Sz(884 + beat + 4 * k) * Sz(907)));
+  const int v =
+      static_cast<int>(vb::Fix(Sz(kAccompanimentStrengthBase - 1 + beat + 4 * k) * Sz(kKeyboardVelocityFactor)));
   return std::clamp(v, noteOn ? 1 : 0, 127);
 }
 
 bool InMidiRange(int key) { return key >= 0 && key <= 127; }
 
-// The on-screen key of the key code Sz(10) into Sz(381) (-1: none; of two
-// keys with the code the higher one) and its note, two octaves down, into
-// the current note.
+// The on-screen key of the key code Sz(kPressedKeyCode) into Sz(kFoundKey) (-1:
+// none; of two keys with the code the higher one) and its note, two octaves
+// down, into the current note.
 void dokey() {
-  Sz(381) = -1;
+  Sz(kFoundKey) = -1;
   for (int i = 0; i < kKeys; ++i)
-    if (S(kKeyMapFirst + i) == S(10)) {
-      Sz(381) = static_cast<Single>(i);
-      g_currentNote = g_baseKeys[static_cast<size_t>(i)] - 24 + S(383) + S(384);
+    if (S(kKeyMapFirst + i) == S(kPressedKeyCode)) {
+      Sz(kFoundKey) = static_cast<Single>(i);
+      g_currentNote = g_baseKeys[static_cast<size_t>(i)] - 24 + S(kKeyboardOctave) + S(kKeyboardTonic);
     }
 }
 
@@ -180,14 +181,14 @@ class AccompanyDialog : public QDialog {
  private:
   void Load() {
     SetAccompanyTexts();
-    k_ = S(905);
+    k_ = S(kStrengthDialogBeats);
     if (k_ < 1 || k_ > 4) return;  // not a pattern: panel and bars stay
     static const char* const kPanels[] = {"单 拍 子", "2/4 拍 子", "3/4 拍 子", "4/4 拍 子"};
     panel_->setText(QString::fromUtf8(kPanels[k_ - 1]));
     for (int n = 1; n <= 3; ++n) bars_[n]->setEnabled(n < k_);
     for (int i = 0; i < k_; ++i) {
-      bars_[i]->setValue(127 - S(885 + 4 * k_ + i));
-      values_[i]->setText(QString::number(S(885 + 4 * k_ + i)));
+      bars_[i]->setValue(127 - S(kAccompanimentStrengthBase + 4 * k_ + i));
+      values_[i]->setText(QString::number(S(kAccompanimentStrengthBase + 4 * k_ + i)));
     }
   }
   void SetAccompanyTexts() {
@@ -196,7 +197,7 @@ class AccompanyDialog : public QDialog {
   }
   void VScroll1_Change(int i, int value) {
     if (k_ < 1 || k_ > 4) return;
-    Sz(885 + 4 * k_ + i) = static_cast<Single>(127 - value);
+    Sz(kAccompanimentStrengthBase + 4 * k_ + i) = static_cast<Single>(127 - value);
     values_[i]->setText(QString::number(127 - value));
   }
 
@@ -263,31 +264,31 @@ class KeyboardForm : public QDialog {
   void Unload() {
     timer1_->stop();
     replayTimer_->stop();
-    if (S(882) == 0) saveinidzq();
+    if (S(kKeyboardSettingsUnsaved) == 0) saveinidzq();
     Announce(WindowHooks.KeyboardClosed);
     RedrawWholePage();
-    Sz(25) = 1;
+    Sz(kHoverStale) = 1;
     for (uint32_t channel = 0; channel <= 15; ++channel) Send(0xB0 + channel + 256 * 10 + 65536 * 64);
     CloseMidiOut();
     OpenMidiOut();
   }
 
   void initdzq() {
-    Sz(999) = 0;
+    Sz(kAccompanimentBeatCount) = 0;
     for (PianoKey* key : keys_) key->update();
-    if (S(799) == 1) {
-      SetBar(0, S(797));
+    if (S(kDialShowsDrumKey) == 1) {
+      SetBar(0, S(kAccompanimentDrumKey));
     } else {
-      SetBar(0, S(11));
+      SetBar(0, S(kKeyboardProgram));
       HScroll_Change(0, bars_[0]->value());
     }
-    SetBar(1, S(383) / 12);
-    SetBar(2, S(384));
-    SetBar(3, S(6));
-    SetBar(4, S(998));
-    SetBar(5, S(1064));
-    SetBar(6, S(795));
-    SetBar(11, S(796));
+    SetBar(1, S(kKeyboardOctave) / 12);
+    SetBar(2, S(kKeyboardTonic));
+    SetBar(3, S(kKeyboardLayout));
+    SetBar(4, S(kAccompanimentBeats));
+    SetBar(5, S(kKeyboardBalance));
+    SetBar(6, S(kKeyboardVolume));
+    SetBar(11, S(kKeyboardSpeed));
     for (const BarDesign& b : kBars) ShowValue(b.index);
     QPalette pal = face_->palette();
     const int c = KeyboardFormColour;
@@ -295,10 +296,10 @@ class KeyboardForm : public QDialog {
     face_->setPalette(pal);
     for (QLabel* l : values_)
       if (l) l->setPalette(pal);
-    command7_->setText(QString::fromUtf8(S(915) == 1 ? "伴奏开启" : "伴奏关闭"));
-    Action("YZSBZLD")->setChecked(S(883) == 0);
-    Action("FS1")->setChecked(S(13) == 1);
-    Action("FS0")->setChecked(S(13) != 1);
+    command7_->setText(QString::fromUtf8(S(kAccompanimentOff) == 1 ? "伴奏开启" : "伴奏关闭"));
+    Action("YZSBZLD")->setChecked(S(kFlatMelodyVelocity) == 0);
+    Action("FS1")->setChecked(S(kKeyboardSoundMode) == 1);
+    Action("FS0")->setChecked(S(kKeyboardSoundMode) != 1);
   }
 
   // ---- Keys ---------------------------------------------------------------
@@ -308,27 +309,28 @@ class KeyboardForm : public QDialog {
   }
 
   void SSRibbon2_Click(int i) {
-    if (S(600) == 1) {
-      Sz(601) = static_cast<Single>(i);
+    if (S(kKeyMapEditing) == 1) {
+      Sz(kKeyMapSelected) = static_cast<Single>(i);
       return;
     }
-    if (S(382) == 1) {
-      Sz(382) = 0;
+    if (S(kSwallowKeyClick) == 1) {
+      Sz(kSwallowKeyClick) = 0;
       return;
     }
-    Sz(385) = static_cast<Single>((S(385) + 1) % 2);
-    if (S(385) == 0) return;
-    if (S(13) == 0) {
-      const PianoEvent& last = PianoMelodyEvents.At(S(233));
+    Sz(kKeyClickPhase) = static_cast<Single>((S(kKeyClickPhase) + 1) % 2);
+    if (S(kKeyClickPhase) == 0) return;
+    if (S(kKeyboardSoundMode) == 0) {
+      const PianoEvent& last = PianoMelodyEvents.At(S(kMelodyEventCount));
       const uint32_t off = 0x81 + 256 * static_cast<uint32_t>(last.note & 0x7F) +
-                           65536 * static_cast<uint32_t>(Velocity(S(880), false));
+                           65536 * static_cast<uint32_t>(Velocity(S(kPreviousBeat), false));
       Send(off);
-      if (S(234) > 0) AppendReplayEvent(Now(), static_cast<int32_t>(off));
+      if (S(kReplayEventCount) > 0) AppendReplayEvent(Now(), static_cast<int32_t>(off));
     }
-    const int key = g_baseKeys[static_cast<size_t>(i)] + S(383) + S(384);
+    const int key = g_baseKeys[static_cast<size_t>(i)] + S(kKeyboardOctave) + S(kKeyboardTonic);
     if (!InMidiRange(key)) return;  // pushed outside the MIDI keys: silent
     g_currentNote = key;
-    const uint32_t on = 0x91 + 256 * static_cast<uint32_t>(key) + 65536 * static_cast<uint32_t>(Velocity(S(881), true));
+    const uint32_t on =
+        0x91 + 256 * static_cast<uint32_t>(key) + 65536 * static_cast<uint32_t>(Velocity(S(kCurrentBeat), true));
     Send(on);
     PianoEvent e;
     e.note = static_cast<int16_t>(key);
@@ -343,7 +345,7 @@ class KeyboardForm : public QDialog {
     SSRibbon2_Click(i);
   }
   void KeyReleased(int i) {
-    if (S(600) == 1) return;  // editing the map: the key stays down
+    if (S(kKeyMapEditing) == 1) return;  // editing the map: the key stays down
     ShowKey(i, false);
     SSRibbon2_Click(i);
   }
@@ -360,38 +362,38 @@ class KeyboardForm : public QDialog {
   void HScroll_Change(int index, int value) {
     switch (index) {
       case 0:
-        if (S(799) == 1) {
-          Sz(797) = static_cast<Single>(value);
+        if (S(kDialShowsDrumKey) == 1) {
+          Sz(kAccompanimentDrumKey) = static_cast<Single>(value);
         } else {
-          Sz(11) = static_cast<Single>(value);
+          Sz(kKeyboardProgram) = static_cast<Single>(value);
           Send(0xC1 + 256 * static_cast<uint32_t>(value));
         }
         break;
-      case 1: Sz(383) = static_cast<Single>(12 * value); break;
-      case 2: Sz(384) = static_cast<Single>(value); break;
+      case 1: Sz(kKeyboardOctave) = static_cast<Single>(12 * value); break;
+      case 2: Sz(kKeyboardTonic) = static_cast<Single>(value); break;
       case 3:
-        Sz(6) = static_cast<Single>(value);
+        Sz(kKeyboardLayout) = static_cast<Single>(value);
         LoadKeyMap(value);
         break;
       case 4:
-        Sz(999) = 0;
-        Sz(998) = static_cast<Single>(value);
+        Sz(kAccompanimentBeatCount) = 0;
+        Sz(kAccompanimentBeats) = static_cast<Single>(value);
         break;
       case 5:
-        Sz(1064) = static_cast<Single>(value);
+        Sz(kKeyboardBalance) = static_cast<Single>(value);
         for (uint32_t channel = 0; channel <= 15; ++channel)
           Send(0xB0 + channel + 256 * 10 + 65536 * static_cast<uint32_t>(value));
         break;
       case 6:
-        Sz(795) = static_cast<Single>(value);
-        Sz(907) = static_cast<Single>((value + 1) / 128.0);
+        Sz(kKeyboardVolume) = static_cast<Single>(value);
+        Sz(kKeyboardVelocityFactor) = static_cast<Single>((value + 1) / 128.0);
         break;
       case 11: {
-        Sz(796) = static_cast<Single>(value);
+        Sz(kKeyboardSpeed) = static_cast<Single>(value);
         const bool live = S(kKeyboardPlayMode) == 1 || S(kMidiKeyInput) == 1;
         // A tempo outside the speed range (0 after an import without one) is
         // taken at the nearest end of the range.
-        const double t = std::clamp<double>(live ? Sz(299) : Sz(796), 20, 500);
+        const double t = std::clamp<double>(live ? Sz(kTempo) : Sz(kKeyboardSpeed), 20, 500);
         timer1_->setInterval(static_cast<int>(std::lround(60000.0 / t)));
         break;
       }
@@ -402,12 +404,12 @@ class KeyboardForm : public QDialog {
 
   void Label1_Click(int index) {
     if (index != 0 || S(kReplaying) == 1) return;
-    Sz(799) = static_cast<Single>(1 - S(799));
-    if (S(799) == 1) {
-      SetBar(0, S(797));
+    Sz(kDialShowsDrumKey) = static_cast<Single>(1 - S(kDialShowsDrumKey));
+    if (S(kDialShowsDrumKey) == 1) {
+      SetBar(0, S(kAccompanimentDrumKey));
       labels_[0]->setText(QString::fromUtf8("伴奏音色"));
     } else {
-      SetBar(0, S(11));
+      SetBar(0, S(kKeyboardProgram));
       labels_[0]->setText(QString::fromUtf8("音色选择"));
     }
     ShowValue(0);
@@ -422,17 +424,17 @@ class KeyboardForm : public QDialog {
   void Command5_Click() {  // "清除余音"
     CloseMidiOut();
     OpenMidiOut();
-    Send(0xC1 + 256 * static_cast<uint32_t>(S(11)));
+    Send(0xC1 + 256 * static_cast<uint32_t>(S(kKeyboardProgram)));
   }
 
   void Command7_Click() {  // accompaniment on and off
-    Sz(915) = static_cast<Single>(1 - S(915));
-    command7_->setText(QString::fromUtf8(S(915) == 1 ? "伴奏开启" : "伴奏关闭"));
+    Sz(kAccompanimentOff) = static_cast<Single>(1 - S(kAccompanimentOff));
+    command7_->setText(QString::fromUtf8(S(kAccompanimentOff) == 1 ? "伴奏开启" : "伴奏关闭"));
   }
 
   void ZDYJP_Click() {  // key-map editing
-    Sz(600) = static_cast<Single>((S(600) + 1) % 2);
-    if (S(600) == 1) {
+    Sz(kKeyMapEditing) = static_cast<Single>((S(kKeyMapEditing) + 1) % 2);
+    if (S(kKeyMapEditing) == 1) {
       for (int k = 0; k < kKeys; ++k) Sz(kKeyMapFirst + k) = 0;
       Action("ZDYJP")->setChecked(true);
     } else {
@@ -442,7 +444,7 @@ class KeyboardForm : public QDialog {
   }
 
   void BZSZ_Click(int index) {
-    Sz(905) = static_cast<Single>(index + 1);
+    Sz(kStrengthDialogBeats) = static_cast<Single>(index + 1);
     AccompanyDialog dialog(this);
     CentreOnScreen(dialog);
     RunModal(dialog);
@@ -661,20 +663,20 @@ class KeyboardForm : public QDialog {
     actions_["xxtssz"] = advanced->menuAction();
     for (int i = 0; i < 4; ++i) AddItem(advanced, "BZSZ(" + std::to_string(i) + ")", [this, i] { BZSZ_Click(i); });
     QAction* follow = AddItem(advanced, "YZSBZLD", [this] {
-      Sz(883) = static_cast<Single>(1 - S(883));
-      Action("YZSBZLD")->setChecked(S(883) == 0);
+      Sz(kFlatMelodyVelocity) = static_cast<Single>(1 - S(kFlatMelodyVelocity));
+      Action("YZSBZLD")->setChecked(S(kFlatMelodyVelocity) == 0);
     });
     follow->setCheckable(true);
     follow->setChecked(true);
     QMenu* modes = a2->addMenu(QString());
     actions_["YZFS"] = modes->menuAction();
     QAction* fs0 = AddItem(modes, "FS0", [this] {
-      Sz(13) = 0;
+      Sz(kKeyboardSoundMode) = 0;
       Action("FS0")->setChecked(true);
       Action("FS1")->setChecked(false);
     });
     QAction* fs1 = AddItem(modes, "FS1", [this] {
-      Sz(13) = 1;
+      Sz(kKeyboardSoundMode) = 1;
       Action("FS0")->setChecked(false);
       Action("FS1")->setChecked(true);
     });
@@ -684,8 +686,8 @@ class KeyboardForm : public QDialog {
     a2->addSeparator();
     AddItem(a2, "YDyd", [this] { YDyd_Click(); });
     QAction* keep = AddItem(a2, "BCSZ", [this] {
-      Sz(882) = static_cast<Single>(1 - S(882));
-      Action("BCSZ")->setChecked(S(882) == 0);
+      Sz(kKeyboardSettingsUnsaved) = static_cast<Single>(1 - S(kKeyboardSettingsUnsaved));
+      Action("BCSZ")->setChecked(S(kKeyboardSettingsUnsaved) == 0);
     });
     keep->setCheckable(true);
     keep->setChecked(true);
@@ -847,15 +849,15 @@ void FORMDZQ_Form_KeyDown(int16_t keyCode, int16_t) {
   KeyboardForm* f = g_form;
   if (!f || S(kReplaying) == 1) return;
   g_currentNote = 0;
-  if (S(600) == 1) {
-    Sz(kKeyMapFirst + S(601)) = keyCode;
-    f->ShowKey(S(601), true);
+  if (S(kKeyMapEditing) == 1) {
+    Sz(kKeyMapFirst + S(kKeyMapSelected)) = keyCode;
+    f->ShowKey(S(kKeyMapSelected), true);
     return;
   }
-  Sz(382) = 1;
-  Sz(10) = keyCode;
+  Sz(kSwallowKeyClick) = 1;
+  Sz(kPressedKeyCode) = keyCode;
   dokey();
-  if (S(381) == -1) return;
+  if (S(kFoundKey) == -1) return;
   const size_t flag = static_cast<size_t>(keyCode) & 0xFF;
   if (g_keyDownFlags[flag] == 0) {
     g_keyDownFlags[flag] = 1;
@@ -863,7 +865,7 @@ void FORMDZQ_Form_KeyDown(int16_t keyCode, int16_t) {
     g_currentNote = key;
     if (InMidiRange(key)) {
       const uint32_t on =
-          0x91 + 256 * static_cast<uint32_t>(key) + 65536 * static_cast<uint32_t>(Velocity(S(881), true));
+          0x91 + 256 * static_cast<uint32_t>(key) + 65536 * static_cast<uint32_t>(Velocity(S(kCurrentBeat), true));
       Send(on);
       const int32_t now = Now();
       PianoEvent e;
@@ -876,45 +878,47 @@ void FORMDZQ_Form_KeyDown(int16_t keyCode, int16_t) {
       PassToEntry(now, key, 1);
     }
   }
-  f->ShowKey(S(381), true);
+  f->ShowKey(S(kFoundKey), true);
 }
 
 void FORMDZQ_Form_KeyUp(int16_t keyCode, int16_t) {
   KeyboardForm* f = g_form;
-  if (!f || S(kReplaying) == 1 || S(600) == 1) return;
-  Sz(382) = 1;
+  if (!f || S(kReplaying) == 1 || S(kKeyMapEditing) == 1) return;
+  Sz(kSwallowKeyClick) = 1;
   g_keyDownFlags[static_cast<size_t>(keyCode) & 0xFF] = 0;
-  Sz(10) = keyCode;
+  Sz(kPressedKeyCode) = keyCode;
   dokey();
-  if (S(381) == -1) return;
+  if (S(kFoundKey) == -1) return;
   const int key = g_currentNote + 24;
-  if (S(13) == 0 && InMidiRange(key)) {
+  if (S(kKeyboardSoundMode) == 0 && InMidiRange(key)) {
     const uint32_t off = 0x91 + 256 * static_cast<uint32_t>(key);
     Send(off);
     const int32_t now = Now();
     AppendReplayEvent(now, static_cast<int32_t>(off));
     PassToEntry(now, key, -1);
   }
-  f->ShowKey(S(381), false);
+  f->ShowKey(S(kFoundKey), false);
 }
 
 void FORMDZQ_Timer1_Timer() {
-  const uint32_t drum = 256 * static_cast<uint32_t>(S(797) & 0x7F);
+  const uint32_t drum = 256 * static_cast<uint32_t>(S(kAccompanimentDrumKey) & 0x7F);
   Send(0x99 + drum);
-  if (S(915) == 1) return;
-  Sz(999) = Sz(999) + 1;
-  const int b = S(999);
-  Sz(880) = static_cast<Single>(b - 1);
-  Sz(881) = static_cast<Single>(b);
-  const int k = std::clamp(S(998), 1, 4);
-  if (b == 1) Sz(880) = static_cast<Single>(k);
-  if (b >= 1 && b <= k) Send(0x99 + drum + 65536 * static_cast<uint32_t>(S(885 + 4 * k + b - 1) & 0x7F));
-  if (b >= k) Sz(999) = 0;
-  if (S(883) == 1) {
-    Sz(880) = 1;
-    Sz(881) = 1;
+  if (S(kAccompanimentOff) == 1) return;
+  Sz(kAccompanimentBeatCount) = Sz(kAccompanimentBeatCount) + 1;
+  const int b = S(kAccompanimentBeatCount);
+  Sz(kPreviousBeat) = static_cast<Single>(b - 1);
+  Sz(kCurrentBeat) = static_cast<Single>(b);
+  const int k = std::clamp(S(kAccompanimentBeats), 1, 4);
+  if (b == 1) Sz(kPreviousBeat) = static_cast<Single>(k);
+  if (b >= 1 && b <= k)
+    Send(0x99 + drum + 65536 * static_cast<uint32_t>(S(kAccompanimentStrengthBase + 4 * k + b - 1) & 0x7F));
+  if (b >= k) Sz(kAccompanimentBeatCount) = 0;
+  if (S(kFlatMelodyVelocity) == 1) {
+    Sz(kPreviousBeat) = 1;
+    Sz(kCurrentBeat) = 1;
   }
-  const PianoEvent& last = PianoMelodyEvents.At(S(233));
-  if (S(233) > 0 && static_cast<int64_t>(Now()) - last.time > 3000 && S(13) == 0)
-    Send(0x81 + 256 * static_cast<uint32_t>(last.note & 0x7F) + 65536 * static_cast<uint32_t>(Velocity(S(880), false)));
+  const PianoEvent& last = PianoMelodyEvents.At(S(kMelodyEventCount));
+  if (S(kMelodyEventCount) > 0 && static_cast<int64_t>(Now()) - last.time > 3000 && S(kKeyboardSoundMode) == 0)
+    Send(0x81 + 256 * static_cast<uint32_t>(last.note & 0x7F) +
+         65536 * static_cast<uint32_t>(Velocity(S(kPreviousBeat), false)));
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editing/midi_key_entry.h"
 #include "midiin/keyboard_defaults.h"
+#include "midiin/keyboard_form.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "dzqj.ini";
 constexpr const char* kRecentFile = "savefil2j.ini";
-constexpr int kKeyMapFirst = 602;  // Sz index of on-screen key 0's code
 constexpr int kKeys = 51;
 
 const PianoEvent kNoEvent{};
@@ -93,34 +94,34 @@ PianoEvent& PianoEventList::Set(int i) {
 void NewPianoRecording() {
   PianoMelodyEvents.Reset();
   PianoReplayEvents.Reset();
-  Sz(788) = 0;
-  Sz(789) = 0;
-  Sz(233) = 0;
-  Sz(234) = 0;
+  Sz(kMelodyCapacityStep) = 0;
+  Sz(kReplayCapacityStep) = 0;
+  Sz(kMelodyEventCount) = 0;
+  Sz(kReplayEventCount) = 0;
   CurrentPianoFile.clear();
 }
 
 bool AppendMelodyEvent(PianoEvent event) {
   event.time = std::max<int32_t>(event.time, 1);
-  return Append(PianoMelodyEvents, 233, 788, event);
+  return Append(PianoMelodyEvents, kMelodyEventCount, kMelodyCapacityStep, event);
 }
 
 bool AppendReplayEvent(int32_t time, int32_t message) {
   PianoEvent event;
   event.time = std::max<int32_t>(time, 1);
   event.message = message;
-  return Append(PianoReplayEvents, 234, 789, event);
+  return Append(PianoReplayEvents, kReplayEventCount, kReplayCapacityStep, event);
 }
 
 void DOERROR(const std::string& text) { MsgBox(text, kOkOnly + kExclamation, " "); }
 
 bool SAVEPIANO(const std::string& path) {
   RecordWriter w;
-  w.Number(Sz(788));
-  w.Number(Sz(789));
+  w.Number(Sz(kMelodyCapacityStep));
+  w.Number(Sz(kReplayCapacityStep));
   for (int k = 0; k < 10; ++k) w.Integer(0);
   w.EndRecord();
-  const int melodyEnd = PianoEventList::CapacityOf(static_cast<int>(Sz(788)));
+  const int melodyEnd = PianoEventList::CapacityOf(static_cast<int>(Sz(kMelodyCapacityStep)));
   for (int k = 1; k <= melodyEnd && PianoMelodyEvents.At(k).time != 0; ++k) {
     const PianoEvent& e = PianoMelodyEvents.At(k);
     w.Integer(e.note);
@@ -132,7 +133,7 @@ bool SAVEPIANO(const std::string& path) {
   w.Integer(0);
   w.Integer(0);
   w.EndRecord();
-  const int replayEnd = PianoEventList::CapacityOf(static_cast<int>(Sz(789)));
+  const int replayEnd = PianoEventList::CapacityOf(static_cast<int>(Sz(kReplayCapacityStep)));
   for (int k = 1; k <= replayEnd && PianoReplayEvents.At(k).time != 0; ++k) {
     const PianoEvent& e = PianoReplayEvents.At(k);
     w.Integer(e.time);
@@ -190,10 +191,10 @@ bool loadpiano(const std::string& path) {
   }
   PianoMelodyEvents = std::move(melody);
   PianoReplayEvents = std::move(replay);
-  Sz(788) = static_cast<Single>(melodyStep);
-  Sz(789) = static_cast<Single>(replayStep);
-  Sz(233) = static_cast<Single>(melodyCount);
-  Sz(234) = static_cast<Single>(replayCount);
+  Sz(kMelodyCapacityStep) = static_cast<Single>(melodyStep);
+  Sz(kReplayCapacityStep) = static_cast<Single>(replayStep);
+  Sz(kMelodyEventCount) = static_cast<Single>(melodyCount);
+  Sz(kReplayEventCount) = static_cast<Single>(replayCount);
   CurrentPianoFile = path;
   if (RecentPianoFiles(1) != path) savefilechange2(path);
   return true;
@@ -230,13 +231,17 @@ bool HasRecentPianoList() { return QFile::exists(Q(UserFile(kRecentFile))); }
 
 void saveinidzq() {
   RecordWriter w;
-  for (int index : {889, 893, 894, 897, 898, 899, 901, 902, 903, 904}) w.Number(Sz(index));
+  for (int index : {kAccompanimentStrengthBase + 4, kAccompanimentStrengthBase + 8, kAccompanimentStrengthBase + 9,
+                    kAccompanimentStrengthBase + 12, kAccompanimentStrengthBase + 13, kAccompanimentStrengthBase + 14,
+                    kAccompanimentStrengthBase + 16, kAccompanimentStrengthBase + 17, kAccompanimentStrengthBase + 18,
+                    kAccompanimentStrengthBase + 19})
+    w.Number(Sz(index));
   w.Integer(KeyboardFormColour);
-  w.Number(Sz(883));
-  w.Number(Sz(796));
-  w.Text(StrSz(34));
-  w.Number(Sz(13));
-  w.Number(Sz(1064));
+  w.Number(Sz(kFlatMelodyVelocity));
+  w.Number(Sz(kKeyboardSpeed));
+  w.Text(StrSz(kKeyboardFacePicture));
+  w.Number(Sz(kKeyboardSoundMode));
+  w.Number(Sz(kKeyboardBalance));
   w.EndRecord();
   ReplaceFileReported(UserFile(kSettingsFile), w.Bytes());
 }
@@ -252,14 +257,18 @@ void loadinidzq() {
     if (std::isfinite(v) && v >= lo && v <= hi) Sz(index) = static_cast<Single>(std::floor(v));
   };
   try {
-    for (int index : {889, 893, 894, 897, 898, 899, 901, 902, 903, 904}) number(index, 0, 127);
+    for (int index : {kAccompanimentStrengthBase + 4, kAccompanimentStrengthBase + 8, kAccompanimentStrengthBase + 9,
+                      kAccompanimentStrengthBase + 12, kAccompanimentStrengthBase + 13, kAccompanimentStrengthBase + 14,
+                      kAccompanimentStrengthBase + 16, kAccompanimentStrengthBase + 17, kAccompanimentStrengthBase + 18,
+                      kAccompanimentStrengthBase + 19})
+      number(index, 0, 127);
     const double colour = in.ReadNumber();
     if (std::isfinite(colour) && colour >= 0 && colour <= 16777215) KeyboardFormColour = static_cast<int32_t>(colour);
-    number(883, 0, 1);
-    number(796, 20, 500);
-    StrSz(34) = in.ReadText();
-    number(13, 0, 1);
-    number(1064, 0, 127);
+    number(kFlatMelodyVelocity, 0, 1);
+    number(kKeyboardSpeed, 20, 500);
+    StrSz(kKeyboardFacePicture) = in.ReadText();
+    number(kKeyboardSoundMode, 0, 1);
+    number(kKeyboardBalance, 0, 127);
   } catch (const std::exception&) {
     // The places not yet read keep their values.
   }

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+// Indices in Sz of the recording lists' counts and capacity steps.
+inline constexpr int kMelodyEventCount = 233;    // entries of PianoMelodyEvents
+inline constexpr int kReplayEventCount = 234;    // entries of PianoReplayEvents
+inline constexpr int kMelodyCapacityStep = 788;  // capacity steps of PianoMelodyEvents
+inline constexpr int kReplayCapacityStep = 789;  // capacity steps of PianoReplayEvents
+
 // One recorded event.
 struct PianoEvent {
   int16_t note = 0;     // MIDI key sounded
@@ -46,8 +52,9 @@ class PianoEventList {
   std::vector<PianoEvent> entries_;
 };
 
-// The melody list (count Sz(233), capacity step Sz(788)) and the replay list
-// (count Sz(234), capacity step Sz(789)).
+// The melody list (count Sz(kMelodyEventCount), capacity step
+// Sz(kMelodyCapacityStep)) and the replay list (count Sz(kReplayEventCount),
+// capacity step Sz(kReplayCapacityStep)).
 extern PianoEventList PianoMelodyEvents;
 extern PianoEventList PianoReplayEvents;
 // Path of the current recording file, "" for none.
@@ -87,8 +94,8 @@ bool HasRecentPianoList();
 void saveinidzq();
 void loadinidzq();
 
-// Reads key map n (1..4) into Sz(602..652): a missing file changes nothing,
-// a short or broken one keeps the codes it does not hold.
+// Reads key map n (1..4) into Sz(kKeyMapFirst + 0..50): a missing file changes
+// nothing, a short or broken one keeps the codes it does not hold.
 void LoadKeyMap(int n);
-// Writes Sz(602..652) to key map n (3 or 4). True when written.
+// Writes Sz(kKeyMapFirst + 0..50) to key map n (3 or 4). True when written.
 bool SaveKeyMap(int n);

@@ -5,12 +5,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editing/midi_key_entry.h"
 #include "midiin/import_grid_writer.h"
 #include "midiin/midi_import.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/message_box.h"
 #include "platform/plain_file.h"
 #include "platform/vb.h"
@@ -421,8 +423,8 @@ void ReadMetaEvent(std::string_view file, int64_t& position) {
     // per minute is held at 255, the most a tempo entry holds.
     if (micros == 0) return;
     const int32_t tempo = std::min(vb::CLng(60000000.0 / micros), 255);
-    Sz(299) = static_cast<Single>(tempo);
-    Sz(796) = static_cast<Single>(tempo);
+    Sz(kTempo) = static_cast<Single>(tempo);
+    Sz(kKeyboardSpeed) = static_cast<Single>(tempo);
     if (TempoCount < 100) ++TempoCount;
     MidiFileInfo.Tempos(TempoCount) = static_cast<uint8_t>(tempo);
   } else if (type == 0x54) {

@@ -13,6 +13,7 @@
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "notation/grid_upkeep.h"
@@ -54,14 +55,14 @@ bool TrackHasNotes(int t) {
 }
 
 void TakeFileNumerator() {
-  Sz(412) = MidiFileInfo.Numerators(0);
-  Sz(413) = MidiFileInfo.Denominators(0);
+  Sz(kMetreNumerator) = MidiFileInfo.Numerators(0);
+  Sz(kMetreDenominator) = MidiFileInfo.Denominators(0);
   ImportNumerator = MidiFileInfo.Numerators(0);
 }
 
 void TakeDialogMetre() {
-  Sz(412) = ChosenNumerator;
-  Sz(413) = ChosenDenominator;
+  Sz(kMetreNumerator) = ChosenNumerator;
+  Sz(kMetreDenominator) = ChosenDenominator;
   ImportNumerator = ChosenNumerator;
 }
 
@@ -107,14 +108,14 @@ void KeepNoteTracks(int n) {
   MidiImportPartCount = k;
 }
 
-void SetImportTempo(int tempo) { Sz(299) = static_cast<Single>(tempo); }
+void SetImportTempo(int tempo) { Sz(kTempo) = static_cast<Single>(tempo); }
 
 void SetImportProgram(int program, int part) {
-  Sz(360 + part) = static_cast<Single>(program);
+  Sz(kInstrumentBase + part) = static_cast<Single>(program);
   ChangeMarkTable(0).Instrument[static_cast<size_t>(part)] = program;
 }
 
-void SetImportDrumPart(int part) { Sz(700 + part) = 0; }
+void SetImportDrumPart(int part) { Sz(kDrumFlagBase + part) = 0; }
 
 void ChooseImportClefs() {
   for (int p = 0; p <= MidiImportPartCount; ++p) {
@@ -140,7 +141,7 @@ void ApplyImportKey() {
 }
 
 void SetupImportParts(int k) {
-  Sz(451) = static_cast<Single>(k + 1);
+  Sz(kVoices) = static_cast<Single>(k + 1);
   Announce(WindowHooks.VoicesChanged);
   SetImportTempo(MidiFileInfo.Tempos(0));
   for (int p = 0; p <= k; ++p) {
@@ -149,7 +150,7 @@ void SetupImportParts(int k) {
   }
   ChooseImportClefs();
   ApplyImportKey();
-  if (ChosenTempo != 0) Sz(299) = ChosenTempo;
+  if (ChosenTempo != 0) Sz(kTempo) = ChosenTempo;
 }
 
 bool ConvertMidiToScore(int n) {

@@ -90,7 +90,7 @@ void SetMidiError(const std::string& name, int32_t code) {
   MidiInErrorFlag = 1;
   OnUiThread([name, code] {
     std::string text = "MIDI输入设备出错。";
-    if (Sz(1173) == 1) text += "MIDI键盘输入已经关闭。";
+    if (Sz(kMidiKeyInput) == 1) text += "MIDI键盘输入已经关闭。";
     if (!name.empty()) text += "\r\n（" + name + "，" + std::to_string(code) + "）";
     MsgBox(text, kOkOnly + kExclamation);
     Announce(WindowHooks.MidiInputFailed);

@@ -1,6 +1,7 @@
 #include "model/bar_numbers.h"
 
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 
@@ -21,7 +22,7 @@ struct NumberedState {
   uint64_t grid = 0, marks = 0;
   Single voices = 0, lastLine = 0;
   int firstColumn = 0, columnsPerRow = 0, lineHi = 0;
-  Single count = 0;  // Sz(1137) afterwards
+  Single count = 0;  // Sz(kRunningBarNumber) afterwards
 
   bool operator==(const NumberedState&) const = default;
 };
@@ -32,8 +33,8 @@ NumberedState Inputs() {
   s.known = true;
   s.grid = Cells.BarRowsRevision();
   s.marks = ChangeMarkTable.Revision();
-  s.voices = Sz(451);
-  s.lastLine = Sz(62);
+  s.voices = Sz(kVoices);
+  s.lastLine = Sz(kLastLineIndex);
   s.firstColumn = FirstColumn;
   s.columnsPerRow = ColumnsPerRow;
   s.lineHi = Cells.LineHi();
@@ -50,15 +51,15 @@ void NumberBars() {
 
   // ChangeMarkTable(n).MarkInForce is the entry whose settings are in force at bar n.
   int32_t inForce = 0;
-  const int staves = vb::CLng(Sz(451)) >= 1 ? vb::CLng(Sz(451)) : 1;
-  const int lastLine = vb::CLng(Sz(62));
+  const int staves = vb::CLng(Sz(kVoices)) >= 1 ? vb::CLng(Sz(kVoices)) : 1;
+  const int lastLine = vb::CLng(Sz(kLastLineIndex));
   for (int line = 0; line <= lastLine && line <= Cells.LineHi(); ++line) {
     if (line % staves != staves - 1) continue;
     for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
       if (!ColumnOccupied(c, line)) continue;
       if (!CountsAsBarLine(Cells.Read(c, kBarRow, line).符号类别)) continue;
-      Sz(1137) = Sz(1137) + 1;
-      const int32_t n = vb::CLng(Sz(1137));
+      Sz(kRunningBarNumber) = Sz(kRunningBarNumber) + 1;
+      const int32_t n = vb::CLng(Sz(kRunningBarNumber));
       for (int l = line - (staves - 1); l <= line; ++l) Cells(c, kBarRow, l).Duration = static_cast<float>(n);
       // Bars beyond the last entry of the table keep their number but have no
       // entry of their own to link.
@@ -73,13 +74,13 @@ void KeepBarNumbersCurrent() {
   NumberedState now = Inputs();
   now.count = g_numbered.count;
   if (now == g_numbered) {
-    Sz(1137) = g_numbered.count;
+    Sz(kRunningBarNumber) = g_numbered.count;
     return;
   }
-  Sz(1137) = 0;
+  Sz(kRunningBarNumber) = 0;
   NumberBars();
   // Numbering writes the bar rows and the table itself: the state after it
   // is the one to compare with next time.
   g_numbered = Inputs();
-  g_numbered.count = Sz(1137);
+  g_numbered.count = Sz(kRunningBarNumber);
 }

@@ -3,16 +3,20 @@
 // Score data that the page pass, the compilers and the editing commands read.
 #pragma once
 
+// Index in Sz of the numbering pass's running count.
+inline constexpr int kRunningBarNumber = 1137;  // the running bar number of the numbering pass
+
 // Writes the start mark and the bar numbers (row 45 Duration, counted on from
-// Sz(1137)) and links each bar without a change mark of its own to the entry
-// in force.
+// Sz(kRunningBarNumber)) and links each bar without a change mark of its own to
+// the entry in force.
 void NumberBars();
 
 // The bar numbers as the page pass wants them before every page: NumberBars
-// counted from 0 (Sz(1137) = 0 first), run only when something it reads has
-// changed since it last ran here: rows 45 and 46 of the grid
+// counted from 0 (Sz(kRunningBarNumber) = 0 first), run only when something it
+// reads has changed since it last ran here: rows 45 and 46 of the grid
 // (Cells.BarRowsRevision), the change-mark table, the voices per system
-// Sz(451), the last line Sz(62) or the grid's bounds. Otherwise everything
-// stands as that run left it, and Sz(1137) gets back the count it ended
-// with. A score of 1982 lines then costs a page no more than one of 16.
+// Sz(kVoices), the last line Sz(kLastLineIndex) or the grid's bounds. Otherwise
+// everything stands as that run left it, and Sz(kRunningBarNumber) gets back
+// the count it ended with. A score of 1982 lines then costs a page no more than
+// one of 16.
 void KeepBarNumbersCurrent();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/layout_values.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
@@ -142,9 +143,9 @@ bool GrowScoreLines(Single n) {
   // last line in use, so no score may end after kMaxLastLine.
   const int32_t last = vb::CLng(n);
   if (last < 0 || last > kMaxLastLine) return false;
-  Sz(62) = n;
+  Sz(kLastLineIndex) = n;
   GridGrowing = 1;
-  Announce(WindowHooks.ScrollRange, vb::CInt(static_cast<double>(Sz(62)) - 1), false);
+  Announce(WindowHooks.ScrollRange, vb::CInt(static_cast<double>(Sz(kLastLineIndex)) - 1), false);
   Cells.ResizeLines(vb::CLng(static_cast<double>(n) + 16));
   GridGrowing = 0;
   return true;

@@ -84,7 +84,8 @@ extern int32_t GridGrowing;
 void CreateScoreGrid();
 // The grid as a new score recreates it: lines -15..32, empty.
 void RecreateScoreGrid();
-// Makes n the last line in use: Sz(62) := n, scroll maximum n - 1, grid lines
-// -15..n + 16 keeping every cell. A last line beyond kMaxLastLine (or below 0)
-// is refused and nothing changes; the result tells whether it was done.
+// Makes n the last line in use: Sz(kLastLineIndex) := n, scroll maximum n - 1,
+// grid lines -15..n + 16 keeping every cell. A last line beyond kMaxLastLine
+// (or below 0) is refused and nothing changes; the result tells whether it was
+// done.
 bool GrowScoreLines(Single n);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 
@@ -20,23 +21,23 @@ int32_t ApplyChangeMarkValues(int32_t column, int32_t row, int32_t line, int32_t
   const ChangeMark& m = ChangeMarkTable.Read(static_cast<int32_t>(number));
   if (m.Used != 1) return 0;
 
-  Sz(412) = static_cast<Single>(m.MetreNum);
-  Sz(413) = static_cast<Single>(m.MetreDen);
-  Sz(299) = static_cast<Single>(m.Tempo);
-  Sz(380) = static_cast<Single>(m.BaseOctave);
+  Sz(kMetreNumerator) = static_cast<Single>(m.MetreNum);
+  Sz(kMetreDenominator) = static_cast<Single>(m.MetreDen);
+  Sz(kTempo) = static_cast<Single>(m.Tempo);
+  Sz(kBaseOctave) = static_cast<Single>(m.BaseOctave);
 
   int32_t top = 20;
   if (mode == 3) {
-    int32_t perSystem = vb::CLng(Sz(451));
+    int32_t perSystem = vb::CLng(Sz(kVoices));
     top = perSystem > 0 ? line % perSystem : 0;
   }
   for (int32_t k = 0; k <= top; ++k) {
     size_t i = static_cast<size_t>(k);
-    Sz(360 + k) = static_cast<Single>(m.Instrument[i]);
-    Sz(320 + k) = static_cast<Single>(m.BeatStrength[i]);
-    if (PrintCompileFlag != 1) Sz(700 + k) = static_cast<Single>(m.DrumFlag[i]);
-    Sz(740 + k) = static_cast<Single>(m.PlayStyle[i]);
-    Sz(940 + k) = static_cast<Single>(m.Volume[i]);
+    Sz(kInstrumentBase + k) = static_cast<Single>(m.Instrument[i]);
+    Sz(kBeatStrengthBase + k) = static_cast<Single>(m.BeatStrength[i]);
+    if (PrintCompileFlag != 1) Sz(kDrumFlagBase + k) = static_cast<Single>(m.DrumFlag[i]);
+    Sz(kPlayStyleBase + k) = static_cast<Single>(m.PlayStyle[i]);
+    Sz(kVoiceVolumeBase + k) = static_cast<Single>(m.Volume[i]);
   }
   return 1;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 
@@ -23,7 +25,7 @@ struct MappedState {
 };
 MappedState g_mapped;
 
-int LastMappedLine() { return std::min(vb::CLng(static_cast<double>(Sz(62)) + 18), LineMap.Upper); }
+int LastMappedLine() { return std::min(vb::CLng(static_cast<double>(Sz(kLastLineIndex)) + 18), LineMap.Upper); }
 
 const LineStyle* StyleOfLine(int line) { return LineStyleTable.begin() + (line - LineStyleTable.Lower); }
 
@@ -54,11 +56,11 @@ void BuildLineMap() {
   LineMap(0) = 0;
   int p = -1;  // last display position used
   int run = 1;
-  const int parts = vb::CInt(Sz(451));
+  const int parts = vb::CInt(Sz(kVoices));
   // The map reaches 18 lines past the last line in use; it never reaches past
-  // its own end, whatever Sz(62) holds.
-  const int last = std::min(vb::CLng(static_cast<double>(Sz(62)) + 18), LineMap.Upper);
-  const bool everyLine = Sz(1237) != 0;
+  // its own end, whatever Sz(kLastLineIndex) holds.
+  const int last = std::min(vb::CLng(static_cast<double>(Sz(kLastLineIndex)) + 18), LineMap.Upper);
+  const bool everyLine = Sz(kLineSettingsMode) != 0;
   for (int L = 0; L <= last; ++L) {
     if (everyLine || LineStyleTable(L).LineKind == 0) {
       ++p;
@@ -81,7 +83,7 @@ void BuildLineMap() {
 }
 
 void ComputeLineHeights() {
-  const int last = std::min(vb::CLng(Sz(62)), LineMap.Upper);
+  const int last = std::min(vb::CLng(Sz(kLastLineIndex)), LineMap.Upper);
   for (int i = 0; i <= last; ++i) {
     LineStyle& style = LineStyleTable(LineMap(i));
     style.Height = style.ExtraSpacing + LineSpacing;
@@ -90,16 +92,16 @@ void ComputeLineHeights() {
 
 void KeepLineMapCurrent() {
   const int last = LastMappedLine();
-  if (g_mapped.known && g_mapped.voices == Sz(451) && g_mapped.lastLine == Sz(62) && g_mapped.everyLine == Sz(1237) &&
-      SameValues(g_mapped.map, LineMap.begin(), g_mapped.map.size()) &&
+  if (g_mapped.known && g_mapped.voices == Sz(kVoices) && g_mapped.lastLine == Sz(kLastLineIndex) &&
+      g_mapped.everyLine == Sz(kLineSettingsMode) && SameValues(g_mapped.map, LineMap.begin(), g_mapped.map.size()) &&
       SameValues(g_mapped.inverse, LineMapInverse.begin(), g_mapped.inverse.size()) &&
       SameLineValues(last, g_mapped.lines))
     return;
   BuildLineMap();
   g_mapped.known = true;
-  g_mapped.voices = Sz(451);
-  g_mapped.lastLine = Sz(62);
-  g_mapped.everyLine = Sz(1237);
+  g_mapped.voices = Sz(kVoices);
+  g_mapped.lastLine = Sz(kLastLineIndex);
+  g_mapped.everyLine = Sz(kLineSettingsMode);
   LineValues(last, g_mapped.lines);
   g_mapped.map.assign(LineMap.begin(), LineMap.end());
   g_mapped.inverse.assign(LineMapInverse.begin(), LineMapInverse.end());

@@ -12,14 +12,14 @@ extern VbArray<int32_t, -1, 1999> LineMap;
 // shown, the position of the nearest shown line before it (0 when none).
 extern VbArray<int32_t, -1, 1999> LineMapInverse;
 
-// Rebuilds LineMap and LineMapInverse for the lines 0..Sz(62) + 18 and gives
-// each shown line its run's line count and its index within the run.
+// Rebuilds LineMap and LineMapInverse for the lines 0..Sz(kLastLineIndex) + 18
+// and gives each shown line its run's line count and its index within the run.
 void BuildLineMap();
 // BuildLineMap as the page pass wants it before every page: run only when
 // what it reads or writes differs from what its last run here left (the
-// voices per system Sz(451), the last line Sz(62), Sz(1237), the kinds and
-// the run numbers of the lines, the two maps); otherwise everything already
-// stands as a run would leave it.
+// voices per system Sz(kVoices), the last line Sz(kLastLineIndex),
+// Sz(kLineSettingsMode), the kinds and the run numbers of the lines, the two
+// maps); otherwise everything already stands as a run would leave it.
 void KeepLineMapCurrent();
 // Height of every shown line: its extra spacing + LineSpacing.
 void ComputeLineHeights();

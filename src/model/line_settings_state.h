@@ -5,7 +5,7 @@
 
 // The visible line (0..6) whose "行设置" button opened the dialog.
 extern int32_t LineSettingsLineInPage;
-// The grid line shown in that slot: LineMap of the first shown line Sz(61)
-// plus LineSettingsLineInPage, so that hidden lines above it count for
-// nothing; -1 when the slot shows no line.
+// The grid line shown in that slot: LineMap of the first shown line
+// Sz(kFirstShown) plus LineSettingsLineInPage, so that hidden lines above it
+// count for nothing; -1 when the slot shows no line.
 int32_t LineSettingsLine();

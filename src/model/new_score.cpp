@@ -4,7 +4,10 @@
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
@@ -53,18 +56,18 @@ void InitDrumMap() {
 void BuildInitialChangeMark() {
   ChangeMark& m = ChangeMarkTable(0);
   m.Used = 1;
-  m.MetreNum = vb::CLng(Sz(412));
-  m.MetreDen = vb::CLng(Sz(413));
-  m.Tempo = vb::CLng(Sz(299));
-  m.BaseOctave = vb::CLng(Sz(380));
+  m.MetreNum = vb::CLng(Sz(kMetreNumerator));
+  m.MetreDen = vb::CLng(Sz(kMetreDenominator));
+  m.Tempo = vb::CLng(Sz(kTempo));
+  m.BaseOctave = vb::CLng(Sz(kBaseOctave));
   for (size_t k = 0; k <= 20; ++k) {
     const int i = static_cast<int>(k);
-    m.BeatStrength[k] = vb::CLng(Sz(320 + i));
-    m.Instrument[k] = vb::CLng(Sz(360 + i));
-    m.PlayStyle[k] = vb::CLng(Sz(740 + i));
-    m.DrumFlag[k] = vb::CLng(Sz(700 + i));
-    m.Volume[k] = vb::CLng(Sz(940 + i));
-    m.GroupKind[k] = vb::CLng(Sz(1148 + i));
+    m.BeatStrength[k] = vb::CLng(Sz(kBeatStrengthBase + i));
+    m.Instrument[k] = vb::CLng(Sz(kInstrumentBase + i));
+    m.PlayStyle[k] = vb::CLng(Sz(kPlayStyleBase + i));
+    m.DrumFlag[k] = vb::CLng(Sz(kDrumFlagBase + i));
+    m.Volume[k] = vb::CLng(Sz(kVoiceVolumeBase + i));
+    m.GroupKind[k] = vb::CLng(Sz(kGroupKindBase + i));
     for (int row = -3; row <= 44; ++row) m.Drum[static_cast<size_t>(row + 3)][k] = DrumMap(i, row);
   }
 }
@@ -78,18 +81,18 @@ void NewScore() {
 
   LineStyleTable.Fill(LineStyle{});
 
-  Sz(1201) = 195;  // lyric spacing
-  Sz(1211) = 0;    // A4 paper
+  Sz(kLyricSpacing) = 195;  // lyric spacing
+  Sz(kPaper16K) = 0;        // A4 paper
 
   Announce(WindowHooks.LayoutCleared);
 
-  for (int i = 1180; i <= 1220; ++i) Sz(i) = 0;  // page settings
+  for (int i = kPageSettingsBase; i <= kPageSettingsBase + 40; ++i) Sz(i) = 0;  // page settings
   Sz(kLyricDown) = kNewScoreLyricDrop;
 
   DefaultTextFonts();
 
-  Sz(451) = 1;  // one staff per system
-  Sz(1201) = 195;
+  Sz(kVoices) = 1;  // one staff per system
+  Sz(kLyricSpacing) = 195;
 
   NominalColumnWidth = FixedColumnWidth;
   PageOriginX = 0;
@@ -97,9 +100,9 @@ void NewScore() {
   MidiTitle.clear();
   MidiNotice.clear();
   MidiExtraText.clear();
-  StrSz(30) = "";
-  StrSz(31) = "";
-  StrSz(32) = "";
+  StrSz(kAcceptedNotice) = "";
+  StrSz(kAcceptedTitle) = "";
+  StrSz(kAcceptedExtraText) = "";
   PageMarginX = 0;
   PageMarginY = 105;
   MusicBy.clear();
@@ -107,14 +110,14 @@ void NewScore() {
   ReservedText.clear();
   ScoreTitle.clear();
 
-  Sz(1182) = 1;  // timbre names not shown
-  Sz(62) = 15;   // last line
-  Sz(61) = 0;    // first shown line
-  Sz(1229) = 0;
-  Sz(1119) = 0;  // lyrics drawn
+  Sz(kHideInstrumentNames) = 1;  // timbre names not shown
+  Sz(kLastLineIndex) = 15;       // last line
+  Sz(kFirstShown) = 0;           // first shown line
+  Sz(kJoinGroupBarLines) = 0;
+  Sz(kHideLyrics) = 0;  // lyrics drawn
 
   Announce(WindowHooks.ScrollTo, 0);
-  Announce(WindowHooks.ScrollRange, static_cast<int>(Sz(62)) + 1, false);
+  Announce(WindowHooks.ScrollRange, static_cast<int>(Sz(kLastLineIndex)) + 1, false);
 
   FirstLineIndent = 0;
 
@@ -128,27 +131,27 @@ void NewScore() {
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, kNewScoreLineHi);
 
   for (int k = 0; k <= 16; ++k) {
-    Sz(940 + k) = 110;
-    Sz(320 + k) = 116;
-    Sz(360 + k) = 0;
-    Sz(700 + k) = 0;
-    Sz(740 + k) = 0;
-    Sz(1148 + k) = 0;
+    Sz(kVoiceVolumeBase + k) = 110;
+    Sz(kBeatStrengthBase + k) = 116;
+    Sz(kInstrumentBase + k) = 0;
+    Sz(kDrumFlagBase + k) = 0;
+    Sz(kPlayStyleBase + k) = 0;
+    Sz(kGroupKindBase + k) = 0;
   }
 
   InitDrumMap();
 
-  Sz(412) = 4;
-  Sz(413) = 4;
-  Sz(320) = 120;
-  Sz(321) = 100;
-  Sz(322) = 110;
-  Sz(323) = 90;
-  Sz(299) = 100;
-  Sz(380) = 0;
-  Sz(671) = 0;  // current voice of the playback settings dialog
+  Sz(kMetreNumerator) = 4;
+  Sz(kMetreDenominator) = 4;
+  Sz(kBeatStrengthBase) = 120;
+  Sz(kBeatStrengthBase + 1) = 100;
+  Sz(kBeatStrengthBase + 2) = 110;
+  Sz(kBeatStrengthBase + 3) = 90;
+  Sz(kTempo) = 100;
+  Sz(kBaseOctave) = 0;
+  Sz(kSettingsFirstVoice) = 0;  // current voice of the playback settings dialog
 
-  for (int k = 0; k <= 15; ++k) Sz(1070 + k) = 64;  // pan centre
+  for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;  // pan centre
 
   for (int k = -1; k <= 1200; ++k) ClefOffsets(k) = 0;
 

@@ -7,6 +7,7 @@
 #include "model/layout_values.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
 #include "model/window_hooks.h"
@@ -61,7 +62,7 @@ std::string ConvertedScorePath(const std::string& path) {
 }
 
 OldReadResult ReadOldScoreFile(const std::string& path) {
-  Sz(61) = 0;
+  Sz(kFirstShown) = 0;
   const auto bytes = ReadPlainFileBytes(path);
   if (!bytes) return OldReadResult::NotOpened;
   RecordReader in(BytesView(*bytes));
@@ -77,12 +78,14 @@ OldReadResult ReadOldScoreFile(const std::string& path) {
     MidiTitle = in.ReadText();
     MidiNotice = in.ReadText();
     MidiExtraText = in.ReadText();
-    StrSz(31) = MidiTitle;
-    StrSz(30) = MidiNotice;
-    StrSz(32) = MidiExtraText;
+    StrSz(kAcceptedTitle) = MidiTitle;
+    StrSz(kAcceptedNotice) = MidiNotice;
+    StrSz(kAcceptedExtraText) = MidiExtraText;
 
-    for (int index : {451, 229, 299, 380, 412, 413, 62}) Sz(index) = in.ReadSingle();
-    if (!(Sz(451) >= 1 && Sz(451) <= 16) || !(Sz(62) >= 0 && Sz(62) <= kMaxLastLine))
+    for (int index :
+         {kVoices, kScoreHeaderSpare, kTempo, kBaseOctave, kMetreNumerator, kMetreDenominator, kLastLineIndex})
+      Sz(index) = in.ReadSingle();
+    if (!(Sz(kVoices) >= 1 && Sz(kVoices) <= 16) || !(Sz(kLastLineIndex) >= 0 && Sz(kLastLineIndex) <= kMaxLastLine))
       throw RecordError("voices or lines outside the tables");
     MusicBy = in.ReadText();
     WordsBy = in.ReadText();
@@ -91,29 +94,30 @@ OldReadResult ReadOldScoreFile(const std::string& path) {
     for (int k = 0; k < 16; ++k) in.ReadText();
     ScoreTitle = TitleFromPath(path);
 
-    const int scrollMax = static_cast<int>(std::lround(Sz(62) * kOldColumnsPerRow / 57.0 + 1));
+    const int scrollMax = static_cast<int>(std::lround(Sz(kLastLineIndex) * kOldColumnsPerRow / 57.0 + 1));
     Announce(WindowHooks.ScrollRange, scrollMax, true);
     Cells.ResizeLines(scrollMax + 16);
 
-    const int voices = static_cast<int>(Sz(451));
+    const int voices = static_cast<int>(Sz(kVoices));
     for (int p = 0; p <= voices; ++p)
-      for (int base : {360, 940, 320, 740, 700}) Sz(base + p) = in.ReadSingle();
+      for (int base : {kInstrumentBase, kVoiceVolumeBase, kBeatStrengthBase, kPlayStyleBase, kDrumFlagBase})
+        Sz(base + p) = in.ReadSingle();
     ChangeMark& start = ChangeMarkTable(0);
     start.Used = 1;
-    start.MetreNum = static_cast<int32_t>(std::lround(Sz(412)));
-    start.MetreDen = static_cast<int32_t>(std::lround(Sz(413)));
-    start.Tempo = static_cast<int32_t>(std::lround(Sz(299)));
-    start.BaseOctave = static_cast<int32_t>(std::lround(Sz(380)));
+    start.MetreNum = static_cast<int32_t>(std::lround(Sz(kMetreNumerator)));
+    start.MetreDen = static_cast<int32_t>(std::lround(Sz(kMetreDenominator)));
+    start.Tempo = static_cast<int32_t>(std::lround(Sz(kTempo)));
+    start.BaseOctave = static_cast<int32_t>(std::lround(Sz(kBaseOctave)));
     for (size_t k = 0; k <= 20; ++k) {
       const int i = static_cast<int>(k);
-      start.BeatStrength[k] = static_cast<int32_t>(std::lround(Sz(320 + i)));
-      start.Instrument[k] = static_cast<int32_t>(std::lround(Sz(360 + i)));
-      start.PlayStyle[k] = static_cast<int32_t>(std::lround(Sz(740 + i)));
-      start.DrumFlag[k] = static_cast<int32_t>(std::lround(Sz(700 + i)));
-      start.Volume[k] = static_cast<int32_t>(std::lround(Sz(940 + i)));
+      start.BeatStrength[k] = static_cast<int32_t>(std::lround(Sz(kBeatStrengthBase + i)));
+      start.Instrument[k] = static_cast<int32_t>(std::lround(Sz(kInstrumentBase + i)));
+      start.PlayStyle[k] = static_cast<int32_t>(std::lround(Sz(kPlayStyleBase + i)));
+      start.DrumFlag[k] = static_cast<int32_t>(std::lround(Sz(kDrumFlagBase + i)));
+      start.Volume[k] = static_cast<int32_t>(std::lround(Sz(kVoiceVolumeBase + i)));
     }
-    for (int v = 0; v <= 15; ++v) Sz(1070 + v) = in.ReadSingle();
-    const int lastLine = static_cast<int>(Sz(62));
+    for (int v = 0; v <= 15; ++v) Sz(kPanBase + v) = in.ReadSingle();
+    const int lastLine = static_cast<int>(Sz(kLastLineIndex));
     for (int k = 0; k <= lastLine; ++k) LineTexts(k) = in.ReadText();
 
     int pendingClef = 0, pendingKey = 0, line = 0;

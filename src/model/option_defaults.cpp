@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "model/option_settings.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/tip_texts.h"
 
 int32_t BackgroundColour = 16777215;
 
@@ -13,51 +17,51 @@ SeZiClass& SeZiInstance() {
 }
 
 void 预定1() {
-  Sz(1182) = 1;
-  Sz(1229) = 0;
-  Sz(1130) = 0;
-  Sz(1174) = 0;
-  Sz(1136) = 0;  // three bars a line, the width of a bar of the default 4/4
-  Sz(1005) = 0;
+  Sz(kHideInstrumentNames) = 1;
+  Sz(kJoinGroupBarLines) = 0;
+  Sz(kScrollByVoices) = 0;
+  Sz(kChordStackMode) = 0;
+  Sz(kBarInterval) = 0;  // three bars a line, the width of a bar of the default 4/4
+  Sz(kPlainNotes) = 0;
   BarNumberShow = 0;
-  StrSz(26) = "";  // no background picture
-  Sz(1028) = 500;
-  Sz(1030) = 1;
-  Sz(1023) = 0;
-  Sz(782) = 1.1f;
-  Sz(783) = 1.5f;
-  Sz(400) = 1;
-  Sz(930) = 1;
-  Sz(928) = 0;
-  Sz(929) = 0;
-  Sz(925) = 3;
-  Sz(926) = 0.375f;
-  Sz(923) = 7;
-  Sz(924) = 0.875f;
-  Sz(351) = 0;
-  Sz(1019) = 1;
-  Sz(1020) = 0;
-  Sz(1021) = 0;
-  Sz(922) = 1;
-  Sz(1006) = 0;
-  Sz(1007) = 0;
+  StrSz(kBackgroundPicture) = "";  // no background picture
+  Sz(kMarqueeStep) = 500;
+  Sz(kHorizontalBeams) = 1;
+  Sz(kCoverSetting) = 0;
+  Sz(kAccentPlayFactor) = 1.1f;
+  Sz(kFermataFactor) = 1.5f;
+  Sz(kAccentFactor) = 1;
+  Sz(kInsertDeleteAmount) = 1;
+  Sz(kClefAddManual) = 0;
+  Sz(kProtectionMode) = 0;
+  Sz(kStaccatoEighths) = 3;
+  Sz(kStaccatoFactor) = 0.375f;
+  Sz(kPlainGateEighths) = 7;
+  Sz(kPlainGateFactor) = 0.875f;
+  Sz(kSettingsFrozen) = 0;
+  Sz(kArcToolRepeat) = 1;
+  Sz(kSeaBlueLinks) = 0;
+  Sz(kOptimiseMemory) = 0;
+  Sz(kHideControlSymbols) = 1;
+  Sz(kReferenceRuler) = 0;
+  Sz(kAutoStemFlip) = 0;
   BackgroundColour = 16777215;       // white
   SeZiInstance().Value = 12632256;   // light grey
   for (int k = 0; k <= 16; ++k) {
-    Sz(940 + k) = 110;
-    Sz(320 + k) = 116;
-    Sz(360 + k) = 0;
-    Sz(700 + k) = 0;
-    Sz(740 + k) = 0;
-    Sz(1148 + k) = 0;
+    Sz(kVoiceVolumeBase + k) = 110;
+    Sz(kBeatStrengthBase + k) = 116;
+    Sz(kInstrumentBase + k) = 0;
+    Sz(kDrumFlagBase + k) = 0;
+    Sz(kPlayStyleBase + k) = 0;
+    Sz(kGroupKindBase + k) = 0;
   }
-  Sz(412) = 4;
-  Sz(413) = 4;
-  Sz(320) = 120;
-  Sz(321) = 100;
-  Sz(322) = 110;
-  Sz(323) = 90;
-  Sz(380) = 0;
-  Sz(671) = 0;
-  for (int k = 0; k <= 15; ++k) Sz(1070 + k) = 64;
+  Sz(kMetreNumerator) = 4;
+  Sz(kMetreDenominator) = 4;
+  Sz(kBeatStrengthBase) = 120;
+  Sz(kBeatStrengthBase + 1) = 100;
+  Sz(kBeatStrengthBase + 2) = 110;
+  Sz(kBeatStrengthBase + 3) = 90;
+  Sz(kBaseOctave) = 0;
+  Sz(kSettingsFirstVoice) = 0;
+  for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;
 }

@@ -6,10 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "model/editor_modes.h"
 #include "model/page_table.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 
@@ -19,13 +21,13 @@ constexpr int kLineStartRow = 5;
 constexpr int kTopPitchRow = -3;
 constexpr int kBottomPitchRow = 44;
 
-int PartsPerSystem() { return vb::CInt(Sz(451)); }
+int PartsPerSystem() { return vb::CInt(Sz(kVoices)); }
 
 int SystemOf(int line) { return vb::IntDiv(line, PartsPerSystem()); }
 
 bool OnFirstSystem(int line) { return SystemOf(line) < 1; }
 
-int FirstShownPosition() { return vb::CLng(Sz(61)); }
+int FirstShownPosition() { return vb::CLng(Sz(kFirstShown)); }
 
 bool Printing() { return PrintFlag == 1; }
 
@@ -177,7 +179,7 @@ int HeaderSymbolCount(int line) {
   const int parts = PartsPerSystem();
   const int first = system * parts;
   const int last = (system + 1) * parts - 1;
-  const bool everyLine = Sz(1237) != 0;
+  const bool everyLine = Sz(kLineSettingsMode) != 0;
   int widest = 0;
   for (int L = first; L <= last; ++L) {
     if (!LineStyleTable.InRange(L)) continue;

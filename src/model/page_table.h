@@ -8,7 +8,7 @@
 
 struct PageRecord {
   int32_t FirstLine = 0;  // the grid line that opens the page
-  int32_t EndLine = 0;    // the first line of the next page (last page: Sz(62))
+  int32_t EndLine = 0;    // the first line of the next page (last page: Sz(kLastLineIndex))
   int32_t LineCount = 0;  // EndLine - FirstLine
 };
 

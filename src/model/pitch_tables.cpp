@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
@@ -134,7 +135,7 @@ int32_t RowToPitchAt(int clef, int key, int row, int accidental, double baseOcta
 }
 
 int32_t RowToPitch(int clef, int key, int row, int accidental) {
-  return RowToPitchAt(clef, key, row, accidental, Sz(380));
+  return RowToPitchAt(clef, key, row, accidental, Sz(kBaseOctave));
 }
 
 int32_t PitchToRowAt(int clef, int key, int pitch, int& accidental, double baseOctave) {
@@ -174,7 +175,7 @@ int32_t PitchToRowAt(int clef, int key, int pitch, int& accidental, double baseO
 }
 
 int32_t PitchToRow(int clef, int key, int pitch, int& accidental) {
-  return PitchToRowAt(clef, key, pitch, accidental, Sz(380));
+  return PitchToRowAt(clef, key, pitch, accidental, Sz(kBaseOctave));
 }
 
 std::optional<int16_t> KeySigToTonic(int keySignature) {

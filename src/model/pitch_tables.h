@@ -9,8 +9,9 @@
 // RowToPitch and PitchToRow are the one way between a grid row and a MIDI
 // pitch. They keep no shared scratch tables: every query builds its tables on
 // its own stack, so queries may run on any thread. The forms without a base
-// octave read Sz(380) and belong to the user-interface thread; code that runs
-// elsewhere passes the base octave it took on the user-interface thread.
+// octave read Sz(kBaseOctave) and belong to the user-interface thread; code
+// that runs elsewhere passes the base octave it took on the user-interface
+// thread.
 #pragma once
 
 #include <cstdint>

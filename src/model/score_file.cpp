@@ -17,7 +17,10 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
 #include "model/window_hooks.h"
@@ -27,7 +30,7 @@
 #include "platform/plain_file.h"
 #include "platform/vb.h"
 
-VbArray<float, 1180, 1221> StoredPageSettings;
+VbArray<float, kPageSettingsBase, kPageBoxesFilling> StoredPageSettings;
 
 namespace {
 
@@ -344,8 +347,8 @@ namespace {
 std::string BuildScoreText(size_t* lost) {
   RecordWriter w;
   std::string& out = w.Bytes();
-  const int parts = vb::CLng(Sz(451));
-  const int lastLine = vb::CLng(Sz(62));
+  const int parts = vb::CLng(Sz(kVoices));
+  const int lastLine = vb::CLng(Sz(kLastLineIndex));
   // Room for what the score holds: a cell record takes some 40 bytes, the
   // tables and lyrics before them a few kilobytes. Sized by the cells, not by
   // the last line, so a long and nearly empty score takes little; growing
@@ -359,25 +362,26 @@ std::string BuildScoreText(size_t* lost) {
   w.Text(MidiExtraText);
   w.EndRecord();
 
-  for (int i : {451, 229, 299, 380, 412, 413, 62}) w.Single(Sz(i));
+  for (int i : {kVoices, kScoreHeaderSpare, kTempo, kBaseOctave, kMetreNumerator, kMetreDenominator, kLastLineIndex})
+    w.Single(Sz(i));
   w.Text(MusicBy);
   w.Text(WordsBy);
   w.Text(ReservedText);
   w.Text(ScoreTitle);
-  w.Single(Sz(1229));
+  w.Single(Sz(kJoinGroupBarLines));
   for (int i = 0; i < 14; ++i) w.Integer(0);
   w.Integer(ImportedFromMidi);
   w.EndRecord();
 
   for (int k = 0; k <= 39; ++k) {
-    w.Single(Sz(1180 + k));
+    w.Single(Sz(kPageSettingsBase + k));
     w.EndRecord();
     w.Text(PartNames(k));
     w.EndRecord();
   }
   w.Integer(FirstLineIndent);
   w.EndRecord();
-  w.Text(StrSz(26));
+  w.Text(StrSz(kBackgroundPicture));
   w.EndRecord();
   for (int e = 1; e <= 8; ++e) {
     const TextStyle& s = TextStyles.Entry[static_cast<size_t>(e)];
@@ -389,7 +393,8 @@ std::string BuildScoreText(size_t* lost) {
     w.EndRecord();
   }
   for (int p = 0; p <= parts; ++p) {
-    for (int base : {360, 940, 320, 740, 700, 1148}) {
+    for (int base :
+         {kInstrumentBase, kVoiceVolumeBase, kBeatStrengthBase, kPlayStyleBase, kDrumFlagBase, kGroupKindBase}) {
       w.Single(Sz(base + p));
       w.EndRecord();
     }
@@ -437,7 +442,7 @@ std::string BuildScoreText(size_t* lost) {
   }
 
   for (int v = 0; v <= 15; ++v) {
-    w.Single(Sz(1070 + v));
+    w.Single(Sz(kPanBase + v));
     w.EndRecord();
   }
   for (int k = 0; k <= lastLine; ++k) {
@@ -693,57 +698,57 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
 // Puts a checked score into the grid and the tables, in the order the file
 // holds it, with the page set-up and the font check at their places.
 void CommitScore(LoadedScore& s) {
-  Sz(61) = 0;
+  Sz(kFirstShown) = 0;
   MidiTitle = s.midiTitle;
   MidiNotice = s.midiNotice;
   MidiExtraText = s.midiExtra;
-  StrSz(31) = MidiTitle;
-  StrSz(30) = MidiNotice;
-  StrSz(32) = MidiExtraText;
+  StrSz(kAcceptedTitle) = MidiTitle;
+  StrSz(kAcceptedNotice) = MidiNotice;
+  StrSz(kAcceptedExtraText) = MidiExtraText;
 
-  Sz(451) = s.sz451;
-  Sz(229) = s.sz229;
-  Sz(299) = s.sz299;
-  Sz(380) = s.sz380;
-  Sz(412) = s.sz412;
-  Sz(413) = s.sz413;
-  Sz(62) = s.sz62;
+  Sz(kVoices) = s.sz451;
+  Sz(kScoreHeaderSpare) = s.sz229;
+  Sz(kTempo) = s.sz299;
+  Sz(kBaseOctave) = s.sz380;
+  Sz(kMetreNumerator) = s.sz412;
+  Sz(kMetreDenominator) = s.sz413;
+  Sz(kLastLineIndex) = s.sz62;
   MusicBy = s.musicBy;
   WordsBy = s.wordsBy;
   ReservedText = s.reserved;
   ScoreTitle = s.title;
-  Sz(1229) = s.sz1229;
+  Sz(kJoinGroupBarLines) = s.sz1229;
   ImportedFromMidi = s.importedFromMidi;
 
   for (int k = 0; k <= 39; ++k) {
     float v = s.page[static_cast<size_t>(k)];
-    StoredPageSettings(1180 + k) = v;
+    StoredPageSettings(kPageSettingsBase + k) = v;
     // The whole-page offsets and the note spacing reach Sz through the page
     // set-up, which moves the origin and the note area with them.
-    if (k != 18 && k != 19 && k != 22) Sz(1180 + k) = v;
+    if (k != 18 && k != 19 && k != 22) Sz(kPageSettingsBase + k) = v;
     PartNames(k) = std::move(s.partNames[static_cast<size_t>(k)]);
   }
   Announce(WindowHooks.PageSettingsLoaded);
 
   FirstLineIndent = s.firstLineIndent;
-  StrSz(26) = s.picture;
+  StrSz(kBackgroundPicture) = s.picture;
   for (int e = 1; e <= 8; ++e) TextStyles.Entry[static_cast<size_t>(e)] = s.styles[static_cast<size_t>(e)];
   CheckFontsInstalled();
   BuildGlyphAtlas(0);
 
-  const int32_t scrollMax = vb::CLng(Sz(62) + 1);
+  const int32_t scrollMax = vb::CLng(Sz(kLastLineIndex) + 1);
   Announce(WindowHooks.ScrollRange, scrollMax, true);
   Cells.ResizeLines(scrollMax + 16);
 
   for (int p = 0; p < static_cast<int>(s.perPart.size()); ++p) {
     const auto& v = s.perPart[static_cast<size_t>(p)];
-    Sz(360 + p) = v[0];
-    Sz(940 + p) = v[1];
-    Sz(320 + p) = v[2];
-    Sz(740 + p) = v[3];
-    Sz(700 + p) = v[4];
-    Sz(1148 + p) = v[5];
-    ChangeMarkTable(0).GroupKind[static_cast<size_t>(p)] = vb::CLng(Sz(1148 + p));
+    Sz(kInstrumentBase + p) = v[0];
+    Sz(kVoiceVolumeBase + p) = v[1];
+    Sz(kBeatStrengthBase + p) = v[2];
+    Sz(kPlayStyleBase + p) = v[3];
+    Sz(kDrumFlagBase + p) = v[4];
+    Sz(kGroupKindBase + p) = v[5];
+    ChangeMarkTable(0).GroupKind[static_cast<size_t>(p)] = vb::CLng(Sz(kGroupKindBase + p));
   }
 
   for (const LoadedChangeMark& lm : s.marks) {
@@ -778,7 +783,7 @@ void CommitScore(LoadedScore& s) {
     st.LineKind = ll.fields[7];
   }
 
-  for (int v = 0; v <= 15; ++v) Sz(1070 + v) = s.pan[static_cast<size_t>(v)];
+  for (int v = 0; v <= 15; ++v) Sz(kPanBase + v) = s.pan[static_cast<size_t>(v)];
   for (int k = 0; k < static_cast<int>(s.lyrics.size()); ++k) LineTexts(k) = std::move(s.lyrics[static_cast<size_t>(k)]);
 
   // Row 46 counts each column's occupied cells of rows -4..45. A cell the
@@ -834,7 +839,7 @@ void LoadTail() {
   Announce(WindowHooks.VoicesChanged);
   ComputeLineHeights();
   Announce(WindowHooks.LinesPlaced);
-  Announce(WindowHooks.PictureChanged, StrSz(26));
+  Announce(WindowHooks.PictureChanged, StrSz(kBackgroundPicture));
 }
 
 }  // namespace

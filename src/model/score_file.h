@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/page_settings.h"
 #include "platform/vb_array.h"
 
 // ---------------------------------------------------------------------------
@@ -90,7 +91,7 @@ class RecordReader {
 
 // The page values 1180..1219 as last read from a score file; element 1221 is
 // 1 while the page set-up takes them over.
-extern VbArray<float, 1180, 1221> StoredPageSettings;
+extern VbArray<float, kPageSettingsBase, kPageBoxesFilling> StoredPageSettings;
 
 // Writes the whole score to path (through a temporary file that replaces the
 // old one only when complete, keeping its permissions; a file that may not be

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "model/bar_number_style.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
 #include "model/score_file.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
+#include "model/tip_texts.h"
 #include "model/window_hooks.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
@@ -41,40 +45,40 @@ struct IniItem {
 };
 
 constexpr IniItem kIniItems[39] = {
-    {IniTarget::Sz, 928, IniCheck::Flag, 0},
-    {IniTarget::Sz, 930, IniCheck::InsertAmount, 1},
-    {IniTarget::Sz, 400, IniCheck::NonNegative, 1},
-    {IniTarget::Sz, 925, IniCheck::NonNegative, 3},
-    {IniTarget::Sz, 926, IniCheck::NonNegative, 0.375},
-    {IniTarget::Sz, 351, IniCheck::Flag, 0},
-    {IniTarget::Sz, 923, IniCheck::NonNegative, 7},
-    {IniTarget::Sz, 924, IniCheck::NonNegative, 0.875},
+    {IniTarget::Sz, kClefAddManual, IniCheck::Flag, 0},
+    {IniTarget::Sz, kInsertDeleteAmount, IniCheck::InsertAmount, 1},
+    {IniTarget::Sz, kAccentFactor, IniCheck::NonNegative, 1},
+    {IniTarget::Sz, kStaccatoEighths, IniCheck::NonNegative, 3},
+    {IniTarget::Sz, kStaccatoFactor, IniCheck::NonNegative, 0.375},
+    {IniTarget::Sz, kSettingsFrozen, IniCheck::Flag, 0},
+    {IniTarget::Sz, kPlainGateEighths, IniCheck::NonNegative, 7},
+    {IniTarget::Sz, kPlainGateFactor, IniCheck::NonNegative, 0.875},
     {IniTarget::BackColour, 0, IniCheck::Colour, 16777215},
     {IniTarget::Scratch, 0, IniCheck::None, 0},
     {IniTarget::Picture, 0, IniCheck::None, 0},
-    {IniTarget::Sz, 1019, IniCheck::Flag, 1},
-    {IniTarget::Sz, 1020, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1021, IniCheck::Flag, 0},
-    {IniTarget::Sz, 782, IniCheck::NonNegative, 1.1},
-    {IniTarget::Sz, 783, IniCheck::NonNegative, 1.5},
-    {IniTarget::Sz, 1023, IniCheck::Flag, 0},
+    {IniTarget::Sz, kArcToolRepeat, IniCheck::Flag, 1},
+    {IniTarget::Sz, kSeaBlueLinks, IniCheck::Flag, 0},
+    {IniTarget::Sz, kOptimiseMemory, IniCheck::Flag, 0},
+    {IniTarget::Sz, kAccentPlayFactor, IniCheck::NonNegative, 1.1},
+    {IniTarget::Sz, kFermataFactor, IniCheck::NonNegative, 1.5},
+    {IniTarget::Sz, kCoverSetting, IniCheck::Flag, 0},
     {IniTarget::Scratch, 0, IniCheck::None, 0},
-    {IniTarget::Sz, 1006, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1007, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1028, IniCheck::Marquee, 500},
-    {IniTarget::Sz, 1030, IniCheck::Flag, 1},
+    {IniTarget::Sz, kReferenceRuler, IniCheck::Flag, 0},
+    {IniTarget::Sz, kAutoStemFlip, IniCheck::Flag, 0},
+    {IniTarget::Sz, kMarqueeStep, IniCheck::Marquee, 500},
+    {IniTarget::Sz, kHorizontalBeams, IniCheck::Flag, 1},
     {IniTarget::LineColour, 0, IniCheck::Colour, 12632256},
-    {IniTarget::Running, 1127, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1129, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1130, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1136, IniCheck::BarsPerLine, 0},
+    {IniTarget::Running, kRunningFlag, IniCheck::Flag, 0},
+    {IniTarget::Sz, kAutosaveOff, IniCheck::Flag, 0},
+    {IniTarget::Sz, kScrollByVoices, IniCheck::Flag, 0},
+    {IniTarget::Sz, kBarInterval, IniCheck::BarsPerLine, 0},
     {IniTarget::BarNumbers, 0, IniCheck::Flag, 0},
     {IniTarget::Scratch, 0, IniCheck::None, 0},
-    {IniTarget::Sz, 1182, IniCheck::Flag, 1},
-    {IniTarget::Sz, 1229, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1130, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1174, IniCheck::Flag, 0},
-    {IniTarget::Sz, 1136, IniCheck::BarsPerLine, 0},
+    {IniTarget::Sz, kHideInstrumentNames, IniCheck::Flag, 1},
+    {IniTarget::Sz, kJoinGroupBarLines, IniCheck::Flag, 0},
+    {IniTarget::Sz, kScrollByVoices, IniCheck::Flag, 0},
+    {IniTarget::Sz, kChordStackMode, IniCheck::Flag, 0},
+    {IniTarget::Sz, kBarInterval, IniCheck::BarsPerLine, 0},
     {IniTarget::BarNumbers, 0, IniCheck::Flag, 0},
     {IniTarget::Scratch, 0, IniCheck::None, 0},
     {IniTarget::Scratch, 0, IniCheck::None, 0},
@@ -109,7 +113,7 @@ void WriteIni(int running) {
         if (i == 9 || i == 17) w.Empty();
         else w.Integer(0);
         break;
-      case IniTarget::Picture: w.Text(StrSz(26)); break;
+      case IniTarget::Picture: w.Text(StrSz(kBackgroundPicture)); break;
       case IniTarget::LineColour: w.Number(lineColour); break;
       case IniTarget::Running: w.Integer(running); break;
       case IniTarget::BarNumbers: w.Integer(BarNumberShow); break;
@@ -168,7 +172,7 @@ void Loadini() {
         } else {
           text.assign(raw);
         }
-        StrSz(26) = GbkToUtf8(text);
+        StrSz(kBackgroundPicture) = GbkToUtf8(text);
         continue;
       }
       double v = 0;
@@ -179,7 +183,7 @@ void Loadini() {
         case IniTarget::Sz: Sz(item.index) = static_cast<float>(v); break;
         case IniTarget::BackColour: BackgroundColour = v; break;
         case IniTarget::LineColour: lineColour = v; break;
-        case IniTarget::Running: Sz(1127) = static_cast<float>(v); break;
+        case IniTarget::Running: Sz(kRunningFlag) = static_cast<float>(v); break;
         case IniTarget::BarNumbers: BarNumberShow = static_cast<int16_t>(v); break;
         default: break;
       }

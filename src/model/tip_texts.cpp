@@ -34,8 +34,8 @@ void SplitTipText(const std::string& text) {
     TipTexts(n) = PlainTip(text.substr(last, i - last));
     ++n;
     last = i + 1;
-    Sz(1125) = 1;
+    Sz(kMarqueeRequest) = 1;
     if (n > 40) break;
   }
-  Sz(1027) = static_cast<Single>(vb::Len(TipTexts(0)));
+  Sz(kMarqueeTipLength) = static_cast<Single>(vb::Len(TipTexts(0)));
 }

@@ -6,6 +6,7 @@
 
 #include "model/cell_routines.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
 
@@ -76,7 +77,7 @@ void Ctrlz::Join(int32_t x, int32_t y, int32_t Line, const ScoreCell& cell) {
   r.column = static_cast<uint8_t>(x & 0xFF);
   r.row = static_cast<int8_t>(y);
   r.line = static_cast<int16_t>(Line);
-  r.firstShownLine = vb::CInt(Sz(61));
+  r.firstShownLine = vb::CInt(Sz(kFirstShown));
   ForEachEditedField(r.fields, cell, [this](auto& to, const auto& from) {
     if constexpr (std::is_same_v<std::decay_t<decltype(to)>, TextNumber>) {
       if (from.empty()) return;
@@ -96,7 +97,7 @@ void Ctrlz::JoinColumnMove(int32_t column, int32_t line, int32_t toColumn, int32
   r.columnMove = true;
   r.column = static_cast<uint8_t>(column & 0xFF);
   r.line = static_cast<int16_t>(line);
-  r.firstShownLine = vb::CInt(Sz(61));
+  r.firstShownLine = vb::CInt(Sz(kFirstShown));
   new (&r.move) Packed::Move{static_cast<int16_t>(toLine), static_cast<uint8_t>(toColumn & 0xFF), rows};
   records_->push_back(r);
   count = static_cast<int32_t>(records_->size());
@@ -179,9 +180,9 @@ void Ctrlz::Back() {
 
   Ctrlz* redo = Ctrlbz == 1 ? &Slot(RedoRing, RingPos(kRedoIndex)) : nullptr;
   // A step done again first gives the score the lines its cells go to.
-  if (lastLinesKept_ && Ctrlbz == 2 && Sz(62) == lastLineBefore_) GrowScoreLines(lastLineAfter_);
+  if (lastLinesKept_ && Ctrlbz == 2 && Sz(kLastLineIndex) == lastLineBefore_) GrowScoreLines(lastLineAfter_);
   for (auto it = records_->rbegin(); it != records_->rend(); ++it) Restore(*it, redo);
-  if (lastLinesKept_ && Ctrlbz == 1 && Sz(62) == lastLineAfter_) {
+  if (lastLinesKept_ && Ctrlbz == 1 && Sz(kLastLineIndex) == lastLineAfter_) {
     GrowScoreLines(lastLineBefore_);
     redo->KeepLastLines(lastLineBefore_, lastLineAfter_);
   }
@@ -190,9 +191,9 @@ void Ctrlz::Back() {
   // where its cells went), unless its line is already the second, third or
   // fourth shown line.
   const Packed& newest = records_->back();
-  const double d = (newest.columnMove ? newest.move.toLine : newest.line) - Sz(61);
+  const double d = (newest.columnMove ? newest.move.toLine : newest.line) - Sz(kFirstShown);
   if (d >= 4 || d <= 0) {
-    Sz(61) = newest.firstShownLine;
+    Sz(kFirstShown) = newest.firstShownLine;
     Announce(WindowHooks.ScrollTo, newest.firstShownLine);
   }
 

@@ -96,12 +96,12 @@ extern std::array<std::unique_ptr<Ctrlz>, 31> UndoRing;
 extern std::array<std::unique_ptr<Ctrlz>, 31> RedoRing;
 
 // Ring state in Sz.
-constexpr int kUndoOldest = 660;       // floor slot: never restored
-constexpr int kUndoNewest = 663;       // newest undo step; redo stops here
-constexpr int kUndoRestoreKind = 664;  // 0 joined outside a restore, 1 after undo, 2 after redo
-constexpr int kUndoRestoring = 665;    // 1 while Back restores
-constexpr int kUndoIndex = 666;        // current undo step
-constexpr int kRedoIndex = 667;        // current redo step
+inline constexpr int kUndoOldest = 660;       // floor slot: never restored
+inline constexpr int kUndoNewest = 663;       // newest undo step; redo stops here
+inline constexpr int kUndoRestoreKind = 664;  // 0 joined outside a restore, 1 after undo, 2 after redo
+inline constexpr int kUndoRestoring = 665;    // 1 while Back restores
+inline constexpr int kUndoIndex = 666;        // current undo step
+inline constexpr int kRedoIndex = 667;        // current redo step
 
 // Empties both rings; the undo and redo commands become unavailable.
 void ResetUndoRing();

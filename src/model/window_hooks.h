@@ -29,7 +29,7 @@ struct WindowHookTable {
   std::function<void()> PlaybackSettingsCleared;
   // A loaded score's page values (StoredPageSettings) reach the page set-up.
   std::function<void()> PageSettingsLoaded;
-  // The bars-per-line option Sz(1136) was settled outside its menu: the
+  // The bars-per-line option Sz(kBarInterval) was settled outside its menu: the
   // menu's marks follow.
   std::function<void()> BarsPerLineSet;
   // The voices of the score may have changed: the voice menu follows.
@@ -82,8 +82,8 @@ struct WindowHookTable {
   // The line at which playback starts, as the start-line box holds it
   // (counted from 1).
   std::function<std::string()> PlayStartLine;
-  // A click of the grace-note tool marked the main note (Sz(1146), Sz(1147)):
-  // the grace-note dialog runs until it closes.
+  // A click of the grace-note tool marked the main note (Sz(kGraceNoteColumn),
+  // Sz(kGraceNoteLine)): the grace-note dialog runs until it closes.
   std::function<void()> GraceNotesDue;
   // A click of the text tool: the text dialog runs with its top-left at
   // (x, y), twips from the main window's top-left; answers the text with its

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -79,7 +80,7 @@ void SetPoint(int point, int32_t x, int32_t y) {
 
 int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1,
                   float a2, float r2) {
-  if (Sz(1131) == 1) {
+  if (Sz(kTidyArcEnds) == 1) {
     x1 += 1;
     x2 -= 1;
   }

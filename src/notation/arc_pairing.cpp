@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include "model/glyph_atlas.h"
+#include "model/option_settings.h"
 #include "platform/music_glyphs.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
@@ -28,7 +29,7 @@ constexpr double kIdMarkRadius = 60;
 constexpr double kStemTwips = 14.4;
 constexpr double kStaffEndInset = 150;
 
-bool ControlSymbolsShown() { return Sz(922) == 0; }
+bool ControlSymbolsShown() { return Sz(kHideControlSymbols) == 0; }
 
 // The circle and "<id><suffix>" beside a start or an end.
 void DrawIdMark(int column, int row, int id, int s, const char* suffix) {

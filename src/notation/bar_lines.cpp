@@ -6,6 +6,9 @@
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -28,12 +31,14 @@ VbArray<int32_t, 0, 16> SavedGroupKinds;
 constexpr uint32_t kBlack = 0;
 
 int32_t Parts() {
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   return n < 1 ? 1 : n;
 }
 
 // The system of a line: line / parts in floating point, truncated.
-int32_t Sys(int32_t line) { return static_cast<int32_t>(std::trunc(line / double(Sz(451) == 0 ? 1 : Sz(451)))); }
+int32_t Sys(int32_t line) {
+  return static_cast<int32_t>(std::trunc(line / double(Sz(kVoices) == 0 ? 1 : Sz(kVoices))));
+}
 
 int32_t MapAt(int32_t shown) {
   return VbArray<int32_t, -1, 1999>::InRange(shown) ? LineMap(shown) : -1;
@@ -48,7 +53,7 @@ struct RunStateKeeper {
   int32_t kinds;
   ~RunStateKeeper() {
     if (separate)
-      for (int32_t k = 0; k <= kinds; ++k) Sz(1148 + k) = static_cast<Single>(SavedGroupKinds(k));
+      for (int32_t k = 0; k <= kinds; ++k) Sz(kGroupKindBase + k) = static_cast<Single>(SavedGroupKinds(k));
     copy = state;
   }
 };
@@ -73,7 +78,7 @@ int32_t LineGroupKind(int32_t shown) {
   if (l == -1 || !VbArray<LineStyle, -1, 2000>::InRange(l)) return 0;
   const LineStyle& style = LineStyleTable(l);
   if (style.ForcedGroup != 0 && SkeletonFlag != 1) return style.GroupKind;
-  return vb::CLng(Sz(1148 + (l % Parts())));
+  return vb::CLng(Sz(kGroupKindBase + (l % Parts())));
 }
 
 void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column, int32_t row, int32_t& x,
@@ -92,18 +97,18 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     if (ChangeMarkStore::InRange(b) && ChangeMarkTable.Read(b).Used == 0) {
       int32_t r = ChangeMarkTable.Read(b).MarkInForce;
       if (ChangeMarkStore::InRange(r) && static_cast<size_t>(v) < ChangeMarkTable.Read(r).DrumFlag.size())
-        Sz(700 + v) = static_cast<Single>(ChangeMarkTable.Read(r).DrumFlag[static_cast<size_t>(v)]);
+        Sz(kDrumFlagBase + v) = static_cast<Single>(ChangeMarkTable.Read(r).DrumFlag[static_cast<size_t>(v)]);
     }
   }
 
   // 2. The run state; plain bars drawn staff by staff see every voice ungrouped.
-  const bool joined = kind == 252 || Sz(1229) != 0;
+  const bool joined = kind == 252 || Sz(kJoinGroupBarLines) != 0;
   BarRunState& copy = joined ? JoinedRunState : SeparateRunState;
   const int32_t kinds = std::min(n, 16);
   if (!joined) {
     for (int32_t k = 0; k <= kinds; ++k) {
-      SavedGroupKinds(k) = vb::CLng(Sz(1148 + k));
-      Sz(1148 + k) = 0;
+      SavedGroupKinds(k) = vb::CLng(Sz(kGroupKindBase + k));
+      Sz(kGroupKindBase + k) = 0;
     }
   }
   RunStateKeeper keeper{copy, copy, !joined, kinds};
@@ -113,7 +118,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   BarContext b;
   b.Visible = VisibleLineCount();
   if (b.Visible < 1) return;
-  b.Slot = vb::Mod(shown - vb::CLng(Sz(61)), b.Visible);
+  b.Slot = vb::Mod(shown - vb::CLng(Sz(kFirstShown)), b.Visible);
   b.TableColumn = tableColumn;
   if (b.Slot < 0 || b.Slot >= kBarTableSlots || tableColumn < 0 || tableColumn >= kBarTableColumns) return;
   b.KindAbove = LineGroupKind(shown - 1);
@@ -122,7 +127,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   b.StepBelow = Sys(MapAt(shown + 1)) - Sys(line);
   b.StepAbove = Sys(line) - Sys(MapAt(shown - 1));
   const int32_t stepAboveByMap = shown == 0 ? 1 : Sys(MapAt(shown)) - Sys(MapAt(shown - 1));
-  b.Shown = vb::CLng(Sz(61)) + b.Slot;
+  b.Shown = vb::CLng(Sz(kFirstShown)) + b.Slot;
   b.GridLine = MapAt(b.Shown);
 
   // 4. Count the line once per pass and copy (line 0 counts at every bar).
@@ -138,7 +143,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
 
   // 5. The top of the run.
   const int32_t tc = tableColumn;
-  const int32_t perPage = vb::CLng(Sz(1204));
+  const int32_t perPage = vb::CLng(Sz(kLinesPerPage));
   if (b.StepAbove > 0 || counts[0] != 0 || counts[1] == 1 || counts[2] == 1 || counts[3] == 1 || b.Slot == 0) {
     BarTopY[tc][b.Slot] = StaffTopY[tc][b.Slot] = vb::CLng(b.Y(19));
     if (b.StepAbove == 0 && b.Slot == 0 && b.KindAbove == b.KindHere && counts[0] == 0) {
@@ -150,11 +155,11 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   }
 
   // 6. The measure number, over the first shown line of each system.
-  if (kind != 252 && Sz(1183) == 0 && BarNumberShow == 1 && stepAboveByMap == 1)
+  if (kind != 252 && Sz(kHideBarNumbers) == 0 && BarNumberShow == 1 && stepAboveByMap == 1)
     DrawMeasureNumber(vb::CLng(XFromColumn(column, b.GridLine) - 160), BarTopY[tc][b.Slot] - 315, column, row, line);
 
   // 7. A bar found wrong by the duration check is red on the window.
-  win.ForeColor = (Sz(1126) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
+  win.ForeColor = (Sz(kShowBarErrors) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
 
   // 8. Does the bar end at this line?
   const bool ends = counts[0] != 0 || b.KindBelow != b.KindHere || b.StepBelow > 0 || b.Slot == b.Visible - 1;
@@ -170,7 +175,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     BarBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
     if (b.GoesOnBelow) {
       BarBottomY[tc][b.Slot] = vb::CLng(b.Y(27) + LineSpacing * 0.5);
-      if (PrintFlag == 1 && perPage != 0 && line % perPage == Sz(1204) - 1)
+      if (PrintFlag == 1 && perPage != 0 && line % perPage == Sz(kLinesPerPage) - 1)
         BarBottomY[tc][b.Slot] = vb::CLng(b.Y(23) + 240 + LineSpacing * 0.2);
     }
     StaffBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
@@ -289,7 +294,7 @@ void DrawBarSecondLines(const BarContext& b, int32_t kind) {
     else if (kind == 242) { winX[0] = x - 59; paperX[0] = x - 155; }
     else { winX[0] = x + 89; winX[1] = x - 119; paperX[0] = x + 15; paperX[1] = x - 170; dots = 2; }
     for (int32_t s = b.Slot; s >= b.FirstSlot; --s) {
-      int32_t p = vb::CLng(Sz(61)) + s;
+      int32_t p = vb::CLng(Sz(kFirstShown)) + s;
       for (double row : {21.5, 24.5}) {
         double y = YFromRowLine(row, p);
         for (int d = 0; d < dots; ++d) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engraving/pass_surface.h"
+#include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -60,7 +61,7 @@ void ChooseBeamLine(bool above) {
       if (xp == xq) continue;
       float t = (yp - yq) / (xp - xq);
       float v = yp - t * xp;
-      if (Sz(1030) != 0) {
+      if (Sz(kHorizontalBeams) != 0) {
         if (t > 0) v = above ? yp : yq;
         if (t < 0) v = above ? yq : yp;
         t = 0;
@@ -160,7 +161,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   GroupLine = LineMap(position);
 
   CacheBeamMetrics(position, column, row, line, size);
-  if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
+  if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
 
   if (CollectBeamGroup(position, column, row, line) == 0 && !GroupOutsideTheClip(position)) {
     const ScoreCell& last = Cells.Read(column, row, line);
@@ -169,7 +170,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
     DrawBeams(position, column, row, line, size);
   }
 
-  if (Sz(1020) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 0);
+  if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 0);
 }
 
 void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t line, double size) {

@@ -10,6 +10,7 @@
 #include "model/layout_values.h"
 #include "model/part_clefs.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "model/arc_labels.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Part of a line, or -1 while the staves per system are not set.
 int32_t PartOfLine(int32_t line) {
-  const int32_t parts = vb::CLng(Sz(451));
+  const int32_t parts = vb::CLng(Sz(kVoices));
   if (parts <= 0) return -1;
   return line % parts;
 }
@@ -76,38 +77,38 @@ std::string FourDigits(int32_t id) {
 
 }  // namespace
 
-int32_t LastLineIndex() { return vb::CLng(Sz(62)); }
+int32_t LastLineIndex() { return vb::CLng(Sz(kLastLineIndex)); }
 
 void TrimScoreLines() {
-  const int32_t last = vb::CLng(Sz(62));
+  const int32_t last = vb::CLng(Sz(kLastLineIndex));
   // Only the blocks after the last block in use are dropped, so no line that
   // holds a symbol is cut.
   int32_t lastUsed = 0;
-  for (int32_t b = 1; 16 * b <= Sz(62); ++b)
+  for (int32_t b = 1; 16 * b <= Sz(kLastLineIndex); ++b)
     for (int32_t l = 16 * b; l <= 16 * b + 15; ++l)
       if (LineInUse(l)) {
         lastUsed = b;
         break;
       }
   int32_t n = last;
-  for (int32_t b = lastUsed + 1; 16 * b <= Sz(62); ++b) n -= 16;
-  Sz(62) = static_cast<Single>(vb::Fix(n / 16.0 + 1) * 16 - 1);
+  for (int32_t b = lastUsed + 1; 16 * b <= Sz(kLastLineIndex); ++b) n -= 16;
+  Sz(kLastLineIndex) = static_cast<Single>(vb::Fix(n / 16.0 + 1) * 16 - 1);
 
   GridGrowing = 1;
-  Announce(WindowHooks.ScrollRange, vb::CLng(Sz(62)) + 1, false);
-  Cells.ResizeLines(vb::CLng(Sz(62)) + 17);
+  Announce(WindowHooks.ScrollRange, vb::CLng(Sz(kLastLineIndex)) + 1, false);
+  Cells.ResizeLines(vb::CLng(Sz(kLastLineIndex)) + 17);
   GridGrowing = 0;
 }
 
 void DeletePartFromSystems() {
-  const int32_t parts = vb::CLng(Sz(451));
+  const int32_t parts = vb::CLng(Sz(kVoices));
   if (parts <= 1) return;
   // The part of the line shown in the dialog's slot (hidden lines above it
   // take no slot).
   const int32_t line = LineSettingsLine();
   if (line < 0) return;
   const int32_t d = line % parts;
-  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  const int32_t last = std::min(vb::CLng(Sz(kLastLineIndex)), Cells.LineHi());
   const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
 
   // 1. The lines of the other parts move up, with their lyrics and styles.
@@ -140,7 +141,7 @@ void DeletePartFromSystems() {
   ShiftPast(d, 2001, [](int32_t p) -> std::string& { return PartNames(p); });
   PartNames(2000).clear();
   ShiftPast(d, 21, [](int32_t p) -> int32_t& { return PartClefs(p); });
-  for (int32_t base : {360, 740, 700, 940, 1148})
+  for (int32_t base : {kInstrumentBase, kPlayStyleBase, kDrumFlagBase, kVoiceVolumeBase, kGroupKindBase})
     ShiftPast(d, 21, [base](int32_t p) -> Single& { return Sz(base + p); });
   for (int32_t p = d; p + 1 < 21; ++p)
     for (int32_t row = -3; row <= 44; ++row) DrumMap(p, row) = DrumMap(p + 1, row);
@@ -154,11 +155,11 @@ void DeletePartFromSystems() {
       ShiftPast(d, 21, [&row](int32_t p) -> uint8_t& { return row[static_cast<size_t>(p)]; });
   }
 
-  Sz(451) = static_cast<Single>(parts - 1);
+  Sz(kVoices) = static_cast<Single>(parts - 1);
 }
 
 void SetupLineStarts(int16_t key) {
-  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  const int32_t last = std::min(vb::CLng(Sz(kLastLineIndex)), Cells.LineHi());
   for (int32_t l = 0; l <= last; ++l) {
     const int32_t part = PartOfLine(l);
     if (part < 0) return;
@@ -172,7 +173,7 @@ void SetupLineStarts(int16_t key) {
 }
 
 void RestoreLineStarts(int16_t code, int16_t key, int16_t count) {
-  const int32_t last = std::min(vb::CLng(Sz(62)), Cells.LineHi());
+  const int32_t last = std::min(vb::CLng(Sz(kLastLineIndex)), Cells.LineHi());
   for (int32_t l = 0; l <= last; ++l) {
     const int32_t part = PartOfLine(l);
     if (part < 0) return;
@@ -192,11 +193,11 @@ void ConvertOldArcMarks() {
   g_slurStart = 0;
   g_tieStart.fill(0);
 
-  const int32_t parts = vb::CLng(Sz(451));
+  const int32_t parts = vb::CLng(Sz(kVoices));
   if (parts <= 0) return;
   const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t p = 0; p < parts; ++p)
-    for (int32_t l = p; l <= p + Sz(62) && l <= Cells.LineHi(); l += parts)
+    for (int32_t l = p; l <= p + Sz(kLastLineIndex) && l <= Cells.LineHi(); l += parts)
       for (const GridPlace& at : Cells.Occupied(l, l, FirstNoteColumn, colLast, -3, 44)) {
         ScoreCell& cell = at.Cell;
         int32_t& tie = g_tieStart[static_cast<size_t>(at.Row + 3)];

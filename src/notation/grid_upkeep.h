@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// The last line index, Sz(62) as a whole number.
+// The last line index, Sz(kLastLineIndex) as a whole number.
 int32_t LastLineIndex();
 // Drops the 16-line blocks after the last block that holds symbols, sets the
 // scroll bar's maximum and shrinks the grid to match.

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
@@ -18,24 +21,25 @@ void PrintFraction(Surface& s, double x0, double y0) {
   s.FontSize = 12 * Zoom;
   s.CurrentX = x0 - 40;
   s.CurrentY = y0 + 90;
-  s.Print(vb::Str(Sz(412)));
+  s.Print(vb::Str(Sz(kMetreNumerator)));
   s.CurrentX = x0 + 50;
   s.CurrentY = y0 + 235;
   s.Print("—");
   s.CurrentX = x0 - 40;
   s.CurrentY = y0 + 330;
-  s.Print(vb::Str(Sz(413)));
+  s.Print(vb::Str(Sz(kMetreDenominator)));
 }
 
 }  // namespace
 
 void DrawMetreFraction(int32_t column, int32_t, int32_t, int32_t originX, int32_t, int32_t shown, int32_t) {
-  if (Sz(1231) == 1 || Sz(1191) == 0) return;
+  if (Sz(kHideMetreChanges) == 1 || Sz(kPageShowMetreChanges) == 0) return;
   const ChangeMark& initial = ChangeMarkTable.Read(0);
-  if (Sz(412) == static_cast<Single>(initial.MetreNum) && Sz(413) == static_cast<Single>(initial.MetreDen))
+  if (Sz(kMetreNumerator) == static_cast<Single>(initial.MetreNum) &&
+      Sz(kMetreDenominator) == static_cast<Single>(initial.MetreDen))
     return;
-  double x0 = Sz(1202) + double(column) * FixedColumnWidth + originX;
-  double y0 = Sz(1201) + YFromRowLine(14, shown);
+  double x0 = Sz(kNoteSpacing) + double(column) * FixedColumnWidth + originX;
+  double y0 = Sz(kLyricSpacing) + YFromRowLine(14, shown);
   if (MainSurface != nullptr) PrintFraction(*MainSurface, x0, y0);
   if (PrintFlag == 1 && OutputTarget != nullptr) PrintFraction(*OutputTarget, x0, y0);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
@@ -153,19 +155,19 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
 }  // namespace
 
 void DrawPartName(int32_t line, int32_t shown) {
-  if (line >= 0 && line < Sz(451) && PartNames.InRange(line) && !PartNames(line).empty())
+  if (line >= 0 && line < Sz(kVoices) && PartNames.InRange(line) && !PartNames(line).empty())
     PrintLineLabel(PartNames(line), line, shown);
   if (LineStyleTable.InRange(line) && !LineStyleTable(line).VoiceText.empty())
     PrintLineLabel(LineStyleTable(line).VoiceText, line, shown);
 }
 
 void DrawScoreHeading() {
-  if (vb::IntDiv(Sz(61), Sz(451)) != 0 || Sz(1186) != 0) return;
+  if (vb::IntDiv(Sz(kFirstShown), Sz(kVoices)) != 0 || Sz(kHideTitle) != 0) return;
   Surface* win = MainSurface;
 
   const double authorX = XFromColumn(ColumnsPerRow - 9, 17);
-  double musicY = Sz(1201) + PageOriginY + 2000.0;
-  double wordsY = Sz(1201) + PageOriginY + 1750.0;
+  double musicY = Sz(kLyricSpacing) + PageOriginY + 2000.0;
+  double wordsY = Sz(kLyricSpacing) + PageOriginY + 1750.0;
   const bool musicShown = AuthorLineShown(MusicBy, "作曲：");
   const bool wordsShown = AuthorLineShown(WordsBy, "作词：");
 
@@ -176,7 +178,7 @@ void DrawScoreHeading() {
     win->FontSize = 9 * Zoom;
     const double width = std::max(musicShown ? win->TextWidth(MusicBy) : 0.0, wordsShown ? win->TextWidth(WordsBy) : 0.0);
     const double bottom = (musicShown ? musicY : wordsY) + win->TextHeight("曲");
-    const int32_t position = vb::CLng(Sz(61));
+    const int32_t position = vb::CLng(Sz(kFirstShown));
     const int32_t line = LineMap.InRange(position) ? LineMap(position) : position;
     if (Cells.Contains(FirstColumn, 5, line)) {
       const int32_t first = std::max(FirstNoteColumn, ColumnFromX(authorX, line) - 1);
@@ -196,14 +198,14 @@ void DrawScoreHeading() {
   if (title.Size <= 0) title.Size = 20;
   const double titleSize = title.Size * Zoom;
   const int32_t c = vb::CLng((ColumnsPerRow - FirstNoteColumn) / 2.0);
-  const double titleX = XFromColumn(c, 17) - 85.0 * title.Size / 20 * vb::AnsiLen(ScoreTitle) + Sz(1197);
-  const double titleY = Sz(1196) + PageOriginY + 1120.0;
+  const double titleX = XFromColumn(c, 17) - 85.0 * title.Size / 20 * vb::AnsiLen(ScoreTitle) + Sz(kTitleOffsetX);
+  const double titleY = Sz(kTitleOffsetY) + PageOriginY + 1120.0;
 
   // The window shows the author lines over the score's first line only; the
   // printed page carries them whatever the window shows.
   for (Surface* s : EdgeSurfaces()) {
     PrintAt(*s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
-    if (s == win && !(Sz(1187) == 0 && Sz(61) == 0)) continue;
+    if (s == win && !(Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) continue;
     if (musicShown) PrintAt(*s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
     if (wordsShown) PrintAt(*s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
   }

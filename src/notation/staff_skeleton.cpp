@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/editor_modes.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -22,7 +26,7 @@ namespace {
 constexpr int32_t kFirstGroupKind = 1148, kLastGroupKind = 1164;
 
 int32_t Parts() {
-  int32_t n = vb::CLng(Sz(451));
+  int32_t n = vb::CLng(Sz(kVoices));
   return n < 1 ? 1 : n;
 }
 
@@ -30,7 +34,7 @@ int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown)
 
 // The print mark of a line: 2 on its system-start cell leaves it off paper.
 bool LeftOffPaper(int32_t line) {
-  return Sz(1190) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
+  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
          Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
 }
 
@@ -38,7 +42,7 @@ void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
   for (int32_t i = 1; i <= count; ++i) {
     win.CurrentX = PageOriginX;
     win.CurrentY = YFromRowLine(23, first + i - 1);
-    if (Sz(451) > 1) {
+    if (Sz(kVoices) > 1) {
       int32_t line = MapAt(first + i - 1);
       win.Print(vb::Str(line % Parts() + 1) + vb::Str(line + 1));
     } else {
@@ -51,7 +55,7 @@ void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
 
 void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
   Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
-  const bool boldPrinter = out != nullptr && Sz(1192) == 0 && IsPrinterTarget(out);
+  const bool boldPrinter = out != nullptr && Sz(kPlainPrintedStaff) == 0 && IsPrinterTarget(out);
   if (boldPrinter) out->DrawWidth = 2;
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
@@ -95,8 +99,8 @@ void DrawSystemStarts(int32_t first, int32_t count) {
     int32_t total = 0;
     int32_t sysFirst = line - line % n;
     for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable(l).LineKind - 1);
-    if (PrintFlag == 1 && (LeftOffPaper(line) || line > Sz(62))) continue;
-    if ((total > 1 && Sz(1237) == 0) || Sz(1237) == 1) {
+    if (PrintFlag == 1 && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
+    if ((total > 1 && Sz(kLineSettingsMode) == 0) || Sz(kLineSettingsMode) == 1) {
       int32_t x = 1, tc = 1, y = 1;
       DrawBarLine(3, PageOriginX, PageOriginY, 1, 35, x, tc, y, line, i, 252, 2);
     }
@@ -110,15 +114,15 @@ void DrawStaffSkeleton() {
   Surface& win = *MainSurface;
   win.FontName = "宋体";
   win.FontSize = 9 * Zoom;
-  const int32_t first = vb::CLng(Sz(61));
+  const int32_t first = vb::CLng(Sz(kFirstShown));
   const int32_t count = VisibleLineCount();
 
-  if (Sz(1005) == 0) {
-    if (Sz(354) == 1 && Sz(1121) == 0) {
+  if (Sz(kPlainNotes) == 0) {
+    if (Sz(kGuideLine) == 1 && Sz(kPrintRunning) == 0) {
       double x = double(NominalColumnWidth) * FirstNoteColumn + PageOriginX - 60;
       win.Line(x, PageOriginY + LineSlotOffsets(0), x, PageOriginY + LineSlotOffsets(3) + 480, win.ForeColor);
     }
-    if (Sz(1181) == 0) DrawLineLabels(win, first, count);
+    if (Sz(kHideLineLabels) == 0) DrawLineLabels(win, first, count);
     DrawStaffLines(win, first, count);
   }
 

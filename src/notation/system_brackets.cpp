@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "model/page_settings.h"
+#include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -24,7 +26,9 @@ constexpr double kBraceLeft = 155;
 
 std::string CharText(int32_t code) { return std::string(1, static_cast<char>(code & 0x7f)); }
 
-int32_t Sys(int32_t line) { return static_cast<int32_t>(std::trunc(line / double(Sz(451) == 0 ? 1 : Sz(451)))); }
+int32_t Sys(int32_t line) {
+  return static_cast<int32_t>(std::trunc(line / double(Sz(kVoices) == 0 ? 1 : Sz(kVoices))));
+}
 
 void PrintAt(Surface& s, int32_t code, double x, double y) {
   s.CurrentX = x;
@@ -64,8 +68,8 @@ void DrawBrace(const BarContext& b, double x0) {
   if (PrintFlag != 1 || OutputTarget == nullptr) return;
   Surface& out = *OutputTarget;
   // Size and places on paper by paper size and lines per page.
-  const int32_t perPage = vb::CLng(Sz(1204));
-  const bool k16 = Sz(1211) == 1;
+  const int32_t perPage = vb::CLng(Sz(kLinesPerPage));
+  const bool k16 = Sz(kPaper16K) == 1;
   double size, wx, w1, w2, ux, uy, lx, ly;
   const double y23 = b.Y(23);
   if (!k16 && perPage == 12) {
@@ -103,7 +107,7 @@ void DrawBracket(const BarContext& b, double x0) {
   const double top = b.Top, bottom = b.Bottom;
 
   // The top hook only where the run starts on this page.
-  const int32_t first = vb::CLng(Sz(61)) + b.FirstSlot;
+  const int32_t first = vb::CLng(Sz(kFirstShown)) + b.FirstSlot;
   const int32_t kindFirst = LineGroupKind(first), kindBefore = LineGroupKind(first - 1);
   auto mapAt = [](int32_t p) { return VbArray<int32_t, -1, 1999>::InRange(p) ? LineMap(p) : -1; };
   const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(first - 1)) > 0;

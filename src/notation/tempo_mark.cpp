@@ -9,7 +9,9 @@
 #include "model/line_map.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/arc_pairing.h"
 #include "notation/page_furniture.h"
@@ -26,18 +28,18 @@ constexpr double kTempoClearance = 30;
 void DrawTempoMark(int32_t, int32_t) {
   Surface* win = MainSurface;
   if (win != nullptr) win->FontName = TextFont;
-  if (Sz(61) != 0 || Sz(1188) != 0) return;
+  if (Sz(kFirstShown) != 0 || Sz(kHideTempoMark) != 0) return;
 
   const int32_t savedGlyph = CurrentGlyph;
   CurrentGlyph = kTempoGlyph;
 
   const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 1);
-  const double xg = x0 + Sz(1202);
-  double yg = YFromRowLine(11, 0) + Sz(1201);
+  const double xg = x0 + Sz(kNoteSpacing);
+  double yg = YFromRowLine(11, 0) + Sz(kLyricSpacing);
   const double w = GlyphRects(kTempoGlyph).width;
   const double h = GlyphRects(kTempoGlyph).height;
-  const double numberX = xg + 100 + Sz(1202);
-  double numberY = YFromRowLine(8, 0) + Sz(1201) + 15;
+  const double numberX = xg + 100 + Sz(kNoteSpacing);
+  double numberY = YFromRowLine(8, 0) + Sz(kLyricSpacing) + 15;
   const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
 
   // The mark stands at its place unless the notes of the first line under

@@ -6,10 +6,12 @@
 
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 #include "playback/bar_fields.h"
 #include "playback/change_marks.h"
+#include "playback/compile_state.h"
 #include "playback/score_compiler.h"
 
 namespace {
@@ -38,11 +40,11 @@ void Record(int kind, int number, int part, int column, int row, int line, bool 
 // these kinds asks for the line to be walked again with the upbeat preset.
 bool PickupTest(ScoreCompiler& c) {
   if (Sz(kPickupPass) != 1) return false;
-  Sz(kPickupShortfall) = Sz(412) - c.State.BeatPosition;
+  Sz(kPickupShortfall) = Sz(kMetreNumerator) - c.State.BeatPosition;
   // Only a first bar that holds notes and is short is an upbeat; a full one
   // needs nothing, and a long or an empty one stays wrong.
   const Single beats = c.State.UnwrappedBeatPosition;
-  c.State.UpbeatShortfall = beats > 0 && beats < Sz(412) ? Sz(412) - beats : 0;
+  c.State.UpbeatShortfall = beats > 0 && beats < Sz(kMetreNumerator) ? Sz(kMetreNumerator) - beats : 0;
   Sz(kPickupPass) = 2;
   c.State.RestartRequested = true;
   return true;
@@ -57,7 +59,7 @@ void CloseBar(ScoreCompiler& c, int column, int row, int line) {
 
 void ApplyBarChangeMark(ScoreCompiler& c, int column, int row, int line) {
   ApplyChangeMark(column, row, line, 1);
-  c.State.OctaveBase = vb::CLng(Sz(380) + c.State.OctaveLineShift);
+  c.State.OctaveBase = vb::CLng(Sz(kBaseOctave) + c.State.OctaveLineShift);
 }
 
 void RepeatStartRecord(ScoreCompiler& c, int part, int column, int row, int line) {
@@ -103,7 +105,7 @@ void RepeatEnd(ScoreCompiler& c, int part, int column, int row, int line, bool e
 // The short check of the return-to-start bar line.
 void ShortCheck(ScoreCompiler& c, ScoreCell& bar) {
   const Single beats = c.State.UnwrappedBeatPosition;
-  bar.Velocity = (beats != Sz(412) && beats != 0) ? 1 : 0;
+  bar.Velocity = (beats != Sz(kMetreNumerator) && beats != 0) ? 1 : 0;
 }
 
 // The fill mode's whole rest for an empty bar: in row 23 of the bar's middle
@@ -151,7 +153,7 @@ void BarCheck(ScoreCompiler& c, int column, int row, int line) {
     }
     return;
   }
-  if (s.UnwrappedBeatPosition != Sz(412)) {
+  if (s.UnwrappedBeatPosition != Sz(kMetreNumerator)) {
     cell.Velocity = 1;
     if (s.UnwrappedBeatPosition == 0 && FillRestsFlag == 1) FillEmptyBar(column, line);
   } else {

@@ -30,6 +30,6 @@ int16_t ChannelOfPart(int32_t voice);
 // sent as well (SetupChannels). Returns 1 when the entry is in use, else 0.
 int32_t ApplyChangeMark(int32_t column, int32_t row, int32_t line, int32_t mode);
 // Applies entry 0 (the score's start) with its drum keys; with keepPrograms 0
-// the programs are copied too and sent, otherwise Sz(360..380) keep theirs
-// except Sz(380), which takes the octave offset.
+// the programs are copied too and sent, otherwise Sz(kInstrumentBase + 0..20)
+// keep theirs except Sz(kBaseOctave), which takes the octave offset.
 void ApplyInitialMidiSettings(int32_t keepPrograms);

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
+#include "playback/compile_state.h"
 #include "playback/score_compiler.h"
 
 namespace {
@@ -16,8 +19,8 @@ constexpr int kBarRow = 45;
 constexpr int kCountRow = 46;
 constexpr int kMaxParts = 16;  // PartStateTable holds parts 1..16
 
-// The parts the compiler walks: Sz(451), held to the table's 16.
-int PartCount() { return std::clamp(vb::CLng(Sz(451)), 0, kMaxParts); }
+// The parts the compiler walks: Sz(kVoices), held to the table's 16.
+int PartCount() { return std::clamp(vb::CLng(Sz(kVoices)), 0, kMaxParts); }
 
 void ResetTies(CompilerState& s) {
   s.TieStates.Fill(0);
@@ -44,8 +47,8 @@ void DotStep(ScoreCompiler& c, int column, int row, int line) {
     note.Duration = static_cast<float>(note.Duration * factor);
     note.SoundLength = ToInt32(note.SoundLength * factor);
   }
-  s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) * share / s.NoteUnit);
-  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) * share / s.NoteUnit);
+  s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(kMetreDenominator) * share / s.NoteUnit);
+  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(kMetreDenominator) * share / s.NoteUnit);
 }
 
 // An accidental sign: in the clef zone it belongs to the key signature and
@@ -99,7 +102,7 @@ void NoteAccidental(ScoreCompiler& c, const ScoreCell& cell, int column, int row
 void OctaveLineStep(ScoreCompiler& c, int delta) {
   CompilerState& s = c.State;
   s.OctaveLineShift += delta;
-  s.OctaveBase = vb::CLng(Sz(380) + s.OctaveLineShift);
+  s.OctaveBase = vb::CLng(Sz(kBaseOctave) + s.OctaveLineShift);
   if (c.Mode == CompileMode::Export) {
     // The export limits the base in the direction of the mark only and
     // leaves the shift itself unlimited.
@@ -146,7 +149,7 @@ void Dispatch(ScoreCompiler& c, int part, int column, int row, int line) {
     case 34: VoltaStartStep(c, part, column, row, line); return;
     case 35: VoltaEndStep(c, part, column, row, line); return;
     case 96: BarRepeatStep(c, part, column, row, line); return;
-    case 100: Sz(kAccentFactor) = c.Mode == CompileMode::Export ? 1.1f : Sz(782); return;
+    case 100: Sz(kAccentFactor) = c.Mode == CompileMode::Export ? 1.1f : Sz(kAccentPlayFactor); return;
     case 103:
       s.StaccatoPending = 1;
       s.TenutoPending = 0;
@@ -260,9 +263,9 @@ void CompileScoreIn(ScoreCompiler& c) {
   s.TimedLine.Fill(0);
   s.RowPitchesValid = false;
   // 2.
-  Sz(1226) = 0;
-  Sz(1227) = 0;
-  Sz(1228) = 0;
+  Sz(kStartReturns) = 0;
+  Sz(kDalSegnoJumps) = 0;
+  Sz(kDaCapoJumps) = 0;
   s.ChordColumn = 0;
   s.ChordLine = 0;
   s.ChordStartBeat = 0;
@@ -280,7 +283,7 @@ void CompileScoreIn(ScoreCompiler& c) {
           e.Line = static_cast<int16_t>(part - 1);
         }
   // 5.
-  s.OctaveBase = vb::CLng(Sz(380) + s.OctaveLineShift);
+  s.OctaveBase = vb::CLng(Sz(kBaseOctave) + s.OctaveLineShift);
   Sz(kOctaveMarkShift) = 0;
   s.SavedOctaveBase = s.OctaveBase;
   s.BeatPosition = 0;
@@ -302,8 +305,8 @@ void CompileScoreIn(ScoreCompiler& c) {
     s.StaccatoPending = 0;
     ClearKeyAccidentalsIn(c);
     ClearMeasureAccidentalsIn(c);
-    const int n = std::max(1, vb::CLng(Sz(451)));
-    for (int k = 0; k <= Sz(62); k += n) CompileStaffRowIn(c, part, part + k - 1);
+    const int n = std::max(1, vb::CLng(Sz(kVoices)));
+    for (int k = 0; k <= Sz(kLastLineIndex); k += n) CompileStaffRowIn(c, part, part + k - 1);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/option_settings.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 ScoreCompiler PlaybackCompiler{CompileMode::Playback, {}};
@@ -15,10 +17,11 @@ namespace {
 // The Sz indices that a compile writes (see CompiledSettings).
 template <class F>
 void ForEachCompiledSetting(F&& f) {
-  for (int i : {299, 380, 412, 413, kAccentFactor, kOctaveMarkShift, kPickupPass, kPickupShortfall, 1226, 1227, 1228})
+  for (int i : {kTempo, kBaseOctave, kMetreNumerator, kMetreDenominator, kAccentFactor, kOctaveMarkShift, kPickupPass,
+                kPickupShortfall, kStartReturns, kDalSegnoJumps, kDaCapoJumps})
     f(i);
   for (int v = 0; v <= 20; ++v)
-    for (int block : {320, 360, 740, 940}) f(block + v);
+    for (int block : {kBeatStrengthBase, kInstrumentBase, kPlayStyleBase, kVoiceVolumeBase}) f(block + v);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // runs before the score is played, checked, filled with rests or printed, and
 // the export compiler (ExportCompiler, in CompileMode::Export) that the MIDI
 // file export runs. Each instance owns a full CompilerState; the two share
-// only what lives in the grid, in Sz (AccentFactor Sz(400), OctaveMarkShift
-// Sz(408), the pickup state Sz(453) and Sz(454), the jump counts
-// Sz(1226..1228)), PartStateTable and ClefOffset.
+// only what lives in the grid, in Sz (AccentFactor Sz(kAccentFactor),
+// OctaveMarkShift Sz(kOctaveMarkShift), the pickup state Sz(kPickupPass) and
+// Sz(kPickupShortfall), the jump counts Sz(kStartReturns..kDaCapoJumps)),
+// PartStateTable and ClefOffset.
 //
 // Every routine of the compiler has a form that takes the instance it works
 // on (…In(ScoreCompiler&, …)) and branches on its Mode wherever the export
@@ -48,7 +49,7 @@ struct TieRecord {
 using RowFlags = VbArray<int32_t, -5, 57>;
 
 struct CompilerState {
-  Single BeatPosition = 0;           // beats into the bar (wrapped at Sz(412))
+  Single BeatPosition = 0;  // beats into the bar (wrapped at Sz(kMetreNumerator))
   // The beats counted since the bar line, never wrapped: a bar of twice the
   // metre counts twice its beats. The bar check reads it.
   Single UnwrappedBeatPosition = 0;
@@ -109,10 +110,12 @@ extern int32_t ClefOffset;
 extern int32_t FillRestsFlag;
 
 // Named indices of the values in Sz that the compilers read and keep.
-inline constexpr int kAccentFactor = 400;
 inline constexpr int kOctaveMarkShift = 408;
-inline constexpr int kPickupPass = 453;
-inline constexpr int kPickupShortfall = 454;
+inline constexpr int kPickupPass = 453;       // 1 before a part's first pickup end, 2 while its line restarts, then 0
+inline constexpr int kPickupShortfall = 454;  // beats that the pickup bar lacks
+inline constexpr int kStartReturns = 1226;    // returns to the start of the score taken during a run
+inline constexpr int kDalSegnoJumps = 1227;   // D.S. jumps taken during a run
+inline constexpr int kDaCapoJumps = 1228;     // D.C. jumps taken during a run
 
 // The values a compile run under PrintCompileFlag leaves in Sz: those of the
 // change mark it applied last (metre, tempo, octave, and each voice's

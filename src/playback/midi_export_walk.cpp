@@ -10,6 +10,7 @@
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
@@ -18,11 +19,14 @@
 
 namespace {
 
+// Index in Sz of the request to leave the walk.
+constexpr int kLeaveWalk = 500;  // 1: the walk leaves at its next step
+
 constexpr int kMaxParts = 16;
 constexpr int kBarRow = 45;
 constexpr int kCountRow = 46;
 
-int PartCount() { return std::clamp(vb::CLng(Sz(451)), 0, kMaxParts); }
+int PartCount() { return std::clamp(vb::CLng(Sz(kVoices)), 0, kMaxParts); }
 
 // One note of the chord being emitted.
 struct ChordNote {
@@ -45,7 +49,7 @@ uint32_t StatusPair(int status, int channel, uint8_t data) {
   return static_cast<uint32_t>((status + (channel & 0x0F)) & 0xFF) | (static_cast<uint32_t>(data) << 8);
 }
 
-bool PlaysLegato(int part) { return Sz(739 + part) != 0; }
+bool PlaysLegato(int part) { return Sz(kPlayStyleBase - 1 + part) != 0; }
 
 // The change mark of the bar cell, when the table holds one in use there.
 bool BarHasChangeMark(const ScoreCell& bar) {
@@ -59,7 +63,7 @@ bool BarHasChangeMark(const ScoreCell& bar) {
 Single AssignMidiChannels(int channel) {
   // The program of each voice's channel is kept, not sent.
   AssignVoiceChannels(ExportChannel, [](int32_t voice, int16_t ch) {
-    if (ch >= 0 && ch <= 16) ChannelProgram(ch) = Sz(360 + voice);
+    if (ch >= 0 && ch <= 16) ChannelProgram(ch) = Sz(kInstrumentBase + voice);
   });
   return ChannelProgram(std::clamp(channel, 0, 16));
 }
@@ -80,12 +84,12 @@ void EmitColumnEvents(int part) {
       AssignMidiChannels(ExportChannel(part));
       const int settled = ExportChannel(part);
       AppendTrackItem(part, 0xC0u + static_cast<uint32_t>(settled & 0x0F), 1);
-      AppendTrackItem(part, static_cast<uint32_t>(std::clamp(vb::CLng(Sz(360 + part - 1)), 0, 127)), 1);
+      AppendTrackItem(part, static_cast<uint32_t>(std::clamp(vb::CLng(Sz(kInstrumentBase + part - 1)), 0, 127)), 1);
       AppendTrackItem(part, 0, 1);
       AppendTrackItem(part, 0xFF, 1);
       AppendTrackItem(part, 0x51, 1);
       AppendTrackItem(part, 3, 1);
-      for (uint8_t b : TempoBytes(Sz(299))) AppendTrackItem(part, b, 1);
+      for (uint8_t b : TempoBytes(Sz(kTempo))) AppendTrackItem(part, b, 1);
       AppendTrackItem(part, 0, 1);
     }
     return;
@@ -100,7 +104,8 @@ void EmitColumnEvents(int part) {
       duration = cell.Duration;
       share = static_cast<Single>(cell.SoundLength) / 8;
       Single beats = NoteValueBeats(cell.增减时线);
-      if (cell.符号类别 == 5 && cell.音符头 == 2 && cell.增减时线 == 3 && Sz(413) != 0) beats = Sz(412) * 4 / Sz(413);
+      if (cell.符号类别 == 5 && cell.音符头 == 2 && cell.增减时线 == 3 && Sz(kMetreDenominator) != 0)
+        beats = Sz(kMetreNumerator) * 4 / Sz(kMetreDenominator);
       if (beats > 0) denominator = 4 / beats;
     }
     ChordNotes.push_back({static_cast<uint8_t>(cell.MidiKey & 0x7F), static_cast<uint8_t>(cell.Velocity & 0x7F)});
@@ -140,8 +145,8 @@ void WriteMidiTracks() {
     pos.Line = p - 1;
   }
   for (;;) {
-    if (Sz(500) == 1) {
-      Sz(500) = 0;
+    if (Sz(kLeaveWalk) == 1) {
+      Sz(kLeaveWalk) = 0;
       return;
     }
     bool walking = false;
@@ -152,7 +157,7 @@ void WriteMidiTracks() {
       WalkPart = static_cast<int16_t>(p);
       WalkStep(p, pos);
       // A legato part's last notes end where the part passes its last line.
-      if (pos.Done == 1 && pos.Line > Sz(62) && PlaysLegato(p)) {
+      if (pos.Done == 1 && pos.Line > Sz(kLastLineIndex) && PlaysLegato(p)) {
         AppendTrackItem(p, StatusPair(0x80, ExportChannel(p), 0), 2);
         AppendTrackItem(p, 0, 1);
         AppendTrackItem(p, 0, 1);

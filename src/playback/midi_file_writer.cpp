@@ -7,6 +7,7 @@
 
 #include "model/layout_values.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kMaxParts = 16;
 constexpr int kPrefixTop = 12;
 
-int PartCount() { return std::clamp(vb::CLng(Sz(451)), 0, kMaxParts); }
+int PartCount() { return std::clamp(vb::CLng(Sz(kVoices)), 0, kMaxParts); }
 
 MidiItem Item(uint32_t value, int bytes) { return MidiItem{value, static_cast<uint8_t>(bytes)}; }
 
@@ -65,8 +66,8 @@ uint8_t ClampByte(double v) {
 // part of the denominator's base-2 logarithm (at most 7), MIDI clocks per
 // click (96 / denominator, rounded) and 8.
 MidiItem TimeSignatureItem() {
-  const double num = Sz(412);
-  const double den = Sz(413);
+  const double num = Sz(kMetreNumerator);
+  const double den = Sz(kMetreDenominator);
   int dd = 0;
   if (den >= 1)
     for (double d = den; d >= 2 && dd < 7; d /= 2) ++dd;
@@ -98,8 +99,8 @@ void BuildTrackPrefix(int t) {
   // (a channel that the 16-voice shift passed through keeps another voice's
   // program in ChannelProgram).
   const int channel = ExportChannel(t) & 0x0F;
-  const uint8_t program = ProgramByte(Sz(360 + t - 1));
-  const uint8_t pan = static_cast<uint8_t>(std::clamp(vb::CLng(Sz(1069 + t)), 0, 127));
+  const uint8_t program = ProgramByte(Sz(kInstrumentBase + t - 1));
+  const uint8_t pan = static_cast<uint8_t>(std::clamp(vb::CLng(Sz(kPanBase - 1 + t)), 0, 127));
   items[5] = Item(0, 1);
   items[6] = Item(0xC0u + static_cast<uint32_t>(channel), 1);
   items[7] = Item(program, 1);
@@ -213,7 +214,7 @@ void BuildMidiHeader() {
   h[31] = Item(0, 1);
   h[32] = Item(0, 1);
   h[33] = Bytes({0xFF, 0x51, 0x03});
-  const std::array<uint8_t, 3> tempo = TempoBytes(Sz(299));
+  const std::array<uint8_t, 3> tempo = TempoBytes(Sz(kTempo));
   for (int i = 0; i < 3; ++i) h[34 + i] = Item(tempo[static_cast<size_t>(i)], 1);
   h[37] = Item(0x83, 1);
   h[38] = Item(0, 1);

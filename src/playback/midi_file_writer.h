@@ -73,5 +73,5 @@ MidiItem VariableLengthItem(uint32_t value);
 // The three tempo bytes of a tempo in quarter notes per minute, t1 first.
 std::array<uint8_t, 3> TempoBytes(Single tempo);
 // The bytes of the file as the items stand now (header, texts, tracks
-// 1..Sz(451)).
+// 1..Sz(kVoices)).
 std::string MidiFileBytes();

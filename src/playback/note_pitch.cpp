@@ -7,18 +7,20 @@
 
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
+#include "playback/compile_state.h"
 #include "playback/score_compiler.h"
 
 namespace {
 
 int VoiceOfLine(int line) {
-  const int n = vb::CLng(Sz(451));
+  const int n = vb::CLng(Sz(kVoices));
   return n > 0 ? line % n : 0;  // whole numbers already: Mod's rounding changes nothing
 }
 
-bool IsPercussionVoice(int voice) { return voice >= 0 && voice <= 20 && Sz(700 + voice) == 1; }
+bool IsPercussionVoice(int voice) { return voice >= 0 && voice <= 20 && Sz(kDrumFlagBase + voice) == 1; }
 
 uint8_t ToKey(int32_t key) { return static_cast<uint8_t>(std::clamp(key, 0, 127)); }
 
@@ -53,12 +55,13 @@ int32_t OctaveMarkSemitones(int code) {
 // The row pitches of the line's clef and key at the present base octave,
 // with and without the key signature.
 void RowPitchesFor(CompilerState& s, int clef, int key) {
-  if (s.RowPitchesValid && s.RowPitchClef == clef && s.RowPitchKey == key && s.RowPitchOctave == Sz(380)) return;
-  BuildRowPitchTable(s.RowPitches, clef, key, Sz(380), 1, 1);
-  BuildRowPitchTable(s.PlainRowPitches, clef, 0, Sz(380), 1, 1);
+  if (s.RowPitchesValid && s.RowPitchClef == clef && s.RowPitchKey == key && s.RowPitchOctave == Sz(kBaseOctave))
+    return;
+  BuildRowPitchTable(s.RowPitches, clef, key, Sz(kBaseOctave), 1, 1);
+  BuildRowPitchTable(s.PlainRowPitches, clef, 0, Sz(kBaseOctave), 1, 1);
   s.RowPitchClef = clef;
   s.RowPitchKey = key;
-  s.RowPitchOctave = Sz(380);
+  s.RowPitchOctave = Sz(kBaseOctave);
   s.RowPitchesValid = true;
 }
 

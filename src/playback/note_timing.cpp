@@ -8,7 +8,9 @@
 #include <string>
 
 #include "model/cell_routines.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 #include "playback/score_compiler.h"
 
@@ -69,17 +71,18 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
 
   // 2. The plain length; a staff whole rest lasts one bar of any metre.
   double L = NoteBeats(column, row, line);
-  if (staffNote && cell.音符头 == 2 && cell.增减时线 == 3 && Sz(413) != 0) L = Sz(412) * 4.0 / Sz(413);
+  if (staffNote && cell.音符头 == 2 && cell.增减时线 == 3 && Sz(kMetreDenominator) != 0)
+    L = Sz(kMetreNumerator) * 4.0 / Sz(kMetreDenominator);
   if (!(L > 0)) L = 1;
-  const double tempo = Sz(299) > 0 ? Sz(299) : 1;
+  const double tempo = Sz(kTempo) > 0 ? Sz(kTempo) : 1;
   Fields f;
   f.Velocity = cell.Velocity;
   if (exporting) {
     f.Duration = 1000;
-    f.SoundLength = ToInt32(Sz(923));
+    f.SoundLength = ToInt32(Sz(kPlainGateEighths));
   } else {
     f.Duration = static_cast<float>(240000.0 * (L / 4) / tempo);
-    f.SetSoundLength(f.Duration * static_cast<double>(Sz(924)));
+    f.SetSoundLength(f.Duration * static_cast<double>(Sz(kPlainGateFactor)));
   }
   s.NoteUnit = static_cast<Single>(4 / L);
 
@@ -90,7 +93,7 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
       f.Duration = static_cast<float>(1000 * e);
     } else {
       f.Duration = static_cast<float>(e * 240000.0 * (L / 4) / tempo);
-      f.SetSoundLength(e * 240000.0 * (L / 4) * Sz(924) / tempo);
+      f.SetSoundLength(e * 240000.0 * (L / 4) * Sz(kPlainGateFactor) / tempo);
     }
     s.NoteUnit = static_cast<Single>((4 / L) / e);
   }
@@ -99,10 +102,10 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
   if (s.FermataPending == 1) {
     if (exporting) {
       s.NoteUnit = static_cast<Single>(4 / L);
-      f.Duration = static_cast<float>(1000.0 * Sz(783));
+      f.Duration = static_cast<float>(1000.0 * Sz(kFermataFactor));
     } else {
-      f.SetSoundLength(f.SoundLength * static_cast<double>(Sz(783)));
-      f.Duration = static_cast<float>(f.Duration * static_cast<double>(Sz(783)));
+      f.SetSoundLength(f.SoundLength * static_cast<double>(Sz(kFermataFactor)));
+      f.Duration = static_cast<float>(f.Duration * static_cast<double>(Sz(kFermataFactor)));
     }
     s.FermataPending = 0;
   }
@@ -127,9 +130,9 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
   if (s.StaccatoPending == 1) {
     if (exporting) {
       s.TenutoPending = 0;
-      f.SoundLength = ToInt32(Sz(925));
+      f.SoundLength = ToInt32(Sz(kStaccatoEighths));
     } else {
-      f.SetSoundLength(f.Duration * static_cast<double>(Sz(926)));
+      f.SetSoundLength(f.Duration * static_cast<double>(Sz(kStaccatoFactor)));
     }
     s.StaccatoPending = 0;
   }
@@ -148,17 +151,18 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
   if (s.BeatPosition >= 0 && s.BeatPosition < 17) {
     const int k = static_cast<int>(std::floor(s.BeatPosition));
     const int volume = std::clamp(part, 0, 20);
-    const double v = static_cast<double>(Sz(kAccentFactor)) * Sz(939 + volume) * Sz(320 + k) / 120.0;
+    const double v =
+        static_cast<double>(Sz(kAccentFactor)) * Sz(kVoiceVolumeBase - 1 + volume) * Sz(kBeatStrengthBase + k) / 120.0;
     f.Velocity = static_cast<uint8_t>(std::clamp(ToInt32(std::min(v, 127.0)), 0, 127));
   }
 
   // 10. The position moves on and wraps at the bar length; the bar's count
   // does not wrap.
-  s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) / s.NoteUnit);
-  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) / s.NoteUnit);
+  s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(kMetreDenominator) / s.NoteUnit);
+  s.UnwrappedBeatPosition = static_cast<Single>(s.UnwrappedBeatPosition + Sz(kMetreDenominator) / s.NoteUnit);
   const int wraps = exporting ? 1 : 2;
-  for (int i = 0; i < wraps && Sz(412) > 0 && s.BeatPosition >= Sz(412); ++i)
-    s.BeatPosition = s.BeatPosition - Sz(412);
+  for (int i = 0; i < wraps && Sz(kMetreNumerator) > 0 && s.BeatPosition >= Sz(kMetreNumerator); ++i)
+    s.BeatPosition = s.BeatPosition - Sz(kMetreNumerator);
 
   // 11. An accent lasts one note.
   Sz(kAccentFactor) = 1.0f;
@@ -175,9 +179,9 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
       f.Duration = static_cast<float>(f.Duration * (two ? 1.75 : 1.5));
       f.SetSoundLength(f.SoundLength * (two ? 1.75 : 1.5));
     }
-    s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(413) * (two ? 0.75 : 0.5) / s.NoteUnit);
+    s.BeatPosition = static_cast<Single>(s.BeatPosition + Sz(kMetreDenominator) * (two ? 0.75 : 0.5) / s.NoteUnit);
     s.UnwrappedBeatPosition =
-        static_cast<Single>(s.UnwrappedBeatPosition + Sz(413) * (two ? 0.75 : 0.5) / s.NoteUnit);
+        static_cast<Single>(s.UnwrappedBeatPosition + Sz(kMetreDenominator) * (two ? 0.75 : 0.5) / s.NoteUnit);
   }
 
   // 14. A note inside a tie is summed into the tie's first note and silenced.

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
 #include "playback/bar_fields.h"
+#include "playback/compile_state.h"
 
 namespace {
 
@@ -27,16 +29,16 @@ bool IsPartStart(int part, const WalkPosition& pos) { return pos.Column == First
 // starts the count again); a volta whose label does not name this pass is
 // skipped to its end mark.
 void VoltaRule(int part, WalkPosition& pos, ScoreCell& v) {
-  if (Sz(1226) != v.Velocity) {
-    v.Velocity = static_cast<uint8_t>(vb::CLng(Sz(1226)) & 0xFF);
+  if (Sz(kStartReturns) != v.Velocity) {
+    v.Velocity = static_cast<uint8_t>(vb::CLng(Sz(kStartReturns)) & 0xFF);
     if (v.MidiKey > 1) --v.MidiKey;
   }
-  if (Sz(1227) != v.SoundLength) {
-    v.SoundLength = vb::CLng(Sz(1227));
+  if (Sz(kDalSegnoJumps) != v.SoundLength) {
+    v.SoundLength = vb::CLng(Sz(kDalSegnoJumps));
     v.MidiKey = 1;
   }
-  if (Sz(1228) != v.Duration) {
-    v.Duration = Sz(1228);
+  if (Sz(kDaCapoJumps) != v.Duration) {
+    v.Duration = Sz(kDaCapoJumps);
     v.MidiKey = 1;
   }
   if (v.MidiKey < 255) ++v.MidiKey;
@@ -76,7 +78,7 @@ void RepeatEndRule(int part, WalkPosition& pos, const ScoreCell& bar) {
   const int k = PairedRepeatStart(bar);
   const PartStateEntry& start = Entry(1, InTable(k, part) ? k : 0, part);
   WalkJump(part, pos, start.Column, start.Line);
-  if (IsPartStart(part, pos)) Sz(1226) += 1;
+  if (IsPartStart(part, pos)) Sz(kStartReturns) += 1;
 }
 
 void BarKindRule(int part, WalkPosition& pos, const ScoreCell& bar) {
@@ -104,10 +106,10 @@ void BarKindRule(int part, WalkPosition& pos, const ScoreCell& bar) {
       if (bar.符号类别 == 245) {
         const PartStateEntry& segno = Entry(7, 0, part);
         WalkJump(part, pos, segno.Column, segno.Line);
-        Sz(1227) += 1;
+        Sz(kDalSegnoJumps) += 1;
       } else {
         WalkJump(part, pos, FirstColumn, part - 1);
-        Sz(1228) += 1;
+        Sz(kDaCapoJumps) += 1;
       }
       return;
     }
@@ -127,8 +129,8 @@ void WalkStep(int part, WalkPosition& pos) {
   pos.Column += 1;
   if (pos.Column > ColumnsPerRow - 1) {
     pos.Column = FirstColumn;
-    pos.SystemLine += std::max(1, vb::CLng(Sz(451)));
-    if (pos.SystemLine + part - 1 > Sz(62)) pos.Done = 1;
+    pos.SystemLine += std::max(1, vb::CLng(Sz(kVoices)));
+    if (pos.SystemLine + part - 1 > Sz(kLastLineIndex)) pos.Done = 1;
   }
   pos.Line = pos.SystemLine + part - 1;
   if (part < 1 || part > 16 || !Cells.Contains(pos.Column, kBarRow, pos.Line)) return;
@@ -150,8 +152,8 @@ KeptWalkState SaveWalkState() {
         const int16_t flag = Entry(kind, number, part).Flag;
         if (flag != 0) kept.Flags.push_back({{kind, number, part}, flag});
       }
-  for (int i = 0; i < 3; ++i) kept.Counts[i] = Sz(1226 + i);
-  const int lastLine = std::min(Cells.LineHi(), vb::CLng(Sz(62)) + 16);
+  for (int i = 0; i < 3; ++i) kept.Counts[i] = Sz(kStartReturns + i);
+  const int lastLine = std::min(Cells.LineHi(), vb::CLng(Sz(kLastLineIndex)) + 16);
   for (int line = 0; line <= lastLine; ++line)
     for (int column = FirstColumn; column <= ColumnsPerRow - 1; ++column) {
       if (!Cells.Contains(column, kBarRow, line)) continue;
@@ -165,7 +167,7 @@ KeptWalkState SaveWalkState() {
 
 void RestoreWalkState(const KeptWalkState& kept) {
   for (const auto& [key, flag] : kept.Flags) Entry(key[0], key[1], key[2]).Flag = flag;
-  for (int i = 0; i < 3; ++i) Sz(1226 + i) = kept.Counts[i];
+  for (int i = 0; i < 3; ++i) Sz(kStartReturns + i) = kept.Counts[i];
   for (const auto& [at, v] : kept.Voltas) {
     if (!Cells.Contains(at.first, kVoltaRow, at.second)) continue;
     ScoreCell& cell = Cells(at.first, kVoltaRow, at.second);

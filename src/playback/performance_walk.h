@@ -3,8 +3,8 @@
 // bar-repeat signs, returns to the start, D.S., D.C. and Fine that the
 // compiler recorded. The player and the MIDI export walk each keep their own
 // position per part and use the same step; the taken flags in
-// PartStateTable, the jump counts Sz(1226..1228), the volta pass counts and
-// the bar-repeat signs' state in the cells are common to both.
+// PartStateTable, the jump counts Sz(kStartReturns..kDaCapoJumps), the volta
+// pass counts and the bar-repeat signs' state in the cells are common to both.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ struct WalkPosition {
   int32_t Done = 0;        // 1 once past the last line, or at a Fine after a D.S. or D.C.
 };
 
-// One step of part p (1..Sz(451)); afterwards the position names the column
+// One step of part p (1..Sz(kVoices)); afterwards the position names the column
 // and line the caller handles next (after a jump, the target).
 void WalkStep(int part, WalkPosition& pos);
 // Moves part p to (column, line); the next step continues at column + 1.

@@ -5,7 +5,9 @@
 
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
@@ -15,7 +17,7 @@ std::array<PlayMark, 2> PlayMarks;
 namespace {
 
 int Slot() { return std::clamp(vb::CLng(Sz(kPlayMarkSlot)), 0, 1); }
-int Parts() { return std::clamp(vb::CLng(Sz(451)), 0, 16); }
+int Parts() { return std::clamp(vb::CLng(Sz(kVoices)), 0, 16); }
 
 void MoveCursorLine(int column, int line) {
   const int d = CursorLineIndex(line);
@@ -29,7 +31,7 @@ int CursorX(int column, int line) { return vb::CLng(XFromColumn(column, line)); 
 
 int CursorLineIndex(int line) {
   if (!LineMapInverse.InRange(line)) return -1;
-  return LineMapInverse(line) - vb::CLng(Sz(61));
+  return LineMapInverse(line) - vb::CLng(Sz(kFirstShown));
 }
 
 void CountChordForBookmark() {

@@ -10,7 +10,9 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "platform/monotonic_clock.h"
@@ -46,7 +48,7 @@ std::function<void()> g_whenLeft;
 uint32_t g_serial = 0;
 std::vector<TimedNote> g_scheduled;
 
-int PartCount() { return std::clamp(vb::CLng(Sz(451)), 0, kMaxParts); }
+int PartCount() { return std::clamp(vb::CLng(Sz(kVoices)), 0, kMaxParts); }
 
 PlayPartState& Part(int p) { return PlayParts(p); }
 
@@ -96,8 +98,8 @@ void FollowChord(int j) {
   const QueuedChord& chord = Part(j).Slot(-1);
   const int c = chord.Column, l = chord.Line;
   if (!LineMapInverse.InRange(l) || !Cells.Contains(c, kBarRow, l)) return;
-  const int n = std::max(1, vb::CLng(Sz(451)));
-  const int first = vb::CLng(Sz(61));
+  const int n = std::max(1, vb::CLng(Sz(kVoices)));
+  const int first = vb::CLng(Sz(kFirstShown));
   const int k = LineMapInverse(l) - first;
   const bool barEmpty = Cells.Read(c, kBarRow, l).符号类别 == 0;
   const bool normalLine = LineStyleTable.InRange(l) && LineStyleTable(l).LineKind == 0;
@@ -264,7 +266,7 @@ void ResetPlayer() {
   StepPart = 0;
   PlayEnded = 0;
   PartChannel.Fill(0);
-  const int n = std::max(1, vb::CLng(Sz(451)));
+  const int n = std::max(1, vb::CLng(Sz(kVoices)));
   const int v = LeadingNumber(WindowHooks.PlayStartLine ? WindowHooks.PlayStartLine() : std::string("1"));
   const int systemLine = n * vb::IntDiv(v - 1, n);
   for (int p = 0; p <= 20; ++p) {
@@ -314,8 +316,8 @@ void ScheduleChord(int part) {
     const int e = mark.Used == 1 ? b : mark.MarkInForce;
     if (e < 0 || e > 5000) continue;
     const ChangeMark& inForce = ChangeMarkTable.Read(e);
-    Sz(360 + v) = static_cast<Single>(inForce.Instrument[static_cast<size_t>(v)]);
-    Sz(700 + v) = static_cast<Single>(inForce.DrumFlag[static_cast<size_t>(v)]);
+    Sz(kInstrumentBase + v) = static_cast<Single>(inForce.Instrument[static_cast<size_t>(v)]);
+    Sz(kDrumFlagBase + v) = static_cast<Single>(inForce.DrumFlag[static_cast<size_t>(v)]);
     ChannelOfPart(std::min(v, 15));
     if (mark.Used == 1) chord.ChangeMark = true;
   }
@@ -349,7 +351,7 @@ void PlayPart() {
     bool ended = true;
     for (int j = 1; j <= parts; ++j) {
       const PlayPartState& f = Part(j);
-      const double end = Sz(739 + j) == 1 ? NextStart(f) : SoundEnd(f);
+      const double end = Sz(kPlayStyleBase - 1 + j) == 1 ? NextStart(f) : SoundEnd(f);
       if (end > now) ended = false;
     }
     if (ended) {

@@ -70,7 +70,7 @@ void VoltaEndStep(ScoreCompiler& c, int part, int column, int row, int line);
 void BarRepeatStep(ScoreCompiler& c, int part, int column, int row, int line);
 void BarCheck(ScoreCompiler& c, int column, int row, int line);
 // The reset at the top of the walk when a bar line asked for the pickup
-// restart (Sz(453) = 2).
+// restart (Sz(kPickupPass) = 2).
 void PickupRestart(ScoreCompiler& c);
 
 // True for the codes the compiler pitches and times: the numbered digits

@@ -13,6 +13,7 @@
 
 #include "editing/cursor_control.h"
 #include "editing/entry_cursor.h"
+#include "editing/tool_state.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/input_modes.h"
 #include "mainwindow/keyboard_entry.h"

@@ -20,6 +20,7 @@
 #include "editing/cursor_control.h"
 #include "editing/entry_cursor.h"
 #include "editing/midi_key_entry.h"
+#include "editing/tool_state.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"

@@ -16,6 +16,9 @@
 
 #include "editing/cell_popup_menu.h"
 #include "editing/hover_sprite.h"
+#include "editing/tool_state.h"
+#include "model/editor_modes.h"
+#include "model/option_settings.h"
 #include "model/undo_rings.h"
 #include "mainwindow/control_state.h"
 #include "model/message_texts.h"

@@ -13,8 +13,10 @@
 #include "editing/block_editor.h"
 #include "editing/voice_count.h"
 #include "editor_fixture.h"
+#include "editing/tool_state.h"
 #include "mainwindow/control_state.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "scripted_prompter.h"
 

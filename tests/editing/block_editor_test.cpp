@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "block_test_state.h"
+#include "editing/block_editor.h"
+#include "editing/tool_state.h"
 #include "mainwindow/control_state.h"
+#include "model/editor_modes.h"
+#include "model/score_settings.h"
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include "block_test_state.h"
 
+#include "editing/block_editor.h"
+#include "editing/tool_state.h"
+#include "model/option_settings.h"
+
 namespace {
 
 // The act point and amount of a column operation, as the click entry sets

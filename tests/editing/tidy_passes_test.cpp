@@ -2,7 +2,9 @@
 
 #include "block_test_state.h"
 #include "editing/tidy_passes.h"
+#include "editing/tool_state.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "block_test_state.h"
 #include "editing/voice_count.h"
 #include "mainwindow/control_state.h"
+#include "model/score_settings.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "model/bar_numbers.h"
 #include "model/cell_routines.h"
 #include "model/new_score.h"
+#include "model/player_flags.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/window_hooks.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/arc_labels.h"
+#include "model/player_flags.h"
 #include "playback/performance_walk.h"
 #include "playback_fixture.h"
 
