@@ -53,6 +53,27 @@ void InitDrumMap() {
   }
 }
 
+void DefaultVoicePlayback() {
+  for (int k = 0; k <= 16; ++k) {
+    Sz(kVoiceVolumeBase + k) = 110;
+    Sz(kBeatStrengthBase + k) = 116;
+    Sz(kInstrumentBase + k) = 0;
+    Sz(kDrumFlagBase + k) = 0;
+    Sz(kPlayStyleBase + k) = 0;
+    Sz(kGroupKindBase + k) = 0;
+  }
+  Sz(kMetreNumerator) = 4;
+  Sz(kMetreDenominator) = 4;
+  // The first four beats of a 4/4 bar: strong, weak, medium, weak.
+  Sz(kBeatStrengthBase) = 120;
+  Sz(kBeatStrengthBase + 1) = 100;
+  Sz(kBeatStrengthBase + 2) = 110;
+  Sz(kBeatStrengthBase + 3) = 90;
+  Sz(kBaseOctave) = 0;
+  Sz(kSettingsFirstVoice) = 0;  // current voice of the playback settings dialog
+  for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;  // pan centre
+}
+
 void BuildInitialChangeMark() {
   ChangeMark& m = ChangeMarkTable(0);
   m.Used = 1;
@@ -130,28 +151,9 @@ void NewScore() {
 
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2, kNewScoreLineHi);
 
-  for (int k = 0; k <= 16; ++k) {
-    Sz(kVoiceVolumeBase + k) = 110;
-    Sz(kBeatStrengthBase + k) = 116;
-    Sz(kInstrumentBase + k) = 0;
-    Sz(kDrumFlagBase + k) = 0;
-    Sz(kPlayStyleBase + k) = 0;
-    Sz(kGroupKindBase + k) = 0;
-  }
-
+  DefaultVoicePlayback();
   InitDrumMap();
-
-  Sz(kMetreNumerator) = 4;
-  Sz(kMetreDenominator) = 4;
-  Sz(kBeatStrengthBase) = 120;
-  Sz(kBeatStrengthBase + 1) = 100;
-  Sz(kBeatStrengthBase + 2) = 110;
-  Sz(kBeatStrengthBase + 3) = 90;
   Sz(kTempo) = 100;
-  Sz(kBaseOctave) = 0;
-  Sz(kSettingsFirstVoice) = 0;  // current voice of the playback settings dialog
-
-  for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;  // pan centre
 
   for (int k = -1; k <= 1200; ++k) ClefOffsets(k) = 0;
 

@@ -7,5 +7,8 @@ void NewScore();
 void DefaultTextFonts();
 // The percussion key of every staff row for voices 0..16.
 void InitDrumMap();
+// The playback values of every voice, 4/4 and its beat strengths, the base
+// octave and centred pans: what a new score and the restored defaults start from.
+void DefaultVoicePlayback();
 // Writes the score's initial settings into ChangeMarkTable entry 0.
 void BuildInitialChangeMark();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/new_score.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
@@ -47,21 +48,5 @@ void 预定1() {
   Sz(kAutoStemFlip) = 0;
   BackgroundColour = 16777215;       // white
   SeZiInstance().Value = 12632256;   // light grey
-  for (int k = 0; k <= 16; ++k) {
-    Sz(kVoiceVolumeBase + k) = 110;
-    Sz(kBeatStrengthBase + k) = 116;
-    Sz(kInstrumentBase + k) = 0;
-    Sz(kDrumFlagBase + k) = 0;
-    Sz(kPlayStyleBase + k) = 0;
-    Sz(kGroupKindBase + k) = 0;
-  }
-  Sz(kMetreNumerator) = 4;
-  Sz(kMetreDenominator) = 4;
-  Sz(kBeatStrengthBase) = 120;
-  Sz(kBeatStrengthBase + 1) = 100;
-  Sz(kBeatStrengthBase + 2) = 110;
-  Sz(kBeatStrengthBase + 3) = 90;
-  Sz(kBaseOctave) = 0;
-  Sz(kSettingsFirstVoice) = 0;
-  for (int k = 0; k <= 15; ++k) Sz(kPanBase + k) = 64;
+  DefaultVoicePlayback();
 }
