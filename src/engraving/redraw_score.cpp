@@ -199,13 +199,6 @@ namespace {
 
 // --- lyrics ---------------------------------------------------------------
 
-// Byte length of the UTF-8 character that starts at s[i].
-size_t CharBytes(std::string_view s, size_t i) {
-  unsigned char b = static_cast<unsigned char>(s[i]);
-  size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-  return i + n <= s.size() ? n : s.size() - i;
-}
-
 // Splits a lyric text at its line breaks (a carriage return and the
 // character after it) into LyricVerses; the verses keep their storage from
 // one line to the next.
@@ -246,7 +239,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, doubl
   double leftOutX = 0;
   std::string leftOutText;
   for (size_t i = 0; i < verse.size();) {
-    size_t n = CharBytes(verse, i);
+    size_t n = vb::CharBytes(verse, i);
     std::string_view ch(verse.data() + i, n);
     const bool prints = ch != " ";
     if (capToPage || prints) {

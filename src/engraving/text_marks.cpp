@@ -152,13 +152,6 @@ void SetTextFont(Surface& s, std::string_view text, double& startX, double& star
   startY = Pass.Y - lineHeight / 2;
 }
 
-// Byte length of the UTF-8 character that starts at s[i].
-size_t CharBytes(std::string_view s, size_t i) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-  return i + n <= s.size() ? n : s.size() - i;
-}
-
 // Prints the text line by line: each carriage return ends a line and the
 // character after it (the line feed) is dropped. Of the lines that end in a
 // line break at most 11 are printed; the last line is printed only when the
@@ -174,7 +167,7 @@ void PrintTextLines(Surface& s, std::string_view text, double x, double y, doubl
     } else {
       piece.assign(text.substr(0, cr));
       const size_t after = cr + 1;
-      text = after < text.size() ? text.substr(after + CharBytes(text, after)) : std::string_view();
+      text = after < text.size() ? text.substr(after + vb::CharBytes(text, after)) : std::string_view();
     }
     s.CurrentX = x;
     s.CurrentY = y + j * lineHeight;

@@ -56,17 +56,10 @@ constexpr double kPaperEdgeStrip = 360;
 // takes a further line.
 constexpr double kSmallestLabelShare = 0.7;
 
-// Byte length of the UTF-8 character that starts at text[i].
-size_t CharLength(const std::string& text, size_t i) {
-  const unsigned char b = static_cast<unsigned char>(text[i]);
-  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-  return std::min(n, text.size() - i);
-}
-
 // The text cut into `count` pieces of characters as even as they come.
 std::vector<std::string> SplitLabel(const std::string& text, int count) {
   std::vector<size_t> starts;
-  for (size_t i = 0; i < text.size(); i += CharLength(text, i)) starts.push_back(i);
+  for (size_t i = 0; i < text.size(); i += vb::CharBytes(text, i)) starts.push_back(i);
   std::vector<std::string> pieces;
   const size_t chars = starts.size();
   for (int k = 0; k < count; ++k) {

@@ -117,17 +117,21 @@ std::string Right(std::string_view s, int n) {
   return std::string(s.substr(s.size() - static_cast<size_t>(n)));
 }
 
+size_t CharBytes(std::string_view s, size_t i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  return i + n <= s.size() ? n : s.size() - i;
+}
+
 namespace {
 // Byte offsets of each UTF-8 character start, plus the end.
 size_t CharOffset(std::string_view s, int chars) {
   size_t i = 0;
   while (chars > 0 && i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    i += n;
+    i += CharBytes(s, i);
     --chars;
   }
-  return i < s.size() ? i : s.size();
+  return i;
 }
 }  // namespace
 

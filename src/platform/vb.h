@@ -87,6 +87,9 @@ std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
 // Len$ of a UTF-8 text counted in characters (as the original counted them).
 int Len(std::string_view utf8);
+// Byte length of the UTF-8 character that starts at s[i], cut to what is
+// left of s (a stray byte counts as one character).
+size_t CharBytes(std::string_view s, size_t i);
 // Character-based Mid$/InStr for UTF-8 texts.
 std::string MidChars(std::string_view utf8, int start, int length = -1);
 int InStrChars(int start, std::string_view hay, std::string_view needle);
