@@ -13,6 +13,7 @@
 #include "engraving/cell_dispatch.h"
 #include "engraving/chord_column.h"
 #include "engraving/pass_surface.h"
+#include "engraving/staff_digit_cells.h"
 #include "engraving/status_panels.h"
 #include "model/editor_modes.h"
 #include "model/page_settings.h"
@@ -366,8 +367,6 @@ const TwipsRect* BandOf(int32_t shown) {
   const size_t k = static_cast<size_t>(shown - g_partial.first);
   return k < g_partial.bands.size() ? &g_partial.bands[k] : nullptr;
 }
-
-bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
 
 // True for a cell that draws with the glyph, the note place or the font
 // another cell left behind.

@@ -30,8 +30,6 @@ void Glyph(const CellContext& c, int glyph, double shiftX = 0, double shiftY = 0
   DrawGlyphAt(c.x, c.y);
 }
 
-bool IsDigitRow(int row) { return (row - 23) % 6 == 0; }
-
 // The bar-line and line-start drawings read the cell from the pass state.
 void HandToPass(const CellContext& c) {
   Pass.Column = c.column;
@@ -71,16 +69,22 @@ DotSet OctaveDots(int code) {
 
 }  // namespace
 
-void DrawCellAccidental(CellContext& c) {
-  int glyph;
-  switch (CellOf(c).升降记号) {
-    case 1: glyph = 51; break;
-    case 2: glyph = 55; break;
-    case 3: glyph = 52; break;
-    case -1: glyph = 53; break;
-    case -2: glyph = 54; break;
-    default: return;
+bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
+
+int AccidentalGlyph(int sign) {
+  switch (sign) {
+    case 1: return 51;
+    case 2: return 55;
+    case 3: return 52;
+    case -1: return 53;
+    case -2: return 54;
+    default: return 0;
   }
+}
+
+void DrawCellAccidental(CellContext& c) {
+  const int glyph = AccidentalGlyph(CellOf(c).升降记号);
+  if (glyph == 0) return;
   Glyph(c, glyph, NominalColumnWidth / 1.5 / 15);
 }
 

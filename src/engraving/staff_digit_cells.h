@@ -16,6 +16,13 @@ struct CellContext {
   int32_t workPosition = 0;               // the renderer's work position
 };
 
+// True for the rows that hold the digits of numbered notation (23 and every
+// sixth row from it).
+bool IsDigitRow(int32_t row);
+// The glyph of an accidental (1 sharp, 2 double sharp, 3 natural, -1 flat,
+// -2 double flat), or 0 for none.
+int AccidentalGlyph(int sign);
+
 // The sign of the cell's accidental, 120 twips left of its point.
 void DrawCellAccidental(CellContext& cell);
 // Numbered-notation digit (codes -1, 1, 2, 3); the renderer has chosen

@@ -5,6 +5,7 @@
 
 #include <QRectF>
 
+#include "engraving/staff_digit_cells.h"
 #include "model/glyph_atlas.h"
 #include "model/option_settings.h"
 #include "platform/music_glyphs.h"
@@ -150,15 +151,7 @@ double TieEnd(int c, int r, int line, double x) {
   if (!Cells.Contains(c, r, line)) return x;
   const ScoreCell& cell = Cells.Read(c, r, line);
   double end = x - NoteHalfWidth(cell) - kTieGap;
-  int sign = 0;
-  switch (cell.升降记号) {
-    case 1: sign = 51; break;
-    case 2: sign = 55; break;
-    case 3: sign = 52; break;
-    case -1: sign = 53; break;
-    case -2: sign = 54; break;
-    default: break;
-  }
+  const int sign = AccidentalGlyph(cell.升降记号);
   // Accidentals stand 120 twips before the note, at the atlas's 19 points.
   if (sign != 0 && IsArcNoteCode(cell.符号类别)) end = std::min(end, x - 120 + GlyphInk(sign, 19 * Zoom).left() - kTieGap);
   return end;
