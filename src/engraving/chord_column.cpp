@@ -130,6 +130,10 @@ void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
   }
 }
 
+bool StemPointsDown(const ScoreCell& note) {
+  return (note.共颠倒标 == 1 && note.共旋律号 != 2) || note.共旋律号 == 1;
+}
+
 void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
   const ScoreCell& cell = Cells.Read(column, row, line);
   int glyph;
@@ -142,7 +146,7 @@ void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
     case 192: glyph = 138; break;
     default: return;
   }
-  if ((cell.共颠倒标 == 1 && cell.共旋律号 != 2) || cell.共旋律号 == 1) glyph -= 6;
+  if (StemPointsDown(cell)) glyph -= 6;
   CurrentGlyph = glyph;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct ScoreCell;
+
 // Rows of the voice's notes and rests in the column (rows grow downward);
 // the *Head* rows count the notes only. 0 when none was found.
 struct ColumnNoteRangeType {
@@ -34,6 +36,9 @@ int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice);
 void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
 // How many divisions of x by d (1..10) bring it below 1; 0 when 10 do not.
 int32_t HalvingCount(double x, double d);
+// True when the note's stem (and flag) points down: a stem turned down,
+// unless the note is of voice 2, and every stem of voice 1.
+bool StemPointsDown(const ScoreCell& note);
 // CurrentGlyph := the stem-and-flag glyph of the cell.
 void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
 // The chord of the voice at note size `size` on the pass surface: the main

@@ -5,6 +5,7 @@
 
 #include <QRectF>
 
+#include "engraving/chord_column.h"
 #include "engraving/staff_digit_cells.h"
 #include "model/glyph_atlas.h"
 #include "model/option_settings.h"
@@ -105,8 +106,6 @@ double TieEndOffset(int c, int r, int line, bool above) {
   return offset + kTieGap;
 }
 
-bool StemUp(const ScoreCell& note);
-
 // Where a tie leaving the note at (c, r) begins: after its head, and after
 // its dots and its flag where they stand on the tie's side.
 double TieStart(int c, int r, int line, double x, double y, double yEnd, bool above) {
@@ -130,7 +129,7 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
     const double last = x + 15.0 * (cell.附点音符 == 2 ? (flagged ? 21 : 16) : (flagged ? 14 : 9));
     if (dotY + dotRadius > bandTop && dotY - dotRadius < bandBottom) start = std::max(start, last + dotRadius + kTieGap);
   }
-  if (cell.共组合标 == 0 && cell.增减时线 >= 24 && StemUp(cell) == above) {
+  if (cell.共组合标 == 0 && cell.增减时线 >= 24 && StemPointsDown(cell) != above) {
     int flag = 0;
     switch (cell.增减时线) {
       case 24: flag = 135; break;
@@ -235,11 +234,6 @@ double StemReach(int value) {
   return 3.0 * space;
 }
 
-bool StemUp(const ScoreCell& note) {
-  const bool down = (note.共颠倒标 == 1 && note.共旋律号 != 2) || note.共旋律号 == 1;
-  return !down;
-}
-
 // The edge of what the notes of columns first..last of the line put on the
 // page on one side: the top for side -1, the bottom for side +1. Each mark
 // reaches `side` times its own distance from its row; the edge is the
@@ -264,7 +258,7 @@ double NotesEdge(int first, int last, int line, int position, int side) {
           continue;
         }
         edge = farther(edge, y + side * (0.5 * space));
-        if (cell.增减时线 < 6 || StemUp(cell) != above) continue;
+        if (cell.增减时线 < 6 || StemPointsDown(cell) == above) continue;
         if (cell.共组合标 != 0) {
           // A beam lies three staff spaces beyond the line through the
           // outermost heads of its group, a beam's thickness more.
