@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -32,7 +33,6 @@ bool LineHoldsOnlyPlainBarLines(int line) {
   return true;
 }
 
-constexpr int kBarsPerLine = 1136;
 constexpr int kNoAutomaticBars = -1;
 
 // The note columns of one bar of each bars-per-line option, 0..2: a bar of
@@ -112,11 +112,11 @@ void RelayAutoBarLines() {
 }
 
 void AutoBarLines() {
-  if (Sz(kBarsPerLine) == kNoAutomaticBars) return;
+  if (Sz(kBarInterval) == kNoAutomaticBars) return;
   int32_t perSystem = vb::CLng(Sz(kVoices));
   if (perSystem < 1) return;  // no staves: nothing to divide
   const std::vector<int> columns =
-      BarLineColumns(BarLinesFollowMetre ? OpeningMetreBarColumns() : OptionBarColumns(Sz(kBarsPerLine)));
+      BarLineColumns(BarLinesFollowMetre ? OpeningMetreBarColumns() : OptionBarColumns(Sz(kBarInterval)));
   if (columns.empty()) return;
   // The standard width of a bar: the line's note span shared by its bars
   // (18, 14 and 9 for the three options).
@@ -136,10 +136,10 @@ void AutoBarLines() {
 
 void LayNewScoreBarLines(bool ruleChosen) {
   BarLinesFollowMetre = !ruleChosen;
-  if (BarLinesFollowMetre && Sz(kBarsPerLine) != kNoAutomaticBars) {
+  if (BarLinesFollowMetre && Sz(kBarInterval) != kNoAutomaticBars) {
     const int barColumns = OpeningMetreBarColumns();
     for (int option = 0; option <= 2; ++option)
-      if (OptionBarColumns(static_cast<Single>(option)) == barColumns) Sz(kBarsPerLine) = static_cast<Single>(option);
+      if (OptionBarColumns(static_cast<Single>(option)) == barColumns) Sz(kBarInterval) = static_cast<Single>(option);
     if (BarLineColumns(barColumns).empty()) {
       const Metre m = OpeningMetre();
       Announce(WindowHooks.StatusText, 1,
