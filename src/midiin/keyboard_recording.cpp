@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "editing/midi_key_entry.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr const char* kSettingsFile = "dzqj.ini";
 constexpr const char* kRecentFile = "savefil2j.ini";
 constexpr int kKeys = 51;
+
+// The accompaniment strengths the settings file keeps, in its order: beat 1
+// of one beat a bar, beats 1..2 of two, 1..3 of three, 1..4 of four.
+constexpr std::array<int, 10> kSavedStrengths = {
+    kAccompanimentStrengthBase + 4,  kAccompanimentStrengthBase + 8,  kAccompanimentStrengthBase + 9,
+    kAccompanimentStrengthBase + 12, kAccompanimentStrengthBase + 13, kAccompanimentStrengthBase + 14,
+    kAccompanimentStrengthBase + 16, kAccompanimentStrengthBase + 17, kAccompanimentStrengthBase + 18,
+    kAccompanimentStrengthBase + 19};
 
 const PianoEvent kNoEvent{};
 
@@ -231,11 +240,7 @@ bool HasRecentPianoList() { return QFile::exists(Q(UserFile(kRecentFile))); }
 
 void saveinidzq() {
   RecordWriter w;
-  for (int index : {kAccompanimentStrengthBase + 4, kAccompanimentStrengthBase + 8, kAccompanimentStrengthBase + 9,
-                    kAccompanimentStrengthBase + 12, kAccompanimentStrengthBase + 13, kAccompanimentStrengthBase + 14,
-                    kAccompanimentStrengthBase + 16, kAccompanimentStrengthBase + 17, kAccompanimentStrengthBase + 18,
-                    kAccompanimentStrengthBase + 19})
-    w.Number(Sz(index));
+  for (int index : kSavedStrengths) w.Number(Sz(index));
   w.Integer(KeyboardFormColour);
   w.Number(Sz(kFlatMelodyVelocity));
   w.Number(Sz(kKeyboardSpeed));
@@ -257,11 +262,7 @@ void loadinidzq() {
     if (std::isfinite(v) && v >= lo && v <= hi) Sz(index) = static_cast<Single>(std::floor(v));
   };
   try {
-    for (int index : {kAccompanimentStrengthBase + 4, kAccompanimentStrengthBase + 8, kAccompanimentStrengthBase + 9,
-                      kAccompanimentStrengthBase + 12, kAccompanimentStrengthBase + 13, kAccompanimentStrengthBase + 14,
-                      kAccompanimentStrengthBase + 16, kAccompanimentStrengthBase + 17, kAccompanimentStrengthBase + 18,
-                      kAccompanimentStrengthBase + 19})
-      number(index, 0, 127);
+    for (int index : kSavedStrengths) number(index, 0, 127);
     const double colour = in.ReadNumber();
     if (std::isfinite(colour) && colour >= 0 && colour <= 16777215) KeyboardFormColour = static_cast<int32_t>(colour);
     number(kFlatMelodyVelocity, 0, 1);
