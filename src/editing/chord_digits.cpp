@@ -61,19 +61,22 @@ void WriteSlotCell(int c, int r, int l, const ScoreCell& want, bool chordKind) {
 
 }  // namespace
 
+int DegreeSemitones(int32_t bit) {
+  switch (bit) {
+    case 1: return 1;
+    case 2: return 3;
+    case 4: return 5;
+    case 8: return 6;
+    case 16: return 8;
+    case 32: return 10;
+    case 64: return 12;
+    default: return 0;
+  }
+}
+
 int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
   const int32_t voice = vb::Mod(line, Sz(kVoices));
-  int offset = 0;
-  switch (Cells.Read(column, row, line).音符头) {
-    case 1: offset = 1; break;
-    case 2: offset = 3; break;
-    case 4: offset = 5; break;
-    case 8: offset = 6; break;
-    case 16: offset = 8; break;
-    case 32: offset = 10; break;
-    case 64: offset = 12; break;
-    default: offset = 0; break;  // a rest (128) or no degree
-  }
+  const int offset = DegreeSemitones(Cells.Read(column, row, line).音符头);
   if (offset == 0) {
     if (Sz(kAutoGroupSwitch) == 0) AutoCheckBar(column, row, line);
     Redraw(column);

@@ -18,6 +18,10 @@ inline bool IsChordSlot(int32_t row) {
 // regroups the bar, sounds the digit and redraws. True when a pitched digit
 // was written and sounded.
 bool PlaceChordDigit(int32_t column, int32_t row, int32_t line);
+// The semitones a degree bit (1 for degree 1 .. 64 for degree 7) adds to MIDI
+// key 59, before the clef's and the octave's shifts; 0 for a rest (128) or no
+// degree.
+int DegreeSemitones(int32_t bit);
 // The MIDI pitch of the digit in the cell with its octave mark; 0 for a rest
 // or a cell without a degree.
 int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line);

@@ -33,20 +33,6 @@ constexpr int kCountRow = 46;
 
 int32_t SzInt(int index) { return vb::CLng(Sz(index)); }
 
-// Semitones above the tonic's lower neighbour of a degree bit; 0 for none.
-int DegreeOffset(int32_t bit) {
-  switch (bit) {
-    case 1: return 1;
-    case 2: return 3;
-    case 4: return 5;
-    case 8: return 6;
-    case 16: return 8;
-    case 32: return 10;
-    case 64: return 12;
-    default: return 0;
-  }
-}
-
 int OctaveOffset(int32_t shift) {
   switch (shift) {
     case 1: return 12;
@@ -78,7 +64,7 @@ std::optional<PageCell> PressCell(double x, double y) {
 }
 
 void AuditionAt(const PageCell& at) {
-  const int offset = DegreeOffset(DegreeBit);
+  const int offset = DegreeSemitones(DegreeBit);
   if (offset == 0) return;
   const int32_t voice = vb::Mod(at.line, Sz(kVoices));
   const bool percussion = Sz(kDrumFlagBase + voice) == 1;
