@@ -85,6 +85,7 @@ void StartTrackReading() {
   g_firstOnsetNode = nullptr;
   g_onsetTick = -1;
   g_drumNodes.clear();
+  g_statusCutIn = false;
 }
 
 void ClearChannelFacts() {
@@ -364,7 +365,6 @@ int ReadMidiTracks(std::string_view file) {
     DrumSeen = 0;
     g_trackTicks = 0;
     StartTrackReading();
-    g_statusCutIn = false;
     int64_t p = -1;
     for (int64_t offset : {0, -1, -2, 1, 2})
       if (expected + offset >= 0 && TagAt(file, expected + offset, "MTrk")) {
@@ -468,7 +468,6 @@ void ClearMidiReading() {
 }
 
 void ClearMidiImport() {
-  ReleaseTrackLists();
   NewScore();
   ClearMidiReading();
   ClearImportWriting();
