@@ -83,8 +83,6 @@ bool InRing(int s, int from, int to) {
   return false;
 }
 
-void RestoreRecords(const Ctrlz& step) { step.RestoreCells(); }
-
 }  // namespace
 
 bool ArcClickRefused(int32_t column, int32_t row, int32_t line) {
@@ -186,7 +184,7 @@ void TakeBackCurveStart() {
   if (g_startSlot == index) {
     // The newest step: its cells go back and the ring steps back over it,
     // with nothing left to redo.
-    RestoreRecords(*step);
+    step->RestoreCells();
     int back = index - 1;
     if (back < 0) back = 30;
     Sz(kUndoIndex) = static_cast<Single>(back);
@@ -200,7 +198,7 @@ void TakeBackCurveStart() {
     SetRedoEnabled(false);
   } else {
     // Later steps follow it: only its cells go back.
-    RestoreRecords(*step);
+    step->RestoreCells();
   }
   RedrawWholePage();
 }
