@@ -18,8 +18,8 @@ struct BarRange {
   void (*set)(int);
 };
 constexpr BarRange kBars[] = {
-    {kLyricDrop, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
-    {kLyricOffsetX, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
+    {kLyricDown, -600, 600, &State::LyricY, SeZiWindow::SetLyricYBar},
+    {kLyricAcross, -195, 195, &State::LyricX, SeZiWindow::SetLyricXBar},
     {kTitleOffsetY, -990, 990, &State::TitleY, SeZiWindow::SetTitleYBar},
     {kTitleOffsetX, -1995, 1995, &State::TitleX, SeZiWindow::SetTitleXBar},
     {kPageOffsetY, -1000, 990, &State::PageY, SeZiWindow::SetPageYBar},
@@ -56,8 +56,8 @@ void 保留初始化() {
   Sz(kHideLyrics) = Sz(kPageHideLyrics);
   SeZiWindow::PageSetupFilling = 0;
   SeZiWindow::Option1_Click(StoredPageSettings(kPaper16K) == 1 ? 1 : 0);
-  for (int index : {kDashSpacing, kPageOffsetX, kTitleOffsetX, kLyricOffsetX, kPageOffsetY, kTitleOffsetY,
-                    kLyricSpacing, kLyricDrop, kNoteSpacing, kLineSpacingAdjust, kDashSpacing})
+  for (int index : {kDashSpacing, kPageOffsetX, kTitleOffsetX, kLyricAcross, kPageOffsetY, kTitleOffsetY,
+                    kLyricSpacing, kLyricDown, kNoteSpacing, kLineSpacingAdjust, kDashSpacing})
     SetBar(index);
   StoredPageSettings(kPageBoxesFilling) = 0;
 }

@@ -86,7 +86,7 @@ void SetLyricYBar(int value) {
   EnsureLoaded();
   if (Form.LyricY == value) return;
   Form.LyricY = value;
-  Sz(kLyricDrop) = static_cast<Single>(value);
+  Sz(kLyricDown) = static_cast<Single>(value);
   Notify();
 }
 
@@ -94,7 +94,7 @@ void SetLyricXBar(int value) {
   EnsureLoaded();
   if (Form.LyricX == value) return;
   Form.LyricX = value;
-  Sz(kLyricOffsetX) = static_cast<Single>(value);
+  Sz(kLyricAcross) = static_cast<Single>(value);
   Notify();
 }
 
@@ -196,11 +196,11 @@ void Form_Load() {
   SetFirstIndentBar(FirstLineIndent);
   SetPageXBar(Whole(Sz(kPageOffsetX)));
   SetTitleXBar(Whole(Sz(kTitleOffsetX)));
-  SetLyricXBar(Whole(Sz(kLyricOffsetX)));
+  SetLyricXBar(Whole(Sz(kLyricAcross)));
   SetNoteSpacingBar(Whole(Sz(kNoteSpacing)));
   SetPageYBar(Whole(Sz(kPageOffsetY)));
   SetTitleYBar(Whole(Sz(kTitleOffsetY)));
-  SetLyricYBar(Whole(Sz(kLyricDrop)));
+  SetLyricYBar(Whole(Sz(kLyricDown)));
   SetLineSpacingBar(Whole(Sz(kLineSpacingAdjust)));
   SetDashSpacingBar(Whole(Sz(kDashSpacing)));
   SetLyricSpacingBar(Whole(Sz(kLyricSpacing)));

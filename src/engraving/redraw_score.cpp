@@ -286,7 +286,7 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
-    double y = YFromRowLine(StaffBottomRow, shown) + Sz(kVerseSpacing) * v + Sz(kLyricDown);
+    double y = YFromRowLine(StaffBottomRow, shown) + Sz(kLyricSpacing) * v + Sz(kLyricDown);
     if (printing) {
       PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
     } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&

@@ -9,6 +9,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
 #include "model/layout_values.h"
+#include "model/page_settings.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"

@@ -45,14 +45,6 @@ extern int32_t PrintFlag;   // 1 while drawing on OutputTarget
 extern int32_t PrintMode;   // 1 printer, 4 preview
 extern int32_t PageHeight;  // paper height in twips: 16845 A4, 15313 16K
 
-// The page setting "歌词纵横调整": how far the lyrics stand from their
-// place, in twips; the first verse hangs Sz(kLyricDown) below the bottom
-// staff line and starts Sz(kLyricAcross) right of the first lyric box's
-// place. Each further verse hangs Sz(kVerseSpacing) below the one before.
-inline constexpr int kLyricDown = 1194;
-inline constexpr int kLyricAcross = 1195;
-inline constexpr int kVerseSpacing = 1201;
-
 // Per-line clef offsets and the y of the four line slots beside the shown lines.
 extern VbArray<int32_t, -1, 1200> ClefOffsets;
 extern VbArray<int32_t, 0, 3> LineSlotOffsets;

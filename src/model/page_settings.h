@@ -17,8 +17,12 @@ inline constexpr int kHideTempoMark = 1188;         // box 8 ("显示速度"): 0
 inline constexpr int kPrintEmptyLines = 1190;       // box 10: 1 prints the lines marked empty too
 inline constexpr int kPageShowMetreChanges = 1191;  // box 11: 0 draws no metre change inside the score
 inline constexpr int kPlainPrintedStaff = 1192;     // box 12 ("打印时加粗五线"): 0 prints staff lines and stems bold
-inline constexpr int kLyricDrop = 1194;             // lyric offset down, twips
-inline constexpr int kLyricOffsetX = 1195;          // lyric offset to the right, twips
+// The page setting "歌词纵横调整": how far the lyrics stand from their
+// place, in twips; the first verse hangs Sz(kLyricDown) below the bottom
+// staff line and starts Sz(kLyricAcross) right of the first lyric box's
+// place. Each further verse hangs Sz(kLyricSpacing) below the one before.
+inline constexpr int kLyricDown = 1194;             // lyric offset down, twips
+inline constexpr int kLyricAcross = 1195;           // lyric offset to the right, twips
 inline constexpr int kTitleOffsetY = 1196;          // heading offset down, twips
 inline constexpr int kTitleOffsetX = 1197;          // heading offset to the right, twips
 inline constexpr int kPageOffsetY = 1198;           // whole-page offset down, twips

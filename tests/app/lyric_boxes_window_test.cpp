@@ -15,6 +15,7 @@
 #include "engraving/redraw_score.h"
 #include "mainwindow/main_window.h"
 #include "model/layout_values.h"
+#include "model/page_settings.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
