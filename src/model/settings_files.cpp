@@ -123,6 +123,19 @@ void WriteIni(int running) {
   WriteUserFile(kIniFile, w.Bytes());
 }
 
+// The bytes of a text item as NextItem found it: with doubled quotes made
+// single where it had any.
+std::string ItemBytes(std::string_view raw, bool escaped) {
+  if (!escaped) return std::string(raw);
+  std::string bytes;
+  bytes.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    bytes += raw[i];
+    if (raw[i] == '"') ++i;  // a doubled quote stands for one
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // A recent path as stored: GBK, or UTF-8 for a path that GBK cannot hold
@@ -135,11 +148,7 @@ void WriteRecentPath(RecordWriter& w, const std::string& path) {
 }
 
 std::string RecentPathFromItem(std::string_view raw, bool escaped) {
-  std::string bytes;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    bytes += raw[i];
-    if (escaped && raw[i] == '"') ++i;  // a doubled quote stands for one
-  }
+  const std::string bytes = ItemBytes(raw, escaped);
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString asUtf8 = utf8(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (!utf8.hasError() && !GbkCanHold(asUtf8.toStdString())) return asUtf8.toStdString();
@@ -163,16 +172,7 @@ void Loadini() {
       if (!in.NextItem(raw, quoted, escaped)) break;
       if (item.target == IniTarget::Scratch) continue;
       if (item.target == IniTarget::Picture) {
-        std::string text;
-        if (escaped) {
-          for (size_t i = 0; i < raw.size(); ++i) {
-            text += raw[i];
-            if (raw[i] == '"') ++i;  // a doubled quote stands for one
-          }
-        } else {
-          text.assign(raw);
-        }
-        StrSz(kBackgroundPicture) = GbkToUtf8(text);
+        StrSz(kBackgroundPicture) = GbkToUtf8(ItemBytes(raw, escaped));
         continue;
       }
       double v = 0;
