@@ -122,16 +122,11 @@ const double* KeptTopRows = nullptr;
 static_assert(kKeptFirstLine == kFirstLine);
 static_assert(kKeptPositionCount == kKeptPositions);
 
+// XFromKeptColumn comes here only for a line whose x is not kept yet.
 double XFromRealColumn(double column, int line) {
-  LineX* kept = KeptLineX(line);
-  if (kept == nullptr || std::isnan(kept->lineStart)) {
-    const LineX x = WorkOutLineX(line);
-    if (kept != nullptr) *kept = x;
-    if (column == FirstColumn) return x.lineStart;
-    return x.columnsStart + (column - FirstColumn) * x.width;
-  }
-  if (column == FirstColumn) return kept->lineStart;
-  return kept->columnsStart + (column - FirstColumn) * kept->width;
+  const LineX x = WorkOutLineX(line);
+  if (LineX* kept = KeptLineX(line)) *kept = x;
+  return XOnLine(x, column);
 }
 
 namespace {
@@ -231,9 +226,6 @@ double ColumnWidth(int line) {
 }
 
 double ColumnWidthTop() { return ColumnWidth(0); }
-
-
-
 
 int ColumnFromX(double x, int line) {
   double w = ColumnWidth(line);

@@ -32,16 +32,18 @@ extern const double* KeptTops;
 extern const double* KeptTopRows;
 // x of a fractional column on a line, worked out (and kept) where not kept.
 double XFromRealColumn(double column, int line);
+// x of a fractional column on a line whose parts are x.
+inline double XOnLine(const LineXParts& x, double column) {
+  if (column == FirstColumn) return x.lineStart;
+  return x.columnsStart + (column - FirstColumn) * x.width;
+}
 
 // x of a column on a line; the Pos/PosDraw variants take fractional columns.
 // A pass asks thousands of times: the kept x is read inline.
 inline double XFromKeptColumn(double column, int line) {
   if (KeptLineXs != nullptr && line >= kKeptFirstLine && line - kKeptFirstLine < kKeptLineCount) {
     const LineXParts& x = KeptLineXs[line - kKeptFirstLine];
-    if (!std::isnan(x.lineStart)) {
-      if (column == FirstColumn) return x.lineStart;
-      return x.columnsStart + (column - FirstColumn) * x.width;
-    }
+    if (!std::isnan(x.lineStart)) return XOnLine(x, column);
   }
   return XFromRealColumn(column, line);
 }
