@@ -10,6 +10,7 @@
 #include "model/undo_rings.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
+#include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
 #include "playback/change_marks.h"
@@ -92,9 +93,8 @@ int32_t SoundDigitWithOctave(int32_t column, int32_t row, int32_t line) {
     case 63: octave = -36; break;
     default: break;
   }
-  int32_t pitch = 59 + offset + octave;
-  if (Sz(kDrumFlagBase + voice) != 1) pitch += ClefOffset;
-  return pitch + 12 * vb::CLng(Sz(kOctaveMarkShift));
+  return DegreeKey(offset, octave + 12 * vb::CLng(Sz(kOctaveMarkShift)), LineDegreeTonic(line),
+                   Sz(kDrumFlagBase + voice) == 1);
 }
 
 void SortChordDigits(int32_t column, int32_t row, int32_t line) {

@@ -209,7 +209,7 @@ void MidiKeyEvent(int64_t time, int32_t key, int32_t /*velocity*/, int32_t direc
 
 void StartMidiKeyInput() {
   Sz(kKeyboardSpeed) = Sz(kTempo);
-  Sz(kKeyboardTonic) = KeySigToTonic(Cells.Read(FirstColumn, kLineStartRow, 0).升降记号).value_or(0);
+  Sz(kKeyboardTonic) = static_cast<Single>(LineDegreeTonic(0));
   Sz(kScoreModified) = 1;
   if (Sz(kBlockMarked) == 1) {
     Sz(kBlockMarked) = 0;

@@ -6,6 +6,7 @@
 #include "editing/tool_state.h"
 #include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
+#include "model/pitch_tables.h"
 #include "model/editor_modes.h"
 #include "model/layout_values.h"
 #include "model/option_settings.h"
@@ -68,8 +69,8 @@ void AuditionAt(const PageCell& at) {
   if (offset == 0) return;
   const int32_t voice = vb::Mod(at.line, Sz(kVoices));
   const bool percussion = Sz(kDrumFlagBase + voice) == 1;
-  int32_t pitch = 59 + offset + OctaveOffset(SzInt(kOctaveShift)) + 12 * SzInt(kOctaveMarkShift);
-  if (!percussion) pitch += ClefOffset;
+  const int32_t pitch = DegreeKey(offset, OctaveOffset(SzInt(kOctaveShift)) + 12 * SzInt(kOctaveMarkShift),
+                                  LineDegreeTonic(at.line), percussion);
   for (int i : {kCopyClicks, kManualGroupClicks, kPasteMode, kInsertAllVoices, kInsertInBar, kDeleteAllVoices,
                 kDeleteInBar, kSlurTool, kVoltaTool, kHairpinTool, kTupletTool, kTieTool})
     if (Sz(i) != 0) return;

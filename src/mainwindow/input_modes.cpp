@@ -98,7 +98,7 @@ bool ComputerKeyInputCommand() {
   if (Sz(kComputerKeyInput) == 1) {
     KeyboardModeOn("a20");
     Sz(kKeyboardPlayMode) = 1;
-    Sz(kKeyboardTonic) = static_cast<Single>(KeySigToTonic(Cells.Read(FirstColumn, 5, 0).升降记号).value_or(0));
+    Sz(kKeyboardTonic) = static_cast<Single>(LineDegreeTonic(0));
     // The on-screen keyboard, loaded without being shown, takes the keys.
     RunCommand("FORMDZQ.Load");
     ShowCursorControls(true);

@@ -1,5 +1,6 @@
 #include "model/pitch_tables.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/score_settings.h"
@@ -181,6 +182,18 @@ int32_t PitchToRow(int clef, int key, int pitch, int& accidental) {
 std::optional<int16_t> KeySigToTonic(int keySignature) {
   if (keySignature < -7 || keySignature > 7) return std::nullopt;
   return static_cast<int16_t>(kKeys[static_cast<size_t>(keySignature + 7)].tonic);
+}
+
+int32_t DegreeTonic(int keySignature) { return KeySigToTonic(std::clamp(keySignature, -7, 7)).value_or(0); }
+
+int32_t LineDegreeTonic(int line) {
+  if (!Cells.Contains(FirstColumn, 5, line)) return 0;
+  const ScoreCell& start = Cells.Read(FirstColumn, 5, line);
+  return start.符号类别 == 19 ? DegreeTonic(start.升降记号) : 0;
+}
+
+int32_t DegreeKey(int32_t degreeSemitones, int32_t shiftSemitones, int32_t tonic, bool percussion) {
+  return 59 + degreeSemitones + shiftSemitones + (percussion ? 0 : tonic);
 }
 
 std::optional<int> KeyCodeToSharps(int keyCode) {

@@ -88,6 +88,20 @@ std::optional<std::string> KeyCodeToText(int keyCode);
 // Tonic semitones above C of a key name; 0 for any name not in the table.
 int32_t KeyNameToSemitone(std::string_view name);
 
+// Numbered digits read the line's key: their do is the tonic of the key
+// signature in the line-start cell, as the page draws it (a signature beyond
+// seven sharps or flats counts as seven). DegreeTonic gives the semitones of
+// that tonic above C (-2..9); LineDegreeTonic reads the line's start cell (0
+// for a line without one).
+int32_t DegreeTonic(int keySignature);
+int32_t LineDegreeTonic(int line);
+// The MIDI key of a numbered digit before its accidentals: degreeSemitones is
+// the degree's place in the octave (do 1 .. ti 12, a rest 0), shiftSemitones
+// the octave marks, octave base and one-note shift together. A percussion
+// voice takes no tonic. The compilers, the audition of a click and the sound
+// of an entered digit all go through it.
+int32_t DegreeKey(int32_t degreeSemitones, int32_t shiftSemitones, int32_t tonic, bool percussion);
+
 // For a key signature -7..7 prints its label ("1=bB") on the main window at its
 // current text position and stores the key code in the line-start cell's
 // 音符头; in every case marks the cell as a line start (code 19) and counts it

@@ -5,6 +5,7 @@
 
 #include "model/layout_values.h"
 #include "model/option_settings.h"
+#include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -140,6 +141,7 @@ void Dispatch(ScoreCompiler& c, int part, int column, int row, int line) {
     case 8: case 9: case 10: case 12: case 13: AccidentalSignStep(c, code, column, row); return;
     case 19:
       ClefOffset = cell.音符头 - 2;
+      LineTonic = DegreeTonic(cell.升降记号);
       ClearKeyAccidentalsIn(c);
       return;
     case 32:
@@ -291,6 +293,7 @@ void CompileScoreIn(ScoreCompiler& c) {
   const int parts = PartCount();
   for (int part = 1; part <= parts; ++part) {
     ClefOffset = 0;
+    LineTonic = 0;
     s.OctaveBase = s.SavedOctaveBase;
     s.OctaveLineShift = 0;
     ApplyInitialMidiSettings(1);

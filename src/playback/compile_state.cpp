@@ -10,6 +10,7 @@
 ScoreCompiler PlaybackCompiler{CompileMode::Playback, {}};
 ScoreCompiler ExportCompiler{CompileMode::Export, {}};
 int32_t ClefOffset = 0;
+int32_t LineTonic = 0;
 int32_t FillRestsFlag = 0;
 
 namespace {

@@ -103,8 +103,11 @@ extern ScoreCompiler PlaybackCompiler;
 extern ScoreCompiler ExportCompiler;
 
 // The clef code of the current line-start cell minus 2; shared by both
-// compilers.
+// compilers. Only a digit without a degree (the row fallback) reads it.
 extern int32_t ClefOffset;
+// The tonic of the current line-start cell's key signature (DegreeTonic),
+// the do of the line's numbered digits; shared by both compilers.
+extern int32_t LineTonic;
 // 1 only while the rest-filling command compiles the score and redraws it:
 // the bar check then writes a whole rest into every empty bar.
 extern int32_t FillRestsFlag;

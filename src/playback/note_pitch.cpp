@@ -71,13 +71,18 @@ void ComputeDegreePitchIn(ScoreCompiler& c, int, int column, int row, int line) 
   CompilerState& s = c.State;
   ScoreCell& cell = Cells(column, row, line);
   const int voice = VoiceOfLine(line);
+  // A degree counts from the tonic of the line's key; a digit without one
+  // takes its step from its row under the line's clef code.
   int32_t d = 0;
+  int32_t tonic = LineTonic;
   if (!DegreeValue(cell.音符头, d)) {
     const int a = vb::Mod(ClefOffset + row, 7);
     d = 2 * a - (a >= 3 ? 1 : 0);
+    tonic = ClefOffset;
   }
-  if (Cells.Contains(column, row - 1, line)) d += OctaveMarkSemitones(Cells.Read(column, row - 1, line).符号类别);
-  const int32_t p = d + 12 * s.OctaveBase + 59 + (IsPercussionVoice(voice) ? 0 : ClefOffset);
+  int32_t octaves = 12 * s.OctaveBase;
+  if (Cells.Contains(column, row - 1, line)) octaves += OctaveMarkSemitones(Cells.Read(column, row - 1, line).符号类别);
+  const int32_t p = DegreeKey(d, octaves, tonic, IsPercussionVoice(voice));
   const int32_t shift = 12 * vb::CLng(Sz(kOctaveMarkShift));
   int32_t key = shift + p;
   const int before = Cells.Contains(column - 1, row, line) ? Cells.Read(column - 1, row, line).符号类别 : 0;

@@ -44,6 +44,7 @@ class PlaybackTest : public ::testing::Test {
     PlaybackCompiler.State = CompilerState{};
     ExportCompiler.State = CompilerState{};
     ClefOffset = 0;
+    LineTonic = 0;
     FillRestsFlag = 0;
     PrintCompileFlag = 0;
     ChangeMarkTable.Fill(ChangeMark{});

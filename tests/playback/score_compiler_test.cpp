@@ -185,6 +185,76 @@ TEST_F(CompilerTest, DigitPitches) {
   }
 }
 
+// The digits 1..7 of line 0 from column 3 on, as each compiler keys them.
+std::vector<int> ScaleKeys(void (*compile)()) {
+  compile();
+  std::vector<int> keys;
+  for (int c = 3; c <= 9; ++c) keys.push_back(Cells(c, 23, 0).MidiKey);
+  return keys;
+}
+
+std::vector<int> MajorScaleFrom(int tonic) {
+  std::vector<int> keys;
+  for (int step : {0, 2, 4, 5, 7, 9, 11}) keys.push_back(tonic + step);
+  return keys;
+}
+
+// A digit's do is the tonic of the key its line shows, whatever the clef: a
+// key signature beyond seven counts as seven, as it is drawn; a percussion
+// voice and a digit without a degree (which takes its step from its row and
+// the clef code) sound as they always did.
+TEST_F(CompilerTest, DigitsCountFromTheTonicOfTheLinesKey) {
+  struct TonicCase {
+    const char* name;
+    int clef, key;
+    bool percussion;
+    int doKey;
+  } const cases[] = {
+      {"treble, no key", 0, 0, false, 60},   {"treble, two sharps", 0, 2, false, 62},
+      {"treble, three flats", 0, -3, false, 63}, {"bass, no key", 2, 0, false, 60},
+      {"alto, one flat", 1, -1, false, 65},  {"tenor, five sharps", 4, 5, false, 59},
+      {"nine sharps", 0, 9, false, 61},      {"percussion, two sharps", 0, 2, true, 60},
+  };
+  for (const TonicCase& k : cases) {
+    SetUp();
+    if (k.percussion) {
+      Sz(700) = 1;
+      BuildInitialChangeMark();
+    }
+    LineStart(0, k.clef, k.key);
+    for (int d = 0; d < 7; ++d) Digit(3 + d, 0, 1 << d);
+    Digit(10, 0, 0);  // no degree: the row fallback
+    EXPECT_EQ(ScaleKeys(CompileScore), MajorScaleFrom(k.doKey)) << k.name;
+    EXPECT_EQ(ScaleKeys(CompileScoreForMidi), MajorScaleFrom(k.doKey)) << k.name;
+    // Row 23 under the clef code: step (clef - 2 + 23) mod 7 above 59 + clef - 2.
+    const int a = (k.clef + 21) % 7;
+    EXPECT_EQ(Cells(10, 23, 0).MidiKey, 59 + 2 * a - (a >= 3 ? 1 : 0) + (k.percussion ? 0 : k.clef - 2)) << k.name;
+  }
+}
+
+// Lines whose start cell holds a key code beside its key signature (as the
+// MIDI reader's key and the older-score converter write it) sound in every
+// one of the fifteen keys exactly as they always did: "1" is the key code's
+// tonic.
+TEST_F(CompilerTest, DigitsOfLinesWrittenWithAKeyCodeKeepTheirKeys) {
+  struct KeyCase {
+    int key;
+    int doKey;
+  } const cases[] = {
+      {-7, 59}, {-6, 66}, {-5, 61}, {-4, 68}, {-3, 63}, {-2, 58}, {-1, 65}, {0, 60},
+      {1, 67},  {2, 62},  {3, 69},  {4, 64},  {5, 59},  {6, 66},  {7, 61},
+  };
+  for (const KeyCase& k : cases) {
+    SetUp();
+    const int code = MidiKeyToText(k.key, 0);
+    Cells(FirstColumn, 5, 0).升降记号 = static_cast<int16_t>(k.key);
+    ASSERT_EQ(code - 2, k.doKey - 60) << k.key;
+    for (int d = 0; d < 7; ++d) Digit(3 + d, 0, 1 << d);
+    EXPECT_EQ(ScaleKeys(CompileScore), MajorScaleFrom(k.doKey)) << k.key;
+    EXPECT_EQ(ScaleKeys(CompileScoreForMidi), MajorScaleFrom(k.doKey)) << k.key;
+  }
+}
+
 // A plain staff note sounds the row's pitch under the line's clef and key; a
 // bar accidental replaces the key's alteration of its row.
 TEST_F(CompilerTest, StaffPitches) {

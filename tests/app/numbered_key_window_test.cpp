@@ -1,0 +1,139 @@
+// Numbered notation sounds in the key its line shows: in a new score whose key
+// is set with the key dialog, digits typed on the keyboard and clicked with the
+// mouse sound the major scale of that key while they are entered, and
+// "转换MIDI" writes them so, each at the length its marks show (read back with
+// midicsv).
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "dialog_controls.h"
+#include "midicsv_file.h"
+#include "model/score_tables.h"
+#include "page_input_fixture.h"
+#include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+void AcceptWizard(QDialog& d) {
+  auto* box = Child<QLineEdit>(d, "Text4");
+  box->selectAll();
+  Type(box, "调");
+  ::Click(d, "OKButton");
+}
+
+// The keys of the note-ons sent to the output since from.
+std::vector<int> KeysSounded(const RecordingMidiOut& out, size_t from) {
+  std::vector<int> keys;
+  for (size_t i = from; i < out.messages.size(); ++i) {
+    const uint32_t m = out.messages[i].message;
+    if ((m & 0xF0) == 0x90 && ((m >> 16) & 0x7F) != 0) keys.push_back(static_cast<int>((m >> 8) & 0x7F));
+  }
+  return keys;
+}
+
+class NumberedKeyTest : public PageInputTest {
+ protected:
+  void BeforeStart() override { QueueDialogScript(AcceptWizard); }
+  void KeyToFocus(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == w ? focus : w, key);
+  }
+  // A new score from "开始新曲" with the wizard's defaults, its key set with
+  // the key dialog (treble clef) and one click at the start of the first line.
+  void NewScoreInKey(int keySignature) {
+    Boxes().answers = {kNo};  // the last score is not saved
+    QueueDialogScript(AcceptWizard);
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    QueueDialogScript([keySignature](QDialog& d) {
+      ::Click(d, "Command1(0)");
+      auto* list = Child<QListWidget>(d, "List1");
+      QListWidgetItem* item = list->item(7 - keySignature);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    });
+    Press("a42");
+    Click(FirstNoteColumn + 1, 23, 0);
+    Press("a42");  // the tool is put down again
+  }
+};
+
+}  // namespace
+
+// For each key: 1..7 typed with lengths (quarter, two eighths, half, two
+// sixteenths, eighth), then do and sol clicked with the mouse on the next
+// line. Before the tonic came from the key signature, "1" sounded 58 in every
+// key.
+TEST_F(NumberedKeyTest, TypedAndClickedDigitsSoundTheMajorScaleOfTheKey) {
+  struct Case {
+    int keySignature;
+    int tonic;  // MIDI key of "1" in the middle octave
+  } const cases[] = {{0, 60}, {2, 62}, {-3, 63}};
+  const std::vector<int> scale = {0, 2, 4, 5, 7, 9, 11};
+  struct Typed {
+    Qt::Key length;  // Qt::Key_unknown: no length key (a quarter)
+    int quarters4;   // the length in sixteenths
+  } const typed[] = {{Qt::Key_unknown, 4}, {Qt::Key_X, 2}, {Qt::Key_X, 2}, {Qt::Key_V, 8},
+                     {Qt::Key_Z, 1},       {Qt::Key_Z, 1}, {Qt::Key_X, 2}};
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.keySignature);
+    NewScoreInKey(k.keySignature);
+    ASSERT_EQ(Cell(FirstColumn, 5, 0).升降记号, k.keySignature);
+    ASSERT_EQ(Cell(FirstColumn, 5, 1).升降记号, k.keySignature);
+
+    // Typed, and heard while typed.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    size_t heard = midi->messages.size();
+    for (int d = 1; d <= 7; ++d) {
+      if (typed[d - 1].length != Qt::Key_unknown) KeyToFocus(typed[d - 1].length);
+      KeyToFocus(static_cast<Qt::Key>(Qt::Key_0 + d));
+    }
+    std::vector<int> expected;
+    for (int s : scale) expected.push_back(k.tonic + s);
+    EXPECT_EQ(KeysSounded(*midi, heard), expected);
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // Clicked, and heard when the button goes down.
+    heard = midi->messages.size();
+    Press("a31");
+    Click(FirstNoteColumn + 1, 23, 1);
+    Press("a35");
+    Click(FirstNoteColumn + 5, 23, 1);
+    const std::vector<int> clicked = KeysSounded(*midi, heard);
+    ASSERT_FALSE(clicked.empty());
+    EXPECT_EQ(clicked.front(), k.tonic);
+    EXPECT_EQ(clicked.back(), k.tonic + 7);
+
+    // The exported file, as midicsv reads it.
+    const std::string path = TestFolder() + "key" + std::to_string(n++) + ".mid";
+    Dialogs().answers = {path};
+    QueueDialogScript([](QDialog& d) { ::Click(d, "Command1"); });
+    w->MenuAction("zhmidi")->trigger();
+    const std::optional<CsvFile> file = ReadWithMidicsv(path);
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->tracks.size(), 1u);
+    const std::vector<CsvNote>& notes = file->tracks[0].notes;
+    ASSERT_EQ(notes.size(), 9u);
+    // Each typed digit lasts its written length until the next begins, and
+    // sounds for the same share of it as the quarter does.
+    for (int d = 0; d < 7; ++d) {
+      EXPECT_EQ(notes[d].key, k.tonic + scale[d]) << "typed " << d + 1;
+      if (d < 6) EXPECT_EQ((notes[d + 1].onset - notes[d].onset) * 4, file->division * typed[d].quarters4) << d + 1;
+      EXPECT_EQ(notes[d].length * 4, notes[0].length * typed[d].quarters4) << "typed " << d + 1;
+    }
+    EXPECT_GT(notes[0].length * 8, file->division * 6);
+    EXPECT_EQ(notes[7].key, k.tonic) << "clicked 1";
+    EXPECT_EQ(notes[8].key, k.tonic + 7) << "clicked 5";
+    EXPECT_EQ(notes[7].length, notes[0].length);
+    EXPECT_EQ(notes[8].length, notes[0].length);
+  }
+}
