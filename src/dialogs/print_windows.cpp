@@ -64,8 +64,19 @@ std::unique_ptr<PrinterSurface> PrinterPage;
 
 // 16K paper: 11060 x 15313 twips.
 QPageSize PaperOfScore() {
-  if (Sz(kPaper16K) == 1) return QPageSize(QSizeF(11060 / 1440.0, 15313 / 1440.0), QPageSize::Inch, "16K");
+  if (Sz(kPaper16K) == 1)
+    return QPageSize(QSizeF(11060 / 1440.0, 15313 / 1440.0), QPageSize::Inch, "16K", QPageSize::ExactMatch);
   return QPageSize(QPageSize::A4);
+}
+
+// The printer takes the paper of the page set-up, the whole sheet drawn on.
+// The printer dialog sets the paper of the printer it ends with (a PDF file
+// gets the paper of the locale, US Letter in many), so the paper is set
+// again once the dialog has closed.
+void UsePaperOfScore(QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageSize(PaperOfScore());
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
 // The dialog "打印前设置"; true when it was closed with "确定".
@@ -112,6 +123,7 @@ bool ChoosePages(int highest, int& first, int& last, int& copies) {
   ThePrinter->setPrintRange(QPrinter::AllPages);
   RunModal(dialog);
   if (dialog.result() != QDialog::Accepted) return false;
+  UsePaperOfScore(*ThePrinter);
   first = 0;
   last = highest;
   if (ThePrinter->printRange() == QPrinter::PageRange && ThePrinter->fromPage() >= 1) {
@@ -373,9 +385,7 @@ void PrintCommand() {
   if (Sz(kPlayActive) == 1) return;
   Surface* before = OutputTarget;
   ThePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  ThePrinter->setFullPage(true);
-  ThePrinter->setPageSize(PaperOfScore());
-  ThePrinter->setPageMargins(QMarginsF(0, 0, 0, 0));
+  UsePaperOfScore(*ThePrinter);
   PrinterPage = std::make_unique<PrinterSurface>(ThePrinter.get());
   OutputTarget = PrinterPage.get();
   PrintMode = 1;
@@ -450,12 +460,12 @@ void Command3_Click() { ShowPageSetup(true); }
 
 void Command4_Click() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setFullPage(true);
-  printer.setPageSize(PaperOfScore());
+  UsePaperOfScore(printer);
   QPrintDialog dialog(&printer);
   dialog.setObjectName("CommonDialog1");
   RunModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
+  UsePaperOfScore(printer);
   QPainter painter;
   if (!painter.begin(&printer)) {
     const QString file = printer.outputFileName();

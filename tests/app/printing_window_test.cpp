@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QImage>
@@ -506,6 +507,68 @@ TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(Boxes().shown[0].prompt, "无法写入文件：/nonexistent-folder/score.pdf");
   EXPECT_EQ(PrintFlag, 0);
   EXPECT_TRUE(w.isVisible());
+}
+
+// The printed sheet has the paper chosen in the page set-up, with that
+// paper's layout on it: the printer dialog is filled in and closed with its
+// own print button, as a user prints into a PDF file (the dialog then sets
+// the paper of the printer it ends with).
+TEST_F(PrintingWindowTest, PrintedSheetHasThePaperOfThePageSetup) {
+  struct Case {
+    const char* paper;
+    const char* option;
+    double width, height;  // points
+  };
+  const Case cases[] = {{"16K", "Option1(1)", 553, 766}, {"A4", "Option1(0)", 595.28, 841.89}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    MainWindow& w = StartWithScore(23);
+    Trigger(w, "dysz");
+    QDialog* setup = PageSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    Click(*setup, c.option);
+    setup->close();
+    const QString pdf = QString::fromStdString(Pdf(c.paper) + ".pdf");
+    QueueStartPage("0");
+    QueueDialogScript([pdf](QDialog& d) {
+      auto* file = d.findChild<QLineEdit*>("filename");
+      ASSERT_NE(file, nullptr);
+      file->setText(pdf);
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      QPushButton* print = buttons->button(QDialogButtonBox::Ok);
+      ASSERT_NE(print, nullptr);
+      QTest::mouseClick(print, Qt::LeftButton);
+    });
+    Trigger(w, "精密打印");
+    const std::string info = RunTool("pdfinfo", {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(QString::fromStdString(info));
+    ASSERT_TRUE(size.hasMatch()) << info;
+    EXPECT_NEAR(size.captured(1).toDouble(), c.width, 0.5) << info;
+    EXPECT_NEAR(size.captured(2).toDouble(), c.height, 0.5) << info;
+
+    // The first sheet carries the page the preview shows for that paper.
+    Trigger(w, "dyyp");
+    ASSERT_NE(PreviewWindow(), nullptr);
+    const QImage shown = PreviewPicture().Image().convertToFormat(QImage::Format_Grayscale8);
+    const QString prefix = QString::fromStdString(Pdf(c.paper));
+    RunTool("pdftoppm", {"-r", "96", "-gray", "-f", "1", "-l", "1", pdf, prefix});
+    const QImage printed = QImage(prefix + "-1.pgm").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_NEAR(printed.width(), shown.width(), 2);
+    EXPECT_NEAR(printed.height(), shown.height(), 2);
+    const QSize small(shown.width() / 4, shown.height() / 4);
+    const QImage a = printed.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = shown.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diff = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) diff += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    EXPECT_LT(diff / (small.width() * small.height()), 6.0);
+    Click(*PreviewWindow(), "Command1");
+    CloseEditor();
+    ResetAppState();
+  }
 }
 
 // The page set-up from its menu item, its controls writing the layout.
