@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
+#include "model/arc_labels.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
@@ -30,6 +33,7 @@
 #include "engraving/old_span_marks.h"
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
+#include "notation/beam_groups.h"
 #include "notation/bar_lines.h"
 #include "notation/page_furniture.h"
 #include "notation/staff_skeleton.h"
@@ -585,6 +589,131 @@ std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count,
   return bands;
 }
 
+// What an edit of one column changes beyond its neighbours: the beam group
+// a note belongs to (its beam's slope and every stem of it) and the arcs
+// that start, end or pass over it (a tuplet's arc stands over its highest
+// note). So a partial redraw renews, on each line, every group and arc that
+// meets its columns, as the score holds them now and as the page shows them
+// (a group or arc that the edit ended still shows there). Spans are in
+// columns, both ends included, with the room an arc's curve takes beyond its
+// ends.
+struct ColumnSpan {
+  double from = 0, to = 0;
+};
+using LineSpans = std::vector<ColumnSpan>;
+
+// The spans of the groups and arcs that the page on the window shows, by
+// grid line, for the lines the last pass showed.
+struct ShownSpans {
+  std::vector<std::pair<int32_t, LineSpans>> lines;
+};
+ShownSpans g_shown;
+
+const LineSpans* ShownSpansOf(int32_t line) {
+  for (const auto& [l, spans] : g_shown.lines)
+    if (l == line) return &spans;
+  return nullptr;
+}
+
+// The groups and arcs of a line as the score holds them now.
+LineSpans SpansOfLine(int32_t line) {
+  LineSpans spans;
+  if (!LineInGrid(line)) return spans;
+  struct OpenStart {
+    int32_t id;
+    int32_t column;
+    double reach;  // columns the curve may take beyond its ends, per column of its length
+  };
+  std::vector<OpenStart> open;
+  const double lineStart = FirstColumn - 2, lineEnd = ColumnsPerRow + 1;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, -3, 44)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.共组合标 == 3 && IsBeamableCode(cell.符号类别))
+      if (const std::optional<int32_t> start = BeamGroupFirstColumn(at.Column, at.Row, line))
+        spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column)});
+    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
+    const std::string& text = cell.文本串;
+    int32_t id = 0;
+    std::string direction;
+    double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+    for (std::string_view mark : {kSlurStartMark, kTieStartMark, kTupletStartMark})
+      if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
+        open.push_back({id, at.Column, std::max({r1, r2, 0.5})});
+    for (std::string_view mark : {kSlurEndMark, kTieEndMark, kTupletEndMark}) {
+      if (!ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2)) continue;
+      auto k = std::find_if(open.rbegin(), open.rend(), [id](const OpenStart& o) { return o.id == id; });
+      // A start at the line's beginning stands for one on the line before:
+      // the arc comes in from the line start.
+      if (k == open.rend() || k->column <= FirstNoteColumn) {
+        spans.push_back({lineStart, static_cast<double>(at.Column)});
+      } else {
+        const double reach = std::max({k->reach, r1, r2}) * (at.Column - k->column);
+        spans.push_back({k->column - reach, at.Column + reach});
+      }
+      if (k != open.rend()) open.erase(std::next(k).base());
+    }
+  }
+  // Arcs still open run out to the line end.
+  for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});
+  return spans;
+}
+
+// Widens the bands over the groups and arcs that meet the columns
+// column - 1..column + 1 on any shown line, as they are now and as they
+// show. Every band keeps the same width: what a line draws reaches into the
+// bands of the lines above and below it (arcs and stems, lyrics), which are
+// then renewed as widely.
+void WidenBandsOverSpans(std::vector<TwipsRect>& bands, int32_t column, int32_t first) {
+  double left = 0, right = 0;
+  bool any = false;
+  for (size_t k = 0; k < bands.size(); ++k) {
+    const int32_t shown = first + static_cast<int32_t>(k);
+    const int32_t line = LineMap(shown);
+    if (!LineInGrid(line)) continue;
+    auto widen = [&](const LineSpans& spans) {
+      for (const ColumnSpan& span : spans) {
+        if (span.to < column - 1 || span.from > column + 1) continue;
+        const double from = XFromColumnPos(span.from, shown) - kNearReach;
+        const double to = XFromColumnPos(span.to, shown) + kNearReach;
+        left = any ? std::min(left, from) : from;
+        right = any ? std::max(right, to) : to;
+        any = true;
+      }
+    };
+    widen(SpansOfLine(line));
+    if (const LineSpans* shownSpans = ShownSpansOf(line)) widen(*shownSpans);
+  }
+  if (!any) return;
+  for (TwipsRect& band : bands) {
+    band.left = std::min(band.left, left);
+    band.right = std::max(band.right, right);
+  }
+}
+
+// After a pass on the window: the spans each shown line now shows. A partial
+// pass renewed its bands alone; outside them the page still shows the spans
+// it showed before.
+void KeepShownSpans(int32_t first, int32_t count, const std::vector<TwipsRect>* bands) {
+  ShownSpans now;
+  const int32_t last = std::min(first + count - 1, 1999);
+  for (int32_t i = first; i <= last; ++i) {
+    const int32_t line = LineMap(i);
+    if (!LineInGrid(line)) continue;
+    LineSpans spans = SpansOfLine(line);
+    const size_t k = static_cast<size_t>(i - first);
+    if (bands != nullptr && k < bands->size())
+      if (const LineSpans* before = ShownSpansOf(line))
+        for (const ColumnSpan& span : *before) {
+          const TwipsRect& band = (*bands)[k];
+          const bool renewed = XFromColumnPos(span.from, i) - kNearReach >= band.left &&
+                               XFromColumnPos(span.to, i) + kNearReach <= band.right;
+          if (!renewed) spans.push_back(span);
+        }
+    now.lines.emplace_back(line, std::move(spans));
+  }
+  g_shown = std::move(now);
+}
+
 }  // namespace
 
 void GiveLineItsStarts(int32_t line) {
@@ -685,6 +814,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   win.BeginPass();
   if (partial) {
     g_partial.bands = ColumnBands(c0, first, count, 1e9);
+    Guarded([&] { WidenBandsOverSpans(g_partial.bands, c0, first); });
     g_partial.first = first;
     g_partial.skipping = !PageDrawsWithWhatWasLeft(first, count);
     win.ClipTo(g_partial.bands);
@@ -704,6 +834,8 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (partial) win.ClipTo({});
   g_partial.skipping = false;
   win.EndPass();
+  if (PrintFlag != 1 && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
+    Guarded([&] { KeepShownSpans(first, count, partial ? &g_partial.bands : nullptr); });
 
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });

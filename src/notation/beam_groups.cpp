@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engraving/pass_surface.h"
 #include "model/option_settings.h"
@@ -247,6 +248,20 @@ int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int3
     }
   }
   return 1;
+}
+
+std::optional<int32_t> BeamGroupFirstColumn(int32_t column, int32_t row, int32_t line) {
+  const int voice = Cells.Read(column, row, line).共旋律号;
+  for (int c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
+    if (Cells.Read(c, 45, line).符号类别 != 0) return std::nullopt;
+    if (c == FirstColumn) return c;
+    if (Cells.Read(c, 46, line).符号类别 == 0) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const ScoreCell& cell = at.Cell;
+      if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && cell.共组合标 == 1) return c;
+    }
+  }
+  return std::nullopt;
 }
 
 int32_t ChooseBeamSide(int32_t flip, int32_t voice) {

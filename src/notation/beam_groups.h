@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "notation/beam_state.h"
 
@@ -23,6 +24,10 @@ int32_t ChooseBeamLineUp();
 int32_t ChooseBeamLineDown();
 void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beamOffset, int32_t column,
                      int32_t row, int32_t line, double size);
+// The first column of the group that the beamable note at (column, row,
+// line) ends, found by the walk CollectBeamGroup makes (without its tables):
+// no value when a bar line comes first or no start lies within reach.
+std::optional<int32_t> BeamGroupFirstColumn(int32_t column, int32_t row, int32_t line);
 // Beams beyond the primary one for a value code: 24 → 0 … 192 → 3.
 int32_t ExtraBeamCount(int32_t valueCode);
 void DrawBeams(int32_t position, int32_t column, int32_t row, int32_t line, double size);

@@ -168,6 +168,32 @@ void WideLyricPage() {
   for (int line = 0; line <= 3; ++line) LineTexts(line) = "WWMM@@ ＷＭ—— 鬱鬱 W@W@ 一 _j_f ＠＠Ｗ";
 }
 
+// The page full of music with arcs over its beamed groups: in each bar a
+// slur over the first group, a tuplet over three notes of the second and a
+// tie between its last two notes.
+void BeamedArcsPage() {
+  MusicPage();
+  auto top = [](int column, int line) {
+    for (int r = -3; r <= 44; ++r)
+      if (Cells.Read(column, r, line).符号类别 == 5) return r;
+    return -100;
+  };
+  auto label = [&](int column, int line, const std::string& text) {
+    const int r = top(column, line);
+    if (r != -100) Cells(column, r, line).文本串 = Cells.Read(column, r, line).文本串.str() + text;
+  };
+  int id = 1;
+  for (int line = 0; line <= 7; ++line)
+    for (int c = FirstNoteColumn; c + 7 < ColumnsPerRow; c += 9, id += 3) {
+      label(c, line, WriteArcLabel(kSlurStartMark, id, "U", 5.95, 0.38, 0.33, 0.38));
+      label(c + 3, line, WriteArcLabel(kSlurEndMark, id, "U", 5.95, 0.38, 0.33, 0.38));
+      label(c + 4, line, WriteArcLabel(kTupletStartMark, id + 1));
+      label(c + 6, line, WriteArcLabel(kTupletEndMark, id + 1));
+      label(c + 6, line, WriteArcLabel(kTieStartMark, id + 2, "D"));
+      label(c + 7, line, WriteArcLabel(kTieEndMark, id + 2, "D"));
+    }
+}
+
 // Every stored cell with its place, all its fields.
 std::vector<std::string> GridPicture() {
   std::vector<std::string> cells;
@@ -265,6 +291,105 @@ TEST_F(PartialRedrawTest, ColumnRedrawShowsTheChangesAroundItsColumnAlone) {
   RedrawWholePage();
   EXPECT_EQ(Compare(removed, MainPicture.Image()).count, 0);
   EXPECT_GT(Compare(removed, whole).count, 0);
+}
+
+// An edit of one note, as the keyboard-play and MIDI-key entries make it
+// before they redraw the note's columns alone.
+struct NoteEdit {
+  const char* name;
+  int line, column;
+  int rows;     // the top note moves by this many rows (up when negative)
+  int group;    // then takes this beam-group mark, or keeps its own (-1)
+  bool remove;  // or the top note is taken away
+};
+
+// The column's top note, by row; -100 when the column has none.
+int TopNote(int column, int line) {
+  for (int r = -3; r <= 44; ++r)
+    if (Cells.Read(column, r, line).符号类别 == 5) return r;
+  return -100;
+}
+
+void Apply(const NoteEdit& e) {
+  const int row = TopNote(e.column, e.line);
+  ASSERT_NE(row, -100) << e.name;
+  if (e.remove) {
+    Cells(e.column, row, e.line).符号类别 = 0;
+    Cells(e.column, row, e.line).文本串 = "";
+    Cells(e.column, 46, e.line).符号类别 -= 1;
+    return;
+  }
+  ScoreCell moved = Cells.Read(e.column, row, e.line);
+  if (e.group >= 0) moved.共组合标 = static_cast<uint8_t>(e.group);
+  if (e.rows != 0) {
+    ASSERT_EQ(Cells.Read(e.column, row + e.rows, e.line).符号类别, 0) << e.name;
+    Cells(e.column, row, e.line).符号类别 = 0;
+    Cells(e.column, row, e.line).文本串 = "";
+  }
+  Cells(e.column, row + e.rows, e.line) = moved;
+}
+
+// A note of a beamed group moved, regrouped or taken away, and the columns
+// around it redrawn: the page is the whole redraw's, pixel for pixel (the
+// group's old beam, its stems, and the arcs over it are renewed, wherever
+// they reach).
+TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditInABeamedGroupLeavesTheWholeRedrawsPicture) {
+  const NoteEdit edits[] = {
+      {"three rows down, line 2, column 9", 2, 9, 3, -1, false},
+      {"three rows up, line 2, column 9", 2, 9, -3, -1, false},
+      {"a group's first note", 0, 21, -5, -1, false},
+      {"a group's last note", 1, 15, 4, -1, false},
+      {"the top of a second", 3, 35, -2, -1, false},
+      {"a middle note on another line", 5, 41, 6, -1, false},
+      {"a group's last note written anew, ungrouped", 2, 24, 0, 0, false},
+      {"a group's first note written anew, ungrouped", 5, 30, 0, 0, false},
+      {"a group's last note taken away", 4, 42, 0, -1, true},
+  };
+  for (void (*fill)() : {MusicPage, BeamedArcsPage}) {
+    for (const NoteEdit& e : edits) {
+      SCOPED_TRACE(std::string(e.name) + (fill == MusicPage ? "" : ", arcs over the groups"));
+      Start();
+      ASSERT_EQ(MainSurface, &MainPicture);
+      fill();
+      RedrawWholePage();
+      const QImage before = MainPicture.Image().copy();
+      Apply(e);
+      RedrawScore(0, 0, 0, e.column);
+      const QImage partial = MainPicture.Image().copy();
+      RedrawWholePage();
+      EXPECT_GT(Compare(before, MainPicture.Image()).count, 0);
+      const Difference d = Compare(partial, MainPicture.Image());
+      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+      CloseEditor();
+      ResetAppState();
+    }
+  }
+}
+
+// Twenty edits, each followed by the redraw of its columns, leave the page
+// of one whole redraw.
+TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPicture) {
+  for (void (*fill)() : {MusicPage, BeamedArcsPage}) {
+    Start();
+    fill();
+    RedrawWholePage();
+    int k = 0;
+    for (int c : {3, 4, 5, 9, 10, 14, 17, 20, 21, 22, 26, 29, 30, 33, 38, 41, 47, 52, 55, 56}) {
+      const int line = k % 8;
+      const NoteEdit e{"edit", line, c, k % 3 == 0 ? -3 : 2, k % 5 == 4 ? 0 : -1, false};
+      ++k;
+      if (TopNote(c, line) == -100 || TopNote(c, line) + e.rows < -3) continue;
+      if (Cells.Read(c, TopNote(c, line) + e.rows, line).符号类别 != 0) continue;
+      Apply(e);
+      RedrawScore(0, 0, 0, c);
+    }
+    const QImage partial = MainPicture.Image().copy();
+    RedrawWholePage();
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+  }
 }
 
 // The notes of voices 1 and 2 take their stems from their voice whenever a
