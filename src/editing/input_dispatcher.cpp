@@ -332,6 +332,12 @@ Next ApplyTool(int32_t column, int32_t row, int32_t line) {
   }
   if (tool == 300 || (tool % 2 == 1 && ((tool >= 303 && tool <= 325) || (tool >= 331 && tool <= 341)))) {
     cell.符号类别 = static_cast<int16_t>(tool - 200);
+    // The accent, staccato, tenuto and fermata stand clear of the notes,
+    // which only the page pass knows: the page is drawn anew.
+    if (tool == 300 || tool == 303 || tool == 305 || tool == 341) {
+      RedrawWholePage();
+      return Next::End;
+    }
     return Next::Glyph;
   }
   if (tool == 327 || tool == 329) {

@@ -1,8 +1,12 @@
 #include "engraving/chord_column.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engraving/chord_signs.h"
 #include "engraving/cross_line.h"
+#include "engraving/mark_clearance.h"
 #include "engraving/redraw_score.h"
 #include "engraving/glyph_output.h"
 #include "engraving/pass_surface.h"
@@ -13,6 +17,7 @@
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
 ColumnNoteRangeType ColumnNoteRange;
@@ -65,13 +70,24 @@ double CrossLineOffset(int32_t column, int32_t r, int32_t line, int32_t position
 }
 
 // The width of a black head (glyph 141) at the note size on the surface:
-// stems stand on its edges and the heads of seconds move aside by it.
+// stems stand on its edges.
 double HeadWidth(const PassSurface& pass, double size) {
   Surface& s = *pass.surface;
   if (pass.atlasGlyphs && size == 1) return 15.0 * GlyphRects(141).width;
   s.FontName = "Tvfontw1";
   s.FontSize = 20 * Zoom * size;
   return GlyphWidthPixels(s, 141) * s.TwipsPerPixelX();
+}
+
+// How far a head of a second moves aside: the width of its ink (at least a
+// black head's), which is a stem wider than the head's cell, so that the two
+// heads stand on either side of the stem and meet at most. On the window the
+// heads land on whole pixels, so the distance is whole pixels too.
+double SecondAside(const PassSurface& pass, int glyph, double size) {
+  auto ink = [&](int g) { return LookupMusicGlyph(1, g, 20 * Zoom * size).outline.boundingRect().width() * 20; };
+  const double width = std::max(ink(141), ink(glyph));
+  if (pass.atlasGlyphs && size == 1) return 15.0 * std::ceil(width / 15.0 - 1e-6);
+  return width;
 }
 
 bool IsBarLineCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
@@ -128,6 +144,46 @@ void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
   } else {
     CurrentGlyph = 141 + head;
   }
+}
+
+namespace {
+
+// The number of notes of the voice in the rows next to `row` going `step`
+// (-1 up, 1 down) one after another, each with its stem as `flip`.
+int RunOfSeconds(int32_t column, int32_t row, int32_t line, int voice, int flip, int step) {
+  int n = 0;
+  for (int32_t r = row + step; r >= -3 && r <= 44; r += step, ++n) {
+    const ScoreCell& next = Cells.Read(column, r, line);
+    if (next.符号类别 != 5 || next.共颠倒标 != flip || next.共旋律号 != voice) break;
+  }
+  return n;
+}
+
+}  // namespace
+
+double SecondOffset(int32_t column, int32_t row, int32_t line, double size) {
+  if (size != 1) return 0;
+  const int side = SecondSide(column, row, line);
+  if (side == 0) return 0;
+  const int32_t saved = CurrentGlyph;
+  NoteHeadGlyph(column, row, line, Cells.Read(column, row, line).增减时线);
+  const double aside = SecondAside(CurrentPassSurface(), CurrentGlyph, size);
+  CurrentGlyph = saved;
+  return side * aside;
+}
+
+int SecondSide(int32_t column, int32_t row, int32_t line) {
+  const ScoreCell& cell = Cells.Read(column, row, line);
+  const int voice = cell.共旋律号;
+  // Stems up: the notes of a run of seconds stand left and right of the stem
+  // in turn from the lowest, which keeps its place; stems down, from the
+  // highest. A head whose neighbour above has its stem down moves left, one
+  // whose neighbour below has its stem up moves right, when an odd number of
+  // such notes follow it that way.
+  int side = 0;
+  if (RunOfSeconds(column, row, line, voice, 1, -1) % 2 == 1) side -= 1;
+  if (RunOfSeconds(column, row, line, voice, 0, 1) % 2 == 1) side += 1;
+  return side;
 }
 
 bool StemPointsDown(const ScoreCell& note) {
@@ -206,7 +262,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
   if (s == nullptr) return;
   const ColumnNoteRangeType range = ColumnNoteRange;
   const ScoreCell& start = Cells.Read(column, row, line);
-  const double columnX = XFromColumn(column, position);
+  const double columnX = XFromColumn(column, position) + ChordShiftX(column, line, position);
   const double w = HeadWidth(pass, size);
   double dTop = 0, dBottom = 0;
 
@@ -225,15 +281,8 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
       if (r == range.BottomHeadRow) dBottom = d;
     }
 
-    // Seconds: a head whose neighbour above has its stem down moves left,
-    // one whose neighbour below has its stem up moves right (small notes
-    // stay).
-    if (voice != 3) {
-      const ScoreCell& up = Cells.Read(column, r - 1, line);
-      const ScoreCell& down = Cells.Read(column, r + 1, line);
-      if (up.符号类别 == 5 && up.共颠倒标 == 1 && up.共旋律号 == cell.共旋律号) x -= w;
-      if (down.符号类别 == 5 && down.共颠倒标 == 0 && down.共旋律号 == cell.共旋律号) x += w;
-    }
+    // Seconds move aside (small notes stay).
+    if (voice != 3) x += SecondOffset(column, r, line, size);
     CurrentNoteX = vb::CLng(x);
     DrawNoteGlyph(x, y + d, size);
 
@@ -269,13 +318,18 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     if (range.TopHeadRow == range.BottomHeadRow && value > 12) continue;
     if (r != range.BottomHeadRow || cell.共组合标 != 0 || value < 6) continue;
     s->DrawWidth = StemPen(pass, size);
+    const double stem = MusicStemThickness(20 * Zoom * size) * 20;
+    auto stemLine = [&](double x, double y1, double y2) {
+      s->Line(x, y1, x, y2, s->ForeColor);
+      NoteInkStroke(x, y1, x, y2, stem);
+    };
     if (cell.共颠倒标 == 1 || cell.共旋律号 == 1 || cell.共旋律号 == 5) {
-      s->Line(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom, columnX - w / 2,
-              YFromRowLine(range.TopHeadRow, position) + dTop, s->ForeColor);
+      stemLine(columnX - w / 2, YFromRowLine(range.BottomHeadRow + 6 * size, position) + dBottom,
+               YFromRowLine(range.TopHeadRow, position) + dTop);
     }
     if (cell.共颠倒标 == 0 || cell.共旋律号 == 2 || cell.共旋律号 == 5) {
-      s->Line(columnX + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom, columnX + w / 2,
-              YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60, s->ForeColor);
+      stemLine(columnX + w / 2, YFromRowLine(range.BottomHeadRow, position) + dBottom,
+               YFromRowLine(range.TopHeadRow - 7 * size, position) + dTop + 60);
     }
     s->DrawWidth = 1;
   }

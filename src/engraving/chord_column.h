@@ -36,6 +36,13 @@ int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice);
 void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
 // How many divisions of x by d (1..10) bring it below 1; 0 when 10 do not.
 int32_t HalvingCount(double x, double d);
+// Where the head of the note in the cell stands for a second: -1 left of
+// the stem, 1 right of it, 0 in its place.
+int SecondSide(int32_t column, int32_t row, int32_t line);
+// How far (twips) the head of the note in the cell stands right of its
+// chord's x on the pass surface for a second (negative: left); 0 for small
+// notes (size below 1), which stay.
+double SecondOffset(int32_t column, int32_t row, int32_t line, double size);
 // True when the note's stem (and flag) points down: a stem turned down,
 // unless the note is of voice 2, and every stem of voice 1.
 bool StemPointsDown(const ScoreCell& note);

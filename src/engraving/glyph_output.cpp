@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engraving/chord_signs.h"
 #include "engraving/cross_line.h"
+#include "engraving/mark_clearance.h"
 #include "engraving/pass_surface.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
@@ -23,6 +25,12 @@ void DrawNoteGlyph(double x, double y, double size) {
   if (pass.surface == nullptr) return;
   Surface& s = *pass.surface;
   const int g = CurrentGlyph;
+  // Heads, rests, stems with their flags and slashes: what marks keep clear of.
+  if (const MusicGlyph ink = LookupMusicGlyph(1, g, 20 * Zoom * size); ink.found) {
+    const QRectF r = ink.outline.boundingRect().translated(-ink.anchor);
+    const bool head = (g >= 140 && g <= 150) || (g >= 155 && g <= 161);
+    NoteInkRect(QRectF(x + 20 * r.left(), y + 20 * r.top(), 20 * r.width(), 20 * r.height()), head);
+  }
   if (pass.atlasGlyphs && size == 1) {
     // The atlas copy lands on whole pixels.
     if (!GlyphRects.InRange(g)) return;
@@ -50,22 +58,22 @@ double HeadInkTwips(int glyph) {
   return LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
 }
 
-// Half the length of the ledger lines of the note in a cell: a column's
-// width reaches past a black head on both sides; the wider whole note gets
-// lines that reach as far past its own edges.
+// Half the length of the ledger lines of the note in a cell: half a column,
+// and at least a fifth of a staff space past the head's own edges on both
+// sides (the black head fills most of a column, the whole note is wider).
 double LedgerHalfLength(int32_t column, int32_t row, int32_t line) {
   const double half = FixedColumnWidth / 2.0;
+  const double reach = 0.4 * RowSpacing;
   const ScoreCell& cell = Cells.Read(column, row, line);
-  if (cell.符号类别 != 5 || cell.音符头 != 1 || cell.增减时线 != 3) return half;
-  const double reach = half - HeadInkTwips(kBlackHeadGlyph) / 2;
-  return std::max(half, HeadInkTwips(kWholeHeadGlyph) / 2 + reach);
+  const bool whole = cell.符号类别 == 5 && cell.音符头 == 1 && cell.增减时线 == 3;
+  return std::max(half, HeadInkTwips(whole ? kWholeHeadGlyph : kBlackHeadGlyph) / 2 + reach);
 }
 
 }  // namespace
 
 void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t, double) {
   if (column < FirstNoteColumn || column > ColumnsPerRow) return;
-  const int32_t x = vb::CLng(XFromColumn(column, position));
+  const int32_t x = vb::CLng(XFromColumn(column, position) + ChordShiftX(column, line, position));
   CurrentNoteX = x;
 
   int32_t displayRow = row;
@@ -97,5 +105,6 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
   for (int k = first; k <= last; k += 2) {
     const double ly = yN + (k - displayRow) * static_cast<double>(RowSpacing);
     s->Line(x - half, ly, x + half, ly, s->ForeColor);
+    NoteInkStroke(x - half, ly, x + half, ly, 15);
   }
 }

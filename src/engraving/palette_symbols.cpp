@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engraving/mark_clearance.h"
 #include "engraving/redraw_score.h"
 #include "model/option_settings.h"
 #include "platform/surfaces.h"
@@ -46,12 +47,12 @@ void PreparePaletteSymbol() {
     CursorSprite.OffsetX = SymbolGlyphTables.OffsetX(n);
     CursorSprite.OffsetY = SymbolGlyphTables.OffsetY(n);
     CurrentGlyph = SymbolGlyphTables.Glyph(n);
-    if (!IsLargeSign(CurrentGlyph)) DrawCurrentGlyph();
+    if (!IsLargeSign(CurrentGlyph)) DrawMarkGlyph();
   } else if (IsFontSymbol(code)) {
     CursorSprite.OffsetX = 0;
     CursorSprite.OffsetY = 0;
     CurrentGlyph = code;
-    if (HasCharacter(code)) DrawCurrentGlyph();
+    if (HasCharacter(code)) DrawMarkGlyph();
   } else if (code >= 70 && code <= 80) {
     // The picture marks: a label "图" while control symbols are shown, and
     // for 70 and 71 a span along the row to the column in the head byte.
@@ -78,7 +79,7 @@ void DrawPaletteCell() {
     CursorSprite.OffsetX = 5;
     CursorSprite.OffsetY = 4;
     CurrentGlyph = 56;
-    DrawCurrentGlyph();
+    DrawMarkGlyph();
     return;
   }
   if (code != 1016 && code != 1017) return;

@@ -14,6 +14,7 @@
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/chord_column.h"
+#include "engraving/mark_clearance.h"
 #include "engraving/pass_surface.h"
 #include "engraving/staff_digit_cells.h"
 #include "engraving/status_panels.h"
@@ -355,9 +356,11 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
 // whole.
 
 // The farthest any of those cells draws from its column's x: dots after a
-// flag 23 pixels right, an accidental 13 pixels left, heads moved aside for a
-// second a head and a half (twips, with room to spare).
-constexpr double kNearReach = 600;
+// flag 23 pixels right (and a chord moved right for its accidentals at most
+// six rows further), the accidentals of a chord in up to three columns of
+// signs left of its heads, heads moved aside for a second a head and a half
+// (twips, with room to spare).
+constexpr double kNearReach = 750;
 
 struct PartialPass {
   bool skipping = false;  // cells far from the band may be left out
@@ -480,7 +483,9 @@ double PlainColumnReach(int32_t c, int32_t line) {
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
     const ScoreCell& n = at.Cell;
     if (n.符号类别 != 5) continue;
-    if (n.音符头 != 1 || n.增减时线 < 12 || n.共组合标 == 0 || n.CrossLineMark != 0 || n.共旋律号 == 3)
+    // A sign of the column may move its chord right.
+    if (n.音符头 != 1 || n.增减时线 < 12 || n.共组合标 == 0 || n.CrossLineMark != 0 || n.共旋律号 == 3 ||
+        n.升降记号 != 0)
       return kNearReach;
     if (at.Row == lastRow + 1) aside = true;
     lastRow = at.Row;
@@ -562,11 +567,16 @@ void DrawShownLine(Surface& win, int32_t shown) {
   if (from < Cells.ColumnLo()) from = Cells.ColumnLo();
   if (to > Cells.ColumnHi()) to = Cells.ColumnHi();
 
+  // The marks of the line are drawn when its notes are, clear of them.
+  BeginMarksOfLine();
   for (int32_t c = from; c <= to; ++c) {
     Pass.Line = line;
     Pass.Shown = shown;
     DrawColumn(c);
   }
+  Pass.Line = line;
+  Pass.Shown = shown;
+  Guarded([] { DrawMarksOfLine(); });
 }
 
 // The part of the page that a redraw of the columns around `column` renews:

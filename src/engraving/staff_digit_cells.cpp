@@ -1,9 +1,11 @@
 #include "engraving/staff_digit_cells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engraving/cell_dispatch.h"
 #include "engraving/chord_column.h"
+#include "engraving/chord_signs.h"
 #include "engraving/clef_key_drawing.h"
 #include "engraving/redraw_score.h"
 #include "engraving/old_span_marks.h"
@@ -17,6 +19,7 @@
 #include "model/score_grid.h"
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
 namespace {
@@ -65,6 +68,13 @@ DotSet OctaveDots(int code) {
     case 62: return {2, kFirstDotBelow, false};
     default: return {3, kFirstDotBelow, false};
   }
+}
+
+// How much farther right (pixels) the dots of a whole note stand than those
+// of a black head: half the difference of their widths, in whole pixels.
+double WholeNoteDotShift() {
+  auto ink = [](int g) { return LookupMusicGlyph(1, g, 20 * Zoom).outline.boundingRect().width() * 20; };
+  return std::ceil((ink(142) - ink(141)) / 2 / 15);
 }
 
 }  // namespace
@@ -160,7 +170,16 @@ void DrawStaffNoteCell(CellContext& c) {
     int32_t column = c.column, row = c.row, line = c.line;
     LayoutCellArcs(column, row, line);
   }
-  DrawCellAccidental(c);
+  // The accidental in its column of the chord's signs; the dots go with the
+  // chord where its signs move it right.
+  if (const int glyph = AccidentalGlyph(cell.升降记号)) {
+    CurrentGlyph = glyph;
+    GlyphShiftX = 0;
+    GlyphShiftY = 0;
+    DrawGlyphAt(vb::CLng(ChordAccidentalX(c.column, c.row, c.line, c.position)), c.y);
+    Pass.X = c.x;
+  }
+  const double shift = ChordShiftX(c.column, c.line, c.position) / 15;
 
   if (cell.附点音符 == 1 || cell.附点音符 == 2) {
     const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
@@ -169,8 +188,10 @@ void DrawStaffNoteCell(CellContext& c) {
       if (cell.共颠倒标 == 0) shiftY = RowSpacing / 15.0;
       else if (cell.共颠倒标 == 1) shiftY = -RowSpacing / 15.0;
     }
-    Glyph(c, 96, flagged ? -14 : -9, shiftY);
-    if (cell.附点音符 == 2) Glyph(c, 96, flagged ? -21 : -16, shiftY);
+    // The whole note is wider than the heads the dots' places are set for.
+    const double wide = cell.音符头 == 1 && cell.增减时线 == 3 ? WholeNoteDotShift() : 0;
+    Glyph(c, 96, (flagged ? -14 : -9) - shift - wide, shiftY);
+    if (cell.附点音符 == 2) Glyph(c, 96, (flagged ? -21 : -16) - shift - wide, shiftY);
   }
 
   if (cell.共组合标 == 3) {

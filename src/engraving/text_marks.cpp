@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engraving/mark_clearance.h"
 #include "engraving/redraw_score.h"
 #include "engraving/sloped_links.h"
 #include "model/option_settings.h"
@@ -305,7 +306,9 @@ void DrawTextMarkCell() {
     case -2: break;  // the glyph last set in this pass
     default: return;
   }
-  DrawCurrentGlyph();
+  // The articulations stand clear of the notes like the palette's marks.
+  if (code == 100 || code == 103 || code == 105) DrawMarkGlyph();
+  else DrawCurrentGlyph();
   if (code == -2) {
     Sz(kClosingDigitColumn) = static_cast<Single>(c);
     Sz(kClosingDigitRow) = static_cast<Single>(r);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engraving/chord_signs.h"
+#include "engraving/mark_clearance.h"
 #include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "platform/surfaces.h"
@@ -315,7 +317,8 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
     if (FixedBeamRows()) beamRow = flip == 0 ? 31.0f : 27.0f;
     BeamRows(k) = beamRow;
 
-    const double colX = XFromColumnPos(n.Column, position);
+    const double colX = XFromColumnPos(n.Column, position) +
+                        ChordShiftX(static_cast<int32_t>(n.Column), GroupLine, position);
     const double b = YFromRowLine(beamRow, position);
     BeamStemBaseX(k) = colX;
     BeamLineY(k) = b;
@@ -413,6 +416,8 @@ void DrawBeamToNext(int32_t k, int32_t level) {
 }
 
 void DrawBeamSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  // Three strokes a pixel apart, each a pixel wide.
+  NoteInkStroke(x1, y1, x2, y2, 60);
   auto draw = [&](Surface* s) {
     LineOn(s, x1, y1, x2, y2);
     LineOn(s, x1, y1 - 15, x2, y2 - 15);
@@ -434,6 +439,7 @@ void DrawBeamStubLeft(int32_t k, int32_t level) {
 }
 
 void DrawBeamLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  NoteInkStroke(x1, y1, x2, y2, 15);
   LineOn(MainSurface, x1, y1, x2, y2);
   if (PrintFlag == 1) LineOn(OutputTarget, x1, y1, x2, y2);
 }

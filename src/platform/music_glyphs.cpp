@@ -33,8 +33,10 @@ constexpr double kSpacePerSize = 0.3;
 constexpr double kCellHeightPerSize = 3.0;
 // Stem thickness in staff spaces.
 constexpr double kStem = 0.12;
-// The scale of note heads and rests against the font's own, and of clefs.
-constexpr double kNoteScale = 0.85;
+// The scale of note heads and rests against the font's own, and of clefs:
+// the black head fills the height of a staff space (1.24 x 1.03 spaces), as
+// engraved music sets it, and heads a third apart still stand clear.
+constexpr double kNoteScale = 0.95;
 constexpr double kClefScale = 0.92;
 // Ink widths of the font's black head and whole note (staff spaces), and how
 // many times as wide as the black head the whole note is drawn.
@@ -272,9 +274,9 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(StemUp(137, "flags.u5", 4.75));
     t.push_back(StemUp(138, "flags.u6", 5.0));
     // Note heads: half, black and whole in the font's own shapes and
-    // proportions, all at one scale, so that the black head is a little
-    // under a staff space high and a ledger line (180 twips, a staff space
-    // and a half) reaches past it on both sides. The whole note is drawn
+    // proportions, all at one scale, so that the black head fills the height
+    // of a staff space (ledger lines reach a fifth of a space past whichever
+    // head they carry). The whole note is drawn
     // 1.42 times as wide as the black head, as wide as engraving sets it
     // (the font's own whole note is half as wide again as its black head).
     // The cell of a head with a stem is a stem narrower than its ink: stems,

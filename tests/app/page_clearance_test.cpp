@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include "drawn_ink.h"
 #include "editor_fixture.h"
@@ -541,6 +542,249 @@ TEST_P(PageClearanceTest, MarksAtFixedHeightsStandClearOfWhatLiesThere) {
     EXPECT_FALSE(d.ink.intersects(fermata->ink)) << d.text;
   }
   EXPECT_EQ(authors, 2);
+}
+
+// Heads of the three shapes, stems up and down, in a space and on a line: the
+// black head fills a staff space (about 1.3 x 1.0 spaces), the half note is
+// as high, the whole note about 1.4 black heads wide. A stem stands on its
+// head's edge, and a dot after the head (and after a flag) keeps clear of
+// both.
+TEST_P(PageClearanceTest, HeadsFillAStaffSpaceAndStemsAndDotsFitThem) {
+  const double space = 2.0 * RowSpacing;
+  FreshScore();
+  struct Case { int column, row, value, flip; } cases[] = {
+      {6, 24, 12, 0}, {10, 21, 12, 1}, {14, 26, 6, 0}, {18, 20, 6, 1},
+      {22, 24, 3, 0}, {26, 25, 24, 0}, {30, 19, 24, 1},
+  };
+  for (const Case& c : cases) Note(c.column, c.row, c.value, c.flip).附点音符 = 1;
+  const std::vector<Drawn> all = Draw();
+  std::optional<QRectF> black;
+  for (const Case& c : cases) {
+    const double x = ColumnX(c.column);
+    auto head = Nearest(all, {140, 141, 142}, x);
+    ASSERT_TRUE(head) << c.column;
+    const QRectF ink = head->ink;
+    EXPECT_NEAR(ink.center().y(), RowY(c.row), kPixel) << c.column;
+    EXPECT_GE(ink.height(), 0.95 * space) << "head " << head->code;
+    EXPECT_LE(ink.height(), 1.1 * space) << "head " << head->code;
+    if (head->code == 141) {
+      EXPECT_GE(ink.width(), 1.2 * space);
+      EXPECT_LE(ink.width(), 1.4 * space);
+      black = ink;
+    }
+    if (head->code == 142 && black) {
+      EXPECT_GE(ink.width() / black->width(), 1.3);
+      EXPECT_LE(ink.width() / black->width(), 1.5);
+    }
+    // The dot: right of the head, clear of it and of a flag.
+    auto dot = Nearest(all, {96}, x + space);
+    ASSERT_TRUE(dot) << c.column;
+    EXPECT_GE(dot->ink.left() - ink.right(), kPixel) << "head " << head->code;
+    for (const Drawn& flag : Glyphs(all, {129, 130, 135, 136}))
+      EXPECT_FALSE(flag.outline.intersects(dot->ink)) << c.column;
+    if (c.value == 3) continue;
+    // The stem: on the head's right edge going up, on its left going down.
+    // A flagged note's stem is part of its flag's glyph.
+    std::optional<QRectF> stem;
+    for (const Drawn& d : all)
+      if (IsVertical(d) && std::abs(d.ink.center().x() - x) < space && d.ink.height() > 2 * space &&
+          d.ink.height() < 5 * space)
+        stem = d.ink;
+    if (c.value == 24) {
+      auto flag = Nearest(all, {129, 135}, x);
+      ASSERT_TRUE(flag);
+      stem = QRectF(flag->anchor.x() - 0.06 * space, flag->ink.top(), 0.12 * space, flag->ink.height());
+    }
+    ASSERT_TRUE(stem) << c.column;
+    if (c.flip == 0) EXPECT_NEAR(stem->right(), ink.right(), kPixel) << c.column;
+    else EXPECT_NEAR(stem->left(), ink.left(), kPixel) << c.column;
+  }
+}
+
+// Chords with accidentals, some after a note whose flag or dot reaches
+// towards them: no sign meets another sign, a head, a stem, a flag or a dot,
+// and of two signs side by side the higher note's stands nearer the heads.
+TEST_P(PageClearanceTest, AccidentalsOfAChordStandSideBySideClearOfEverything) {
+  struct Mark { int row, sign; };
+  struct Case {
+    const char* name;
+    std::vector<Mark> chord;
+    int flip;
+    int beforeRow, beforeValue, beforeDots;  // the note two columns before (row 0: none)
+  } cases[] = {
+      {"G sharp and A natural after a flag", {{24, 3}, {25, 1}}, 0, 27, 24, 0},
+      {"a second after a dotted note", {{24, 1}, {25, -1}}, 0, 24, 12, 1},
+      {"three signs of a cluster", {{22, -1}, {23, 1}, {24, 3}}, 0, 0, 0, 0},
+      {"stems down, a second", {{20, 1}, {21, -1}}, 1, 22, 24, 0},
+      {"a third and a fourth", {{19, 2}, {21, -2}, {25, 1}}, 1, 20, 12, 0},
+      {"an octave", {{19, -1}, {26, -1}}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    FreshScore();
+    for (const Mark& m : c.chord) Note(10, m.row, 12, c.flip).升降记号 = static_cast<int16_t>(m.sign);
+    if (c.beforeRow != 0) Note(8, c.beforeRow, c.beforeValue, 0).附点音符 = static_cast<uint8_t>(c.beforeDots);
+    const std::vector<Drawn> all = Draw();
+    const std::vector<Drawn> signs = Glyphs(all, {51, 52, 53, 54, 55});
+    ASSERT_EQ(signs.size(), c.chord.size()) << c.name;
+    for (size_t i = 0; i < signs.size(); ++i)
+      for (size_t j = i + 1; j < signs.size(); ++j)
+        EXPECT_FALSE(signs[i].ink.adjusted(-3, -3, 3, 3).intersects(signs[j].ink)) << c.name << ": two signs";
+    std::vector<Drawn> others = Glyphs(all, {140, 141, 142, 96, 129, 130, 135, 136});
+    for (const Drawn& d : all)
+      if (IsVertical(d) && d.ink.height() < 600) others.push_back(d);
+    for (const Drawn& s : signs)
+      for (const Drawn& o : others) {
+        const bool meets = o.outline.isEmpty() ? o.ink.intersects(s.ink) : o.outline.intersects(s.ink);
+        EXPECT_FALSE(meets) << c.name << ": sign " << s.code << " meets " << (o.line ? "a stem" : "glyph ")
+                            << (o.line ? 0 : o.code);
+      }
+    // The signs of the two notes of a second: the higher one's on the right
+    // (the signs are drawn from the top note down).
+    for (size_t k = 0; k + 1 < c.chord.size(); ++k)
+      if (c.chord[k + 1].row == c.chord[k].row + 1)
+        EXPECT_GT(signs[k].ink.left(), signs[k + 1].ink.right()) << c.name << " rows " << c.chord[k].row;
+  }
+}
+
+// Marks of the palettes and of the articulation tools placed where notes
+// reach them: each moves clear of every head, flag, stem, beam and ledger
+// line, up when it stands above its notes and down when below; a mark in the
+// clear stays where it was placed.
+TEST_P(PageClearanceTest, MarksMoveClearOfHeadsStemsBeamsAndLedgerLines) {
+  enum Move { kStays, kUp, kDown };
+  struct Case {
+    const char* name;
+    std::vector<int> columns;
+    int row, value, flip;
+    bool beamed;
+    int markColumn, markRow, code;  // the mark's cell
+    int font, glyph;                // what it draws
+    Move move;
+  } cases[] = {
+      {"a dynamic under stem-down sixteenths", {10, 12, 14, 16}, 19, 48, 1, true, 13, 27, 1558, 3, 59, kDown},
+      {"a fermata over a stem-up chord", {10}, 22, 12, 0, false, 10, 16, 141, 1, 56, kUp},
+      {"an accent on a high note", {10}, 14, 12, 1, false, 10, 13, 100, 1, 88, kUp},
+      {"a staccato under a low note", {10}, 30, 12, 0, false, 10, 31, 103, 1, 90, kDown},
+      {"a text sign over beamed eighths", {10, 12, 14}, 24, 24, 0, true, 12, 17, 1048, 2, 61, kUp},
+      {"a fermata in the clear", {10}, 24, 12, 0, false, 10, 12, 141, 1, 56, kStays},
+  };
+  for (const Case& c : cases) {
+    FreshScore();
+    for (size_t i = 0; i < c.columns.size(); ++i) {
+      ScoreCell& n = Note(c.columns[i], c.row, c.value, c.flip);
+      if (c.beamed) n.共组合标 = static_cast<uint8_t>(i == 0 ? 1 : i + 1 == c.columns.size() ? 3 : 2);
+      if (c.columns.size() == 1 && c.code == 141) Note(c.columns[i], c.row + 2, c.value, c.flip);
+    }
+    Put(c.markColumn, c.markRow, 0, c.code);
+    const std::vector<Drawn> all = Draw();
+    std::optional<Drawn> mark;
+    for (const Drawn& d : all)
+      if (d.font == c.font && d.code == c.glyph) mark = d;
+    ASSERT_TRUE(mark) << c.name;
+    std::vector<Drawn> notes = Glyphs(all, {140, 141, 142, 129, 130, 131, 132, 135, 136, 137, 138});
+    int beams = 0;
+    for (const Drawn& d : all)
+      if (d.line && !d.box && d.style == 0 && d.ink.width() < 3000) {
+        notes.push_back(d);
+        if (IsHorizontal(d) && d.ink.width() > 300) ++beams;
+      }
+    if (c.beamed) EXPECT_GE(beams, 1) << c.name;
+    for (const Drawn& n : notes) {
+      const bool meets = n.outline.isEmpty() ? n.ink.intersects(mark->ink) : n.outline.intersects(mark->ink);
+      EXPECT_FALSE(meets) << c.name << ": the mark meets " << (n.line ? "a line" : "glyph ") << n.code;
+    }
+    const double placed = RowY(c.markRow), y = mark->ink.center().y();
+    if (c.move == kStays) EXPECT_NEAR(y, placed, kPixel) << c.name;
+    if (c.move == kUp) EXPECT_LT(y, placed + kPixel) << c.name;
+    if (c.move == kDown) EXPECT_GT(y, placed - kPixel) << c.name;
+  }
+}
+
+// The fermata tool ("延长记号") clicked just above a stem-up chord: the
+// window shows the fermata clear above the stem at once, and so does paper.
+TEST_P(PageClearanceTest, AFermataPlacedWithItsToolClearsTheStemBelowIt) {
+  MainWindow* w = EditorWindow();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 1000);
+  FreshScore();
+  Note(20, 22, 12, 0);
+  Note(20, 24, 12, 0);
+  RedrawWholePage();
+  QAction* fermata = w->ButtonAction("a14");
+  ASSERT_NE(fermata, nullptr);
+  fermata->trigger();
+  window.ops.clear();
+  const QPoint at(static_cast<int>(ColumnX(20) / 15), static_cast<int>(RowY(17) / 15));
+  QTest::mouseClick(w->Page(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(Cells(20, 17, 0).符号类别, 141);
+  const std::vector<Drawn> all = Printing() ? Draw() : WhatWasDrawn(window);
+  std::optional<Drawn> mark;
+  for (const Drawn& d : all)
+    if (d.font == 1 && d.code == 56) mark = d;
+  ASSERT_TRUE(mark);
+  int stems = 0;
+  for (const Drawn& d : all) {
+    if (!IsVertical(d) || std::abs(d.ink.center().x() - ColumnX(20)) > 2 * RowSpacing || d.ink.height() > 600) continue;
+    ++stems;
+    EXPECT_GE(d.ink.top() - mark->ink.bottom(), kPixel);
+  }
+  EXPECT_GE(stems, 1);
+}
+
+// Chords with seconds, stems up and down, of quarters, halves and whole
+// notes, and a cluster of three: no two heads overlap (they may touch), and
+// the stem stands between the heads of each second, on the edge of the one
+// that keeps its place.
+TEST_P(PageClearanceTest, HeadsOfSecondsStandOnEitherSideOfTheStem) {
+  struct Case { const char* name; std::vector<int> rows; int value, flip; } cases[] = {
+      {"quarters up", {24, 25}, 12, 0},   {"quarters down", {20, 21}, 12, 1}, {"halves up", {26, 27}, 6, 0},
+      {"halves down", {17, 18}, 6, 1},    {"whole notes", {23, 24}, 3, 0},    {"cluster up", {23, 24, 25}, 12, 0},
+      {"cluster down", {19, 20, 21}, 12, 1},
+  };
+  const double tolerance = Printing() ? 2 : 0;  // a printer pixel of rounding
+  for (const Case& c : cases) {
+    FreshScore();
+    for (int r : c.rows) Note(10, r, c.value, c.flip);
+    const std::vector<Drawn> all = Draw();
+    // Each note of a chord draws the whole chord: one head a place.
+    std::vector<QRectF> heads;
+    std::vector<QPainterPath> shapes;
+    for (const Drawn& d : Glyphs(all, {140, 141, 142}))
+      if (std::find(heads.begin(), heads.end(), d.ink) == heads.end()) {
+        heads.push_back(d.ink);
+        shapes.push_back(d.outline);
+      }
+    ASSERT_EQ(heads.size(), c.rows.size()) << c.name;
+    for (size_t i = 0; i < heads.size(); ++i)
+      for (size_t j = i + 1; j < heads.size(); ++j) {
+        // Two heads side by side at most touch; heads a third apart do not
+        // meet.
+        const QRectF both = heads[i].intersected(heads[j]);
+        if (both.height() > 0 && both.width() > tolerance)
+          EXPECT_FALSE(shapes[i].intersects(shapes[j])) << c.name << " heads " << i << ", " << j;
+      }
+    if (c.value == 3) continue;
+    std::optional<QRectF> stem;
+    for (const Drawn& d : all)
+      if (IsVertical(d) && std::abs(d.ink.center().x() - ColumnX(10)) < 2 * RowSpacing && d.ink.height() > 200)
+        stem = d.ink;
+    ASSERT_TRUE(stem) << c.name;
+    // Each second: the heads on rows r and r + 1 lie on either side of the stem.
+    for (size_t k = 0; k + 1 < c.rows.size(); ++k) {
+      std::optional<QRectF> upper, lower;
+      for (const QRectF& h : heads) {
+        if (std::abs(h.center().y() - RowY(c.rows[k])) < kPixel) upper = h;
+        if (std::abs(h.center().y() - RowY(c.rows[k + 1])) < kPixel) lower = h;
+      }
+      ASSERT_TRUE(upper && lower) << c.name;
+      const QRectF left = upper->left() < lower->left() ? *upper : *lower;
+      const QRectF right = upper->left() < lower->left() ? *lower : *upper;
+      // The stem stands where the two heads meet, on the edge of one of them.
+      EXPECT_GE(stem->right(), left.right() - tolerance - kPixel) << c.name;
+      EXPECT_LE(stem->left(), right.left() + tolerance + kPixel) << c.name;
+      EXPECT_LE(stem->right() - stem->left(), 2 * kPixel) << c.name;
+    }
+  }
 }
 
 TEST_P(PageClearanceTest, WholeRestHangsFromTheFourthLine) {

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engraving/glyph_output.h"
 #include "engraving_test_state.h"
 #include "model/page_coordinates.h"
+#include "platform/music_glyphs.h"
 
 namespace {
 
 class GlyphOutput : public EngravingTest {
  protected:
   static constexpr int kCol = 10;
+  static double HeadInk() { return LookupMusicGlyph(1, 141, 20).outline.boundingRect().width() * 20; }
   // Rows of the ledger lines drawn for a note on the row, read back from y.
   std::vector<int> LedgerRows(int row, int position = 0) {
     screen.Clear();
@@ -19,7 +22,9 @@ class GlyphOutput : public EngravingTest {
     std::vector<int> rows;
     for (const auto& l : screen.lines) {
       EXPECT_DOUBLE_EQ(l.y1, l.y2);
-      EXPECT_DOUBLE_EQ(l.x2 - l.x1, 180);
+      // A fifth of a staff space past the black head on both sides, and at
+      // least a column wide.
+      EXPECT_NEAR(l.x2 - l.x1, std::max(180.0, HeadInk() + 2 * 24), 0.01);
       EXPECT_DOUBLE_EQ((l.x1 + l.x2) / 2, std::round(XFromColumn(kCol, position)));
       rows.push_back(static_cast<int>(std::lround((l.y1 - YFromRowLine(0, position)) / 60)));
     }

@@ -1,0 +1,229 @@
+#include "engraving/chord_signs.h"
+
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engraving/chord_column.h"
+#include "engraving/pass_surface.h"
+#include "engraving/redraw_score.h"
+#include "engraving/staff_digit_cells.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "platform/music_glyphs.h"
+
+namespace {
+
+constexpr int kTopRow = -3, kBottomRow = 44;
+constexpr int kDotGlyph = 96;
+// How many columns to either side the chord before (or after) a chord is
+// looked for.
+constexpr int kNeighbourReach = 8;
+
+// Distances in rows (RowSpacing each, half a staff space): from the heads
+// to the nearest sign, between two columns of signs, and between two signs
+// of one column one above the other.
+constexpr double kHeadGap = 0.5;
+constexpr double kColumnGap = 0.4;
+constexpr double kStackGap = 0.2;
+// The farthest a chord moves right for its signs, in rows.
+constexpr double kMostShift = 6.0;
+
+// The ink (twips) of a glyph of the first music font at `points`, its anchor
+// at (x, y).
+QRectF GlyphInk(int glyph, double points, double x, double y) {
+  const MusicGlyph g = LookupMusicGlyph(1, glyph, points);
+  if (!g.found) return {};
+  const QRectF r = g.outline.boundingRect();
+  return QRectF(x + 20 * (r.left() - g.anchor.x()), y + 20 * (r.top() - g.anchor.y()), 20 * r.width(),
+                20 * r.height());
+}
+
+// The size accidentals are drawn at on the pass surface: the window copies
+// them from the atlas, a page prints them as characters.
+double SignPoints(const PassSurface& pass) { return (pass.atlasGlyphs ? 19 : 17) * Zoom; }
+
+double NoteSize(const ScoreCell& cell) { return cell.共旋律号 == 3 ? 0.65 : 1.0; }
+
+int HeadGlyphOf(int32_t column, int32_t row, int32_t line) {
+  const int32_t saved = CurrentGlyph;
+  NoteHeadGlyph(column, row, line, Cells.Read(column, row, line).增减时线);
+  const int32_t glyph = CurrentGlyph;
+  CurrentGlyph = saved;
+  return glyph;
+}
+
+bool HasStaffNote(int32_t column, int32_t line) {
+  if (!Cells.Contains(column, kTopRow, line)) return false;
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopRow, kBottomRow))
+    if (at.Cell.符号类别 == 5) return true;
+  return false;
+}
+
+// The nearest column before (step -1) or after (step 1) holding a staff
+// note, or 0.
+int32_t NeighbourChord(int32_t column, int32_t line, int step) {
+  for (int k = 1; k <= kNeighbourReach; ++k) {
+    const int32_t c = column + step * k;
+    if (c < FirstColumn || c > ColumnsPerRow) return 0;
+    if (HasStaffNote(c, line)) return c;
+  }
+  return 0;
+}
+
+// The heads of the column's staff notes shown on their own line, relative to
+// the column's x, at their rows' y.
+std::vector<QRectF> HeadsOf(int32_t column, int32_t line, int32_t position) {
+  std::vector<QRectF> heads;
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopRow, kBottomRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.CrossLineMark != 0) continue;
+    const double size = NoteSize(cell);
+    heads.push_back(GlyphInk(HeadGlyphOf(column, at.Row, line), 20 * Zoom * size,
+                             SecondOffset(column, at.Row, line, size), YFromRowLine(at.Row, position)));
+  }
+  return heads;
+}
+
+struct Sign {
+  int32_t row = 0;
+  QRectF ink;          // relative to the column's x, before the chord moves
+  double anchorX = 0;  // likewise
+};
+
+// The signs of the column's staff notes in their columns.
+std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
+  std::vector<Sign> signs;
+  if (!Cells.Contains(column, kTopRow, line)) return signs;
+  const PassSurface pass = CurrentPassSurface();
+  const double points = SignPoints(pass);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopRow, kBottomRow)) {
+    if (at.Cell.符号类别 != 5) continue;
+    const int glyph = AccidentalGlyph(at.Cell.升降记号);
+    if (glyph == 0) continue;
+    Sign s;
+    s.row = at.Row;
+    s.ink = GlyphInk(glyph, points, 0, YFromRowLine(at.Row, position));
+    signs.push_back(s);
+  }
+  if (signs.empty()) return signs;
+  double right = 0;
+  for (const QRectF& h : HeadsOf(column, line, position)) right = std::min(right, h.left());
+  right -= kHeadGap * RowSpacing;
+
+  // Top to bottom, each sign into the first column where it meets no sign
+  // already there.
+  std::sort(signs.begin(), signs.end(), [](const Sign& a, const Sign& b) { return a.row < b.row; });
+  std::vector<std::vector<size_t>> columns;
+  std::vector<int> columnOf(signs.size());
+  const double pad = kStackGap * RowSpacing;
+  for (size_t i = 0; i < signs.size(); ++i) {
+    size_t k = 0;
+    for (; k < columns.size(); ++k) {
+      bool meets = false;
+      for (size_t j : columns[k])
+        meets = meets || (signs[i].ink.top() < signs[j].ink.bottom() + pad &&
+                          signs[j].ink.top() < signs[i].ink.bottom() + pad);
+      if (!meets) break;
+    }
+    if (k == columns.size()) columns.emplace_back();
+    columns[k].push_back(i);
+    columnOf[i] = static_cast<int>(k);
+  }
+  // Columns from the heads leftwards, each as wide as its widest sign and
+  // its signs ending at its right edge.
+  std::vector<double> rightOf(columns.size());
+  for (size_t k = 0; k < columns.size(); ++k) {
+    rightOf[k] = right;
+    double width = 0;
+    for (size_t j : columns[k]) width = std::max(width, signs[j].ink.width());
+    right -= width + kColumnGap * RowSpacing;
+  }
+  for (size_t i = 0; i < signs.size(); ++i) {
+    const double dx = rightOf[static_cast<size_t>(columnOf[i])] - signs[i].ink.right();
+    signs[i].ink.translate(dx, 0);
+    signs[i].anchorX = dx;
+  }
+  return signs;
+}
+
+// What the chord of a column draws that its right neighbour's signs must
+// keep clear of: heads and rests, flags, dots and stems, at the chord's
+// place on the page.
+std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
+  std::vector<QRectF> ink;
+  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  const double space = 2.0 * RowSpacing;
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopRow, kBottomRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5) continue;
+    const double size = NoteSize(cell), points = 20 * Zoom * size;
+    const double y = YFromRowLine(at.Row, position);
+    const QRectF head = GlyphInk(HeadGlyphOf(column, at.Row, line), points,
+                                 x + SecondOffset(column, at.Row, line, size), y);
+    ink.push_back(head);
+    if (cell.音符头 == 2) continue;
+    const bool down = StemPointsDown(cell);
+    const int value = cell.增减时线;
+    const double half = GlyphInk(141, points, x, y).width() / 2;
+    // The stem, and the flag of an unbeamed note, which carries its own.
+    if (value >= 6) {
+      const double stemX = down ? x - half : x + half;
+      ink.push_back(QRectF(std::min(stemX, x), down ? y : y - 3.5 * space * size, half,
+                           3.5 * space * size));
+    }
+    if (value > 12 && cell.共组合标 == 0) {
+      const int32_t saved = CurrentGlyph;
+      CurrentGlyph = 0;
+      FlagGlyph(column, at.Row, line, value);
+      if (CurrentGlyph != 0) ink.push_back(GlyphInk(CurrentGlyph, points, down ? x - half : x + half, y));
+      CurrentGlyph = saved;
+    }
+    if (cell.附点音符 == 1 || cell.附点音符 == 2) {
+      const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && value >= 24;
+      double dy = 0;
+      if (at.Row % 2 != 0) dy = cell.共颠倒标 == 0 ? -RowSpacing : cell.共颠倒标 == 1 ? RowSpacing : 0;
+      // A whole note's dots stand farther right, past its wider head.
+      const double wide = value == 3 ? std::ceil((head.width() - 2 * half) / 2 / 15) : 0;
+      ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + 15.0 * ((flagged ? 14 : 9) + wide), y + dy));
+      if (cell.附点音符 == 2)
+        ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + 15.0 * ((flagged ? 21 : 16) + wide), y + dy));
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+double ChordShiftX(int32_t column, int32_t line, int32_t position) {
+  const std::vector<Sign> signs = SignsOf(column, line, position);
+  if (signs.empty()) return 0;
+  const int32_t before = NeighbourChord(column, line, -1);
+  if (before == 0) return 0;
+  const double x = XFromColumn(column, position);
+  const double gap = kColumnGap * RowSpacing;
+  double need = 0;
+  for (const QRectF& o : InkOfChord(before, line, position))
+    for (const Sign& s : signs)
+      if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
+  if (need <= 0) return 0;
+  // No farther than keeps the heads clear of the chord after it.
+  double most = kMostShift * RowSpacing;
+  if (const int32_t after = NeighbourChord(column, line, 1)) {
+    const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+    most = std::min(most, std::max(0.0, room));
+  }
+  need = std::min(need, most);
+  // On the window the heads land on whole pixels.
+  if (CurrentPassSurface().atlasGlyphs) need = 15.0 * std::ceil(need / 15.0 - 1e-6);
+  return need;
+}
+
+double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position) {
+  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  for (const Sign& s : SignsOf(column, line, position))
+    if (s.row == row) return x + s.anchorX;
+  return x - 2.0 * RowSpacing;
+}

@@ -1,0 +1,191 @@
+#include "engraving/mark_clearance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engraving/pass_surface.h"
+#include "engraving/redraw_score.h"
+#include "model/layout_values.h"
+#include "model/score_tables.h"
+#include "platform/music_glyphs.h"
+
+namespace {
+
+struct Stroke {
+  double x1, y1, x2, y2, half;
+};
+
+struct WaitingMark {
+  int32_t glyph;
+  int32_t x, y;
+  int32_t column, row;
+};
+
+struct LineMarks {
+  bool open = false;
+  std::vector<QRectF> rects;
+  std::vector<QRectF> heads;
+  std::vector<Stroke> strokes;
+  std::vector<WaitingMark> marks;
+};
+LineMarks g_line;
+
+// The least distance (twips) a moved mark keeps from the notes: two pixels
+// of the window, a sixth of a staff space.
+double Clearance() { return 0.5 * RowSpacing; }
+
+// The vertical extent of the stroke over the columns x0..x1, grown by its
+// half thickness; false when the stroke lies wholly left or right of them.
+bool StrokeOver(const Stroke& s, double x0, double x1, double& top, double& bottom) {
+  const double left = std::min(s.x1, s.x2), right = std::max(s.x1, s.x2);
+  if (right + s.half < x0 || left - s.half > x1) return false;
+  if (s.x1 == s.x2) {
+    top = std::min(s.y1, s.y2);
+    bottom = std::max(s.y1, s.y2);
+  } else {
+    auto yAt = [&](double x) {
+      x = std::clamp(x, left, right);
+      return s.y1 + (s.y2 - s.y1) * (x - s.x1) / (s.x2 - s.x1);
+    };
+    const double a = yAt(x0), b = yAt(x1);
+    top = std::min(a, b);
+    bottom = std::max(a, b);
+  }
+  top -= s.half;
+  bottom += s.half;
+  return true;
+}
+
+// The note ink that the mark's ink (grown by the clearance) meets: the
+// extreme edge of it on the side the mark moves to (its top going up, its
+// bottom going down); false when it meets none.
+bool InTheWay(const QRectF& mark, bool up, double& edge) {
+  const QRectF zone = mark.adjusted(-Clearance(), -Clearance(), Clearance(), Clearance());
+  bool hit = false;
+  auto take = [&](double top, double bottom) {
+    if (bottom <= zone.top() || top >= zone.bottom()) return;
+    edge = !hit ? (up ? top : bottom) : up ? std::min(edge, top) : std::max(edge, bottom);
+    hit = true;
+  };
+  for (const std::vector<QRectF>* list : {&g_line.rects, &g_line.heads})
+    for (const QRectF& r : *list)
+      if (r.right() > zone.left() && r.left() < zone.right()) take(r.top(), r.bottom());
+  for (const Stroke& s : g_line.strokes) {
+    double top = 0, bottom = 0;
+    if (StrokeOver(s, zone.left(), zone.right(), top, bottom)) take(top, bottom);
+  }
+  return hit;
+}
+
+// Up for a mark that stands above the heads near it (those under its ink,
+// or failing them the nearest), down for one below them.
+bool MovesUp(const QRectF& mark) {
+  const QRectF* nearest = nullptr;
+  double best = 0;
+  double top = 0, bottom = 0;
+  bool any = false;
+  for (const QRectF& h : g_line.heads) {
+    if (h.right() > mark.left() && h.left() < mark.right()) {
+      top = any ? std::min(top, h.top()) : h.top();
+      bottom = any ? std::max(bottom, h.bottom()) : h.bottom();
+      any = true;
+    }
+    const double d = std::abs(h.center().x() - mark.center().x());
+    if (nearest == nullptr || d < best) {
+      nearest = &h;
+      best = d;
+    }
+  }
+  if (!any && nearest != nullptr) {
+    top = nearest->top();
+    bottom = nearest->bottom();
+    any = true;
+  }
+  if (!any) return true;
+  return mark.center().y() < (top + bottom) / 2;
+}
+
+// How far (twips, negative up) the mark moves to stand clear of the notes.
+double ClearingMove(const QRectF& mark) {
+  const bool up = MovesUp(mark);
+  double dy = 0, edge = 0;
+  // Each step takes the mark past everything its ink then meets; a few steps
+  // clear a stem that a beam or a flag continues.
+  for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
+    dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
+  return dy;
+}
+
+void DrawAt(int32_t glyph, int32_t x, int32_t y) {
+  const int32_t saved = CurrentGlyph;
+  CurrentGlyph = glyph;
+  Pass.X = x;
+  Pass.Y = y;
+  GlyphShiftX = GlyphShiftY = 0;
+  DrawCurrentGlyph();
+  CurrentGlyph = saved;
+}
+
+}  // namespace
+
+void BeginMarksOfLine() {
+  g_line.rects.clear();
+  g_line.heads.clear();
+  g_line.strokes.clear();
+  g_line.marks.clear();
+  g_line.open = true;
+}
+
+void DrawMarksOfLine() {
+  if (!g_line.open) return;
+  g_line.open = false;
+  const RedrawCellState kept = Pass;
+  for (const WaitingMark& m : g_line.marks) {
+    Pass.Column = m.column;
+    Pass.Row = m.row;
+    const QRectF ink = MarkGlyphInk(m.glyph, m.x, m.y);
+    const double dy = ink.isEmpty() ? 0 : ClearingMove(ink);
+    DrawAt(m.glyph, m.x, static_cast<int32_t>(std::lround(m.y + dy)));
+  }
+  g_line.marks.clear();
+  Pass = kept;
+}
+
+void NoteInkRect(const QRectF& ink, bool head) {
+  if (!g_line.open || ink.isEmpty()) return;
+  (head ? g_line.heads : g_line.rects).push_back(ink);
+}
+
+void NoteInkStroke(double x1, double y1, double x2, double y2, double thickness) {
+  if (!g_line.open) return;
+  g_line.strokes.push_back(Stroke{x1, y1, x2, y2, thickness / 2});
+}
+
+void DrawMarkGlyph() {
+  if (!g_line.open) {
+    DrawCurrentGlyph();
+    return;
+  }
+  g_line.marks.push_back(WaitingMark{CurrentGlyph, Pass.X, Pass.Y, Pass.Column, Pass.Row});
+  GlyphShiftX = GlyphShiftY = 0;
+}
+
+QRectF MarkGlyphInk(int32_t glyph, double x, double y) {
+  int font = 1, code = glyph;
+  double size = 20 * Zoom;
+  if (glyph >= 1021) {
+    font = glyph <= 1511 ? 2 : 3;
+    code = glyph <= 1511 ? glyph - 987 : glyph - 1499;
+    if (code > 255) return {};
+    size = Zoom * TextStyles.Entry[5].Size;
+  } else if (glyph >= 50 && glyph <= 69) {
+    // The window's atlas holds these at 19 points; a page prints them at 17.
+    size = (CurrentPassSurface().atlasGlyphs ? 19 : 17) * Zoom;
+  }
+  const MusicGlyph g = LookupMusicGlyph(font, code, size);
+  if (!g.found) return {};
+  const QRectF r = g.outline.boundingRect();
+  return QRectF(x + 20 * (r.left() - g.anchor.x()), y + 20 * (r.top() - g.anchor.y()), 20 * r.width(),
+                20 * r.height());
+}

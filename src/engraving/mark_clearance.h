@@ -1,0 +1,32 @@
+// Marks of the palettes and the articulation tools (dynamics, fermatas,
+// articulations, text signs) stand clear of the notes: while a shown line is
+// drawn, the drawings of heads, flags, stems, ledger lines and beams tell
+// what they put where, the marks of the line wait until its notes are drawn,
+// and a mark whose ink would meet any of that moves away from its notes
+// (up when it stands above them, down when below) just far enough to clear
+// it. A mark in the clear stays where it was placed.
+#pragma once
+
+#include <QRectF>
+#include <cstdint>
+
+// Opens the line's list of note ink and of marks waiting (the page pass, as
+// it starts a shown line), and draws the waiting marks and closes it (as the
+// line's columns are done).
+void BeginMarksOfLine();
+void DrawMarksOfLine();
+
+// What the notes of the line put on the page, in twips: a glyph's ink, or a
+// straight stroke from (x1, y1) to (x2, y2) `thickness` wide; `head` for a
+// note head or rest (a mark above the heads near it moves up, one below them
+// down). Ignored while no line is open.
+void NoteInkRect(const QRectF& ink, bool head = false);
+void NoteInkStroke(double x1, double y1, double x2, double y2, double thickness);
+
+// Draws CurrentGlyph as a mark at the point (Pass.X, Pass.Y): while a line is
+// open, when the line's notes are done and clear of them; otherwise at once.
+void DrawMarkGlyph();
+
+// The ink (twips) of glyph `glyph` of the first music font (or a symbol code
+// from 1021 of the palette sets) drawn centred on (x, y) on the pass surface.
+QRectF MarkGlyphInk(int32_t glyph, double x, double y);
