@@ -4,16 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 
 #include "long_score.h"
 #include "model/new_score.h"
 #include "model/score_file.h"
+#include "model/score_file_size.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/message_box.h"
@@ -72,6 +75,27 @@ void BM_GrowGridToLongest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GrowGridToLongest)->Unit(benchmark::kMicrosecond);
+
+// A ".mus" of 2 GB (sparse: it takes no room on the disk) that begins as a
+// score: refused from its size. "peak_rss_mb" is the process's peak resident
+// memory afterwards (the longest score's loads above included).
+void BM_RefuseHugeScoreFile(benchmark::State& state) {
+  const std::string path = QDir(g_dir->path()).filePath("huge.mus").toStdString();
+  {
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::WriteOnly);
+    f.write("\"raroriZod#5.1\"\r\n");
+    f.resize(qint64{2} << 30);
+  }
+  NewScore();
+  for (auto _ : state) benchmark::DoNotOptimize(LoadScoreFile(path));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["file_mb"] = 2048;
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  QFile::remove(QString::fromStdString(path));
+}
+BENCHMARK(BM_RefuseHugeScoreFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/editor_window.h"
 
+#include <csignal>
 #include <memory>
 
 #include <QApplication>
@@ -37,6 +38,10 @@ void LoadQtChineseTexts() {
 }  // namespace
 
 int StartEditor(const std::string& commandLine) {
+  // A write past the file-size limit the system sets (ulimit -f) would end
+  // the program with its open score: ignored, the signal leaves the write
+  // failing with EFBIG, and the writer says the file is too large.
+  std::signal(SIGXFSZ, SIG_IGN);
   LoadQtChineseTexts();
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -308,7 +308,11 @@ WriteFault SaveBmp(const QImage& picture, const std::string& path) {
 
 // The message of a picture that was not saved: what happened, when a write
 // of the file failed.
-void ShowPictureNotSaved(WriteFault fault) { MsgBox("保存失败！" + WriteFaultText(fault), kOkOnly + kCritical); }
+void ShowPictureNotSaved(WriteFault fault) {
+  // A file the user chose not to make through a link needs no message.
+  if (fault == WriteFault::Declined) return;
+  MsgBox("保存失败！" + WriteFaultText(fault), kOkOnly + kCritical);
+}
 
 // ---- Page set-up (page_setup_window.cpp) ----
 

@@ -9,6 +9,7 @@
 #include "model/score_grid.h"
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/midi_file_player.h"
 #include "platform/plain_file.h"
@@ -182,6 +183,8 @@ std::string SongCaption(const std::string& fileName) {
 
 std::vector<PlaylistEntry> ReadPlaylistFile(const std::string& path) {
   std::vector<PlaylistEntry> songs;
+  // What a write of this playlist that was cut short left beside it.
+  RemoveLeftoverTempFilesOf(path);
   QFile file(QString::fromStdString(path));
   if (!IsPlainFile(path) || !file.open(QIODevice::ReadOnly)) return songs;
   while (!file.atEnd() && songs.size() < static_cast<size_t>(kPlaylistSongs)) {
@@ -203,7 +206,8 @@ WriteFault WritePlaylistFile(const std::string& path, const std::vector<Playlist
     if (song.File.empty()) continue;
     bytes += "\"" + song.Folder + "\",\"" + song.File + "\"\r\n";
   }
-  return ReplaceFileContents(path, bytes);
+  // The playlists are the program's own files in the per-user folder.
+  return ReplaceFileContents(path, bytes, LinkQuestion::Quiet);
 }
 
 // The message for a playlist file that could not be written.

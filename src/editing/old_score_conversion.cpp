@@ -15,6 +15,7 @@
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "notation/grid_upkeep.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -69,7 +70,7 @@ bool LoadOldScoreFile(std::string& path) {
   }
   const std::string converted = ConvertedScorePath(path);
   if (QFileInfo::exists(QString::fromStdString(converted)) &&
-      MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes)
+      MsgBox(MessageTexts(25) + LinkedFileNote(converted), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes)
     return false;
 
   ConvertOldLayout();

@@ -36,6 +36,7 @@
 #include "playback/midi_file_writer.h"
 #include "model/shared_routines.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_replace.h"
 #include "model/arc_labels.h"
 #include "platform/memory_release.h"
 #include "platform/message_box.h"
@@ -271,7 +272,7 @@ bool MayDiscardScore() {
 bool m14_Click() {
   if (IsUntitledPath(CurrentPath)) return CXWJ_Click();
   if (CurrentPath == g_unconfirmedSavePath && QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
-      MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes)
+      MsgBox(MessageTexts(25) + LinkedFileNote(CurrentPath), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes)
     return false;
   if (!SaveScoreFile(CurrentPath)) return false;
   g_unconfirmedSavePath.clear();
@@ -297,7 +298,7 @@ bool CXWJ_Click() {
   CurrentPath = WithScoreExtension(*chosen);
   LetPendingEventsRun();
   if (QFileInfo::exists(QString::fromStdString(CurrentPath)) &&
-      MsgBox(MessageTexts(25), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes) {
+      MsgBox(MessageTexts(25) + LinkedFileNote(CurrentPath), kYesNo + kExclamation + kDefaultButton2, MessageTexts(26)) != kYes) {
     CurrentPath = previous;
     return false;
   }
@@ -391,7 +392,7 @@ void DoneMIDI() {
   if (!chosen) return;
   LetPendingEventsRun();
   if (QFileInfo::exists(QString::fromStdString(*chosen)) &&
-      MsgBox(MessageTexts(25), kYesNo + kQuestion + kDefaultButton2, MessageTexts(26)) != kYes)
+      MsgBox(MessageTexts(25) + LinkedFileNote(*chosen), kYesNo + kQuestion + kDefaultButton2, MessageTexts(26)) != kYes)
     return;
   MakeMidiFile(*chosen);
 }

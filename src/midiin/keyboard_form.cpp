@@ -38,6 +38,7 @@
 #include "model/window_hooks.h"
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/key_codes.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -471,7 +472,7 @@ class KeyboardForm : public QDialog {
     const std::optional<std::string> path = ShowFileDialog(request);
     if (!path || path->empty()) return;
     if (QFile::exists(Q(*path)) &&
-        MsgBox(MessageTexts(25), kYesNo + kQuestion + kDefaultButton2, MessageTexts(26)) != kYes)
+        MsgBox(MessageTexts(25) + LinkedFileNote(*path), kYesNo + kQuestion + kDefaultButton2, MessageTexts(26)) != kYes)
       return;
     CurrentPianoFile = *path;
     if (!SAVEPIANO(*path)) return;

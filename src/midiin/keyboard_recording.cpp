@@ -43,9 +43,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Replaces the file at path with bytes through a temporary file; a failure
 // keeps the old file and is shown in the error box with its cause.
-bool ReplaceFileReported(const std::string& path, const std::string& bytes) {
-  const WriteFault fault = ReplaceFileContents(path, bytes);
+// The program's own files in the per-user folder are written without the
+// question a link to no file asks.
+bool ReplaceFileReported(const std::string& path, const std::string& bytes, LinkQuestion ask = LinkQuestion::Quiet) {
+  const WriteFault fault = ReplaceFileContents(path, bytes, ask);
   if (fault == WriteFault::None) return true;
+  // A file the user chose not to make through a link needs no message.
+  if (fault == WriteFault::Declined) return false;
   DOERROR("无法保存文件 " + path + "：" + WriteFaultText(fault) + "\r\n原来的文件没有改变。");
   return false;
 }
@@ -149,10 +153,12 @@ bool SAVEPIANO(const std::string& path) {
     w.Integer(e.message);
     w.EndRecord();
   }
-  return ReplaceFileReported(path, w.Bytes());
+  return ReplaceFileReported(path, w.Bytes(), LinkQuestion::Ask);
 }
 
 bool loadpiano(const std::string& path) {
+  // What a save of this recording that was cut short left beside it.
+  RemoveLeftoverTempFilesOf(path);
   const auto bytes = ReadPlainFileBytes(path);
   if (!bytes) {
     DOERROR("无法打开乐曲文件 " + path);
@@ -221,6 +227,7 @@ void savefilechange2(const std::string& path) {
 }
 
 void loadfilelistdzq() {
+  RemoveLeftoverTempFilesOf(UserFile(kRecentFile));
   const auto bytes = ReadPlainFileBytes(UserFile(kRecentFile));
   if (!bytes) return;
   RecordReader in(BytesView(*bytes));
@@ -252,6 +259,7 @@ void saveinidzq() {
 }
 
 void loadinidzq() {
+  RemoveLeftoverTempFilesOf(UserFile(kSettingsFile));
   const auto bytes = ReadPlainFileBytes(UserFile(kSettingsFile));
   if (!bytes) return;
   RecordReader in(BytesView(*bytes));
@@ -276,6 +284,8 @@ void loadinidzq() {
 }
 
 void LoadKeyMap(int n) {
+  // What a save of this key map that was cut short left beside it.
+  RemoveLeftoverTempFilesOf(KeyMapPath(n));
   const auto bytes = ReadPlainFileBytes(KeyMapPath(n));
   if (!bytes) return;
   RecordReader in(BytesView(*bytes));

@@ -13,6 +13,7 @@
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/plain_file.h"
 #include "platform/vb.h"
@@ -513,6 +514,8 @@ bool ReadMidiData(std::string_view file) {
 bool ReadMidiFile(const std::string& path) {
   // Only a plain file is read (a FIFO would keep the import waiting for
   // ever), at its size up to the largest size taken.
+  // What an export to this file that was cut short left beside it.
+  RemoveLeftoverTempFilesOf(path);
   const auto bytes = ReadPlainFileBytes(path, kMaxMidiFileBytes);
   if (!bytes) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");

@@ -143,7 +143,7 @@ void LoadMidiIni() {
 void SaveMidiIni() {
   // A settings file: a failure keeps the old file and shows nothing.
   const std::string line = vb::WriteNumber(MidiInDevice) + ",\"" + Utf8ToGbk(MidiInDeviceName) + "\"\r\n";
-  ReplaceFileContents(UserFile(kMidiPortFile), line);
+  ReplaceFileContents(UserFile(kMidiPortFile), line, LinkQuestion::Quiet);
 }
 
 std::function<std::optional<std::vector<std::string>>()> MidiInPortSource;

@@ -3,14 +3,17 @@
 #include <QFileInfo>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "model/layout_values.h"
 #include "model/score_file.h"
+#include "model/score_file_size.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "model/shared_routines.h"
 #include "model/window_hooks.h"
+#include "platform/message_box.h"
 #include "platform/plain_file.h"
 
 namespace {
@@ -63,9 +66,11 @@ std::string ConvertedScorePath(const std::string& path) {
 
 OldReadResult ReadOldScoreFile(const std::string& path) {
   Sz(kFirstShown) = 0;
-  const auto bytes = ReadPlainFileBytes(path);
-  if (!bytes) return OldReadResult::NotOpened;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  const WholeFileRead read = ReadWholePlainFile(path, kLargestScoreFileBytes, bytes);
+  if (read == WholeFileRead::TooLarge) MsgBox(kScoreFileTooLarge, kOkOnly + kExclamation);
+  if (read != WholeFileRead::Read) return OldReadResult::NotOpened;
+  RecordReader in(BytesView(bytes));
   try {
     if (in.AtEnd() || in.ReadText() != "rez#2.5") return OldReadResult::NotOpened;
   } catch (const RecordError&) {

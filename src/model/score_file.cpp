@@ -19,6 +19,7 @@
 #include "model/new_score.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
+#include "model/score_file_size.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -474,8 +475,8 @@ std::string SaveFailedText(WriteFault fault) {
 
 // Writes text as the score file at path. Temporary files that an earlier
 // save of this file left when it was cut short go with it.
-WriteFault WriteScoreText(const std::string& path, const std::string& text) {
-  const WriteFault fault = ReplaceFileContents(path, text);
+WriteFault WriteScoreText(const std::string& path, const std::string& text, LinkQuestion ask) {
+  const WriteFault fault = ReplaceFileContents(path, text, ask);
   RemoveLeftoverTempFilesOf(path);
   return fault;
 }
@@ -495,8 +496,8 @@ bool SaveScoreFile(const std::string& path) {
     MsgBox(kScoreNotWritable, kOkOnly);
     return false;
   }
-  const WriteFault fault = WriteScoreText(path, text);
-  if (fault != WriteFault::None) MsgBox(SaveFailedText(fault), kOkOnly);
+  const WriteFault fault = WriteScoreText(path, text, LinkQuestion::Ask);
+  if (fault != WriteFault::None && fault != WriteFault::Declined) MsgBox(SaveFailedText(fault), kOkOnly);
   return fault == WriteFault::None;
 }
 
@@ -504,7 +505,7 @@ std::string ScoreFileBytes() { return BuildScoreText(nullptr); }
 
 bool AutosaveScoreFile(const std::string& path) {
   try {
-    return WriteScoreText(path, BuildScoreText(nullptr)) == WriteFault::None;
+    return WriteScoreText(path, BuildScoreText(nullptr), LinkQuestion::Quiet) == WriteFault::None;
   } catch (const std::exception&) {
     return false;
   }
@@ -845,14 +846,17 @@ void LoadTail() {
 }  // namespace
 
 bool LoadScoreFile(const std::string& path) {
-  const auto bytes = ReadPlainFileBytes(path);
-  if (!bytes) {
+  // The file's bytes are the one copy the score is parsed from.
+  std::vector<char> bytes;
+  const WholeFileRead read = ReadWholePlainFile(path, kLargestScoreFileBytes, bytes);
+  if (read == WholeFileRead::TooLarge) MsgBox(kScoreFileTooLarge, kOkOnly + kExclamation);
+  if (read != WholeFileRead::Read) {
     LoadTail();
     return false;
   }
   // What a save of this score that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
-  RecordReader in(BytesView(*bytes));
+  RecordReader in(BytesView(bytes));
   in.CutTextsAt(kMaxTextBytes);
 
   auto score = std::make_unique<LoadedScore>();

@@ -31,7 +31,7 @@ constexpr const char* kRecentFile = "savefilew.ini";
 // Replaces the file at name in the per-user folder with bytes; a failure
 // leaves the old file and is not reported (the settings files never show
 // errors).
-void WriteUserFile(const char* name, const std::string& bytes) { ReplaceFileContents(UserFile(name), bytes); }
+void WriteUserFile(const char* name, const std::string& bytes) { ReplaceFileContents(UserFile(name), bytes, LinkQuestion::Quiet); }
 
 // What one item of "musj.ini" holds and which values it may take.
 enum class IniTarget { Sz, BackColour, Scratch, Picture, LineColour, Running, BarNumbers };

@@ -1,5 +1,6 @@
 #include "platform/file_replace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -12,12 +13,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/message_box.h"
+
 namespace {
 
 // What a temporary file's name adds to the name of the file it will become:
 // no name a user picks looks like it, and it says what the file is.
 constexpr char kTempMark[] = ".tonvale-save-";
-constexpr size_t kTempMarkSize = sizeof kTempMark - 1;
+// What the copy of a file's old bytes adds, kept while a file of several
+// names is written where it lies.
+constexpr char kBackupMark[] = ".tonvale-backup-";
 // The random letters and digits that end a temporary file's name.
 constexpr size_t kTempRandomSize = 6;
 
@@ -34,6 +39,8 @@ WriteFault FaultOfErrno(int error) {
     case ENOSPC:
     case EDQUOT:
       return WriteFault::DiskFull;
+    case EFBIG:
+      return WriteFault::FileTooLarge;
     case EROFS:
     case EACCES:
     case EPERM:
@@ -60,15 +67,25 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// The file a path names: a symbolic link is followed to the file it points
-// at (even one not made yet), so that a write replaces that file and the
-// link stays a link.
-QFileInfo FinalFile(const std::string& path) {
-  QFileInfo file(QString::fromStdString(path));
-  QFileInfo target = file;
-  int depth = 128;
-  while (--depth > 0 && target.isSymLink()) target.setFile(target.symLinkTarget());
-  return depth > 0 ? target : file;
+// The most links followed for one name, as the system follows them.
+constexpr int kMostLinks = 40;
+
+QByteArray Encoded(const std::string& path) { return QFile::encodeName(QString::fromStdString(path)); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link in folder that the system would not follow for this process: the
+// folder may be written by everyone and keeps files to their owners (the
+// sticky bit), and the link is neither this user's nor the folder owner's.
+bool IsForeignLink(const struct stat& link, const std::string& folder) {
+  struct stat dir {};
+  if (::stat(Encoded(folder).constData(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return shared && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid;
 }
 
 // A folder opened for the names in it; closed with the object.
@@ -93,21 +110,21 @@ class Folder {
 // folder whose names hold at most nameMax bytes: the name and the mark. A
 // name too long for that is cut at a character's end and given a check sum
 // of the whole name, so that the start stays that file's own.
-QByteArray TempNameStart(const QByteArray& name, long nameMax) {
+QByteArray TempNameStart(const QByteArray& name, long nameMax, const char* mark) {
   const size_t room = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
-  const size_t added = kTempMarkSize + kTempRandomSize;
-  if (static_cast<size_t>(name.size()) + added <= room) return name + kTempMark;
+  const size_t added = std::strlen(mark) + kTempRandomSize;
+  if (static_cast<size_t>(name.size()) + added <= room) return name + mark;
   uint32_t sum = 2166136261u;  // FNV-1a
   for (const char c : name) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
   const QByteArray tail = '~' + QByteArray::number(sum, 16).rightJustified(8, '0');
   qsizetype keep = static_cast<qsizetype>(room - added) - tail.size();
   if (keep < 0) keep = 0;
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return name.left(keep) + tail + kTempMark;
+  return name.left(keep) + tail + mark;
 }
 
-QByteArray TempNameStartIn(int folder, const QByteArray& name) {
-  return TempNameStart(name, ::fpathconf(folder, _PC_NAME_MAX));
+QByteArray TempNameStartIn(int folder, const QByteArray& name, const char* mark = kTempMark) {
+  return TempNameStart(name, ::fpathconf(folder, _PC_NAME_MAX), mark);
 }
 
 bool IsTempRandomPart(const char* s) {
@@ -122,9 +139,10 @@ bool IsTempRandomPart(const char* s) {
 // Makes a new, empty temporary file of name in folder, open for writing,
 // that no other file had; its name goes to tempName. The descriptor, or -1
 // with errno set.
-int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& tempName) {
+int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& tempName,
+                   const char* mark = kTempMark) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const QByteArray start = TempNameStartIn(folder, name);
+  const QByteArray start = TempNameStartIn(folder, name, mark);
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = start;
     for (size_t i = 0; i < kTempRandomSize; ++i) tempName += kLetters[QRandomGenerator::global()->bounded(62)];
@@ -135,10 +153,131 @@ int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& 
   return -1;
 }
 
+// Writes bytes over the file open as fd from its first byte and cuts it to
+// their length: 0 or the errno of the step that failed.
+int WriteInPlace(int fd, std::string_view bytes) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (const int error = WriteAll(fd, bytes); error != 0) return error;
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+// A file of several names (hard links) written where it lies, so that every
+// name keeps showing the one file: its old bytes go to a copy beside it
+// first, flushed to the disk; then the new bytes go over the old ones. A
+// failure puts the old bytes back from the copy; the copy goes once the file
+// holds either the new bytes or the old ones again, and stays only when
+// neither could be made sure of.
+WriteFault ReplaceInPlace(int folder, const QByteArray& name, std::string_view bytes) {
+  const int file = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return FaultOfErrno(errno);
+  std::string old;
+  {
+    char block[65536];
+    for (;;) {
+      const ssize_t n = ::read(file, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int error = errno;
+        ::close(file);
+        return FaultOfErrno(error);
+      }
+      if (n == 0) break;
+      old.append(block, static_cast<size_t>(n));
+    }
+  }
+  QByteArray backupName;
+  const int backup = CreateTempFile(folder, name, 0600, backupName, kBackupMark);
+  if (backup < 0) {
+    const int error = errno;
+    ::close(file);
+    return FaultOfErrno(error);
+  }
+  int error = WriteAll(backup, old);
+  if (error == 0 && ::fdatasync(backup) != 0 && errno != EINVAL) error = errno;
+  if (::close(backup) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0) ::fsync(folder);
+  if (error != 0) {
+    // The file itself was not touched yet.
+    ::unlinkat(folder, backupName.constData(), 0);
+    ::close(file);
+    return FaultOfErrno(error);
+  }
+  error = WriteInPlace(file, bytes);
+  // The old bytes back where they were: they took no more room than they
+  // had, so the disk that refused the new ones takes them.
+  const bool settled = error == 0 || WriteInPlace(file, old) == 0;
+  if (::close(file) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (settled) ::unlinkat(folder, backupName.constData(), 0);
+  return error == 0 ? WriteFault::None : FaultOfErrno(error);
+}
+
+// Asks whether the file a link points at, which is not there yet, is made.
+bool MayMakeLinkedFile(const std::string& path, const std::string& file) {
+  const std::string question = "“" + path + "”是一个链接，它指向的文件还不存在：\n" + file +
+                               "\n保存将在那里新建这个文件。是否新建？";
+  return MsgBox(question, kYesNo + kExclamation + kDefaultButton2) == kYes;
+}
+
 }  // namespace
 
-WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const QFileInfo old = FinalFile(path);
+WriteTarget ResolveWriteTarget(const std::string& path) {
+  WriteTarget target;
+  std::string current = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    target.file = current;
+    struct stat st {};
+    if (::lstat(Encoded(current).constData(), &st) != 0) {
+      // A folder on the way that is itself a circle of links.
+      if (errno == ELOOP) target.refused = WriteFault::LinkLoop;
+      return target;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    const std::string folder = FolderOf(current);
+    if (IsForeignLink(st, folder)) {
+      target.refused = WriteFault::ForeignLink;
+      return target;
+    }
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(Encoded(current).constData(), to.data(), to.size());
+    if (n < 0) return target;
+    to.resize(static_cast<size_t>(n));
+    if (to.empty()) return target;
+    target.throughLink = true;
+    current = to.front() == '/' ? to : (folder == "/" ? "" : folder) + "/" + to;
+    current = QDir::cleanPath(QString::fromStdString(current)).toStdString();
+  }
+  target.refused = WriteFault::LinkLoop;
+  return target;
+}
+
+namespace {
+
+WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std::string_view bytes,
+                         LinkQuestion ask);
+void RemoveLeftoversOf(const std::string& file);
+
+}  // namespace
+
+WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes, LinkQuestion ask) {
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (target.refused != WriteFault::None) return target.refused;
+  const WriteFault fault = ReplaceTarget(target, path, bytes, ask);
+  // What an earlier write of the same file left when it was cut short goes
+  // with this one, whatever writer it was.
+  RemoveLeftoversOf(target.file);
+  return fault;
+}
+
+namespace {
+
+WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std::string_view bytes,
+                         LinkQuestion ask) {
+  const QFileInfo old(QString::fromStdString(target.file));
   const QByteArray folderPath = QFile::encodeName(old.absolutePath());
   const QByteArray name = QFile::encodeName(old.fileName());
   if (old.isDir()) return WriteFault::NameIsFolder;
@@ -146,27 +285,35 @@ WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes) 
   // old file where it lies: a write cut short there would leave neither the
   // old file nor the new one.
   if (name.isEmpty() || !FolderWritable(folderPath)) return WriteFault::FolderNotWritable;
-  const bool replacing = old.exists();
+  const bool replacing = target.exists;
   mode_t mode = 0666;  // less what the user's file-creation mask takes away
+  struct stat st {};
   if (replacing) {
     if (!old.isFile()) return WriteFault::NameIsFolder;
-    struct stat st {};
     if (::stat(QFile::encodeName(old.absoluteFilePath()).constData(), &st) != 0) return FaultOfErrno(errno);
     // The permission bits themselves: whoever runs the program, also an
     // administrator who could write anything, leaves a read-only file alone.
     if (!old.isWritable() || (st.st_mode & 0222) == 0) return WriteFault::ReadOnlyFile;
     mode = st.st_mode & 0777;
+  } else if (target.throughLink && ask == LinkQuestion::Ask && !MayMakeLinkedFile(path, target.file)) {
+    return WriteFault::Declined;
   }
 
   const Folder folder(folderPath);
   if (folder.fd() < 0) return WriteFault::FolderNotWritable;
+  if (replacing && st.st_nlink > 1) return ReplaceInPlace(folder.fd(), name, bytes);
   QByteArray tempName;
   const int fd = CreateTempFile(folder.fd(), name, replacing ? 0600 : mode, tempName);
   if (fd < 0) return FaultOfErrno(errno);
-  // A replaced file's permission bits go to the new one in full, past the
-  // file-creation mask, before the first byte (a file system without
-  // permissions keeps its own).
-  if (replacing) ::fchmod(fd, mode);
+  if (replacing) {
+    // The old file's owner and group, where the system lets this process
+    // give them (an administrator may; a user may give a group of their
+    // own), then its permission bits in full, past the file-creation mask,
+    // before the first byte (a file system without permissions keeps its
+    // own).
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(fd, mode);
+  }
   // The bytes go straight to the file, past any buffer, so that every
   // failure of the system's writes is seen here and none is left for a
   // flush whose result nobody reads.
@@ -186,6 +333,14 @@ WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes) 
   return WriteFault::None;
 }
 
+}  // namespace
+
+std::string LinkedFileNote(const std::string& path) {
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (!target.throughLink) return {};
+  return "\n（这个文件名是一个链接，被覆盖的是它指向的文件：" + target.file + "）";
+}
+
 std::string WriteFaultText(WriteFault fault) {
   switch (fault) {
     case WriteFault::None: return {};
@@ -193,13 +348,27 @@ std::string WriteFaultText(WriteFault fault) {
     case WriteFault::FolderNotWritable: return "这个文件夹不存在或者不能写入，请另选一个文件夹。";
     case WriteFault::NameIsFolder: return "这个名字已经是一个文件夹的名字，请另取一个文件名。";
     case WriteFault::DiskFull: return "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。";
+    case WriteFault::FileTooLarge:
+      return "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。";
+    case WriteFault::ForeignLink:
+      return "这个文件名是别的用户放在公用文件夹里的链接，为了安全不能通过它保存，请另取一个文件名。";
+    case WriteFault::LinkLoop: return "这个文件名是一个绕成圈的链接，不指向任何文件，请另取一个文件名。";
+    case WriteFault::Declined: return {};
     case WriteFault::WriteError: return "写入磁盘时出错，请再试一次，或者另选一个位置。";
   }
   return {};
 }
 
 void RemoveLeftoverTempFilesOf(const std::string& path) {
-  const QFileInfo file = FinalFile(path);
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (target.refused == WriteFault::None) RemoveLeftoversOf(target.file);
+}
+
+namespace {
+
+// The leftovers of file, a path with no link left to follow.
+void RemoveLeftoversOf(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
   const QByteArray name = QFile::encodeName(file.fileName());
   if (name.isEmpty()) return;
   const Folder folder(QFile::encodeName(file.absolutePath()));
@@ -226,3 +395,5 @@ void RemoveLeftoverTempFilesOf(const std::string& path) {
   }
   ::closedir(entries);
 }
+
+}  // namespace

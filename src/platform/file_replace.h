@@ -13,8 +13,33 @@ enum class WriteFault {
   FolderNotWritable,  // the folder is missing, read-only or not ours to write
   NameIsFolder,       // the name belongs to a folder (or to something else that is no file)
   DiskFull,           // no room left on the disk (or the user's share of it)
+  FileTooLarge,       // larger than the system lets a file of this process grow (ulimit -f) or the disk holds
+  ForeignLink,        // a link another user put in a folder everyone may write (such as /tmp)
+  LinkLoop,           // the links lead round in a circle and name no file
+  Declined,           // the user chose not to make the file a link points at
   WriteError,         // any other failure of a write, of the flush or of the rename
 };
+
+// Whether a write through a symbolic link that points at no file yet asks
+// the user first: the writers the user starts ask, the program's own files
+// (settings, the autosave, the desktop's file-type entry) do not.
+enum class LinkQuestion { Ask, Quiet };
+
+// What a path to be written names, its symbolic links followed one by one.
+struct WriteTarget {
+  std::string file;                  // the file that is written (the path itself when it is no link)
+  bool throughLink = false;          // the path is a symbolic link
+  bool exists = false;               // the file is there
+  WriteFault refused = WriteFault::None;  // ForeignLink or LinkLoop: nothing may be written
+};
+
+// Follows the symbolic links that path names, as the system follows them
+// when it opens a file, and refuses them where it would: a link in a folder
+// that everyone may write and that keeps its files to their owners (the
+// sticky bit, as /tmp) is followed only when it belongs to this process's
+// user or to the folder's owner; links that lead round in a circle (or more
+// than 40 deep) name no file.
+WriteTarget ResolveWriteTarget(const std::string& path);
 
 // Replaces (or creates) the file at path with bytes. The bytes go to a new
 // temporary file in the same folder, named "<name>.tonvale-save-XXXXXX" (six
@@ -22,17 +47,37 @@ enum class WriteFault {
 // check sum of the whole); each write and the final flush to the disk are
 // checked, and only when all succeeded does the new file take the old one's
 // name, in one step. On any failure the temporary file goes and the old file
-// keeps its bytes. A replaced file keeps its permissions; a file whose
-// permission bits allow no writing is never replaced, whoever runs the
-// program; in a folder where no file can be made nothing is written, even
-// when the old file itself may be. A path that is a symbolic link replaces
-// the file it points at.
-WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes);
+// keeps its bytes. A replaced file keeps its permissions, and its owner and
+// group where the system lets this process give them (an administrator
+// saving another user's file leaves it that user's); a file whose permission
+// bits allow no writing is never replaced, whoever runs the program; in a
+// folder where no file can be made nothing is written, even when the old
+// file itself may be.
+//
+// A path that is a symbolic link writes the file it points at, and the link
+// stays a link: see ResolveWriteTarget for the links that are refused. When
+// that file does not exist yet, ask says whether the user is asked first
+// (naming the file that would be made); "no" answers Declined.
+//
+// A file that has more than one name (hard links) stays one file for all of
+// them: its bytes are replaced where they lie. A copy of the old bytes is
+// kept beside it first ("<name>.tonvale-backup-XXXXXX") and goes only once
+// the new bytes are on the disk; a write that fails puts the old bytes back,
+// and a write cut short (the program killed) leaves that copy for the user.
+WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes,
+                               LinkQuestion ask = LinkQuestion::Ask);
 
-// What happened, in a sentence for a message ("磁盘已满，…"); empty for None.
+// What happened, in a sentence for a message ("磁盘已满，…"); empty for None
+// and for Declined (the user's own choice needs no message).
 std::string WriteFaultText(WriteFault fault);
+
+// The note that a replace question adds when path is a symbolic link: the
+// file that is replaced is the one it points at, named in full. Empty for a
+// path that is no link.
+std::string LinkedFileNote(const std::string& path);
 
 // Removes the temporary files that a write of path cut short left beside it:
 // plain files with exactly the temporary names ReplaceFileContents gives that
-// file, and nothing else (no link, no folder, no file of another name).
+// file, and nothing else (no link, no folder, no file of another name, no
+// copy of a file's old bytes).
 void RemoveLeftoverTempFilesOf(const std::string& path);

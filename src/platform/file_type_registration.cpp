@@ -18,7 +18,7 @@ std::string GenericDataDir() {
 
 bool WriteText(const std::string& path, const std::string& text) {
   QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-  return ReplaceFileContents(path, text) == WriteFault::None;
+  return ReplaceFileContents(path, text, LinkQuestion::Quiet) == WriteFault::None;
 }
 
 // Lets the desktop know about the new files; nothing depends on the result.

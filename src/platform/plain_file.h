@@ -28,4 +28,17 @@ bool ReadPlainFile(const std::string& path, QByteArray& bytes, qint64 maxBytes =
 // such a read goes unseen). nullopt where ReadPlainFile answers false.
 std::optional<std::vector<char>> ReadPlainFileBytes(const std::string& path, qint64 maxBytes = -1);
 
+// How a read of a whole file ended.
+enum class WholeFileRead {
+  Read,         // bytes hold the whole file
+  NotReadable,  // no plain file, or it cannot be opened for reading
+  TooLarge,     // the file is larger than the reader takes: nothing of it was read
+};
+
+// Reads all of the plain file at path into bytes, in one buffer of the
+// file's size, when it holds at most largest bytes. A file the system says
+// is larger is refused from its size before a byte of it is read (one that
+// grows while it is read past largest, when its last byte is met).
+WholeFileRead ReadWholePlainFile(const std::string& path, size_t largest, std::vector<char>& bytes);
+
 inline std::string_view BytesView(const std::vector<char>& bytes) { return {bytes.data(), bytes.size()}; }

@@ -264,6 +264,8 @@ bool MakeMidiFile(const std::string& path) {
   // The old file makes way only when the new one is complete: the bytes go
   // to a temporary file that replaces it at the end.
   const WriteFault fault = ReplaceFileContents(path, MidiFileBytes());
-  if (fault != WriteFault::None) MsgBox(FailureText(path, fault), kOkOnly + kExclamation);
+  // A file the user chose not to make through a link needs no message.
+  if (fault != WriteFault::None && fault != WriteFault::Declined)
+    MsgBox(FailureText(path, fault), kOkOnly + kExclamation);
   return fault == WriteFault::None;
 }

@@ -498,7 +498,7 @@ TEST_F(KeyboardWindowTest, AFailedWriteOfItsFilesKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(now.readAll().toStdString(), oldBytes);
       });
       const std::string cause = kind == FailureKind::FullDisk ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
-                                                              : "写入磁盘时出错，请再试一次，或者另选一个位置。";
+                                                              : "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。";
       ASSERT_FALSE(Boxes().shown.empty());
       EXPECT_EQ(Boxes().shown.back().prompt, "无法保存文件 " + path + "：" + cause + "\r\n原来的文件没有改变。");
     }
@@ -553,3 +553,76 @@ TEST_F(KeyboardWindowTest, StoppingAReplaySilencesAndResendsTheTimbre) {
 }
 
 }  // namespace
+
+// A write of a recording or of a key map that was cut short (the program
+// killed before its temporary file took the file's name) leaves that
+// temporary file beside it: saving or opening the file again removes it, as
+// opening or saving a score removes a score's. Files that only look alike
+// stay.
+TEST_F(KeyboardWindowTest, LeftoversOfCutShortWritesGoWhenTheFileIsSavedOrOpened) {
+  struct Use {
+    const char* name;
+    bool userFolder;
+    const char* file;
+    std::function<void(QDialog&, const std::string&)> act;
+  };
+  auto files = InstallScriptedFileDialogs();
+  const Use uses[] = {
+      {"recording saved", false, "琴.pan",
+       [&](QDialog& d, const std::string& path) {
+         Item(d, "CXJL")->trigger();
+         Click(d, 12);
+         files->answers.push_back(path);
+         Boxes().answers = {kYes};  // replace the file
+         QTest::mouseClick(Button(d, "Command1"), Qt::LeftButton);
+         EXPECT_EQ(CurrentPianoFile, path);
+       }},
+      {"recording opened", false, "琴.pan",
+       [&](QDialog& d, const std::string& path) {
+         files->answers.push_back(path);
+         Item(d, "HYJQ")->trigger();
+         EXPECT_EQ(CurrentPianoFile, path);
+       }},
+      {"key map saved", true, "zdy3", [&](QDialog& d, const std::string&) { Item(d, "zdycp2")->trigger(); }},
+      {"key map loaded", true, "zdy3", [&](QDialog& d, const std::string&) { Bar(d, 3)->setValue(3); }},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    const std::string folder = use.userFolder ? UserDataDir() : TestFolder();
+    const std::string path = folder + use.file;
+    const std::string leftover = path + ".tonvale-save-Ab12Cd";
+    const std::vector<std::string> alike = {path + ".tonvale-save-Ab12C", path + ".backup",
+                                            path + "x.tonvale-save-Ab12Cd"};
+    Play([&](QDialog& d) {
+      // A file of its own to open, as a save of it makes it.
+      Item(d, "CXJL")->trigger();
+      Click(d, 12);
+      if (use.userFolder) {
+        Item(d, "zdycp2")->trigger();
+      } else {
+        files->answers.push_back(path);
+        QFile::remove(QString::fromStdString(path));
+        QTest::mouseClick(Button(d, "Command1"), Qt::LeftButton);
+      }
+      ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+      for (const std::string& name : alike) {
+        QFile f(QString::fromStdString(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+      }
+      {
+        QFile f(QString::fromStdString(leftover));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cut short");
+      }
+      use.act(d, path);
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(leftover)));
+      for (const std::string& name : alike) {
+        QFile f(QString::fromStdString(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll().toStdString(), "mine") << name;
+        f.remove();
+      }
+    });
+  }
+}

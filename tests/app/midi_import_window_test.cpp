@@ -447,3 +447,55 @@ TEST_F(MidiImportWindowTest, ImportedScoresSaveAndOpenAsTheyWere) {
 }
 
 }  // namespace
+
+// An export that was cut short (the program killed before its temporary
+// file took the file's name) leaves that temporary file beside the MIDI
+// file: exporting to the file again removes it, and so does importing it,
+// as saving or opening a score removes a score's. Files that only look
+// alike stay.
+TEST_F(MidiImportWindowTest, LeftoversOfACutShortExportGoWhenTheFileIsExportedOrImported) {
+  MainWindow& w = Start();
+  const std::string path = TestFolder() + "曲.mid";
+  const std::string leftover = path + ".tonvale-save-Ab12Cd";
+  const std::vector<std::string> alike = {path + ".tonvale-save-Ab12C", path + ".backup",
+                                          path + "x.tonvale-save-Ab12Cd"};
+  auto plant = [](const std::string& name, const char* bytes) {
+    QFile f(QString::fromStdString(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto exportTo = [&] {
+    QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+    Dialogs().answers = {path};
+    Boxes().answers = {kYes};  // replace the file
+    w.MenuAction("zhmidi")->trigger();
+  };
+  Cells(FirstNoteColumn, 29, 0).符号类别 = 5;
+  Cells(FirstNoteColumn, 29, 0).音符头 = 1;
+  exportTo();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+  for (const std::string& name : alike) plant(name, "mine");
+  struct Use {
+    const char* name;
+    std::function<void()> act;
+  } uses[] = {
+      {"exported again", exportTo},
+      {"imported",
+       [&] {
+         Sz(793) = 0;
+         Import(w, path);
+         EXPECT_TRUE(dialogSeen);
+       }},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    plant(leftover, "cut short");
+    use.act();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(leftover)));
+    for (const std::string& name : alike) {
+      QFile f(QString::fromStdString(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+      EXPECT_EQ(f.readAll().toStdString(), "mine") << name;
+    }
+  }
+}

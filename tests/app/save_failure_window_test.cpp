@@ -56,7 +56,7 @@ std::vector<std::string> Prompts() {
 // test makes the write fail.
 std::string Cause(FailureKind kind) {
   return kind == FailureKind::FullDisk ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
-                                       : "写入磁盘时出错，请再试一次，或者另选一个位置。";
+                                       : "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。";
 }
 
 struct Writer {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -246,6 +247,10 @@ TEST_F(SongPlayerTest, PlaylistsAreWrittenAsQuotedLinesAndRemovalMovesSongsUp) {
 // A playlist the system refuses to write (a disk with no room left, or a
 // file-size limit) keeps its old lines, and the box says what happened.
 TEST_F(SongPlayerTest, AFailedPlaylistWriteKeepsTheOldListAndSaysWhy) {
+  // The process as the program runs (its start keeps it alive at a file-size
+  // limit), then the board as every test here starts it.
+  RunEditorStart();
+  SetUp();
   const std::string folder = Folder(2);
   ShowFolder(folder);
   const std::string oldList = "\"/a\",\"x.mid\"\r\n";
@@ -276,11 +281,57 @@ TEST_F(SongPlayerTest, AFailedPlaylistWriteKeepsTheOldListAndSaysWhy) {
     EXPECT_EQ(Boxes().shown[0].prompt, "金盘文件无法写入：" + Form2::PlaylistPath + "\n" +
                                            (kind == FailureKind::FullDisk
                                                 ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
-                                                : "写入磁盘时出错，请再试一次，或者另选一个位置。"));
+                                                : "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。"));
     QFile f(QString::fromStdString(Form2::PlaylistPath));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), oldList);
   }
+}
+
+// A playlist write that was cut short (the program killed before its
+// temporary file took the list's name) leaves that temporary file beside the
+// list: showing the list removes it, and so does writing the list again.
+// Files that only look alike stay.
+TEST_F(SongPlayerTest, LeftoversOfACutShortPlaylistWriteGo) {
+  const std::string folder = Folder(2);
+  ShowFolder(folder);
+  WritePlaylist(1, "\"/a\",\"x.mid\"\r\n");
+  const std::string list = Form2::PlaylistFile(1);
+  const std::string leftover = list + ".tonvale-save-Ab12Cd";
+  const std::vector<std::string> alike = {list + ".tonvale-save-Ab12C", list + ".backup",
+                                          Form2::PlaylistFile(2) + ".tonvale-save-Ab12Cd"};
+  auto plant = [](const std::string& name, const char* bytes) {
+    QFile f(QString::fromStdString(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  for (const std::string& name : alike) plant(name, "mine");
+  struct Use {
+    const char* name;
+    std::function<void()> act;
+  } uses[] = {
+      {"shown", [&] { ShowPlaylist(1); }},
+      {"written",
+       [&] {
+         ShowFolder(folder);
+         Form2::PlaylistPath = list;
+         ASSERT_TRUE(Form2::mnusounds_MouseDown(1, false));
+         Form2::Image_DragDrop();
+       }},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    plant(leftover, "cut short");
+    use.act();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(leftover)));
+    for (const std::string& name : alike) {
+      QFile f(QString::fromStdString(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+      EXPECT_EQ(f.readAll().toStdString(), "mine") << name;
+    }
+  }
+  EXPECT_NE(ReadPlaylist(1).find("s001.mid"), std::string::npos);
+  for (const std::string& name : alike) QFile::remove(QString::fromStdString(name));
 }
 
 TEST_F(SongPlayerTest, DamagedLinesAreSkippedAndAFullPlaylistSaysSo) {

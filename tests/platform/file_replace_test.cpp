@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/file_replace.h"
+#include "scripted_prompter.h"
 #include "write_failure.h"
 
 namespace {
@@ -114,10 +115,14 @@ TEST_F(FileReplaceTest, AWriteTheDiskRefusesKeepsTheOldFile) {
       WriteFault fault;
       {
         std::unique_ptr<FileSizeLimit> limit;
-        if (kind == FailureKind::FileSizeLimit) limit = std::make_unique<FileSizeLimit>(100);
+        if (kind == FailureKind::FileSizeLimit) {
+          // The process as the program runs: its start keeps it alive at the limit.
+          RunEditorStart();
+          limit = std::make_unique<FileSizeLimit>(100);
+        }
         fault = ReplaceFileContents((folder + "/a.mus").toStdString(), std::string(size, 'n'));
       }
-      EXPECT_EQ(fault, kind == FailureKind::FullDisk ? WriteFault::DiskFull : WriteFault::WriteError);
+      EXPECT_EQ(fault, kind == FailureKind::FullDisk ? WriteFault::DiskFull : WriteFault::FileTooLarge);
       EXPECT_EQ(ReadAll(folder + "/a.mus"), oldBytes);
       EXPECT_EQ(QDir(folder).entryList({"a.mus*"}, QDir::Files | QDir::Hidden), QStringList{"a.mus"});
     }
@@ -186,8 +191,14 @@ TEST_F(FileReplaceTest, ALinkedFileIsWrittenWhereTheLinkPoints) {
   WriteAll(dir.filePath("real/a.mus"), "old");
   QFile::link(dir.filePath("real/a.mus"), dir.filePath("a.mus"));
   QFile::link(dir.filePath("real/b.mus"), dir.filePath("b.mus"));
+  Boxes().shown.clear();
+  Boxes().answers = {kYes};  // make the file the link points at
   EXPECT_EQ(ReplaceFileContents(Path("a.mus"), "new a"), WriteFault::None);
   EXPECT_EQ(ReplaceFileContents(Path("b.mus"), "new b"), WriteFault::None);
+  // Only the link to no file asked, and it named the file that was made.
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_NE(Boxes().shown[0].prompt.find(dir.filePath("real/b.mus").toStdString()), std::string::npos)
+      << Boxes().shown[0].prompt;
   for (const char* name : {"a.mus", "b.mus"}) {
     EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
   }

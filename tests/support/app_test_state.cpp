@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,10 @@ void ResetAppState(bool typeRegistered) {
     QFile marker(QString::fromStdString(ScoreFileTypeMarkerPath()));
     marker.open(QIODevice::WriteOnly);
   }
+  // A fresh process ends at a write past the system's file-size limit: only
+  // the editor's own start keeps it alive there, so every test that writes
+  // under such a limit checks that start.
+  std::signal(SIGXFSZ, SIG_DFL);
   WindowHost = {};
   WindowGeometry = {};
   MainWindowLoaded = false;

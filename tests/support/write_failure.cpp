@@ -1,11 +1,16 @@
 #include "write_failure.h"
 
+#include "app/editor_window.h"
+#include "app_test_state.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <csignal>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,19 +98,30 @@ UnwritableFolder::~UnwritableFolder() {
   if (geteuid() != 0) ::chmod(folder_.c_str(), 0700);
 }
 
+void RunEditorStart() {
+  ResetAppState();
+  StartEditor("");
+  CloseEditor();
+}
+
 FileSizeLimit::FileSizeLimit(size_t bytes) {
-  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction action {};
+  if (::sigaction(SIGXFSZ, nullptr, &action) != 0 || action.sa_handler != SIG_IGN) {
+    ADD_FAILURE() << "a write past the file-size limit would end this process: the editor's start has not "
+                     "kept it alive";
+    return;
+  }
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   old_ = limit.rlim_cur;
   limit.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
+  set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 FileSizeLimit::~FileSizeLimit() {
+  if (!set_) return;
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = old_;
   setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, oldHandler_);
 }

@@ -55,9 +55,18 @@ class UnwritableFolder {
   bool mounted_ = false, bound_ = false, ready_ = false;
 };
 
-// While the object lives, a write that would make any file of this process
-// longer than bytes fails (the signal that would end the process is
-// ignored); the limit before comes back afterwards.
+// Starts the editor as main does, with a fresh per-user folder, and closes
+// its window again: the process is left as the program's start sets it up,
+// alive past a file-size limit (for the tests of a lower layer, which start
+// no editor of their own).
+void RunEditorStart();
+
+// While the object lives, no file of this process may grow longer than
+// bytes; the limit before comes back afterwards. The signal the system sends
+// at the limit is left as the process has it: only the editor's own start
+// (StartEditor, as main runs it) keeps the process alive past the limit.
+// Where that start has not run here, the process would end at the first
+// write past the limit: the test fails instead and no limit is set.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(size_t bytes);
@@ -66,6 +75,6 @@ class FileSizeLimit {
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
+  bool set_ = false;
   unsigned long long old_ = 0;
-  void (*oldHandler_)(int) = nullptr;
 };

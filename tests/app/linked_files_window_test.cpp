@@ -1,0 +1,204 @@
+// "另存为" in the window onto names that are links: a link to no file asks
+// before the file is made and names it, a replaced file reached through a
+// link is named in the replace question, another user's link in a shared
+// folder and a loop of links are refused with their messages, and a score of
+// two names stays one file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolBar>
+#include <deque>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "model/message_texts.h"
+#include "model/score_grid.h"
+#include "model/score_tables.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::vector<std::string> Prompts() {
+  std::vector<std::string> out;
+  for (const ShownBox& b : Boxes().shown) out.push_back(b.prompt);
+  return out;
+}
+
+const std::string kOld = "old bytes";
+// How a saved score file begins.
+const std::string kScoreStart = "\"raroriZod#5.1\"";
+
+struct LinkCase {
+  const char* name;
+  // Makes the names in folder; the name the user gives 另存为.
+  std::function<std::string(const std::string& folder)> make;
+  std::deque<int> answers;
+  // The boxes shown, given the folder.
+  std::function<std::vector<std::string>(const std::string& folder)> prompts;
+  bool saved;  // the score took the name
+  // The file that holds the score afterwards (or keeps kOld / stays missing).
+  const char* file;
+};
+
+class LinkedFilesWindowTest : public EditorTest {};
+
+TEST_F(LinkedFilesWindowTest, SaveAsOntoLinksAsksRefusesOrWritesTheRealFile) {
+  const std::string replace = MessageTexts(25);
+  const LinkCase cases[] = {
+      {"a link to no file, answered no",
+       [](const std::string& f) {
+         ::symlink((f + "real/曲.mus").c_str(), (f + "link.mus").c_str());
+         return f + "link.mus";
+       },
+       {kNo},
+       [](const std::string& f) {
+         return std::vector<std::string>{"“" + f + "link.mus”是一个链接，它指向的文件还不存在：\n" + f +
+                                         "real/曲.mus\n保存将在那里新建这个文件。是否新建？"};
+       },
+       false, "real/曲.mus"},
+      {"a link to no file, answered yes",
+       [](const std::string& f) {
+         ::symlink("real/曲.mus", (f + "link.mus").c_str());
+         return f + "link.mus";
+       },
+       {kYes},
+       [](const std::string& f) {
+         return std::vector<std::string>{"“" + f + "link.mus”是一个链接，它指向的文件还不存在：\n" + f +
+                                         "real/曲.mus\n保存将在那里新建这个文件。是否新建？"};
+       },
+       true, "real/曲.mus"},
+      {"a link to a file, replaced",
+       [](const std::string& f) {
+         WriteAll(f + "real/曲.mus", kOld);
+         ::symlink("real/曲.mus", (f + "link.mus").c_str());
+         return f + "link.mus";
+       },
+       {kYes},
+       [replace](const std::string& f) {
+         return std::vector<std::string>{replace + "\n（这个文件名是一个链接，被覆盖的是它指向的文件：" + f +
+                                         "real/曲.mus）"};
+       },
+       true, "real/曲.mus"},
+      {"another user's link in a shared folder",
+       [](const std::string& f) {
+         WriteAll(f + "real/曲.mus", kOld);
+         QDir().mkpath(QString::fromStdString(f + "shared"));
+         ::chmod((f + "shared").c_str(), 01777);
+         ::chown((f + "shared").c_str(), 1, static_cast<gid_t>(-1));
+         ::symlink((f + "real/曲.mus").c_str(), (f + "shared/link.mus").c_str());
+         ::lchown((f + "shared/link.mus").c_str(), ::geteuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1));
+         return f + "shared/link.mus";
+       },
+       {kYes},
+       [replace](const std::string& f) {
+         // The replace question comes first where the system itself follows
+         // the link to see the file (without its own protection); it names
+         // no file behind a link that is not followed.
+         std::vector<std::string> shown;
+         if (QFile::exists(QString::fromStdString(f + "shared/link.mus"))) shown.push_back(replace);
+         shown.push_back(
+             "保存文件失败,这个文件名是别的用户放在公用文件夹里的链接，为了安全不能通过它保存，请另取一个文件名。");
+         return shown;
+       },
+       false, "real/曲.mus"},
+      {"a loop of links",
+       [](const std::string& f) {
+         ::symlink("b.mus", (f + "a.mus").c_str());
+         ::symlink("a.mus", (f + "b.mus").c_str());
+         return f + "a.mus";
+       },
+       {},
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "保存文件失败,这个文件名是一个绕成圈的链接，不指向任何文件，请另取一个文件名。"};
+       },
+       false, nullptr},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name).starts_with("another user") && ::geteuid() != 0) {
+      std::printf("skipped \"%s\": making another user's link needs the superuser\n", c.name);
+      continue;
+    }
+    const std::string folder = TestFolder();
+    QDir().mkpath(QString::fromStdString(folder + "real"));
+    MainWindow& w = Start();
+    const std::string given = c.make(folder);
+    ScoreTitle = "连";
+    Cells(FirstNoteColumn, 23, 0).符号类别 = 5;
+    Sz(793) = 1;
+    Boxes().shown.clear();
+    Boxes().answers = c.answers;
+    Dialogs().answers = {given};
+    w.MenuAction("CXWJ")->trigger();
+    EXPECT_EQ(Prompts(), c.prompts(folder));
+    EXPECT_EQ(CurrentPath, c.saved ? given : "");
+    EXPECT_EQ(Sz(793), c.saved ? 0 : 1);
+    EXPECT_TRUE(IsLink(given));
+    if (c.file) {
+      const std::string now = ReadAll(folder + c.file);
+      if (c.saved) EXPECT_EQ(now.rfind(kScoreStart, 0), 0u) << now.substr(0, 40);
+      else EXPECT_TRUE(now == kOld || now == "(missing)") << now;
+    }
+    CloseEditor();
+    ResetAppState();
+    ClearQuitRequest();
+  }
+}
+
+// A score with a second name, saved with the window's save button: one file
+// under both names, holding the new score.
+TEST_F(LinkedFilesWindowTest, AScoreOfTwoNamesStaysOneFile) {
+  const std::string folder = TestFolder();
+  const std::string first = folder + "曲.mus", second = folder + "别名.mus";
+  WriteAll(first, kOld);
+  ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+  MainWindow& w = Start();
+  ScoreTitle = "两个名字";
+  Cells(FirstNoteColumn, 23, 0).符号类别 = 5;
+  CurrentPath = first;
+  Sz(793) = 1;
+  Boxes().shown.clear();
+  QTest::mouseClick(w.Toolbar(0)->widgetForAction(w.ButtonAction("a1")), Qt::LeftButton);
+  EXPECT_EQ(Prompts(), std::vector<std::string>{});
+  EXPECT_EQ(Sz(793), 0);
+  struct stat a {}, b {};
+  ASSERT_EQ(::stat(first.c_str(), &a), 0);
+  ASSERT_EQ(::stat(second.c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  EXPECT_EQ(a.st_nlink, 2u);
+  EXPECT_EQ(ReadAll(second).rfind(kScoreStart, 0), 0u);
+  EXPECT_EQ(ReadAll(second), ReadAll(first));
+  // No copy of the old bytes stays beside it.
+  QStringList names = QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden);
+  names.sort();
+  QStringList expected{QString::fromUtf8("别名.mus"), QString::fromUtf8("曲.mus")};
+  expected.sort();
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
