@@ -1,9 +1,11 @@
 #include "midiin/import_cleanup.h"
 
 #include <algorithm>
+#include <array>
 
 #include "midiin/import_note_values.h"
 #include "model/score_grid.h"
+#include "platform/vb.h"
 
 namespace {
 
@@ -49,11 +51,13 @@ void TieCut(const MidiNode& first, const MidiNode& second) {
   second->延长 = TiedOn(was) ? 3 : 2;
 }
 
-// A note that quantising left without length sounds no more: it becomes a
-// rest of no length (removed when the bar walk ends), and so do the notes of
-// no length written with it as its chord. The pieces tied to it are tied to
-// each other, or end where it ended.
-void DropQuantisedNote(const MidiNode& x) {
+// A piece of a held note that quantising left without length: the note
+// sounds in the pieces around it already, so it becomes a rest of no length
+// (removed when the bar walk ends). The pieces tied to it are tied to each
+// other, or end where it ended; where it was the first piece, the next one
+// strikes the note, and the notes of no length written with it as its chord
+// sound with that piece.
+void DropQuantisedPiece(const MidiNode& x) {
   const uint8_t tie = x->延长;
   MidiNode before = x->上节点;
   MidiNode after = x->下节点;
@@ -63,12 +67,35 @@ void DropQuantisedNote(const MidiNode& x) {
     after->延长 = after->延长 == 3 ? 1 : 0;
   x->类别 = 8;
   x->延长 = 0;
-  int steps = 0;
-  for (MidiNode c = before; IsNote(c) && c->时间 == 0 && steps < kMaxNodeSteps; c = c->上节点, ++steps) {
-    c->类别 = 8;
-    c->延长 = 0;
-  }
 }
+
+// True when x cannot sound with what follows it: nothing with a length
+// follows (the track ends), or a key of x's chord (x and the notes of no
+// length before it) sounds in the chord that follows (the notes up to and
+// including the first node with a length), as one row holds one note of a
+// key.
+bool CannotJoinNext(const MidiNode& x) {
+  std::array<bool, 128> keys{};
+  int steps = 0;
+  keys[x->音高 & 0x7F] = true;
+  for (MidiNode c = x->上节点; IsNote(c) && c->时间 == 0 && steps < kMaxNodeSteps; c = c->上节点, ++steps)
+    keys[c->音高 & 0x7F] = true;
+  steps = 0;
+  for (MidiNode c = x->下节点; IsEventNode(c) && steps < kMaxNodeSteps; c = c->下节点, ++steps) {
+    if (IsNote(c) && keys[c->音高 & 0x7F]) return true;
+    if (c->时间 != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t ShortestImportValue() {
+  // Rounded as LengthExcess rounds the sixteenth it raises a length to.
+  return std::max<int32_t>(static_cast<int32_t>(vb::RoundHalfEven(D() / 4)), 1);
+}
+
+namespace {
 
 }  // namespace
 
@@ -274,7 +301,21 @@ int QuantiseBar(int k) {
     const int64_t length = static_cast<int64_t>(x->时间) + carry;
     carry = LengthExcess(length, pos);
     x->时间 = static_cast<int32_t>(length - carry);
-    if (IsNote(x) && sounded && x->时间 == 0) DropQuantisedNote(x);
+    if (!IsNote(x) || x->时间 != 0) continue;
+    if (sounded && x->延长 != 0) {
+      DropQuantisedPiece(x);
+      continue;
+    }
+    // A note left without length starts within the quantising step of what
+    // follows and sounds with it: a note of no length is a member of the
+    // next chord (or takes the length of the rest after it). Where it cannot
+    // (the track ends after it, or the next chord holds its key), it takes
+    // the shortest value, and what follows starts that much later.
+    const bool alone = sounded ? CannotJoinNext(x) : !IsEventNode(x->下节点);
+    if (x->延长 == 0 && alone) {
+      x->时间 = ShortestImportValue();
+      carry = length - x->时间;
+    }
   }
   MidiNode n = NodeAfter(k);
   if (carry <= 0 || !IsEventNode(n)) return 0;
@@ -338,13 +379,16 @@ void CutBars(int track) {
         y->时间 = static_cast<int32_t>(t - bar);
         y->标志 = 1;
         if (x->类别 == 1) TieCut(x, y);
-        if (y->时间 < d / 8 && !TiedOn(tieBefore)) {
+        const bool remnant = y->时间 < d / 8 && !TiedOn(tieBefore);
+        if (remnant) {
           // Too little crosses the bar line to be tied over it: the note
           // ends there, and what is left is quantised away with the next bar.
           y->延长 = 0;
           if (x->类别 == 1) x->延长 = tieBefore;
         }
         CopyNodeFieldsToNext(x);
+        // The remnant is silence: no note of its own.
+        if (remnant) y->类别 = 8;
       }
       const int r = QuantiseBar(i);
       CurrentNode = NodeAfter(i + r);

@@ -43,9 +43,14 @@ void AbsorbShortRests(int track);
 void TrimTrackToScore(int track, int parts);
 // Cuts nodes at the bar lines and quantises each bar. Every piece of a note
 // held over bar lines is tied to the next (延长 1 first, 3 middle, 2 last);
-// a note that quantising leaves without length is removed, so that no piece
-// of no length joins the chord of the note after it.
+// a piece that quantising leaves without length is removed, so that no piece
+// of no length joins the chord of the note after it. No note is lost: a
+// whole note that quantising leaves without length started within the
+// quantising step of what follows and sounds with it as one chord, or, when
+// that chord already holds its key, takes the shortest value.
 void SplitAtBarLines(int track);
+// The shortest value quantising gives a note: a sixteenth (d/4 ticks).
+int32_t ShortestImportValue();
 // Cuts rests longer than a quarter into a remainder and quarters.
 void SplitLongRests(int track);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editing/bar_check.h"
 #include "midiin/import_note_values.h"
@@ -45,6 +47,9 @@ bool g_partStopped = false;
 // The pitch of every row of the part being written, with its key signature
 // and without it (a sign counts from the latter), as the player reads them.
 RowPitchTable g_keyedRows, g_plainRows;
+// The same rows looked up by pitch: a pitch no row gives answers
+// PitchBelowRows or PitchAboveRows.
+RowPitchTable g_keyedLookup, g_plainLookup;
 // The sign carried on each row since the bar began, in semitones from the
 // row's plain pitch: the player gives it to every later note of the row up
 // to the bar line. kNoSign where the key signature holds.
@@ -76,6 +81,13 @@ struct ColumnPitches {
     for (int i = 0; i < count; ++i) pitch(rows[static_cast<size_t>(i)]) = -1;
     count = 0;
   }
+  // The row holding p, or kNoRow.
+  int32_t RowOf(int32_t p) const {
+    for (int i = 0; i < count; ++i)
+      if (pitch(rows[static_cast<size_t>(i)]) == p) return rows[static_cast<size_t>(i)];
+    return kNoRow;
+  }
+  static constexpr int32_t kNoRow = -999;
 };
 // The column being written, and the last note column (which a tied piece
 // goes on from).
@@ -101,6 +113,8 @@ bool Absent(int32_t row) { return row == PitchAboveRows || row == PitchBelowRows
 void StartPartPitches(int t) {
   BuildRowPitchTable(g_keyedRows, PartClefs(t), ImportKeySharps, Sz(kBaseOctave), 1, 1);
   BuildRowPitchTable(g_plainRows, PartClefs(t), 0, Sz(kBaseOctave), 1, 1);
+  BuildRowPitchTable(g_keyedLookup, PartClefs(t), ImportKeySharps, Sz(kBaseOctave), PitchBelowRows, PitchAboveRows);
+  BuildRowPitchTable(g_plainLookup, PartClefs(t), 0, Sz(kBaseOctave), PitchBelowRows, PitchAboveRows);
   g_barSigns.Fill(kNoSign);
   g_barHasSigns = false;
   g_column->Clear();
@@ -120,10 +134,29 @@ bool SignCanGive(int32_t row, int32_t pitch) {
   return off >= -2 && off <= 2;
 }
 
-// The row of the pitch as the key spells it, or a mark that no row gives it.
+int32_t LookUp(const RowPitchTable& table, int32_t pitch) {
+  if (pitch < decltype(table.RowByPitch)::Lower) return PitchBelowRows;
+  if (pitch > decltype(table.RowByPitch)::Upper) return PitchAboveRows;
+  return table.RowByPitch(pitch);
+}
+
+// The row of the pitch as a musician spells it under the key, or a mark that
+// no row gives it. A pitch of the key stands on its row. A pitch outside the
+// key is the natural of a letter the key alters where it can be (under three
+// flats A, B and E are naturals, not B double-flat, C flat and F flat), else
+// one sign on the neighbouring letter: a sharp under a sharp key, a flat
+// under a flat key or none (F sharp under three flats is G flat). Only
+// where no row spells it so does it take the next row up with the sign that
+// row needs.
 int32_t RowOfPitch(int clef, int32_t pitch) {
-  int spelledFlat = 0;
-  const int32_t row = PitchToRow(clef, ImportKeySharps, pitch, spelledFlat);
+  int32_t row = LookUp(g_keyedLookup, pitch);
+  if (Absent(row) && pitch != 0) row = LookUp(g_plainLookup, pitch);
+  if (Absent(row) && pitch != 0) row = LookUp(g_plainLookup, ImportKeySharps > 0 ? pitch - 1 : pitch + 1);
+  if (Absent(row)) {
+    int spelledFlat = 0;
+    row = PitchToRow(clef, ImportKeySharps, pitch, spelledFlat);
+  }
+  if (!Absent(row) && row < -1) row = -1;
   if (Absent(row) || SignCanGive(row, pitch)) return row;
   // Very high pitches are answered with the highest row the grid has.
   return row < kMiddleRow ? PitchAboveRows : PitchBelowRows;
@@ -150,6 +183,96 @@ int16_t TakeSign(int32_t row, int32_t pitch) {
   }
 }
 
+// The rows planned for the keys of the chord being written (kNoPlan where
+// none is), and the keys planned.
+constexpr int32_t kNoPlan = -999;
+std::array<int32_t, 128> g_plannedRows = [] {
+  std::array<int32_t, 128> a{};
+  a.fill(kNoPlan);
+  return a;
+}();
+std::array<int, 48> g_plannedKeys{};
+int g_plannedCount = 0;
+
+// How far a sign takes the pitch from the row's plain pitch (0 none or a
+// natural, 1 a sharp or flat, 2 a double sign); 3 where no sign can.
+int SignSize(int32_t row, int32_t pitch) {
+  if (row < -1 || row > kBottomRow || !SignCanGive(row, pitch)) return 3;
+  return std::abs(pitch - g_plainRows.PitchByRow(row));
+}
+
+// Plans the rows of the chord that starts at x (x, the notes of no length
+// after it and the note with a length that ends it). Each key takes the row
+// that spells it under the key; where two keys of the chord want one row
+// (G and G-sharp, D-flat and D), one of them takes the neighbouring row on
+// its side (the lower key the row below, the higher one the row above),
+// whichever way the two need the smaller signs. Keys an octave sign moves
+// are left to the writer.
+void PlanChordRows(MidiNode x, int clef, int column, int line) {
+  for (int i = 0; i < g_plannedCount; ++i) g_plannedRows[static_cast<size_t>(g_plannedKeys[static_cast<size_t>(i)])] = kNoPlan;
+  g_plannedCount = 0;
+  std::array<int, 48> keys{};
+  int count = 0;
+  for (; IsEventNode(x) && x->类别 == 1 && count < static_cast<int>(keys.size()); x = x->下节点) {
+    const int key = x->音高 & 0x7F;
+    if (std::find(keys.begin(), keys.begin() + count, key) == keys.begin() + count) keys[static_cast<size_t>(count++)] = key;
+    if (x->时间 != 0) break;
+  }
+  if (count < 2) return;  // a single note keeps the row of its key
+  std::sort(keys.begin(), keys.begin() + count);
+  // The key planned on each row.
+  VbArray<int32_t, -3, 44> onRow;
+  onRow.Fill(-1);
+  auto freeRow = [&](int32_t r) {
+    return r >= -1 && r <= kBottomRow && onRow(r) < 0 && Look(column, r, line).符号类别 == 0;
+  };
+  for (int i = 0; i < count; ++i) {
+    const int key = keys[static_cast<size_t>(i)];
+    const int32_t row = RowOfPitch(clef, key);
+    if (Absent(row)) continue;
+    int32_t take = row;
+    if (onRow(row) >= 0) {
+      const int lower = onRow(row);
+      const int up = freeRow(row - 1) ? SignSize(row - 1, key) : 3;
+      const int down = freeRow(row + 1) ? SignSize(row + 1, lower) : 3;
+      const int stay = SignSize(row, key) - SignSize(row, lower);
+      if (up < 3 && (down >= 3 || up <= down + stay)) {
+        take = row - 1;
+      } else if (down < 3) {
+        onRow(row + 1) = lower;
+        g_plannedRows[static_cast<size_t>(lower)] = row + 1;
+      } else {
+        continue;  // no neighbour spells it: the writer decides
+      }
+    }
+    onRow(take) = key;
+    g_plannedRows[static_cast<size_t>(key)] = take;
+    g_plannedKeys[static_cast<size_t>(g_plannedCount++)] = key;
+  }
+}
+
+// The row for a pitch whose own row in the column holds another pitch of the
+// chord: the free neighbouring row whose sign for the pitch is the smallest
+// (a single sign before a double one), above for a pitch higher than the
+// other one when both are alike; the row itself when neither is free.
+int32_t NeighbourRowFor(int32_t row, int32_t pitch, int32_t other, int column, int line) {
+  int32_t best = row;
+  int bestSign = 3;
+  const int32_t tries[2] = {pitch > other ? row - 1 : row + 1, pitch > other ? row + 1 : row - 1};
+  for (int32_t r : tries) {
+    if (r < -1 || r > kBottomRow || (*g_column)(r) >= 0 || Look(column, r, line).符号类别 != 0 || !SignCanGive(r, pitch))
+      continue;
+    const int sign = std::abs(pitch - g_plainRows.PitchByRow(r));
+    if (sign < bestSign) {
+      best = r;
+      bestSign = sign;
+    }
+  }
+  return best;
+}
+
+bool TiedFromPiece(const MidiNode& n) { return n->延长 == 2 || n->延长 == 3; }
+
 // Line and column of position p of part t, growing the grid when the line
 // lies past the last line in use; false past the last line a score may have.
 bool TakeCell(int64_t p, int t) {
@@ -169,11 +292,87 @@ bool TakeCell(int64_t p, int t) {
 // Moves the part past a note or rest of value code v with dots: 48 / v
 // columns and half as much again for one dot, always at least one column,
 // so that no two notes or rests of a part share a column.
+// The bars whose first column stands a column clear of the bar line before
+// it (indexed by bar, from 0), the bar the part being written is in, and
+// whether the first note or rest of that bar is still to come.
+std::vector<bool> g_clearBars;
+size_t g_bar = 0;
+bool g_barStartPending = false;
+
 void Advance(int t, int v, int dots) {
   const int32_t before = PartColumnPos(t);
   double p = vb::RoundHalfEven(before + 48.0 / v);
   if (dots == 1) p = vb::RoundHalfEven(p + 24.0 / v);
+  // The first note of a bar that starts a column late ends where it would
+  // have ended, so the bar keeps its columns.
+  if (g_barStartPending && g_bar < g_clearBars.size() && g_clearBars[g_bar]) p -= 1;
+  g_barStartPending = false;
   PartColumnPos(t) = std::max<int32_t>(before + 1, static_cast<int32_t>(p));
+}
+
+// A new bar of part t starts: its first column moves a column on where the
+// bar is one that stands clear of its bar line.
+void StartBar(int t, size_t bar) {
+  g_bar = bar;
+  g_barStartPending = true;
+  if (bar < g_clearBars.size() && g_clearBars[bar]) PartColumnPos(t) += 1;
+}
+
+// True when a note of the chord that ends at the node with a length from x
+// on is written with a sign at the start of a bar (no sign carried yet):
+// its row does not sound it under the key, or two of its keys want one row.
+bool ChordStartsWithASign(MidiNode x, int clef) {
+  VbArray<int32_t, -3, 44> taken;
+  taken.Fill(-1);
+  for (int steps = 0; IsEventNode(x) && x->类别 == 1 && steps < 48; x = x->下节点, ++steps) {
+    int32_t pitch = x->音高;
+    int32_t row = RowOfPitch(clef, pitch);
+    if (Absent(row)) {
+      pitch += row == PitchAboveRows ? -12 : 12;
+      row = RowOfPitch(clef, pitch);
+    }
+    if (!Absent(row)) {
+      if (g_keyedRows.PitchByRow(row) != pitch || (taken(row) >= 0 && taken(row) != pitch)) return true;
+      taken(row) = pitch;
+    }
+    if (x->时间 != 0) break;
+  }
+  return false;
+}
+
+// Decides, before any part is written, which bars start a column clear of
+// their bar line: those whose first column carries a sign in some part (the
+// sign, drawn left of its note, would stand on the bar line), where every
+// part's first note or rest of the bar is a quarter or longer: it leaves
+// free columns after it, so the bar's columns and the parts' columns stay as
+// they were and the next note keeps room for a sign of its own.
+void ChooseClearBars(int last) {
+  std::vector<bool> sign, room;
+  for (int t = 0; t <= last; ++t) {
+    StartPartPitches(t);
+    const int clef = PartClefs(t);
+    size_t bar = 0;
+    bool atStart = true;
+    for (MidiNode x = FirstNodeOf(t); IsEventNode(x); x = x->下节点) {
+      if (atStart && (x->类别 == 1 || x->时间 != 0)) {
+        if (sign.size() <= bar) {
+          sign.resize(bar + 1, false);
+          room.resize(bar + 1, true);
+        }
+        if (x->类别 == 1 && ChordStartsWithASign(x, clef)) sign[bar] = true;
+        MidiNode end = x;
+        for (int steps = 0; IsEventNode(end->下节点) && end->时间 == 0 && steps < 48; ++steps) end = end->下节点;
+        if (NoteValueOfLength(end->时间) > 12) room[bar] = false;
+        atStart = false;
+      }
+      if (x->时间 != 0 && x->后小节线 == 1) {
+        ++bar;
+        atStart = true;
+      }
+    }
+  }
+  g_clearBars.assign(sign.size(), false);
+  for (size_t b = 0; b < sign.size(); ++b) g_clearBars[b] = sign[b] && room[b];
 }
 
 // The tie labels of a piece of a held note: the end of the tie from the
@@ -213,6 +412,7 @@ void BarLineAfter(const MidiNode& node, int t) {
   if (node->后小节线 != 1) return;
   WriteImportBarLine(PartColumnPos(t), t);
   PartColumnPos(t) += 1;
+  StartBar(t, g_bar + 1);
 }
 
 }  // namespace
@@ -243,20 +443,28 @@ void WriteImportedNote(int t) {
   const int column = ImportCellColumn, line = ImportCellLine;
   const int clef = PartClefs(t);
 
+  // The first note of a column plans the rows of its chord.
+  if (ChordRowMark == 23) PlanChordRows(n, clef, column, line);
   const int32_t r0 = RowOfPitch(clef, n->音高);
   int32_t row = r0;
   int32_t written = n->音高;
+  if (!Absent(r0)) {
+    // A tied piece stays on the row of the piece it goes on from.
+    const int32_t before = TiedFromPiece(n) ? g_prevColumn->RowOf(n->音高) : ColumnPitches::kNoRow;
+    const int32_t planned = g_plannedRows[static_cast<size_t>(n->音高 & 0x7F)];
+    if (before != ColumnPitches::kNoRow) row = before;
+    else if (planned != kNoPlan) row = planned;
+  }
   if (Absent(r0)) {
     const bool high = r0 == PitchAboveRows;
     written = n->音高 + (high ? -12 : 12);
     row = RowOfPitch(clef, written);
     if (!Absent(row)) PutCode(column, row - 2, line, high ? kOctaveLower : kOctaveHigher);
   }
-  // A note of the chord on the row already (D and D-flat together): the
-  // other spelling, from the row below, keeps both.
-  if (!Absent(row) && written == n->音高 && (*g_column)(row) >= 0 && (*g_column)(row) != written && row + 1 <= kBottomRow &&
-      (*g_column)(row + 1) < 0 && Look(column, row + 1, line).符号类别 == 0 && SignCanGive(row + 1, written))
-    row += 1;
+  // A note of the chord on the row already (G and G-sharp together): the
+  // note takes a free neighbouring row, with the sign that makes it sound.
+  if (!Absent(row) && written == n->音高 && (*g_column)(row) >= 0 && (*g_column)(row) != written)
+    row = NeighbourRowFor(row, written, (*g_column)(row), column, line);
 
   ScoreCell* cell = nullptr;
   if (Absent(row)) {
@@ -356,11 +564,13 @@ void WriteTracksToGrid(int last) {
   Sz(kVoices) = static_cast<Single>(last + 1);
   Announce(WindowHooks.VoicesChanged);
   ImportCutShort = false;
+  ChooseClearBars(last);
   for (int t = 0; t <= last; ++t) {
     PartColumnPos(t) = 0;
     ChordRowMark = 23;
     g_partStopped = false;
     StartPartPitches(t);
+    StartBar(t, 0);
     for (CurrentNode = FirstNodeOf(t); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
       if (CurrentNode->类别 == 1) WriteImportedNote(t);
       else if (CurrentNode->时间 != 0) WriteImportedRest(t);

@@ -35,6 +35,27 @@ int32_t FirstImportColumn() {
   }
 }
 
+// The first line carries the time signature, which reaches into the first
+// note column: its notes start at least one column after it, as in 3/4.
+// A 2/4 line fills every column from the first note column (six bars of
+// eight columns and a bar line), so its first line starts a column later
+// and holds one bar less.
+int32_t FirstLineShift() { return FirstImportColumn() > FirstNoteColumn ? 0 : 1; }
+int32_t FirstLineWidth() { return LineWidth() - (FirstLineShift() == 0 ? 0 : 4 * ImportNumerator + 1); }
+
+// The line (0, 1, 2, ... within a part) and column of a running position.
+void PlacePosition(int64_t position, int64_t& line, int32_t& column) {
+  const int64_t first = FirstLineWidth();
+  if (position < first) {
+    line = 0;
+    column = static_cast<int32_t>(position + FirstImportColumn() + FirstLineShift());
+    return;
+  }
+  const int64_t rest = position - first;
+  line = 1 + rest / LineWidth();
+  column = static_cast<int32_t>(rest % LineWidth() + FirstImportColumn());
+}
+
 }  // namespace
 
 int32_t ExactNoteLength(int64_t x) {
@@ -140,7 +161,15 @@ void MarkBeatGroups(int track) {
 
 int32_t ImportLine(int64_t position, int part) {
   const int64_t parts = std::max<int64_t>(1, vb::CLng(Sz(kVoices)));
-  return static_cast<int32_t>((position / LineWidth()) * parts + part);
+  int64_t line = 0;
+  int32_t column = 0;
+  PlacePosition(position, line, column);
+  return static_cast<int32_t>(line * parts + part);
 }
 
-int32_t ImportColumn(int64_t position) { return static_cast<int32_t>(position % LineWidth() + FirstImportColumn()); }
+int32_t ImportColumn(int64_t position) {
+  int64_t line = 0;
+  int32_t column = 0;
+  PlacePosition(position, line, column);
+  return column;
+}

@@ -23,8 +23,6 @@ int32_t TempoCount = -1;
 
 namespace {
 
-// A file is read up to this size; what lies beyond counts as past its end.
-constexpr qint64 kMaxMidiFileBytes = 64 << 20;
 // Reading stops after this many events, as at the end of a cut-off file.
 constexpr int64_t kMaxMidiEvents = 1 << 20;
 // A track's time is counted up to this many quarter notes: far more than a
@@ -272,6 +270,14 @@ bool ReadOneDataByte(std::string_view file, int64_t& q) {
   return true;
 }
 
+// A text or system event of length bytes from q that runs past the bytes
+// read.
+void NoteCutEvent(std::string_view file, int64_t q, int64_t length, bool text = false) {
+  if (q + length <= static_cast<int64_t>(file.size()) || length <= MidiFileInfo.CutEventLength) return;
+  MidiFileInfo.CutEventLength = length;
+  MidiFileInfo.CutEventIsText = text;
+}
+
 // One event at q of track t: its delta time, its status (or the running
 // status) and its data.
 void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
@@ -336,6 +342,7 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
     default:
       if (running == 0xF0 || running == 0xF7) {
         const uint32_t length = ReadVarLen(file, q);
+        NoteCutEvent(file, q, length);
         q += length;
       } else if (running == 0xFF) {
         ReadMetaEvent(file, q);
@@ -348,6 +355,7 @@ void ReadEvent(std::string_view file, int64_t& q, int t, int& running) {
 }  // namespace
 
 int ReadMidiTracks(std::string_view file) {
+  if (TagAt(file, 0, "MThd") && file.size() < 14) MidiFileInfo.EndedEarly = true;
   if (!TagAt(file, 0, "MThd") || BigEndian(file, 4, 4) != 6) return 0;
   const uint32_t format = BigEndian(file, 8, 2);
   int n = static_cast<int>(BigEndian(file, 10, 2));
@@ -372,10 +380,16 @@ int ReadMidiTracks(std::string_view file) {
         p = expected + offset;
         break;
       }
-    if (p < 0) break;
+    if (p < 0) {
+      // No bytes left for the chunks the header counts: the file was cut.
+      if (expected + 8 > size) MidiFileInfo.EndedEarly = true;
+      break;
+    }
     const int64_t s = p + 8;
     // A chunk that runs past the end of the file ends there.
-    const int64_t length = std::max<int64_t>(0, std::min<int64_t>(BigEndian(file, p + 4, 4), size - s));
+    const int64_t declared = BigEndian(file, p + 4, 4);
+    if (declared > size - s) MidiFileInfo.EndedEarly = true;
+    const int64_t length = std::max<int64_t>(0, std::min<int64_t>(declared, size - s));
     int running = -1;
     int64_t q = s;
     while (q - s < length && g_eventCount < kMaxMidiEvents) {
@@ -411,7 +425,9 @@ void ReadMetaEvent(std::string_view file, int64_t& position) {
   if (type == 0x00) {
     if (At(file, q++) != 0) q += 2;
   } else if (type >= 0x01 && type <= 0x07) {
-    q += ReadVarLen(file, q);
+    const uint32_t length = ReadVarLen(file, q);
+    NoteCutEvent(file, q, length, true);
+    q += length;
   } else if (type == 0x20 || type == 0x21) {
     q += 2;
   } else if (type == 0x2F) {
@@ -449,7 +465,9 @@ void ReadMetaEvent(std::string_view file, int64_t& position) {
       MidiFileInfo.SignatureSharps = static_cast<int16_t>(sharps);
     }
   } else {
-    q += ReadVarLen(file, q);
+    const uint32_t length = ReadVarLen(file, q);
+    NoteCutEvent(file, q, length);
+    q += length;
   }
 }
 
@@ -506,8 +524,9 @@ void AddNoteOnNode(int code, uint8_t key, uint8_t velocity) {
   CurrentNode->类别 = 1;
 }
 
-bool ReadMidiData(std::string_view file) {
+bool ReadMidiData(std::string_view file, bool beyondLimit) {
   ClearMidiImport();
+  MidiFileInfo.BeyondReadLimit = beyondLimit;
   return ConvertMidiToScore(ReadMidiTracks(file));
 }
 
@@ -516,10 +535,13 @@ bool ReadMidiFile(const std::string& path) {
   // ever), at its size up to the largest size taken.
   // What an export to this file that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
-  const auto bytes = ReadPlainFileBytes(path, kMaxMidiFileBytes);
+  // One byte more than is read tells whether the file goes on beyond.
+  auto bytes = ReadPlainFileBytes(path, kMaxMidiFileBytes + 1);
   if (!bytes) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
     return false;
   }
-  return ReadMidiData(BytesView(*bytes));
+  const bool beyond = static_cast<int64_t>(bytes->size()) > kMaxMidiFileBytes;
+  if (beyond) bytes->resize(static_cast<size_t>(kMaxMidiFileBytes));
+  return ReadMidiData(BytesView(*bytes), beyond);
 }

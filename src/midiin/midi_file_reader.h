@@ -43,13 +43,19 @@ extern int32_t TempoCount;
 // A file that cannot be opened is reported and leaves everything as it was;
 // the answer is true when the file gave a score.
 bool ReadMidiFile(const std::string& path);
-// The same for the bytes of a file.
-bool ReadMidiData(std::string_view file);
+// The same for the bytes of a file; beyondLimit says that the file goes on
+// past these bytes (it is longer than the import reads).
+bool ReadMidiData(std::string_view file, bool beyondLimit = false);
+// The most bytes of a file the import reads.
+constexpr int64_t kMaxMidiFileBytes = 64 << 20;
 
 // Reads the header and the tracks into TrackLists (after ClearMidiImport or
 // ClearMidiReading);
 // the answer is the track count, 0 for a file that is refused (not a MIDI
-// file, an unknown format, a division of 0 or in SMPTE time).
+// file, an unknown format, a division of 0 or in SMPTE time). Bytes that end
+// inside a track chunk, or before all the chunks the header counts, set
+// MidiFileInfo.EndedEarly; a text or system event that runs past them sets
+// MidiFileInfo.CutEventLength.
 int ReadMidiTracks(std::string_view file);
 // Starts an import: a new empty score, the facts, the dialog choices and the
 // grid writing state cleared, the grid given lines up to 17.

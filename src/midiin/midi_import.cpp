@@ -7,6 +7,7 @@
 #include "midiin/import_cleanup.h"
 #include "midiin/import_grid_writer.h"
 #include "midiin/import_note_values.h"
+#include "midiin/midi_file_reader.h"
 #include "midiin/midi_import_form.h"
 #include "midiin/midi_import_state.h"
 #include "model/new_score.h"
@@ -32,6 +33,26 @@ std::string DrumsLeftOutText(int tracks, int notes) {
   if (notes == 0) return "系统信息：已略去" + t + "个打击乐音轨（第10通道），打击乐音轨不能调入。";
   if (tracks == 0) return "系统信息：已略去" + n + "个打击乐音符（第10通道），打击乐不能调入。";
   return "系统信息：已略去" + t + "个打击乐音轨和另外" + n + "个打击乐音符（第10通道），打击乐不能调入。";
+}
+
+// What the user is told of a file that gave less than it holds: the bytes
+// ended inside it, or the file is longer than the import reads; empty when
+// neither. imported says whether the part read gave a score.
+std::string ShortReadText(bool imported) {
+  const MidiFileFacts& f = MidiFileInfo;
+  const std::string limit = std::to_string(kMaxMidiFileBytes >> 20) + "MB";
+  if (f.BeyondReadLimit && f.CutEventLength > 0) {
+    const std::string kind = f.CutEventIsText ? "文字事件" : "系统事件";
+    return "这个MIDI文件里有一个长达" + std::to_string(f.CutEventLength) + "字节的" + kind + "，超过了调入能读的" +
+           limit + (imported ? "，只调入了它前面的部分。" : "，它前面没有可以调入的音符。");
+  }
+  if (f.BeyondReadLimit)
+    return "这个MIDI文件超过了调入能读的" + limit +
+           (imported ? "，只调入了前" + limit + "里的部分。" : "，前" + limit + "里没有可以调入的音符。");
+  if (f.EndedEarly)
+    return std::string("这个MIDI文件不完整：文件没有写完就结束了，") +
+           (imported ? "只调入了读到的部分。" : "读到的部分里没有可以调入的音符。");
+  return {};
 }
 
 // Tracks 1..n that hold notes on channel 10, which no part takes.
@@ -160,7 +181,8 @@ bool ConvertMidiToScore(int n) {
   if (MidiImportPartCount == -1) {
     // A file of percussion only is a file of a kind the import leaves out,
     // not one it cannot read.
-    MsgBox(drums > 0 ? kDrumsOnly : kUnsupported, kOkOnly, kErrorTitle);
+    const std::string shortRead = ShortReadText(false);
+    MsgBox(!shortRead.empty() ? shortRead : drums > 0 ? kDrumsOnly : kUnsupported, kOkOnly, kErrorTitle);
     NewScore();
     return false;
   }
@@ -172,5 +194,7 @@ bool ConvertMidiToScore(int n) {
   BuildInitialChangeMark();
   const int drumNotes = MidiFileInfo.DrumNotesLeftOut;
   if (drums > 0 || drumNotes > 0) Announce(WindowHooks.StatusText, 1, DrumsLeftOutText(drums, drumNotes));
+  const std::string shortRead = ShortReadText(true);
+  if (!shortRead.empty()) MsgBox(shortRead, kOkOnly + kExclamation);
   return true;
 }

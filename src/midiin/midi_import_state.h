@@ -33,6 +33,10 @@ struct MidiFileFacts {
   VbArray<uint8_t, 0, 100> DrumTracks;     // 1 for a percussion track: channel-10 notes only
   int16_t SignatureSharps = 0;             // sharps (+) or flats (-) of the key signature
   int32_t DrumNotesLeftOut = 0;            // channel-10 notes left out of tracks with other notes
+  bool EndedEarly = false;                 // the bytes ended inside a track or before the tracks promised
+  bool BeyondReadLimit = false;            // the file is longer than the part the import reads
+  int64_t CutEventLength = 0;              // bytes of a text or system event running past the part read
+  bool CutEventIsText = false;             // that event is a text event (meta types 1 to 7)
 };
 extern MidiFileFacts MidiFileInfo;
 

@@ -148,6 +148,33 @@ void ExpectSameNotes(const CsvFile& in, const CsvFile& out) {
   }
 }
 
+// Every note of each track of the input is found in the export with its
+// key, starting within the quantising step (a sixteenth) of its onset, each
+// export note standing for one input note, and no note more.
+void ExpectEveryNoteWithinTheStep(const CsvFile& in, const CsvFile& out) {
+  ASSERT_EQ(out.tracks.size(), in.tracks.size());
+  for (size_t t = 0; t < in.tracks.size(); ++t) {
+    SCOPED_TRACE("part " + std::to_string(t));
+    const std::vector<CsvNote>& want = in.tracks[t].notes;
+    std::vector<CsvNote> left = out.tracks[t].notes;
+    EXPECT_EQ(left.size(), want.size());
+    for (const CsvNote& n : want) {
+      // Onsets compared in ticks of both divisions multiplied; the step is a
+      // quarter of a quarter note.
+      const int64_t step = in.division * out.division / 4;
+      auto found = std::find_if(left.begin(), left.end(), [&](const CsvNote& g) {
+        return g.key == n.key && std::abs(g.onset * in.division - n.onset * out.division) <= step;
+      });
+      if (found == left.end()) {
+        ADD_FAILURE() << "key " << n.key << " at tick " << n.onset << " is missing";
+        continue;
+      }
+      left.erase(found);
+    }
+    for (const CsvNote& g : left) ADD_FAILURE() << "key " << g.key << " at tick " << g.onset << " was added";
+  }
+}
+
 class MidiImportWindowTest : public EditorTest {
  protected:
   // Chooses 调入MIDI in the menu with the path given to the open dialog.
@@ -211,6 +238,69 @@ TEST_F(MidiImportWindowTest, ChromaticPageShowsTheSignsItNeeds) {
   ExpectLikeKeptPicture(MainWindowPicture(), "midi/chromatic_d.png");
 }
 
+// Chromatic runs in E-flat and A-flat major: a note outside the key is the
+// natural of a letter the key alters (A, B, E, D), else one flat (G-flat),
+// never a double flat or the flat of the letter above.
+TEST_F(MidiImportWindowTest, FlatKeyPagesSpellNotesOutsideTheKey) {
+  MainWindow& w = Start();
+  for (const char* stem : {"chromatic_e_flat", "chromatic_a_flat"}) {
+    SCOPED_TRACE(stem);
+    Boxes().answers.push_back(kNo);  // the save question of the score before
+    Import(w, MidiPath(std::string(stem) + ".mid"));
+    QApplication::processEvents();
+    ExpectLikeKeptPicture(MainWindowPicture(), (std::string("midi/") + stem + ".png").c_str());
+  }
+}
+
+// The first note of a piece stands a column clear of the time signature in
+// every metre (in 2/4 it stood on the digits, the more so the more signs the
+// key has); the 2/4 page in four flats is kept as a picture.
+TEST_F(MidiImportWindowTest, FirstNoteClearsTheMetreInEveryMetre) {
+  MainWindow& w = Start();
+  struct Case { const char* file; int metre; } cases[] = {
+      {"two_four_four_flats.mid", 2}, {"format0.mid", 3}, {"chromatic_a_flat.mid", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Boxes().answers.push_back(kNo);  // the save question of the score before
+    Import(w, MidiPath(c.file));
+    ASSERT_EQ(Sz(412), c.metre);
+    int first = FirstNoteColumn;
+    while (first < ColumnsPerRow && std::as_const(Cells)(first, 46, 0).符号类别 == 0) ++first;
+    EXPECT_GE(first, FirstNoteColumn + 1);
+    EXPECT_EQ(ColumnCountMismatch(), "");
+  }
+  Boxes().answers.push_back(kNo);
+  Import(w, MidiPath("two_four_four_flats.mid"));
+  QApplication::processEvents();
+  ExpectLikeKeptPicture(MainWindowPicture(), "midi/two_four_four_flats.png");
+}
+
+// A note written with a sign at the start of a bar stands a column clear of
+// the bar line, so that the sign, drawn left of its note, leaves the bar line
+// to be seen (in A major, with chords of seconds and signs, the bar lines of
+// the right hand were hidden under the signs); the other hand's notes of the
+// bar move with it. The page is kept as a picture.
+TEST_F(MidiImportWindowTest, SignsAfterBarLinesLeaveTheBarLinesClear) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("same_letter_chords.mid"));
+  ASSERT_EQ(Sz(451), 2);
+  int signedBars = 0;
+  for (int line = 0; line <= 1; ++line)
+    for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
+      if (std::as_const(Cells)(c, 45, line).符号类别 != 4) continue;
+      for (int r = -3; r <= 44; ++r) EXPECT_EQ(std::as_const(Cells)(c + 1, r, line).升降记号, 0) << c << " " << r;
+      bool signAfter = false;
+      for (int r = -3; r <= 44; ++r) signAfter = signAfter || std::as_const(Cells)(c + 2, r, 0).升降记号 != 0;
+      signedBars += signAfter && line == 0;
+      // Both hands start the bar in the same column.
+      EXPECT_EQ(std::as_const(Cells)(c + 1, 46, 0).符号类别 == 0, std::as_const(Cells)(c + 1, 46, 1).符号类别 == 0) << c;
+    }
+  EXPECT_GE(signedBars, 1);
+  EXPECT_EQ(ColumnCountMismatch(), "");
+  QApplication::processEvents();
+  ExpectLikeKeptPicture(MainWindowPicture(), "midi/same_letter_chords.png");
+}
+
 // Files of the kinds that lost notes before (altered notes under a key
 // signature and under the signs of their bar, notes ending on bar lines and
 // held over them, programs on unused channels, a drum track beside a part,
@@ -223,7 +313,8 @@ TEST_F(MidiImportWindowTest, ImportAndExportKeepEveryNote) {
   const char* files[] = {"chromatic_c.mid",      "chromatic_d.mid",    "chromatic_e_flat.mid",
                          "seven_flats_last.mid", "bar_line_ends.mid",  "held_over_bars.mid",
                          "programs_other_channels.mid", "drums_and_melody.mid", "format0_with_drums.mid",
-                         "drums_beside_mixed_track.mid", "next_note_first.mid"};
+                         "drums_beside_mixed_track.mid", "next_note_first.mid", "same_letter_chords.mid",
+                         "chromatic_a_flat.mid", "two_four_four_flats.mid"};
   for (const char* name : files) {
     SCOPED_TRACE(name);
     Boxes().answers.push_back(kNo);  // the save question of the score imported before
@@ -245,6 +336,79 @@ TEST_F(MidiImportWindowTest, ImportAndExportKeepEveryNote) {
       EXPECT_EQ(programs, programsOf.at(name));
     }
   }
+}
+
+// Notes far shorter than a sixteenth (grace notes before and on the beat,
+// the notes of rolled chords, a thirty-second trill) go in through
+// "调入MIDI" and out through "转换MIDI" all of them: each comes back with its
+// key within a sixteenth of its onset, and none is added.
+TEST_F(MidiImportWindowTest, ShortNotesAreAllKept) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  for (const char* name : {"grace_notes.mid", "rolled_chords.mid", "trill_32nd.mid"}) {
+    SCOPED_TRACE(name);
+    Boxes().answers.push_back(kNo);  // the save question of the score before
+    Boxes().shown.clear();
+    Import(w, MidiPath(name));
+    for (const ShownBox& box : Boxes().shown) EXPECT_EQ(box.prompt, "文件已经修改，是否需要存盘?");
+    EXPECT_EQ(ColumnCountMismatch(), "");
+    const std::string target = folder + "/back_" + name;
+    Dialogs().answers = {target};
+    QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+    w.MenuAction("zhmidi")->trigger();
+    const std::optional<CsvFile> in = ReadWithMidicsv(MidiPath(name));
+    const std::optional<CsvFile> out = ReadWithMidicsv(target);
+    ASSERT_TRUE(in && out) << "midicsv could not read the files";
+    ExpectEveryNoteWithinTheStep(*in, *out);
+  }
+}
+
+// A file that ends inside its second track imports the notes it holds and
+// says that it is incomplete; a valid file whose one text event is longer
+// than the import reads says so, and the open score stays.
+TEST_F(MidiImportWindowTest, DamagedFilesSayWhatIsWrong) {
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  Boxes().shown.clear();
+  Import(w, MidiPath("truncated.mid"));
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "这个MIDI文件不完整：文件没有写完就结束了，只调入了读到的部分。");
+  EXPECT_EQ(ScoreTitle, "truncated");
+  const std::string target = folder + "/back_truncated.mid";
+  Dialogs().answers = {target};
+  QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+  w.MenuAction("zhmidi")->trigger();
+  const std::optional<CsvFile> out = ReadWithMidicsv(target);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->tracks.size(), 1u);
+  std::vector<std::pair<int, int64_t>> keys;
+  for (const CsvNote& n : out->tracks[0].notes) keys.push_back({n.key, n.onset * 480 / out->division});
+  EXPECT_EQ(keys, (std::vector<std::pair<int, int64_t>>{{60, 0}, {62, 480}, {64, 960}, {65, 1440}, {67, 1920}}));
+
+  // A text event of 65 MB before the notes.
+  const int64_t textLength = (65 << 20);
+  const std::string big = folder + "/big_text.mid";
+  {
+    std::string text(static_cast<size_t>(textLength), 'x');
+    std::string events = std::string("\x00\xFF\x01", 3);
+    for (int shift = 21; shift > 0; shift -= 7) events += static_cast<char>(0x80 | ((textLength >> shift) & 0x7F));
+    events += static_cast<char>(textLength & 0x7F);
+    events += text;
+    events += std::string("\x00\x90\x3C\x40\x83\x60\x80\x3C\x40\x00\xFF\x2F\x00", 13);
+    std::string file = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8) file += static_cast<char>((events.size() >> shift) & 0xFF);
+    std::ofstream(big, std::ios::binary) << file << events;
+  }
+  const std::string title = ScoreTitle;
+  Boxes().shown.clear();
+  Boxes().answers.push_back(kNo);  // the save question
+  Import(w, big);
+  ASSERT_EQ(Boxes().shown.size(), 2u);
+  EXPECT_EQ(Boxes().shown[1].prompt, "这个MIDI文件里有一个长达" + std::to_string(textLength) +
+                                         "字节的文字事件，超过了调入能读的64MB，它前面没有可以调入的音符。");
+  EXPECT_EQ(Boxes().shown[1].title, "出错");
+  EXPECT_EQ(ScoreTitle, title);
+  QFile::remove(QString::fromStdString(big));
 }
 
 // Percussion is not imported, and the user is told so: in the status bar
@@ -306,9 +470,10 @@ TEST_F(MidiImportWindowTest, DialogShowsTheFileAndTakesChoicesFromKeys) {
   EXPECT_EQ(Sz(299), 60);
   EXPECT_EQ(ImportKeySharps, 1);  // "缺省": the file's G major
   EXPECT_EQ(ChosenStartBeat, 1);
-  // One beat of rest, then the first note (G4) in the second column of 2/4.
-  EXPECT_EQ(Cells(3, 23, 0).音符头, 2);
-  EXPECT_EQ(Cells(7, 25, 0).符号类别, 5);
+  // One beat of rest, then the first note (G4) in the second beat of 2/4;
+  // the first line of 2/4 starts a column clear of the time signature.
+  EXPECT_EQ(Cells(4, 23, 0).音符头, 2);
+  EXPECT_EQ(Cells(8, 25, 0).符号类别, 5);
 }
 
 TEST_F(MidiImportWindowTest, FileWithoutAScoreKeepsTheOpenScore) {

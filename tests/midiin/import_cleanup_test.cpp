@@ -136,14 +136,52 @@ TEST_F(CleanupTest, NoteCrossingABarLineByLittleEndsThere) {
   EXPECT_EQ(Ties(), (K{0, 0, 0}));
 }
 
-// A chord in the last half beat of a bar too short to be kept sounds no
-// more: no note of no length is left to join the chord of a later note.
-TEST_F(CleanupTest, ChordQuantisedToNothingGoesWhole) {
-  Make({{1, 1440}, {1, 360, 67}, {1, 0, 62}, {1, 100, 64}, {8, 20}, {1, 480, 65}});
-  SplitAtBarLines(1);
-  EXPECT_EQ(Times(1), (V{1440, 360, 120, 480}));
-  EXPECT_EQ(Kinds(), (K{1, 1, 8, 1}));
-  for (const MidiNode& x : Nodes(1)) EXPECT_FALSE(x->类别 == 1 && x->时间 == 0);
+// Notes that quantising leaves without length are never lost. A note that
+// starts within the quantising step of what follows sounds with it (a note
+// of no length is a member of the next chord, or takes the length of the
+// rest after it); where the next chord holds its key, or nothing follows,
+// it takes the shortest value and what follows starts that much later.
+TEST_F(CleanupTest, ShortNotesSoundWithWhatFollowsOrTakeASixteenth) {
+  struct Case {
+    const char* what;
+    std::vector<N> nodes;
+    V times;
+    K kinds, keys;
+  } cases[] = {
+      // The chord in the last half beat of the bar: its rest gives it a
+      // sixteenth.
+      {"short chord late in the bar", {{1, 1440}, {1, 360, 67}, {1, 0, 62}, {1, 100, 64}, {8, 20}, {1, 480, 65}},
+       {1440, 360, 0, 0, 120, 480}, {1, 1, 1, 1, 8, 1}, {60, 67, 62, 64, 60, 65}},
+      {"rolled chord", {{1, 0, 60}, {1, 20, 64}, {1, 460, 67}, {8, 1440}}, {0, 0, 480, 1440}, {1, 1, 1, 8},
+       {60, 64, 67, 60}},
+      {"grace note on the beat", {{1, 480, 72}, {1, 30, 74}, {1, 450, 76}, {8, 960}}, {480, 0, 480, 960},
+       {1, 1, 1, 8}, {72, 74, 76, 60}},
+      {"grace note of the next key", {{1, 480, 72}, {1, 30, 76}, {1, 450, 76}, {8, 960}}, {480, 120, 360, 960},
+       {1, 1, 1, 8}, {72, 76, 76, 60}},
+      {"thirty-second trill",
+       {{1, 60, 72}, {1, 60, 74}, {1, 60, 72}, {1, 60, 74}, {1, 60, 72}, {1, 60, 74}, {1, 60, 72}, {1, 60, 74},
+        {1, 480, 76}, {8, 960}},
+       {120, 0, 120, 0, 120, 0, 120, 0, 480, 960}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 8},
+       {72, 74, 72, 74, 72, 74, 72, 74, 76, 60}},
+      {"short note at the track's end", {{1, 1440, 72}, {1, 480, 74}, {1, 0, 76}}, {1440, 480, 120},
+       {1, 1, 1}, {72, 74, 76}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateTrackLists(1);
+    CurrentNode = TrackList(1);
+    for (const N& n : c.nodes) {
+      AddEventNode(n.kind == 1 ? 9 : 8, static_cast<uint8_t>(n.key), 64);
+      CurrentNode->类别 = static_cast<uint8_t>(n.kind);
+      CurrentNode->时间 = n.time;
+    }
+    SplitAtBarLines(1);
+    EXPECT_EQ(Times(1), c.times);
+    EXPECT_EQ(Kinds(), c.kinds);
+    K keys;
+    for (const MidiNode& x : Nodes(1)) keys.push_back(x->音高);
+    EXPECT_EQ(keys, c.keys);
+  }
 }
 
 TEST_F(CleanupTest, LeadingEventsBecomeRestsAndNotesStay) {

@@ -48,13 +48,22 @@ TEST_F(NoteValuesTest, LinesAndColumnsOfPositions) {
   EXPECT_EQ(ImportColumn(51), 5);
   EXPECT_EQ(ImportLine(51, 0), 2);
   EXPECT_EQ(ImportLine(51, 1), 3);
-  struct Case { int n, first, last; } cases[] = {{4, 5, 55}, {3, 4, 55}, {2, 3, 56}};
+  // The first line leaves the time signature a column at least: in 2/4 it
+  // starts a column later than the others and holds one bar (nine
+  // columns) less.
+  struct Case { int n, first, last, nextFirst, nextLast; } cases[] = {
+      {4, 5, 55, 5, 55}, {3, 4, 55, 4, 55}, {2, 4, 48, 3, 56}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
     ImportNumerator = c.n;
     EXPECT_EQ(ImportColumn(0), c.first);
-    int64_t width = c.last - c.first + 1;
+    const int64_t width = c.last - c.first + 1, next = c.nextLast - c.nextFirst + 1;
     EXPECT_EQ(ImportColumn(width - 1), c.last);
+    EXPECT_EQ(ImportLine(width - 1, 0), 0);
     EXPECT_EQ(ImportLine(width, 0), 2);
+    EXPECT_EQ(ImportColumn(width), c.nextFirst);
+    EXPECT_EQ(ImportColumn(width + next - 1), c.nextLast);
+    EXPECT_EQ(ImportLine(width + next, 1), 5);
   }
 }
 

@@ -329,6 +329,32 @@ TEST_F(MidiReaderTest, CutOffAndOversizedFiles) {
   EXPECT_EQ(Nodes(100)[0]->音高, 99);
 }
 
+// Bytes that end inside a track, or before the tracks the header counts,
+// mark the file as ended early; a text event running past the bytes read is
+// measured. A whole file marks nothing.
+TEST_F(MidiReaderTest, FilesThatEndEarlyAreMarked) {
+  const Bytes notes = {0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+  const Bytes text = {0x00, 0xFF, 0x01, 0x83, 0x00, 'a', 'b'};  // says 384 bytes, holds 2
+  struct Case {
+    const char* what;
+    Bytes file;
+    bool endedEarly;
+    int64_t cutEvent;
+  } cases[] = {
+      {"whole", Cat({Header(1, 1, 480), Track(notes)}), false, 0},
+      {"cut inside the track", Cat({Header(1, 1, 480), Track(notes, 40)}), true, 0},
+      {"a track missing", Cat({Header(1, 2, 480), Track(notes)}), true, 0},
+      {"cut inside a text event", Cat({Header(1, 1, 480), Track(text, 391)}), true, 384},
+      {"cut inside the header", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadOnly(c.file);
+    EXPECT_EQ(MidiFileInfo.EndedEarly, c.endedEarly);
+    EXPECT_EQ(MidiFileInfo.CutEventLength, c.cutEvent);
+  }
+}
+
 TEST_F(MidiReaderTest, EventBeforeAnyStatusIsSkippedAsADelta) {
   ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x3C, 0x90, 0x3C, 0x40})}));
   const auto n = Nodes(1);

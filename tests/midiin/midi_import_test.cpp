@@ -3,6 +3,7 @@
 // choices of the import dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -165,14 +166,14 @@ TEST_F(MidiImportTest, NotesSoundAtTheFilesKeysUnderTheSignsOfTheirBar) {
   } cases[] = {
       {"no sharps: D C# D E", 0, {{62, 480}, {61, 480}, {62, 480}, {64, 480}},
        {{62, 0}, {61, -1}, {62, 3}, {64, 0}}},
-      {"D major: C C# Eb C# C D", 2, {{60, 240}, {61, 240}, {63, 240}, {61, 240}, {60, 480}, {62, 480}},
-       {{60, 3}, {61, 1}, {63, -1}, {61, 0}, {60, 3}, {62, 0}}},
+      {"D major: C C# D# C# C D", 2, {{60, 240}, {61, 240}, {63, 240}, {61, 240}, {60, 480}, {62, 480}},
+       {{60, 3}, {61, 1}, {63, 1}, {61, 0}, {60, 3}, {62, 3}}},
       {"a sign holds to the bar line only", 0, {{61, 960}, {61, 960}, {61, 960}, {62, 960}},
        {{61, -1}, {61, 0}, {61, -1}, {62, 3}}},
       {"a sign holds in its own octave only", 0, {{61, 480}, {73, 480}, {73, 480}, {61, 480}},
        {{61, -1}, {73, -1}, {73, 0}, {61, 0}}},
       {"seven flats: C major", -7, {{60, 480}, {62, 480}, {64, 480}, {65, 480}, {67, 480}, {59, 480}},
-       {{60, -2}, {62, -2}, {64, 0}, {65, -2}, {67, -2}, {59, 0}}},
+       {{60, 3}, {62, 3}, {64, 0}, {65, 3}, {67, 3}, {59, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,6 +193,106 @@ TEST_F(MidiImportTest, ChordOfKeysSpelledOnOneRowKeepsBoth) {
   ASSERT_TRUE(ReadOneTrack({{0, 960, 62}, {0, 960, 61}, {960, 960, 62}}));
   EXPECT_EQ(CompiledNotes(), (std::vector<WrittenNote>{{62, 0}, {61, 1}, {62, 0}}));
   EXPECT_EQ(ColumnCountMismatch(), "");
+}
+
+// A note as it stands on the page: the letter of its row and its sign
+// ("n" natural, "#", "b", "x" double sharp, "bb").
+std::string Spelled(int row, int sign) {
+  static const char* const kLetters[12] = {"C", "?", "D", "?", "E", "F", "?", "G", "?", "A", "?", "B"};
+  const int plain = RowToPitch(kClefTreble, 0, row);
+  std::string out = kLetters[((plain % 12) + 12) % 12];
+  switch (sign) {
+    case 1: return out + "#";
+    case -1: return out + "b";
+    case 2: return out + "x";
+    case -2: return out + "bb";
+    case 3: return out + "n";
+    default: return out;
+  }
+}
+
+// Every note of a chord is written, however many share a letter: the second
+// of a letter stands on the neighbouring row with the sign that makes it
+// sound, on the side that needs the smaller signs; the player compiles
+// every key of the file.
+TEST_F(MidiImportTest, ChordWithTwoNotesOnOneLetterKeepsEveryNote) {
+  struct Case {
+    const char* what;
+    int sharps;
+    std::vector<uint8_t> keys;
+    std::vector<std::string> spelled;  // top row first
+  } cases[] = {
+      {"A major: G G# B", 3, {67, 68, 71}, {"B", "Ab", "Gn"}},
+      {"A major: G Ab", 3, {67, 68}, {"Ab", "Gn"}},
+      {"A major: G# G, the file's order", 3, {68, 67}, {"Ab", "Gn"}},
+      {"no sharps: D Db", 0, {62, 61}, {"D", "C#"}},
+      {"four flats: F# G", -4, {66, 67}, {"G", "F#"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TimedEvent> e;
+    e.push_back({0, {0xFF, 0x59, 0x02, static_cast<uint8_t>(c.sharps & 0xFF), 0x00}});
+    for (uint8_t key : c.keys) AddNote(e, 0, 1920, key);
+    ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+    std::vector<std::string> spelled;
+    std::vector<int> sounding;
+    CompileScore();
+    // The chord's column (a column after the line start, or two where a
+    // sign needs room).
+    int column = FirstNoteColumn;
+    while (column < ColumnsPerRow && std::as_const(Cells)(column, 46, 0).符号类别 == 0) ++column;
+    for (int r = -3; r <= 44; ++r) {
+      const ScoreCell& x = std::as_const(Cells)(column, r, 0);
+      if (x.符号类别 != 5 || x.音符头 != 1) continue;
+      spelled.push_back(Spelled(r, x.升降记号));
+      sounding.push_back(x.MidiKey);
+    }
+    EXPECT_EQ(spelled, c.spelled);
+    std::vector<int> want(c.keys.begin(), c.keys.end());
+    std::sort(want.begin(), want.end(), std::greater<>());
+    EXPECT_EQ(sounding, want);
+    EXPECT_EQ(ColumnCountMismatch(), "");
+  }
+}
+
+// A note outside the key: a natural where the key alters its letter, else
+// one sign on the neighbouring letter (flats under a flat key and under none,
+// sharps under a sharp key). Each note stands in a bar of its own, so no
+// sign is carried to it; it sounds at the file's key.
+TEST_F(MidiImportTest, NotesOutsideTheKeyAreSpelledAsMusiciansWriteThem) {
+  struct Case {
+    int sharps;
+    std::vector<uint8_t> keys;
+    std::vector<std::string> spelled;
+  } cases[] = {
+      {-3, {69, 71, 64, 66, 61, 63, 68}, {"An", "Bn", "En", "Gb", "Db", "E", "A"}},
+      {-4, {62, 64, 66, 69, 71, 73}, {"Dn", "En", "Gb", "An", "Bn", "D"}},
+      {-1, {71, 66, 68, 63}, {"Bn", "Gb", "Ab", "Eb"}},
+      {2, {63, 68, 70, 60, 65}, {"D#", "G#", "A#", "Cn", "Fn"}},
+      {3, {67, 65, 70, 62}, {"Gn", "Fn", "A#", "D"}},
+      {0, {61, 66, 70}, {"Db", "Gb", "Bb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key signature " + std::to_string(c.sharps));
+    std::vector<TimedEvent> e;
+    e.push_back({0, {0xFF, 0x59, 0x02, static_cast<uint8_t>(c.sharps & 0xFF), 0x00}});
+    uint32_t t = 0;
+    for (uint8_t key : c.keys) AddNote(e, t, 1920, key), t += 1920;
+    ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+    std::vector<std::string> spelled;
+    std::vector<int> sounding;
+    CompileScore();
+    for (int l = 0; l <= vb::CLng(Sz(62)); ++l)
+      for (int col = FirstColumn; col <= ColumnsPerRow; ++col)
+        for (int r = -3; r <= 44; ++r) {
+          const ScoreCell& x = std::as_const(Cells)(col, r, l);
+          if (x.符号类别 != 5 || x.音符头 != 1) continue;
+          spelled.push_back(Spelled(r, x.升降记号));
+          sounding.push_back(x.MidiKey);
+        }
+    EXPECT_EQ(spelled, c.spelled);
+    EXPECT_EQ(sounding, std::vector<int>(c.keys.begin(), c.keys.end()));
+  }
 }
 
 // Every beam group's last note has its first note in the same bar: an eighth
@@ -258,11 +359,13 @@ TEST_F(MidiImportTest, NoteHeldOverBarLinesIsAChainOfTies) {
     EXPECT_EQ(Cells(p.column, row, p.line).Velocity, 0) << p.column;
   }
   // F# (written G-flat) from bar 5 into bar 6: its flat is written in both
-  // bars, and the G after it in bar 6 takes a natural.
+  // bars, and the G after it in bar 6 takes a natural. Each bar starting
+  // with the flat stands a column clear of its bar line (21, 38).
   const int gRow = RowOf(67);
-  EXPECT_EQ(Cells(22, gRow, 1).升降记号, -1);
-  EXPECT_EQ(Cells(39, gRow, 1).升降记号, -1);
-  EXPECT_EQ(Cells(39, gRow, 1).文本串.substr(0, 10), "~延音尾");
+  EXPECT_EQ(Cells(23, gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(40, gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(40, gRow, 1).文本串.substr(0, 10), "~延音尾");
+  for (int c : {21, 38}) EXPECT_EQ(Cells(c, 45, 1).符号类别, 4) << c;
   EXPECT_EQ(Cells(47, gRow, 1).升降记号, 3);
   EXPECT_EQ(Cells(47, gRow, 1).MidiKey, 67);
   EXPECT_EQ(ColumnCountMismatch(), "");
@@ -428,12 +531,14 @@ TEST_F(MidiImportTest, KeptTracksPartsAndPrograms) {
 }
 
 // A file with no part is refused; when it holds only percussion tracks the
-// message says that these are not imported.
+// message says that these are not imported, when it ends early, that it is
+// incomplete.
 TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
   struct Case { std::string file; const char* message; } cases[] = {
       {MidiFixture("drums_only.mid"), "这个MIDI文件只有打击乐音轨（第10通道），打击乐音轨不能调入。"},
       {"not a MIDI file", "不支持的格式"},
-      {MidiFixture("twenty_tracks.mid").substr(0, 22), "不支持的格式"},  // no track holds a note
+      // Cut inside its first track, before any note.
+      {MidiFixture("twenty_tracks.mid").substr(0, 22), "这个MIDI文件不完整：文件没有写完就结束了，读到的部分里没有可以调入的音符。"},
   };
   for (const Case& c : cases) {
     const std::string& file = c.file;
