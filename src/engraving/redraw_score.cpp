@@ -40,6 +40,7 @@
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
 #include "platform/music_glyphs.h"
+#include "platform/text_scale.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
 
@@ -142,7 +143,10 @@ void DrawGlyphOn(const PassSurface& pass) {
     GlyphFace face;
     if (!FaceOfGlyph(g, face) && !pass.atlasGlyphs) return;
     const double sx = face.shifted ? SX : 0, sy = face.shifted ? SY : 0;
-    if (pass.atlasGlyphs) {
+    // A narrowed digit is printed in its font on every surface: the atlas
+    // holds the digits at their own width only.
+    const double narrow = g >= 34 && g <= 41 ? DigitScaleX : 1;
+    if (pass.atlasGlyphs && narrow == 1) {
       if (!VbArray<GlyphRect, 0, 300>::InRange(g)) return;
       const GlyphRect& r = GlyphRects(g);
       BitBltGlyph(s, vb::CLng(X / 15 - r.width / 2.0 - sx), vb::CLng(Y / 15 - r.height / 2.0 - sy), g);
@@ -152,10 +156,12 @@ void DrawGlyphOn(const PassSurface& pass) {
     s.FontSize = face.size;
     s.FontBold = face.bold;
     const std::string ch(1, static_cast<char>(face.character));
-    s.CurrentX = X - GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
+    s.CurrentX = X - narrow * GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
     s.CurrentY = Y - s.TextHeight(ch) / 2 - 15 * sy;
+    TextScaleX = narrow;
     if (IsMusicFont(face.font)) PrintMusicChar(s, face.character);
     else s.Print(ch);
+    TextScaleX = 1;
     s.FontBold = false;
   }
 }
@@ -760,6 +766,7 @@ void DrawCurrentGlyph() {
   if (pass.surface != nullptr) DrawGlyphOn(pass);
   GlyphShiftX = 0;
   GlyphShiftY = 0;
+  DigitScaleX = 1;
 }
 
 std::function<void(const std::string& what)> DrawingFaultProbe;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
 
 // What the renderer knows of the cell it is drawing.
 struct CellContext {
@@ -40,6 +43,22 @@ void DrawFreeSign(CellContext& cell);
 void DrawCode20Cell(CellContext& cell);
 // Arc start and end marks (codes 30, 31).
 void DrawArcMarkCell(CellContext& cell);
+
+// The share of their own width at which the digits are drawn: a digit whose
+// nearest neighbour in its row stands closer than a digit's width and a clear
+// gap is narrowed so that the gap stays (DigitGap twips: a pixel and its
+// rounding on the window, half a millimetre on paper). DigitWidthShare gives
+// the share of the digit in (column, row, line) on the shown position; the
+// digit's drawing hands it to the glyph output in DigitScaleX, which the
+// output puts back to 1.
+inline constexpr double DigitGap = 30;
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position);
+extern double DigitScaleX;
+
+// The ink that the digits of the shown position's line put down with their
+// marks (octave dots, underlines and time lines, dashes, augmentation dots),
+// as boxes in twips around each. The staff lines are kept clear of them.
+std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position);
 
 // Runs the drawing of the cell's code when it is one of the codes above, or
 // a bar line (code 4) or the line-start cell (code 19), which go to the page

@@ -1,9 +1,13 @@
 #include "notation/staff_skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engraving/staff_digit_cells.h"
 #include "model/editor_modes.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -53,18 +57,46 @@ void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
   }
 }
 
+// The pieces of a staff line from x1 to x2 at y that stay clear of the
+// marks of the line's digits: a mark that the line would cross or touch
+// leaves a gap a pixel wider than itself on either side.
+std::vector<std::pair<double, double>> StaffLinePieces(double x1, double x2, double y,
+                                                      const std::vector<TwipsRect>& marks) {
+  constexpr double kClear = 15;
+  std::vector<std::pair<double, double>> gaps;
+  for (const TwipsRect& m : marks)
+    if (y >= m.top - kClear && y <= m.bottom + kClear) gaps.emplace_back(m.left - kClear, m.right + kClear);
+  std::sort(gaps.begin(), gaps.end());
+  std::vector<std::pair<double, double>> pieces;
+  double from = x1;
+  for (const auto& [left, right] : gaps) {
+    if (left > from) pieces.emplace_back(from, std::min(left, x2));
+    from = std::max(from, right);
+    if (from >= x2) break;
+  }
+  if (from < x2) pieces.emplace_back(from, x2);
+  return pieces;
+}
+
 void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
   Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
   const bool boldPrinter = out != nullptr && Sz(kPlainPrintedStaff) == 0 && IsPrinterTarget(out);
   if (boldPrinter) out->DrawWidth = 2;
+  std::vector<std::vector<TwipsRect>> marks(static_cast<size_t>(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t line = MapAt(first + i);
+    if (Cells.Contains(FirstColumn, 5, line)) marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
+  }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
       int32_t line = MapAt(first + i);
       if (!Cells.Contains(FirstColumn, 5, line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
       double x1 = XFromColumn(FirstColumn, line) + 30, x2 = XFromColumn(ColumnsPerRow, line) - 150;
-      win.Line(x1, y, x2, y, win.ForeColor);
-      if (out != nullptr && !LeftOffPaper(line)) out->Line(x1, y, x2, y, out->ForeColor);
+      for (const auto& [from, to] : StaffLinePieces(x1, x2, y, marks[static_cast<size_t>(i)])) {
+        win.Line(from, y, to, y, win.ForeColor);
+        if (out != nullptr && !LeftOffPaper(line)) out->Line(from, y, to, y, out->ForeColor);
+      }
     }
   }
   if (boldPrinter) out->DrawWidth = 1;

@@ -20,6 +20,9 @@
 #include "platform/font_substitution.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
+#include "platform/text_scale.h"
+
+double TextScaleX = 1.0;
 
 namespace {
 
@@ -338,6 +341,19 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
                  ColorFromBgr(BackColor));
   }
   const double baseline = py + ascent;
+  // A narrowed text is drawn in a frame squeezed towards its left edge.
+  const bool narrowed = TextScaleX > 0 && TextScaleX != 1;
+  if (narrowed) {
+    p.save();
+    p.setTransform(QTransform(TextScaleX, 0, 0, 1, px * (1 - TextScaleX), 0), true);
+  }
+  struct Restore {
+    QPainter& p;
+    bool on;
+    ~Restore() {
+      if (on) p.restore();
+    }
+  } restore{p, narrowed};
   // On a picture in memory the glyphs of a text laid out before are drawn
   // as laid out then: the very pixels drawText puts down, copied where they
   // were kept. Other devices (the printer, whose files keep the text itself)

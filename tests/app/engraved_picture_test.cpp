@@ -187,6 +187,86 @@ TEST_F(EngravedPictureTest, OctaveDotsOutweighTheDigitsStrokeAndStandApart) {
   }
 }
 
+// The patch of ink (pixels darker than a quarter that touch each other) that
+// holds the ink pixel nearest to a point, looked for within three device
+// pixels; an empty patch when there is no ink there.
+Blob InkAt(const QImage& p, double x, double y, double ratio) {
+  const int reach = static_cast<int>(3 * ratio);
+  QPoint seed(-1, -1);
+  int nearest = 1 << 30;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+      if (Ink(p, px, py) > 0.25 && dx * dx + dy * dy < nearest) {
+        nearest = dx * dx + dy * dy;
+        seed = QPoint(px, py);
+      }
+    }
+  Blob b;
+  if (seed.x() < 0) return b;
+  std::vector<char> seen(static_cast<size_t>(p.width()) * p.height(), 0);
+  auto index = [&](const QPoint& q) { return static_cast<size_t>(q.y()) * p.width() + q.x(); };
+  std::vector<QPoint> todo{seed};
+  seen[index(seed)] = 1;
+  while (!todo.empty()) {
+    const QPoint q = todo.back();
+    todo.pop_back();
+    b.ink += Ink(p, q.x(), q.y());
+    b.left = std::min(b.left, q.x());
+    b.right = std::max(b.right, q.x());
+    b.top = std::min(b.top, q.y());
+    b.bottom = std::max(b.bottom, q.y());
+    for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      const QPoint n = q + d;
+      if (!p.rect().contains(n) || seen[index(n)] || Ink(p, n.x(), n.y()) <= 0.25) continue;
+      seen[index(n)] = 1;
+      todo.push_back(n);
+    }
+  }
+  return b;
+}
+
+// In the view the editor opens with the digits stand on the staff: every
+// dash, underline, augmentation dot and octave dot of a digit is a patch of
+// ink of its own size, none joined to a staff line (a dash on the middle
+// line, or a dot on a line, would be as wide as the line).
+TEST_F(EngravedPictureTest, EveryMarkOfADigitStandsClearOfTheStaff) {
+  struct Case {
+    const char* name;
+    int under, above, dots;
+    double dx, dy;  // the mark's centre from the digit's, in columns and in DigitHalfHeight
+    double wide;    // the mark's width at most, in digit widths
+  } const cases[] = {
+      {"dash of a half", 67, 0, 0, 2, 0, 1},          {"second dash", 68, 0, 0, 4, 0, 1},
+      {"third dash", 69, 0, 0, 6, 0, 1},              {"underline", 64, 0, 0, 0, 0.9, 1},
+      {"second underline", 65, 0, 0, 0, 1.1, 1},      {"third underline", 66, 0, 0, 0, 1.3, 1},
+      {"dot above", 0, 60, 0, 0, -1.0, 0.6},          {"second dot above", 0, 59, 0, 0, -1.5, 0.6},
+      {"third dot above", 0, 58, 0, 0, -2.0, 0.6},    {"dot below", 0, 61, 0, 0, 1.1, 0.6},
+      {"second dot below", 0, 62, 0, 0, 1.6, 0.6},    {"third dot below", 0, 63, 0, 0, 2.1, 0.6},
+  };
+  for (const Case& c : cases) {
+    NewScore();
+    ASSERT_EQ(Sz(1005), 0);  // the staff is shown
+    Digit(8, 4);
+    if (c.under != 0) Put(8, 24, c.under);
+    if (c.above != 0) Put(8, 22, c.above);
+    const QImage& p = Drawn();
+    const double x = Px(XFromColumn(8, 0) + c.dx * NominalColumnWidth), y = Px(YFromRowLine(23, 0) + c.dy * DigitHalfHeight);
+    const Blob mark = InkAt(p, x, y, ratio);
+    ASSERT_GT(mark.ink, 0) << c.name << ": no ink";
+    EXPECT_LE(mark.right - mark.left + 1, Px(c.wide * 2 * DigitHalfWidth) + 2 * ratio) << c.name;
+    EXPECT_LE(mark.bottom - mark.top + 1, Px(c.wide * 2 * DigitHalfWidth) + 2 * ratio) << c.name;
+  }
+  // The augmentation dot of a dotted digit.
+  NewScore();
+  Digit(8, 4);
+  Cells(8, 23, 0).附点音符 = 1;
+  const QImage& p = Drawn();
+  const Blob dot = InkAt(p, Px(XFromColumn(8, 0)) + 8 * ratio, Px(YFromRowLine(22, 0)), ratio);
+  ASSERT_GT(dot.ink, 0);
+  EXPECT_LE(dot.right - dot.left + 1, 8 * ratio);
+}
+
 // A new score made with the menu's shortcut hangs its first verse clear of an
 // A3 below two ledger lines: white rows lie between the head and the lyric
 // under it. Scores stored with a lyric placement of their own (the one every

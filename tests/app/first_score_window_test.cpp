@@ -15,6 +15,7 @@
 #include "editing/entry_cursor.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
+#include "model/layout_values.h"
 #include "model/new_score.h"
 #include "model/score_file.h"
 #include "model/score_tables.h"
@@ -201,6 +202,45 @@ TEST_F(FirstScoreTest, ADigitAtTheLastColumnGoesToTheNextLine) {
     EXPECT_EQ(CursorLine, line + 1) << c.what;
     line += 2;
   }
+}
+
+// Sixteenths typed one after another stand a column apart, closer than a
+// digit is wide: each is narrowed so that a clear gap of white stays between
+// any two (at least a pixel), and "1 2 3 4 5" reads as five digits.
+TEST_F(FirstScoreTest, TypedSixteenthsStandApart) {
+  NumberedModeOn();
+  for (int d = 1; d <= 5; ++d) {
+    KeyToFocus(Qt::Key_Z);
+    KeyToFocus(static_cast<Qt::Key>(Qt::Key_0 + d));
+  }
+  std::vector<int> columns;
+  for (int c = FirstColumn; c <= ColumnsPerRow; ++c)
+    if (Cell(c, 23, 0).符号类别 == -1) columns.push_back(c);
+  ASSERT_EQ(columns.size(), 5u);
+  ASSERT_EQ(columns.back() - columns.front(), 4);  // a column apart
+  const QImage& p = MainWindowPicture();
+  const double ratio = p.devicePixelRatio();
+  const QPoint first = At(columns.front(), 23, 0), last = At(columns.back(), 23, 0);
+  // The digits' band, inside the height of their ink (the middle staff line
+  // is kept clear of them).
+  const int y = static_cast<int>(first.y() * ratio);
+  auto inkIn = [&](int x, int top, int bottom) {
+    for (int yy = top; yy <= bottom; ++yy)
+      if (qGray(p.pixel(x, yy)) < 160) return true;
+    return false;
+  };
+  const int top = y - static_cast<int>(DigitHalfHeight / 15 * 0.45 * ratio);
+  const int bottom = y + static_cast<int>(DigitHalfHeight / 15 * 0.45 * ratio);
+  int runs = 0;
+  bool inside = false;
+  // From the left edge of the first digit to the right edge of the last.
+  const double half = DigitHalfWidth / 15 + 1;
+  for (int x = static_cast<int>((first.x() - half) * ratio); x <= static_cast<int>((last.x() + half) * ratio); ++x) {
+    const bool ink = inkIn(x, top, bottom);
+    if (ink && !inside) ++runs;
+    inside = ink;
+  }
+  EXPECT_EQ(runs, 5) << "digits that touch read as one";
 }
 
 TEST_F(FirstScoreTest, WizardBoxesGiveTheNamesAlone) {

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "editing/auto_bar_lines.h"
@@ -17,9 +18,12 @@
 #include "app/init_defaults.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "model/page_coordinates.h"
 #include "model/new_score.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "model/page_table.h"
+#include "platform/printer_surface.h"
 
 namespace {
 
@@ -155,7 +159,93 @@ QImage StaffPage() {
 }
 
 
+// A melody as numbered-notation typing writes it, at the columns typing puts
+// it in, on the staff of the view the editor opens with: a quarter, a half
+// with its dash, two eighths (the first with two octave dots above); a dotted
+// quarter, an eighth, four sixteenths a column apart (octave dots above the
+// first, below the last), a quarter with two octave dots below; a whole note
+// with its three dashes.
+void TypedMelodyOnStaff() {
+  FreshScore();
+  struct Typed {
+    int column, degree, mark, octave, dot;
+  } const melody[] = {
+      {4, 1, 0, 0, 0},   {8, 2, 67, 0, 0},   {16, 3, 64, 59, 0}, {18, 4, 64, 0, 0},  {22, 5, 0, 0, 1},
+      {28, 6, 64, 0, 0}, {30, 1, 65, 60, 0}, {31, 7, 65, 0, 0},  {32, 6, 65, 0, 0},  {33, 5, 65, 61, 0},
+      {34, 4, 0, 62, 0}, {40, 1, 69, 0, 0},
+  };
+  for (const Typed& t : melody) {
+    ScoreCell& d = Digit(t.column, 23, 1 << (t.degree - 1));
+    d.附点音符 = static_cast<uint8_t>(t.dot);
+    if (t.mark != 0) Put(t.column, 24, 0, t.mark);
+    if (t.octave != 0) Put(t.column, 22, 0, t.octave);
+  }
+}
+
+QImage TypedMelodyWindow() {
+  TypedMelodyOnStaff();
+  return Draw();
+}
+
+// The same melody on a page printed at 300 dots per inch: the first line.
+QImage TypedMelodyPrinted() {
+  MainPicture.Resize(820, 420);
+  MainSurface = &MainPicture;
+  TypedMelodyOnStaff();
+  QImage paper(2600, 700, QImage::Format_RGB32);
+  paper.setDotsPerMeterX(11811);
+  paper.setDotsPerMeterY(11811);
+  paper.fill(Qt::white);
+  PrinterSurface printer(&paper, 300);
+  OutputTarget = &printer;
+  CurrentPage = 0;
+  PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+  PrintFlag = 1;
+  PrintMode = 1;
+  MainPicture.Cls();
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+  PrintFlag = 0;
+  PrintMode = 0;
+  OutputTarget = nullptr;
+  return paper;
+}
+
 }  // namespace
+
+TEST(ScorePagesGolden, TypedMelodyOnTheStaffOfTheDefaultView) {
+  ExpectLikeKeptPicture(TypedMelodyWindow(), "page_typed_melody.png");
+}
+
+TEST(ScorePagesGolden, TypedMelodyOnTheStaffOfAPrintedPage) {
+  ExpectLikeKeptPicture(TypedMelodyPrinted(), "page_typed_melody_print.png", 200);
+}
+
+// On paper the four sixteenths a column apart keep at least 0.3 mm of white
+// between their inks (the middle staff line beside them is not looked at).
+TEST(ScorePagesGolden, PrintedSixteenthsKeepAGap) {
+  const QImage paper = TypedMelodyPrinted();
+  const double dots = 300 / 1440.0;  // paper pixels per twip
+  const int y = static_cast<int>(YFromRowLine(23, 0) * dots);
+  const int half = static_cast<int>(0.45 * DigitHalfHeight * dots);
+  auto ink = [&](int x) {
+    for (int yy = y - half; yy <= y + half; ++yy)
+      if (std::abs(yy - y) > 2 && qGray(paper.pixel(x, yy)) < 160) return true;
+    return false;
+  };
+  std::vector<int> gaps;
+  int white = -1;  // -1 before the first ink
+  for (int x = static_cast<int>(XFromColumn(30, 0) * dots) - 18; x <= static_cast<int>(XFromColumn(33, 0) * dots) + 18; ++x) {
+    if (ink(x)) {
+      if (white > 0) gaps.push_back(white);
+      white = 0;
+    } else if (white >= 0) {
+      ++white;
+    }
+  }
+  ASSERT_EQ(gaps.size(), 3u);
+  for (int g : gaps) EXPECT_GE(g, 0.3 / 25.4 * 300) << "a gap of " << g << " pixels";
+}
 
 TEST(ScorePagesGolden, NumberedNotation) { ExpectLikeKeptPicture(NumberedPage(), "page_numbered.png"); }
 
