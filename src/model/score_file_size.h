@@ -5,7 +5,7 @@
 
 // No score file is larger than this: the longest score the line tables
 // allow, every line full of notes in four voices with bar lines, arc labels
-// and lyrics, takes under 2 MB. A larger file is refused from its size,
+// and lyrics, takes under 5 MB (4.6 MB). A larger file is refused from its size,
 // before it is read (reading it would hold the window and take its size in
 // memory).
 inline constexpr size_t kLargestScoreFileBytes = size_t{64} << 20;
