@@ -37,8 +37,6 @@ namespace {
 
 constexpr const char* kTag51 = "raroriZod#5.1";
 constexpr const char* kTag50 = "raroriZod#5.0";
-constexpr const char* kSaveFailed =
-    "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
 // A score in a state that is not written (the writer stopped before the
 // file was touched).
 constexpr const char* kScoreNotWritable = "保存文件失败,乐谱中的数据有误，文件没有写入。";
@@ -466,12 +464,9 @@ std::string BuildScoreText(size_t* lost) {
   return std::move(out);
 }
 
-// The save message for a write that failed: the one for a read-only file
-// as it always was, the others saying what happened in the same words.
-std::string SaveFailedText(WriteFault fault) {
-  if (fault == WriteFault::ReadOnlyFile) return kSaveFailed;
-  return "保存文件失败," + WriteFaultText(fault);
-}
+// The save message for a write that failed: what happened and what to do
+// here, in the words of the other writers.
+std::string SaveFailedText(WriteFault fault) { return "保存文件失败," + WriteFaultText(fault); }
 
 // Writes text as the score file at path. Temporary files that an earlier
 // save of this file left when it was cut short go with it.

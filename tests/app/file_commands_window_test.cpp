@@ -38,7 +38,9 @@
 namespace {
 
 constexpr const char* kSaveQuestion = "文件已经修改，是否需要存盘?";
-constexpr const char* kSaveFailed = "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
+// A read-only file: what to do here, as every writer says it (no mouse
+// gesture of another system).
+constexpr const char* kSaveFailed = "保存文件失败,这个文件是只读的，请先去掉它的只读属性，或者另取一个文件名。";
 
 std::string ReadAll(const std::string& path) {
   QFile f(QString::fromStdString(path));

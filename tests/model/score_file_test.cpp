@@ -27,8 +27,9 @@ namespace {
 
 constexpr const char* kDamagedText = "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。";
 constexpr const char* kNotAScoreText = "无法读入乐谱：这个文件不是本软件的乐谱文件。";
-constexpr const char* kSaveFailedText =
-    "保存文件失败,您可能保存在了只读文件上，请用鼠标右键-属性-去掉只读属性。";
+// A read-only file: what to do here, as every writer says it (no mouse
+// gesture of another system).
+constexpr const char* kSaveFailedText = "保存文件失败,这个文件是只读的，请先去掉它的只读属性，或者另取一个文件名。";
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
