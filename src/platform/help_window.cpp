@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,6 +33,21 @@ class HelpView : public QWidget {
         browser_->scrollToAnchor(link.fragment());
     });
     layout->addWidget(browser_);
+    // The window closes as a reader expects: Esc, the desktop's close keys
+    // (Ctrl+W), or its own button.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 6, 8, 8);
+    buttons->addStretch();
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName("HelpCloseButton");
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+      auto* shortcut = new QShortcut(keys, this);
+      connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     resize(760, 620);
   }
 

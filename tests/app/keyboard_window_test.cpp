@@ -183,6 +183,12 @@ TEST_F(KeyboardWindowTest, HelpItemShowsTheKeyboardSectionUsableBesideTheKeyboar
     EXPECT_FALSE(InView(*browser, "主窗口"));
     ClickLink(*browser, "回到目录");
     EXPECT_EQ(TopLine(*browser), "Tonvale 乐谱编辑系统 帮助");
+    // Esc closes the help window, not the keyboard it explains.
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return HelpWindow() == nullptr; }, 5000));
+    EXPECT_TRUE(d.isVisible());
   });
 }
 

@@ -24,6 +24,7 @@
 #include "editor_fixture.h"
 #include "help_browser.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_lifecycle.h"
 #include "mainwindow/window_links.h"
@@ -366,6 +367,42 @@ TEST_F(PlayerMenusWindowTest, HelpShowsTheShippedPageInItsOwnWindow) {
   EXPECT_EQ(HelpWindow(), nullptr);
   ASSERT_EQ(Boxes().shown.size(), 1u);
   EXPECT_EQ(Boxes().shown[0].prompt, "无法显示帮助目录，该工程没有相关联的帮助。");
+}
+
+// The help window closes from the keyboard (Esc, Ctrl+W) and by its own
+// button, as the reader expects of a window; the keys stay the help
+// window's (the main window's Ctrl+W item is not reached).
+TEST_F(PlayerMenusWindowTest, HelpWindowClosesByEscCtrlWAndItsButton) {
+  MainWindow& w = Start();
+  struct Case {
+    const char* how;
+    std::function<void(QWidget&)> close;
+  } cases[] = {
+      {"Esc", [](QWidget& help) { QTest::keyClick(help.windowHandle(), Qt::Key_Escape); }},
+      {"Ctrl+W", [](QWidget& help) { QTest::keyClick(help.windowHandle(), Qt::Key_W, Qt::ControlModifier); }},
+      {"button",
+       [](QWidget& help) {
+         auto* button = help.findChild<QPushButton*>("HelpCloseButton");
+         ASSERT_NE(button, nullptr);
+         EXPECT_TRUE(button->isVisible());
+         EXPECT_EQ(button->text().toStdString(), "关闭");
+         QTest::mouseClick(button, Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Trigger(w, "ZQXTBZ");
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    std::vector<std::string> reached;
+    SetCommandWatch([&](const std::string& name, const std::string&, int, bool) { reached.push_back(name); });
+    c.close(*help);
+    SetCommandWatch(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return HelpWindow() == nullptr; }, 5000));
+    EXPECT_TRUE(reached.empty()) << reached.front();
+    EXPECT_TRUE(w.isVisible());
+  }
 }
 
 // Links open only https pages below the base address of their site's line
