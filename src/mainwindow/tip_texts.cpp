@@ -1,13 +1,11 @@
 #include "mainwindow/tip_texts.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
+#include <initializer_list>
 #include <optional>
 
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/window_links.h"
-#include "platform/gbk.h"
 #include "platform/text_fetch.h"
 
 #include "model/score_grid.h"
@@ -56,7 +54,7 @@ const char* const kBuiltInTips[33] = {
 }  // namespace
 
 void LoadTipTexts() {
-  for (int k = 0; k <= 32; ++k) TipTexts(k) = kBuiltInTips[k];
+  for (int k = 0; k <= 40; ++k) TipTexts(k) = k <= 32 ? kBuiltInTips[k] : "";
   Sz(kMarqueeTipLength) = static_cast<Single>(vb::Len(TipTexts(0)));
   TipTexts(37) = TipTexts(27);
   Form11_Load();
@@ -80,13 +78,28 @@ void Form11_Load() {
 }
 
 void TipTextArrived(const std::string& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString decoded = utf8.decode(QByteArray::fromStdString(bytes));
-  const std::string text = utf8.hasError() ? GbkToUtf8(bytes) : decoded.toStdString();
-  SplitTipText(text);
+  // An answer that is no text is as no answer.
+  const std::optional<std::string> text = TipTextOfAnswer(bytes);
+  if (!text) return;
+  SplitTipText(*text);
   if (Sz(kMarqueeRequest) != 1) return;
   TipTextsFetched = true;
   ShowMarqueeMenu();
+  // The fetched entries 36..38 switch their menus on, as the built-in ones
+  // did when the window loaded.
+  ShowTipSwitchedMenus();
+}
+
+void ShowTipSwitchedMenus() {
+  bool shown = false;
+  auto show = [&shown](std::initializer_list<const char*> items) {
+    for (const char* item : items) Controls.MenuVisible[item] = true;
+    shown = true;
+  };
+  if (TipSwitchesMenu(TipTexts(36))) show({"xzxb"});
+  if (TipSwitchesMenu(TipTexts(37))) show({"fwzy", "yyjlt", "yyjlts", "cxzlt"});
+  if (TipSwitchesMenu(TipTexts(38))) show({"xzyq", "sczp"});
+  if (shown) Controls.Changed();
 }
 
 void ShowMarqueeMenu() {

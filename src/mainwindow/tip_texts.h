@@ -19,10 +19,16 @@ void Form11_Load();
 // The time limit of the tip fetch, in milliseconds.
 extern int TipFetchTimeoutMs;
 constexpr int64_t kTipFetchMaxBytes = 64 * 1024;
-// A fetched tip text: taken as plain text (UTF-8, else GBK), split into
-// TipTexts (SplitTipText: control characters removed, each tip cut to its
-// longest). Once a tip is stored the marquee runs and "活动介绍" shows.
+// A fetched tip text: taken only when it is text (TipTextOfAnswer: UTF-8,
+// else GBK), split into TipTexts (SplitTipText: unshown characters removed,
+// each tip cut to its longest). Once a tip is stored the marquee runs,
+// "活动介绍" shows, and the fetched entries 36..38 switch their menus
+// (ShowTipSwitchedMenus).
 void TipTextArrived(const std::string& bytes);
+// Makes the menus visible that TipTexts(36..38) switch on by their third
+// character "y": 36 "下载新版"; 37 "备用主页", "音乐家社区", "音乐创作聊天" and
+// "软件使用论坛"; 38 "下载乐曲" and "上传作品". A menu once shown stays.
+void ShowTipSwitchedMenus();
 // True once this run's fetch stored a tip.
 extern bool TipTextsFetched;
 // Shows the menu "活动介绍" (hidden until tips were fetched), its marks

@@ -43,14 +43,6 @@ std::string MainWindowIconPath;
 bool ProgramEnding = false;
 int ProgramExitCode = 0;
 
-namespace {
-
-
-// True when the third character of a tip text is "y".
-bool TipSwitchOn(const std::string& tip) { return QString::fromStdString(tip).mid(2, 1) == "y"; }
-
-}  // namespace
-
 void LetPendingEventsRun() {
   if (WindowHost.ProcessEvents) WindowHost.ProcessEvents();
   else if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -77,12 +69,8 @@ void MainWindowLoad() {
   BuildGlyphAtlas(unused);
   if (WindowGeometry.TwipsPerPixelX != 15) MsgBox(MessageTexts(5), kOkOnly);
 
-  // Menus that the built-in tips switch on (a fetched text never does).
-  if (TipSwitchOn(TipMenuSwitches[0])) Controls.MenuVisible["xzxb"] = true;
-  if (TipSwitchOn(TipMenuSwitches[1]))
-    for (const char* item : {"fwzy", "yyjlt", "yyjlts", "cxzlt"}) Controls.MenuVisible[item] = true;
-  if (TipSwitchOn(TipMenuSwitches[2]))
-    for (const char* item : {"xzyq", "sczp"}) Controls.MenuVisible[item] = true;
+  // Menus that the tips switch on (a text fetched later does it on arrival).
+  ShowTipSwitchedMenus();
   // "备用主页" is there once the user has set its site's address.
   if (!WebLinkAddress(kSecondSiteLine).empty()) Controls.MenuVisible["fwzy"] = true;
 

@@ -1,6 +1,7 @@
 // The tip texts scrolled through the window caption (fetched at start-up).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/vb_array.h"
@@ -20,10 +21,18 @@ constexpr int kTipMaxChars = 400;
 // Splits a fetched text of tips at ";" into TipTexts from entry 0 up: each
 // ";" ends a piece (an empty one too), at most 41 pieces are stored and the
 // text after the last ";" is dropped. Pieces are plain display text: control
-// characters are removed and each is cut to kTipMaxChars. Sz(kMarqueeRequest)
-// becomes 1 once a piece is stored; Sz(kMarqueeTipLength) takes the length of
-// TipTexts(0).
+// characters, format characters (direction overrides and marks, zero-width
+// characters) and line or paragraph separators are removed, and each piece
+// is cut to kTipMaxChars. Sz(kMarqueeRequest) becomes 1 once a piece is
+// stored; Sz(kMarqueeTipLength) takes the length of TipTexts(0). Entries
+// 36..38 of a text of enough pieces are also the menu switches
+// (TipSwitchesMenu).
 void SplitTipText(const std::string& text);
-// The texts of entries 36..38 as the built-in tips set them, kept before a
-// fetched text is split: the menus they switch read these.
-extern std::string TipMenuSwitches[3];
+// The text of an answer of the tip address, as UTF-8: the bytes in UTF-8
+// (an incomplete character at their end, where a capped answer was cut, is
+// left out), else in GBK. Bytes that are no text (a zero byte, or valid in
+// neither encoding) give nullopt.
+std::optional<std::string> TipTextOfAnswer(const std::string& bytes);
+// True when the third character of a tip text is "y": entries 36, 37 and 38
+// switch menus of the main window on.
+bool TipSwitchesMenu(const std::string& tip);

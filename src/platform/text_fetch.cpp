@@ -34,6 +34,11 @@ int Started = 0;
 
 }  // namespace
 
+bool PlainTextAnswer(const QByteArray& contentType) {
+  const QByteArray type = contentType.split(';').front().trimmed().toLower();
+  return type.isEmpty() || type == "text/plain";
+}
+
 bool FetchableAddress(const std::string& address) { return AddressUrl(address).isValid(); }
 
 void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
@@ -80,7 +85,7 @@ void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
   };
   auto answeredWell = [reply] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
+    return status >= 200 && status < 300 && PlainTextAnswer(reply->rawHeader("Content-Type"));
   };
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, finish, answeredWell] {
     if (!answeredWell()) return;

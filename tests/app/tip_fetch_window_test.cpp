@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "loopback_http_server.h"
@@ -211,29 +212,118 @@ TEST_F(TipFetchTest, AHugeAnswerIsCapped) {
   EXPECT_TRUE(MarqueeMenuShown(w));
 }
 
-// Bytes that are no text at all become plain text: no control character, no
-// broken character, nothing longer than a tip may be.
-TEST_F(TipFetchTest, GarbageBytesStayPlainText) {
+// Answers that are no text store no tip: a content type other than plain
+// text, or bytes that are no text whatever the answer calls them (a binary
+// file once became three tips of garbage).
+TEST_F(TipFetchTest, AnswersThatAreNoTextStoreNoTip) {
   QRandomGenerator random(20260101);
   QByteArray garbage;
   for (int i = 0; i < 20000; ++i) garbage += static_cast<char>(random.bounded(256));
   garbage.replace(100, 1, ";").replace(5000, 1, ";").replace(19000, 1, ";");
-  garbage.replace(50, 4, "\x1b[2J");
-  server.answer = LoopbackHttpServer::Answer(200, garbage);
-  SetTipAddress("/tips.txt");
-  MainWindow& w = Start();
-  ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
-  for (int k = 0; k <= 40; ++k) {
-    const std::string& tip = TipTexts(k);
-    const QString t = QString::fromStdString(tip);
-    EXPECT_EQ(t.toStdString(), tip) << k;  // well-formed UTF-8
-    EXPECT_LE(t.size(), kTipMaxChars) << k;
-    for (char32_t c : t.toStdU32String()) {
-      EXPECT_FALSE(c < 0x20 || (c >= 0x7f && c < 0xa0)) << k << ": " << static_cast<uint32_t>(c);
-      if (c < 0x20 || (c >= 0x7f && c < 0xa0)) break;
-    }
+  const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR;\0\0\x01;\0;", 23);
+  struct Case {
+    const char* name;
+    QByteArray type;  // the Content-Type header's value
+    QByteArray body;
+  } cases[] = {
+      {"a picture as a picture", "image/png", png},
+      {"a picture called text", "text/plain", png},
+      {"random bytes called text", "text/plain; charset=utf-8", garbage},
+      {"a download", "application/octet-stream", "甲;乙;丙;"},
+      {"a web page", "text/html; charset=utf-8", "<html>甲;乙;丙;</html>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer own;
+    own.answer = "HTTP/1.1 200 OK\r\nContent-Type: " + c.type + "\r\nContent-Length: " +
+                 QByteArray::number(c.body.size()) + "\r\nConnection: close\r\n\r\n" + c.body;
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");
+    MainWindow& w = Start();
+    EXPECT_TRUE(QTest::qWaitFor([&own] { return own.connections >= 1 && own.open == 0; }, 5000));
+    QTest::qWait(150);
+    ExpectBuiltInTips(w);
+    EXPECT_TRUE(Boxes().shown.empty());
+    CloseEditor();
+    ResetAppState();
   }
-  EXPECT_TRUE(MarqueeMenuShown(w));
+}
+
+// What a text answer holds becomes plain display text: no control character
+// or terminal sequence, no direction override, no zero-width character,
+// nothing longer than a tip may be; an answer without a content type is
+// taken as text when it is text.
+TEST_F(TipFetchTest, FetchedTipsArePlainText) {
+  const QByteArray body = QString("\x1b[2J清屏;abc\u202Efed;春\u200B天\u2066x\u2069;\u2028\u2029;" +
+                                  QString("长").repeated(600) + ";")
+                              .toUtf8();
+  for (const QByteArray& type : {QByteArray("Content-Type: text/plain; charset=utf-8\r\n"), QByteArray()}) {
+    SCOPED_TRACE(type.toStdString());
+    LoopbackHttpServer own;
+    own.answer = "HTTP/1.1 200 OK\r\n" + type + "Content-Length: " + QByteArray::number(body.size()) +
+                 "\r\nConnection: close\r\n\r\n" + body;
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");
+    MainWindow& w = Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+    EXPECT_EQ(TipTexts(0), "[2J清屏");
+    EXPECT_EQ(TipTexts(1), "abcfed");
+    EXPECT_EQ(TipTexts(2), "春天x");
+    EXPECT_EQ(TipTexts(3), "");
+    EXPECT_EQ(QString::fromStdString(TipTexts(4)), QString("长").repeated(kTipMaxChars));
+    EXPECT_TRUE(MarqueeMenuShown(w));
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+// Entries 36 and 37 of a fetched text switch their hidden menus on by a
+// third character "y" (those of entry 38 show from the start); a text too
+// short to reach them, or entries whose third character is no "y", shows
+// none.
+TEST_F(TipFetchTest, FetchedEntriesSwitchTheirMenus) {
+  auto pieces = [](std::vector<std::string> last) {
+    std::string text;
+    for (int k = 0; k < 36; ++k) text += "提示" + std::to_string(k) + ";";
+    for (const std::string& piece : last) text += piece + ";";
+    return text;
+  };
+  const std::vector<const char*> entry36 = {"xzxb"}, entry37 = {"fwzy", "yyjlt", "yyjlts", "cxzlt"};
+  struct Case {
+    const char* name;
+    std::string text;
+    bool on36, on37;
+  } cases[] = {
+      {"all three", pieces({"..y", "有用y", "1.yes"}), true, true},
+      {"only 37", pieces({"..n", "xyy", "AB"}), false, true},
+      {"only 36 (a text of 37 pieces)", pieces({"下载y"}), true, false},
+      {"two characters", pieces({"xy", "yy"}), false, false},
+      {"a hidden character is no third one", pieces({"a\u200By", "a\u202Ey", "y"}), false, false},
+      {"a short text", "甲;乙;", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer own;
+    own.answer = LoopbackHttpServer::Answer(200, QByteArray::fromStdString(c.text));
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");  // no address of "备用主页" of its own
+    MainWindow& w = Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+    ASSERT_TRUE(MarqueeMenuShown(w));
+    auto shownAsSwitched = [&] {
+      for (const char* item : entry36)
+        if (w.MenuAction(item)->isVisible() != c.on36) return false;
+      for (const char* item : entry37)
+        if (w.MenuAction(item)->isVisible() != c.on37) return false;
+      return true;
+    };
+    // The window takes the menus' state within a few tens of milliseconds;
+    // a menu that is not to show is given time to show wrongly.
+    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor(shownAsSwitched, 5000));
+    for (const char* item : entry36) EXPECT_EQ(w.MenuAction(item)->isVisible(), c.on36) << item;
+    for (const char* item : entry37) EXPECT_EQ(w.MenuAction(item)->isVisible(), c.on37) << item;
+    for (const char* item : {"xzyq", "sczp"}) EXPECT_TRUE(w.MenuAction(item)->isVisible()) << item;
+    CloseEditor();
+    ResetAppState();
+  }
 }
 
 // Without an http or https address on the setting's third line no

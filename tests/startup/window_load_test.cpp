@@ -27,9 +27,9 @@ bool Checked(const std::string& item) {
 }
 
 TEST_F(WindowLoadTest, TipsSwitchMenusOnByTheirThirdCharacter) {
-  TipMenuSwitches[0] = "abyes";
-  TipMenuSwitches[1] = "xy";   // too short: nothing
-  TipMenuSwitches[2] = "..n";
+  TipTexts(36) = "abyes";
+  TipTexts(37) = "xy";   // too short: nothing
+  TipTexts(38) = "..n";
   MainWindowLoad();
   EXPECT_TRUE(Controls.MenuVisible["xzxb"]);
   EXPECT_EQ(Controls.MenuVisible.count("fwzy"), 0u);
