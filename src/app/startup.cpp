@@ -52,6 +52,14 @@ void SetLayoutConstants() {
 
 namespace {
 
+// The automatic bar lines and the line heights of an empty score, as the
+// start gives them to the new score it makes.
+void LayNewScoreBars() {
+  jxjx_Click();
+  AutoBarLines();
+  ComputeLineHeights();
+}
+
 // The first score: the command line's, the autosaved one after an abnormal
 // end, or a new one; true when it is a new one, for the wizard.
 bool OpenFirstScore(const std::string& commandLine) {
@@ -77,8 +85,13 @@ bool OpenFirstScore(const std::string& commandLine) {
       if (LoadScoreFile(temp)) {
         // Recovered work is not on disk under any name yet.
         Sz(kScoreModified) = 1;
-        MsgBox(MessageTexts(19), kOkOnly);
+      } else {
+        // Nothing was autosaved before the run ended (or it cannot be read):
+        // the empty score gets its bar lines as a new one does.
+        LayNewScoreBars();
       }
+      // The user learns that the last run ended abnormally in either case.
+      MsgBox(MessageTexts(19), kOkOnly);
       RedrawWholePage();
     } catch (...) {
     }
@@ -130,7 +143,11 @@ int Main(const std::string& commandLine) {
   else ProbePrinter();
 
   if (WindowHost.ShowSplash) WindowHost.ShowSplash();
-  if (OpenMidiOut() != 0) {
+  // A synthesizer without an audio device is open all the same: it takes
+  // every message and plays unheard. Only an output that could not be opened
+  // at all is worth the question.
+  const int32_t midiOut = OpenMidiOut();
+  if (midiOut != kMidiOutOk && midiOut != kMidiOutNoAudio) {
     if (MsgBox(MessageTexts(31), kYesNo + kExclamation + kDefaultButton2, "系统检测信息") != kYes) {
       CloseMidiOut();
       if (WindowHost.CloseSplash) WindowHost.CloseSplash();
@@ -174,9 +191,7 @@ int Main(const std::string& commandLine) {
 
   Saveini1();
   NewScore();
-  jxjx_Click();
-  AutoBarLines();
-  ComputeLineHeights();
+  LayNewScoreBars();
 
   if (WindowHost.Show) WindowHost.Show();
   if (WindowHost.CloseSplash) WindowHost.CloseSplash();

@@ -163,9 +163,8 @@ void CheckScoreFileType() {
 void RegisterScoreFileType() {
   std::string exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toStdString()
                                                  : ProgramDir() + "tonvale";
-  // When nothing could be written the program goes on: ending it would only
-  // bring the same attempt at every start.
-  if (!WriteScoreFileType(exe, ProgramDir() + "little.ico")) return;
-  MsgBox(MessageTexts(20), kOkOnly);
-  EndProgram(0);
+  // The desktop reads the entry and the file type as soon as they are
+  // written: the start goes on to the score asked for, with no restart. When
+  // nothing could be written the next start tries again.
+  WriteScoreFileType(exe, ProgramDir() + "little.ico");
 }

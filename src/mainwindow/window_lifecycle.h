@@ -59,6 +59,6 @@ void MainWindowUnload(int16_t& cancel);
 void UnloadMainWindow();
 
 // First start: registers the score file type unless it was registered before;
-// after a registration the program ends.
+// the start then goes on as any other.
 void CheckScoreFileType();
 void RegisterScoreFileType();

@@ -23,7 +23,9 @@ void RecordingMidiOut::SetClock(std::function<uint32_t()> clock) {
 
 int32_t RecordingMidiOut::Open() {
   ++opens;
-  open_ = openResult == kMidiOutOk;
+  // Without an audio device the output is open all the same (it plays
+  // unheard), as the synthesizer's is.
+  open_ = openResult == kMidiOutOk || openResult == kMidiOutNoAudio;
   return openResult;
 }
 

@@ -59,7 +59,9 @@ class RecordingMidiOut : public MidiOut {
   // Messages sent while open, in order.
   std::vector<Entry> messages;
   int opens = 0, closes = 0;
-  // The result the next Opens answer (a failed open leaves the device closed).
+  // The result the next Opens answer (a failed open leaves the device
+  // closed; kMidiOutNoAudio opens it, as the synthesizer without an audio
+  // device does).
   int32_t openResult = kMidiOutOk;
 
   // Without a clock the times count from this call.

@@ -26,7 +26,7 @@ extern int32_t MidiOutOpenResult;
 PriorityMutex& MidiOutLock();
 
 // Opens the output device; 0 when it is open, an error number otherwise
-// (the start-up asks whether to go on then). MidiOutOpenFlag is 1 after
+// (the start-up asks whether to go on when it is not open at all). MidiOutOpenFlag is 1 after
 // every open: it records that an open was made. A synthesizer without an
 // audio device still opens and takes messages (it plays silently) and
 // answers kMidiOutNoAudio.

@@ -98,10 +98,14 @@ TEST_F(StartupTest, AbnormalEndRecoversTheAutosavedScoreAsModified) {
   EXPECT_TRUE(ProgramEnding);
 }
 
-TEST_F(StartupTest, NoWelcomeBackWhenTheAutosavedScoreCannotBeRead) {
+// A run that ended before its first autosave: the next start still says
+// that the last run did not end normally, over an empty score that nobody
+// needs to save.
+TEST_F(StartupTest, WelcomeBackAlsoWhenNothingWasAutosaved) {
   LeaveCrashedRun(0);
   Main("");
-  EXPECT_FALSE(Shown(kWelcomeBack));
+  EXPECT_TRUE(Shown(kWelcomeBack));
+  EXPECT_EQ(ScoreTitle, "");
   EXPECT_EQ(Sz(793), 0);
 }
 
@@ -226,12 +230,16 @@ TEST_F(StartupTest, SaveStateOffDropsTheRunsOptionChangesButKeepsItself) {
   EXPECT_EQ(IniItem(6), "1");
 }
 
-TEST_F(StartupTest, FirstStartRegistersTheFileTypeAndEnds) {
+// The first start registers the file type and goes on: no restart is asked
+// for, the run is a normal one.
+TEST_F(StartupTest, FirstStartRegistersTheFileTypeAndGoesOn) {
   ResetAppState(false);
   Main("");
-  EXPECT_TRUE(ProgramEnding);
-  EXPECT_TRUE(Shown("初始设置完成，请重新启动本程序。"));
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("musj.ini"))));  // never got that far
+  EXPECT_FALSE(ProgramEnding);
+  EXPECT_TRUE(MainWindowLoaded);
+  EXPECT_FALSE(Shown("初始设置完成，请重新启动本程序。"));
+  EXPECT_EQ(IniItem(24), "1");  // running
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ScoreFileTypeMarkerPath())));
   QFile mime(QString::fromStdString(ScoreMimePackagePath()));
   ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(mime.readAll());
@@ -247,13 +255,17 @@ TEST_F(StartupTest, FirstStartRegistersTheFileTypeAndEnds) {
   EXPECT_NE(ScoreMimePackagePath().find("/mime/packages/"), std::string::npos);
   EXPECT_NE(ScoreDesktopEntryPath().rfind("/usr/", 0), 0u);
 
-  // The next start runs normally.
+  // The next start finds the type registered and leaves the entry alone.
+  m16_Click();
+  ASSERT_TRUE(ProgramEnding);
+  EXPECT_EQ(IniItem(24), "0");  // a normal exit
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(ScoreDesktopEntryPath())));
   Boxes().shown.clear();
   ProgramEnding = false;
   MainWindowLoaded = false;
   Main("");
   EXPECT_FALSE(ProgramEnding);
-  EXPECT_FALSE(Shown("初始设置完成，请重新启动本程序。"));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ScoreDesktopEntryPath())));
 }
 
 TEST_F(StartupTest, DesktopExecArgumentsAreQuotedAndEscaped) {
