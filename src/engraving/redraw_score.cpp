@@ -235,31 +235,109 @@ void SplitVerses(std::string_view s) {
 // are left out; nullptr otherwise.
 const TwipsRect* BandOf(int32_t shown);
 
+// Lines of lyrics keep this much room between them, ink to ink (0.8 mm),
+// whatever verse spacing the page set-up gives: a line's ink reaches from
+// the top of its tallest character to the foot of its lowest descender, at
+// most kVerseInkEms ems of its font.
+constexpr double kVerseGap = 46;
+constexpr double kVerseInkEms = 1.15;
+
+// The distance from one verse to the next on a surface whose font is the
+// lyrics' font.
+double VersePitch(const Surface& s) {
+  return std::max<double>(Sz(kLyricSpacing), kVerseInkEms * 20.0 * s.FontSize + kVerseGap);
+}
+
+// Neighbouring syllables keep this much room between them (a quarter of a
+// millimetre), so that they never touch.
+constexpr double kSyllableGap = 15;
+
+// One syllable of a verse: a double-byte character, or a run of single-byte
+// characters between spaces and double-byte characters. Its characters
+// stand where their columns put them; a syllable that reaches too near the
+// next one is set smaller (by `scale`), from its left edge, to end
+// kSyllableGap before it.
+struct Syllable {
+  size_t begin = 0, end = 0;  // bytes of the verse
+  double column = 0;          // the fractional column of its first character
+  double scale = 1;
+};
+
+// The fractional column of each character's place, as the verse advances: a
+// single-byte character half a column, a double-byte one a whole.
+std::vector<Syllable> VerseSyllables(Surface& s, const std::string& verse, double w) {
+  std::vector<Syllable> syllables;
+  std::vector<double> rights;  // each syllable's right edge, at full size
+  double x = FirstNoteColumn;
+  bool inWord = false;
+  for (size_t i = 0; i < verse.size();) {
+    const size_t n = vb::CharBytes(verse, i);
+    const std::string ch(verse.data() + i, n);
+    if (ch == " ") {
+      inWord = false;
+    } else {
+      if (n > 1 || !inWord) {
+        syllables.push_back({i, i, x, 1});
+        rights.push_back(0);
+      }
+      inWord = n == 1;
+      syllables.back().end = i + n;
+      rights.back() = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w + s.TextWidth(ch);
+    }
+    x += n > 1 ? 1.0 : 0.5;
+    i += n;
+  }
+  for (size_t k = 0; k + 1 < syllables.size(); ++k) {
+    const double left = XFromColumnPosDraw(syllables[k].column, Pass.Shown);
+    const double next = XFromColumnPosDraw(syllables[k + 1].column, Pass.Shown);
+    const double room = next - kSyllableGap - left;
+    const double width = rights[k] - (left + Sz(kLyricAcross) - w);
+    if (width > room && width > 0) syllables[k].scale = std::max(0.0, room) / width;
+  }
+  return syllables;
+}
+
+bool AnySyllableSetSmaller(const std::vector<Syllable>& syllables) {
+  return std::any_of(syllables.begin(), syllables.end(), [](const Syllable& y) { return y.scale < 1; });
+}
+
 // Prints a verse character by character from the first note column: a
 // single-byte character advances half a column, a double-byte one a whole.
 // In a partial redraw a character far from the band is not printed (nothing
 // of it could show): the place Print would have left is kept instead.
-void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, double w, bool capToPage) {
+void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vector<Syllable>& syllables,
+                           double y, double w, bool capToPage) {
   const TwipsRect* band = BandOf(Pass.Shown);
   // A character's ink keeps within an em (20 twips to the point) of its
   // cell, which starts at its place and is at most an em wide: it reaches an
   // em left of its place and two ems right, and a pixel more for rounding.
-  const double em = 20.0 * s.FontSize;
+  const double size = s.FontSize;
+  const double em = 20.0 * size;
   const double reachLeft = em + 30, reachRight = 2 * em + 30;
   double x = FirstNoteColumn;
   bool leftOut = false;  // the last character printed, or not, was left out
   double leftOutX = 0;
   std::string leftOutText;
+  size_t k = 0;  // the syllable of the character, or the next one
   for (size_t i = 0; i < verse.size();) {
     size_t n = vb::CharBytes(verse, i);
     std::string_view ch(verse.data() + i, n);
     const bool prints = ch != " ";
+    while (k < syllables.size() && syllables[k].end <= i) ++k;
     if (capToPage || prints) {
-      const double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
+      double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
+      double top = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
+      // A syllable set smaller keeps its left edge and its characters' foot.
+      const double scale = prints && k < syllables.size() && syllables[k].begin <= i ? syllables[k].scale : 1.0;
+      if (scale < 1) {
+        const double left = XFromColumnPosDraw(syllables[k].column, Pass.Shown) + Sz(kLyricAcross) - w;
+        at = left + scale * (at - left);
+        top += (1 - scale) * 0.8 * s.TextHeight(std::string(ch));
+        s.FontSize = size * scale;
+      }
       const bool far = band != nullptr && (at + reachRight < band->left || at - reachLeft > band->right);
-      if (capToPage) s.CurrentY = y > PageHeight - 600 ? PageHeight - 600 : y;
+      s.CurrentY = top;
       s.CurrentX = at;
-      if (!capToPage) s.CurrentY = y;
       leftOut = false;
       if (prints && far) {
         leftOut = true;
@@ -268,11 +346,12 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, double y, doubl
       } else if (prints) {
         s.Print(std::string(ch));
       }
+      if (leftOut) s.CurrentX = leftOutX + s.TextWidth(leftOutText);
+      s.FontSize = size;
     }
     x += n > 1 ? 1.0 : 0.5;
     i += n;
   }
-  if (leftOut) s.CurrentX = leftOutX + s.TextWidth(leftOutText);
 }
 
 void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
@@ -294,19 +373,22 @@ void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
     OutputTarget->FontName = LyricFont().Name;
     OutputTarget->FontBold = LyricFont().Style != 0;
   }
+  Surface& out = printing ? *OutputTarget : win;
+  const double pitch = VersePitch(out);
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
-    double y = YFromRowLine(StaffBottomRow, shown) + Sz(kLyricSpacing) * v + Sz(kLyricDown);
+    double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
+    const std::vector<Syllable> syllables = VerseSyllables(out, verse, w);
     if (printing) {
-      PrintVerseByCharacter(*OutputTarget, verse, y, w, true);
+      PrintVerseByCharacter(*OutputTarget, verse, syllables, y, w, true);
     } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
-               (FirstLineIndent == 0 || line >= Sz(kVoices))) {
+               (FirstLineIndent == 0 || line >= Sz(kVoices)) && !AnySyllableSetSmaller(syllables)) {
       win.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
       win.CurrentY = y;
       win.Print(verse);
     } else {
-      PrintVerseByCharacter(win, verse, y, w, false);
+      PrintVerseByCharacter(win, verse, syllables, y, w, false);
     }
   }
   win.FontBold = false;

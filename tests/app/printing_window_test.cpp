@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,7 @@
 #include "model/help_page.h"
 #include "model/layout_values.h"
 #include "model/message_texts.h"
+#include "model/page_coordinates.h"
 #include "model/player_flags.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -566,6 +568,133 @@ TEST_F(PrintingWindowTest, PrintedSheetHasThePaperOfThePageSetup) {
       for (int x = 0; x < small.width(); ++x) diff += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     EXPECT_LT(diff / (small.width() * small.height()), 6.0);
     Click(*PreviewWindow(), "Command1");
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+// The ink of a part of a picture: which rows, and which columns of a band of
+// rows, hold a pixel darker than light grey.
+struct InkMap {
+  QImage picture;
+  QRect area;
+  bool Dark(int x, int y) const { return qGray(picture.pixel(x, y)) < 192; }
+  // Runs of inked rows in the area: first and last row of each.
+  std::vector<std::pair<int, int>> RowBands() const {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      bool ink = false;
+      for (int x = area.left(); x <= area.right() && !ink; ++x) ink = Dark(x, y);
+      if (!ink) continue;
+      if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+      else bands.emplace_back(y, y);
+    }
+    return bands;
+  }
+  // Runs of inked columns within the rows top..bottom.
+  std::vector<std::pair<int, int>> ColumnRuns(int top, int bottom) const {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      bool ink = false;
+      for (int y = top; y <= bottom && !ink; ++y) ink = Dark(x, y);
+      if (!ink) continue;
+      if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+      else runs.emplace_back(x, x);
+    }
+    return runs;
+  }
+};
+
+// The rows of a page that hold staff lines: dark across half its width.
+std::vector<int> StaffLineRows(const QImage& page) {
+  std::vector<int> rows;
+  for (int y = 0; y < page.height(); ++y) {
+    int dark = 0;
+    for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    if (dark > page.width() / 2 && (rows.empty() || rows.back() != y - 1)) rows.push_back(y);
+    else if (dark > page.width() / 2) rows.back() = y;
+  }
+  return rows;
+}
+
+// The area of a page between the bottom line of its first staff and the
+// next staff's top line (or `depth` rows below it), right of the clef, whose
+// tail hangs below the staff near its start.
+QRect BelowFirstStaff(const QImage& page, int margin, int depth) {
+  const std::vector<int> lines = StaffLineRows(page);
+  if (lines.size() < 5) return {};
+  int start = 0;
+  while (start < page.width() && qGray(page.pixel(start, lines[4])) >= 128) ++start;
+  const int left = start + (lines[4] - lines[0]) * 3 / 4;
+  const int bottom = lines.size() > 5 ? lines[5] - margin : lines[4] + depth;
+  return QRect(QPoint(left, lines[4] + margin), QPoint(page.width() - 1, std::min(bottom, page.height() - 1)));
+}
+
+// Three verses under eight eighths in neighbouring columns, on the window
+// and on paper: the verses keep 0.8 mm between their inks (a descender over
+// the next verse's ascenders included), and the syllables stand apart, each
+// one on its own, also where the lyric font is wider than a column or the
+// page set-up spaces the verses closer.
+TEST_F(PrintingWindowTest, LyricVersesAndSyllablesKeepTheirRoomOnTheWindowAndOnPaper) {
+  struct Case {
+    const char* name;
+    int fontSize, style, spacing;
+  };
+  const Case cases[] = {{"the new score's lyrics", 10, 0, 195},
+                        {"large bold lyrics", 14, 1, 195},
+                        {"verses set closer in the page set-up", 10, 0, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow& w = StartWithScore(3, -1);
+    for (int k = 0; k < 8; ++k) {
+      ScoreCell& n = Cells(FirstNoteColumn + k, 19, 0);
+      n.符号类别 = 5;
+      n.音符头 = 1;
+      n.增减时线 = 24;
+      n.共组合标 = static_cast<uint8_t>(k % 4 == 0 ? 1 : k % 4 == 3 ? 3 : 2);
+      Cells(FirstNoteColumn + k, 46, 0).符号类别 += 1;
+    }
+    LineTexts(0) = "国国国国国国国国\r\ngypqgypqgypqgypq\r\nbdfhklbdfhklbdfh";
+    TextStyles.Entry[2] = {TextStyles.Entry[2].Name, c.fontSize, c.style};
+    Sz(1201) = static_cast<Single>(c.spacing);
+    // Room between the staves for three verses of large lyrics.
+    SeZiWindow::SetLineSpacingBar(900);
+    RedrawWholePage();
+
+    // What each picture must show: the three verses first below the staff
+    // (on the window the next staff's marks may follow), the distance between them
+    // at least 0.8 mm, and the eight characters of the first verse in
+    // eight runs of ink with a gap of `apart` pixels or more.
+    auto check = [](const InkMap& ink, double pixelsPerMm, int apart, const char* where) {
+      const std::vector<std::pair<int, int>> bands = ink.RowBands();
+      ASSERT_GE(bands.size(), 3u) << where;
+      for (size_t k = 1; k < 3; ++k)
+        EXPECT_GE(bands[k].first - bands[k - 1].second - 1, std::floor(0.8 * pixelsPerMm)) << where << " verse " << k;
+      const std::vector<std::pair<int, int>> runs = ink.ColumnRuns(bands[0].first, bands[0].second);
+      ASSERT_EQ(runs.size(), 8u) << where;
+      for (size_t k = 1; k < runs.size(); ++k)
+        EXPECT_GE(runs[k].first - runs[k - 1].second - 1, apart) << where << " syllable " << k;
+    };
+
+    // The window, 15 twips to a pixel, and the page printed at 600 dpi.
+    const QImage window = MainPicture.Image().convertToFormat(QImage::Format_Grayscale8);
+    const QRect onWindow = BelowFirstStaff(window, 2, 0);
+    ASSERT_FALSE(onWindow.isEmpty());
+    check(InkMap{window, onWindow}, 96 / 25.4, 1, "window");
+
+    const QString pdf = QString::fromStdString(Pdf("verses") + ".pdf");
+    QueueStartPage("0");
+    QueuePrinterDialog(pdf);
+    Trigger(w, "精密打印");
+    const QString prefix = QString::fromStdString(Pdf("verses"));
+    RunTool("pdftoppm", {"-r", "600", "-gray", "-f", "1", "-l", "1", "-H", "5000", pdf, prefix});
+    const QImage page = QImage(prefix + "-1.pgm").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+    // Empty lines are not printed: the verses are all that stands below
+    // the one staff, down to the page number.
+    const QRect onPaper = BelowFirstStaff(page, 8, 900);
+    ASSERT_FALSE(onPaper.isEmpty());
+    check(InkMap{page, onPaper}, 600 / 25.4, 4, "paper");
     CloseEditor();
     ResetAppState();
   }
