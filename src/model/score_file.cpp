@@ -792,17 +792,7 @@ void CommitScore(LoadedScore& s) {
     ScoreCell& x = Cells(lc.column, lc.row, lc.line);
     int gained = -occupied(lc.row, x);
     const ScoreCell& r = lc.cell;
-    x.yingl = r.yingl;
-    x.音符头 = r.音符头;
-    x.符号类别 = r.符号类别;
-    x.文本串 = std::move(lc.cell.文本串);
-    x.升降记号 = r.升降记号;
-    x.附点音符 = r.附点音符;
-    x.增减时线 = r.增减时线;
-    x.共组合标 = r.共组合标;
-    x.共旋律号 = r.共旋律号;
-    x.高低音点 = r.高低音点;
-    x.共颠倒标 = r.共颠倒标;
+    MoveEditedFields(x, lc.cell);
     if (!s.old) {
       x.BeamShift = r.BeamShift;
       x.CrossLineMark = r.CrossLineMark;
