@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kTopPitchRow = -3;
 constexpr int kBottomPitchRow = 44;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kStaffNote = 5;
 constexpr int kRestHead = 2;
 

@@ -20,7 +20,6 @@ int32_t MidiStepValue = 0;
 
 namespace {
 
-constexpr int kBarRow = 45;
 
 // The last display position the line map holds.
 int32_t LastPosition() {

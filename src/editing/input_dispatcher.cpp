@@ -32,8 +32,6 @@ int32_t EntryX = 0, EntryY = 0;
 
 namespace {
 
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kCopyMarkRow = 47;
 
 // True while a call runs: a modal dialog of a tool lets other events run in

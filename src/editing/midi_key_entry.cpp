@@ -25,8 +25,6 @@ float SecondsPerBeat = 0.5f;
 
 namespace {
 
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kLineStartRow = 5;
 constexpr int kMiddleRow = 23;
 constexpr int kOctaveUpMark = 135;

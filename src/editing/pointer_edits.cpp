@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kNoteOn = 144;
 constexpr int kNoteOff = 128;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 
 int32_t SzInt(int index) { return vb::CLng(Sz(index)); }
 

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kStaffNote = 5;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 
 bool Occupied(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 != 0; }
 

@@ -16,7 +16,6 @@ TidyWorkTable TidyTable;
 
 namespace {
 
-constexpr int kBarRow = 45;
 constexpr int kRestartSlot = 1;
 
 // A place in the grid: column and line.

@@ -31,8 +31,6 @@ namespace {
 
 constexpr int kTopRow = -3;
 constexpr int kBottomRow = 44;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kMiddleRow = 23;
 constexpr int kStaffNote = 5;
 constexpr int kBarLine = 4;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kStartMark = 253;
 
 bool ColumnOccupied(int column, int line) { return Cells.Read(column, kCountRow, line).符号类别 != 0; }

@@ -216,7 +216,7 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo) {
 
 ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
                                      int rowTo) {
-  if (rowFrom <= kCountRowOfGrid && rowTo >= kBarRowOfGrid) barRows_ = NewRevision();
+  if (rowFrom <= kCountRow && rowTo >= kBarRow) barRows_ = NewRevision();
   return std::as_const(*this).Occupied(lineFrom, lineTo, columnFrom, columnTo, rowFrom, rowTo);
 }
 

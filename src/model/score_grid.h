@@ -195,6 +195,10 @@ constexpr int kFirstRow = -4;
 constexpr int kLastRow = 57;
 constexpr int kFirstLine = -15;
 constexpr int kMaxLastLine = 1981;  // last score line a score may reach
+// The bar-line row (bar lines and their marks) and the row below it that
+// counts each column's occupied cells of rows -4..45.
+constexpr int kBarRow = 45;
+constexpr int kCountRow = 46;
 
 // The cell an empty place reads as.
 inline const ScoreCell kEmptyCell{};
@@ -237,7 +241,7 @@ class ScoreGrid {
 
   ScoreCell& operator()(int c, int r, int l) {
     Check(c, r, l);
-    if (r == kBarRowOfGrid || r == kCountRowOfGrid) barRows_ = NewRevision();
+    if (r == kBarRow || r == kCountRow) barRows_ = NewRevision();
     if (ScoreCell* cell = Find(c, r, l)) return *cell;
     return Insert(c, r, l);
   }
@@ -282,8 +286,6 @@ class ScoreGrid {
                  int rowTo = kLastRow) const;
 
  private:
-  static constexpr int kBarRowOfGrid = 45;
-  static constexpr int kCountRowOfGrid = 46;
   static constexpr uint32_t kBlockBits = 10;
   static constexpr uint32_t kBlockCells = 1u << kBlockBits;
 

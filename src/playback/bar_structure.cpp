@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 
 bool IsBarKind(int code) { return code == 4 || (code >= 241 && code <= 251) || code == 253; }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 constexpr int kMaxParts = 16;  // PartStateTable holds parts 1..16
 
 // The parts the compiler walks: Sz(kVoices), held to the table's 16.

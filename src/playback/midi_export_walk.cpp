@@ -23,8 +23,6 @@ namespace {
 constexpr int kLeaveWalk = 500;  // 1: the walk leaves at its next step
 
 constexpr int kMaxParts = 16;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 
 int PartCount() { return std::clamp(vb::CLng(Sz(kVoices)), 0, kMaxParts); }
 

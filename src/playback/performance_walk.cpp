@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kBarRow = 45;
 constexpr int kVoltaRow = 16;
 constexpr int kJumpMarkRow = 23;
 constexpr int kVoltaStart = 34;

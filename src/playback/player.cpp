@@ -35,8 +35,6 @@ double PlayPosition = 0;
 namespace {
 
 constexpr int kMaxParts = 16;
-constexpr int kBarRow = 45;
-constexpr int kCountRow = 46;
 // The longest a cycle waits for its next event; a flag change wakes it at
 // once anyway.
 constexpr int kLongestWaitMs = 100;
