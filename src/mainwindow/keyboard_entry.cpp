@@ -65,19 +65,67 @@ bool IsCursorKey(int keyCode) {
   return keyCode == kLeft || keyCode == kRight || keyCode == kUp || keyCode == kDown || keyCode == kBackspace;
 }
 
+// A cursor key moves the entry cursor; false for any other key.
+bool RunCursorKey(int keyCode) {
+  switch (keyCode) {
+    case kLeft: case kBackspace: RunCommand("光标控制", "回头"); return true;
+    case kRight: RunCommand("光标控制", "向后"); return true;
+    case kUp: RunCommand("光标控制", "上一行"); return true;
+    case kDown: RunCommand("光标控制", "下一行"); return true;
+    default: return false;
+  }
+}
+
+// A key and the button it presses, with that button's toolbar.
+struct KeyButton {
+  int keyCode;
+  const char* button;
+  int16_t toolbar;
+};
+
+// The modifier keys of numbered entry, each pressed unless it is down: the
+// octave shifts and "a6" (toolbar 0), the duration lines (toolbar 2).
+constexpr KeyButton kModifierKeys[] = {
+    {81, "a8", 0},  {87, "a7", 0},  {82, "a9", 0},  {84, "a10", 0}, {89, "a56", 0}, {85, "a6", 0},  {90, "a22", 2},
+    {88, "a21", 2}, {86, "a82", 2}, {66, "a67", 2}, {78, "a68", 2}, {77, "a23", 2},
+};
+
+// The entry of a table for the key, or none.
+template <size_t N>
+const KeyButton* FindKey(const KeyButton (&table)[N], int keyCode) {
+  for (const KeyButton& k : table)
+    if (k.keyCode == keyCode) return &k;
+  return nullptr;
+}
+
+// Presses the button of a modifier key unless it is down; false when the key
+// is none.
+bool RunModifierKey(int keyCode) {
+  const KeyButton* k = FindKey(kModifierKeys, keyCode);
+  if (k != nullptr) PressUnlessDown(k->button, k->toolbar);
+  return k != nullptr;
+}
+
+// The shortcuts that numbered and staff entry share.
+constexpr KeyButton kSharedShortcuts[] = {
+    {76, "a39", 1},  {186, "a11", 1}, {222, "a12", 1}, {188, "a27", 1}, {190, "a51", 2},
+    {191, "a19", 0}, {73, "a26", 1},  {79, "a49", 2},  {80, "a50", 2},
+};
+
+// Presses the button of a shared shortcut; false when the key is none.
+bool RunSharedShortcut(int keyCode) {
+  const KeyButton* k = FindKey(kSharedShortcuts, keyCode);
+  if (k != nullptr) ToolbarCommand(k->button, k->toolbar);
+  return k != nullptr;
+}
+
 }  // namespace
 
 void 还原时间钮() { ReleasePressed(kDurationKeys, 2); }
 void 还原高低钮() { ReleasePressed(kOctaveKeys, 0); }
 
 void 上下左右键动光标(int keyCode) {
-  switch (keyCode) {
-    case kLeft: case kBackspace: RunCommand("光标控制", "回头"); break;
-    case kRight: RunCommand("光标控制", "向后"); break;
-    case kUp: RunCommand("光标控制", "上一行"); break;
-    case kDown: RunCommand("光标控制", "下一行"); break;
-    default: break;
-  }
+  RunCursorKey(keyCode);
   if (Sz(kMidiKeyInput) == 1 && MidiStepMode == 1) {
     static constexpr int32_t kValues[] = {1, 2, 3, 4, 8, 16, 32};
     if (keyCode >= 49 && keyCode <= 55) MidiStepValue = kValues[keyCode - 49];
@@ -86,20 +134,8 @@ void 上下左右键动光标(int keyCode) {
 
 void 简谱专用键(int keyCode) {
   switch (keyCode) {
-    case 81: PressUnlessDown("a8", 0); break;
-    case 87: PressUnlessDown("a7", 0); break;
     case 69: 还原高低钮(); break;
-    case 82: PressUnlessDown("a9", 0); break;
-    case 84: PressUnlessDown("a10", 0); break;
-    case 89: PressUnlessDown("a56", 0); break;
-    case 85: PressUnlessDown("a6", 0); break;
-    case 90: PressUnlessDown("a22", 2); break;
-    case 88: PressUnlessDown("a21", 2); break;
     case 67: 还原时间钮(); break;
-    case 86: PressUnlessDown("a82", 2); break;
-    case 66: PressUnlessDown("a67", 2); break;
-    case 78: PressUnlessDown("a68", 2); break;
-    case 77: PressUnlessDown("a23", 2); break;
     case 65: case 49: case 97: DegreeEntry("a31"); break;
     case 83: case 50: case 98: DegreeEntry("a32"); break;
     case 68: case 51: case 99: DegreeEntry("a33"); break;
@@ -108,24 +144,13 @@ void 简谱专用键(int keyCode) {
     case 72: case 54: case 102: DegreeEntry("a36"); break;
     case 74: case 55: case 103: DegreeEntry("a30"); break;
     case 75: case 56: case 96: DegreeEntry("a37"); break;
-    case 76: ToolbarCommand("a39", 1); break;
-    case 186: ToolbarCommand("a11", 1); break;
-    case 222: ToolbarCommand("a12", 1); break;
-    case 188: ToolbarCommand("a27", 1); break;
-    case 190: ToolbarCommand("a51", 2); break;
-    case 191: ToolbarCommand("a19", 0); break;
-    case 73: ToolbarCommand("a26", 1); break;
-    case 79: ToolbarCommand("a49", 2); break;
-    case 80: ToolbarCommand("a50", 2); break;
-    case kLeft: case kBackspace: RunCommand("光标控制", "回头"); break;
-    case kRight: RunCommand("光标控制", "向后"); break;
-    case kUp: RunCommand("光标控制", "上一行"); break;
-    case kDown: RunCommand("光标控制", "下一行"); break;
     case 106: StepCycle(OctaveCycleIndex, 1, kOctaveCycle, 还原高低钮, 0); break;
     case 111: StepCycle(OctaveCycleIndex, -1, kOctaveCycle, 还原高低钮, 0); break;
     case 107: StepCycle(DurationCycleIndex, 1, kDurationCycle, 还原时间钮, 2); break;
     case 109: StepCycle(DurationCycleIndex, -1, kDurationCycle, 还原时间钮, 2); break;
-    default: break;
+    default:
+      if (!RunModifierKey(keyCode) && !RunCursorKey(keyCode)) RunSharedShortcut(keyCode);
+      break;
   }
 }
 
@@ -136,17 +161,8 @@ void 五线谱快捷键(int keyCode) {
   }
   switch (keyCode) {
     case 192: ToolbarCommand("a37", 1); break;
-    case 76: ToolbarCommand("a39", 1); break;
-    case 186: ToolbarCommand("a11", 1); break;
-    case 222: ToolbarCommand("a12", 1); break;
-    case 188: ToolbarCommand("a27", 1); break;
-    case 190: ToolbarCommand("a51", 2); break;
-    case 191: ToolbarCommand("a19", 0); break;
-    case 73: ToolbarCommand("a26", 1); break;
-    case 79: ToolbarCommand("a49", 2); break;
-    case 80: ToolbarCommand("a50", 2); break;
     case 219: ToolbarCommand("a13", 1); break;
-    default: break;
+    default: RunSharedShortcut(keyCode); break;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "model/layout_values.h"
 #include "model/score_tables.h"
 #include "page_input_fixture.h"
+#include "scripted_prompter.h"
 
 namespace {
 
@@ -252,6 +253,49 @@ TEST_F(KeyboardEntryTest, StaffShortcutsActOnKeyUp) {
   // With Shift held nothing is chosen.
   Key(Qt::Key_1, Qt::ShiftModifier);
   EXPECT_TRUE(Down("a13"));
+}
+
+// The shortcuts that numbered and staff entry share: in each mode the key
+// chooses what a click on its button chooses, numbered entry on the key's
+// press, staff entry on its release. ("/" deletes the marked block and
+// shows nothing without one, so it has no row here.)
+TEST_F(KeyboardEntryTest, SharedShortcutsChooseTheirButtonsInBothModes) {
+  struct {
+    Qt::Key key;
+    const char* button;
+  } const cases[] = {{Qt::Key_L, "a39"},     {Qt::Key_Semicolon, "a11"}, {Qt::Key_Apostrophe, "a12"},
+                     {Qt::Key_Comma, "a27"}, {Qt::Key_Period, "a51"},
+                     {Qt::Key_I, "a26"},     {Qt::Key_O, "a49"},         {Qt::Key_P, "a50"}};
+  // What a choice shows: the tool, the button's state and the boxes shown.
+  struct Choice {
+    int tool;
+    bool down;
+    size_t boxes;
+  };
+  for (bool numbered : {true, false}) {
+    if (numbered) NumberedModeOn();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(numbered ? "numbered: " : "staff: ") + c.button);
+      // From the note tool, by the button and then by the key.
+      Press("a-3");
+      const int before = CurrentTool;
+      size_t boxes = Boxes().shown.size();
+      Press(c.button);
+      const Choice byButton{CurrentTool, Down(c.button), Boxes().shown.size() - boxes};
+      ASSERT_TRUE(byButton.tool != before || byButton.down || byButton.boxes != 0);
+      Press("a-3");
+      ASSERT_EQ(CurrentTool, before);
+      boxes = Boxes().shown.size();
+      QTest::keyPress(KeyTarget(), c.key);
+      if (!numbered) EXPECT_EQ(CurrentTool, before) << "before the key-up";
+      QTest::keyRelease(KeyTarget(), c.key);
+      EXPECT_EQ(CurrentTool, byButton.tool);
+      EXPECT_EQ(Down(c.button), byButton.down);
+      EXPECT_EQ(Boxes().shown.size() - boxes, byButton.boxes);
+    }
+    if (numbered) Key(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(JianpuInputMode, 0);
+  }
 }
 
 TEST_F(KeyboardEntryTest, LiveEntryPassesKeysOnExceptTheKeyUpsOfBackspaceAndInsert) {
