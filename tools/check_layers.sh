@@ -28,9 +28,15 @@ cd "$src" || exit 2
 for dir in */; do
   case " $ORDER " in *" ${dir%/} "*) ;; *) echo "src/$dir: folder missing from the layer order in $0"; exit 1 ;; esac
 done
-# A path relative to the including file would hide the folder it reaches.
-if relative=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\.?/' -- */); then
-  echo "$relative" | sed 's|^|src/|; s|$|: include by its folder from src/, not by a relative path|'
+# A path relative to the including file, or a "." or ".." step anywhere in
+# the path ("model/../mainwindow/x.h"), would hide the folder it reaches.
+if relative=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\.?/' -- */); then
+  echo "$relative" | sed 's|^|src/|; s|$|: include by its folder from src/, without "." or ".." steps|'
+  exit 1
+fi
+# So would a name that a macro stands for: only a written path shows it.
+if macro=$(grep -rnE '^[[:space:]]*#[[:space:]]*include([[:space:]]*$|[[:space:]]+[^"<[:space:]])' -- */); then
+  echo "$macro" | sed 's|^|src/|; s|$|: include by a path written out, not through a macro|'
   exit 1
 fi
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- */ |

@@ -23,6 +23,15 @@ fail engraving/a.cpp #include "playback/play_cursor.h"
 fail engraving/a.cpp #include "dialogs/page_setup_state.h"
 fail model/a.cpp #include <mainwindow/menu_state.h>
 fail model/a.cpp #include "../editing/undo.h"
+fail model/a.cpp #include "model/../mainwindow/x.h"
+fail model/a.cpp #include <model/../mainwindow/x.h>
+fail model/a.cpp #include "model/./../app/startup.h"
+fail engraving/a.cpp #include "notation/../../src/editing/undo.h"
+fail model/a.cpp #include "./score_grid.h"
+pass model/a.cpp #include "model/score..h"
+fail model/a.cpp #include HEADER
+fail model/a.cpp #  include   UP(mainwindow/x.h)
+fail platform/a.cpp #include FT_FREETYPE_H
 fail extra/a.cpp #include "model/score_grid.h"
 '
 for dir in platform model engraving notation playback editing dialogs midiin mainwindow app; do

@@ -7,8 +7,8 @@
 #include "platform/font_substitution.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
+#include <freetype/freetype.h>
+#include <freetype/ftoutln.h>
 
 #include <QDirIterator>
 #include <QFont>
