@@ -81,6 +81,40 @@ TEST_F(BarCheck, VerdictOfMelodyZeroAgainstTheMetre) {
   EXPECT_STREQ(kBarTooLong, "本小节的时值可能超标,UNDO消除");
 }
 
+// Numbered digits of row 23 in 4/4, each followed by the dot signs (code 7)
+// written after it: one sign makes the digit half as long again, two signs
+// three quarters as long again. "h" a half, "q" a quarter, "e" an eighth,
+// each "." a dot sign in the next column.
+TEST_F(BarCheck, DigitsCountTheDotSignsWrittenAfterThem) {
+  struct Case {
+    const char* digits;
+    const char* verdict;
+  } const cases[] = {
+      {"h. q", kBarExact},   {"h.. e", kBarExact},  {"h.. q", kBarTooLong},
+      {"q.. q.. e", kBarExact}, {"h. e", kBarTooShort}, {"q. q. q. e", kBarTooLong},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.digits);
+    ResetGridForTest();
+    Metre(4, 4);
+    int column = 3;
+    for (const char* p = k.digits; *p; ++p) {
+      if (*p == ' ') continue;
+      ScoreCell& cell = Cells(column, 23, kLine);
+      cell.符号类别 = *p == '.' ? 7 : -1;
+      if (*p != '.') {
+        cell.音符头 = 1;
+        cell.增减时线 = static_cast<uint8_t>(*p == 'h' ? 6 : *p == 'q' ? 12 : 24);
+      }
+      Cells(column, 46, kLine).符号类别 += 1;
+      ++column;
+    }
+    BarLine(column);
+    AutoCheckBar(column - 1, 23, kLine);
+    EXPECT_EQ(Controls.StatusPanels[1], k.verdict);
+  }
+}
+
 TEST_F(BarCheck, BarOfAnotherMelodyOnlyIsTooShort) {
   Note(3, 22, 12, 1);
   Note(4, 22, 12, 1);

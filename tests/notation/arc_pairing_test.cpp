@@ -90,31 +90,36 @@ TEST_F(ArcPairingTest, SlurAcrossALineBreakIsDrawnToTheEdgeAndAgainFromTheNextLi
 }
 
 struct TieCase {
+  int row;
   const char* letter;
   bool above;
 };
 
-// A tie over three notes of row 25: one flat curve from head to head for
+// A tie over three notes of one row: one flat curve from head to head for
 // each neighbouring pair, level ends between the heads, on the side the
-// letter asks for ("U" below the middle line: below).
+// letter asks for ("U" on or below the middle line, row 23: below; above
+// it: above).
 TEST_F(ArcPairingTest, TieIsDrawnAsOneSegmentPerNeighbouringPair) {
-  const TieCase cases[] = {{"U", false}, {"S", true}, {"X", false}};
+  const TieCase cases[] = {{25, "U", false}, {25, "S", true}, {25, "X", false}, {23, "U", false},
+                           {23, "S", true},  {23, "X", false}, {21, "U", true},  {21, "X", false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " letter " << c.letter);
+    const int row = c.row;
     ResetGridForTest();
     Sz(922) = 1;
     window.Clear();
-    Put(5, 25, 0, 5, WriteArcLabel(kTieStartMark, 2));
-    Cells(5, 25, 0).音符头 = 1;
-    Put(7, 25, 0, 5);
-    Cells(7, 25, 0).音符头 = 1;
-    Put(9, 25, 0, 5, WriteArcLabel(kTieEndMark, 2, c.letter, 0.5, 0.3, 0.1, 0.3));
-    Cells(9, 25, 0).音符头 = 1;
-    for (int col : {5, 7, 9}) Cells(col, 25, 0).增减时线 = 12;
+    Put(5, row, 0, 5, WriteArcLabel(kTieStartMark, 2));
+    Cells(5, row, 0).音符头 = 1;
+    Put(7, row, 0, 5);
+    Cells(7, row, 0).音符头 = 1;
+    Put(9, row, 0, 5, WriteArcLabel(kTieEndMark, 2, c.letter, 0.5, 0.3, 0.1, 0.3));
+    Cells(9, row, 0).音符头 = 1;
+    for (int col : {5, 7, 9}) Cells(col, row, 0).增减时线 = 12;
     Pass(0, 0);
     ASSERT_EQ(window.beziers.size(), 4u) << c.letter;  // two strokes each
     const auto& near = window.beziers[0];  // 7 .. 9
     const auto& far = window.beziers[2];   // 5 .. 7
-    const double y = YFromRowLine(25, 0);
+    const double y = YFromRowLine(row, 0);
     for (const auto* tie : {&near, &far}) {
       EXPECT_EQ(tie->ys[0], tie->ys[3]) << c.letter;
       EXPECT_EQ(tie->ys[0] < y, c.above) << c.letter;

@@ -267,6 +267,11 @@ TEST_F(CompilerTest, StaffPitches) {
       {"F sharp in G major", 0, 1, 26, 1, 66},    {"B flat in F major", 0, -1, 23, -1, 70},
       {"B natural in F major", 0, -1, 23, 3, 71}, {"E in D major, sharp", 0, 2, 27, 1, 65},
       {"alto, A", 1, 0, 25, 0, -1},               {"tenor, two flats", 4, -2, 20, 0, -1},
+      // The last flat of every flat key, on its row of the treble staff.
+      {"B in F major", 0, -1, 23, 0, 70},         {"E in B flat major", 0, -2, 27, 0, 63},
+      {"A in E flat major", 0, -3, 24, 0, 68},    {"D in A flat major", 0, -4, 21, 0, 73},
+      {"G in D flat major", 0, -5, 25, 0, 66},    {"C in G flat major", 0, -6, 22, 0, 71},
+      {"F in C flat major", 0, -7, 26, 0, 64},    {"A in B flat major", 0, -2, 24, 0, 69},
   };
   for (const StaffCase& k : cases) {
     SetUp();
