@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -142,19 +143,35 @@ TEST_F(TipFetchTest, TipsInUtf8OrGbkReadTheSame) {
 }
 
 // A server that takes the connection and never answers: the window is up
-// while the fetch still waits, and after its time limit the fetch gives up
-// without a word.
+// while the fetch still waits. With a time limit that no start reaches, the
+// connection is still open once the start has returned, whatever the start
+// took.
 TEST_F(TipFetchTest, ANeverAnsweringServerDelaysNothing) {
-  TipFetchTimeoutMs = 400;
   server.silent = true;
   SetTipAddress("/tips.txt");
+  TipFetchTimeoutMs = 60000;
   MainWindow& w = Start();
   EXPECT_TRUE(w.isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests.size() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests.size() == 1; }, 10000));
   EXPECT_EQ(server.open, 1);  // the start is over, the fetch still waits
-  EXPECT_TRUE(QTest::qWaitFor([this] { return server.open == 0; }, 5000));  // given up
+  ExpectBuiltInTips(w);
+  EXPECT_EQ(server.open, 1);
+  EXPECT_TRUE(Boxes().shown.empty());
+}
+
+// After its time limit the fetch from a never answering server gives up
+// without a word, however long the start took.
+TEST_F(TipFetchTest, ANeverAnsweringServerIsGivenUpAfterTheLimit) {
+  server.silent = true;
+  SetTipAddress("/tips.txt");
+  TipFetchTimeoutMs = 400;
+  QElapsedTimer since;
+  since.start();
+  MainWindow& w = Start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return since.elapsed() >= 400 && server.open == 0; }, 10000));  // given up
   QTest::qWait(100);
   ExpectBuiltInTips(w);
+  EXPECT_EQ(server.open, 0);
   EXPECT_TRUE(Boxes().shown.empty());
 }
 
