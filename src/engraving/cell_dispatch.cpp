@@ -3,6 +3,7 @@
 #include "engraving/clef_key_drawing.h"
 #include "engraving/staff_digit_cells.h"
 #include "engraving/redraw_score.h"
+#include "engraving/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
@@ -77,7 +78,7 @@ bool LineLeftOffPaper(int32_t line) {
 void DrawBarLineCell() {
   uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   SpreadBarCheck(v);
-  if (PrintFlag == 1 && Sz(kPrintEmptyLines) != 1 && v == 2) return;
+  if (CurrentPassSurface().paper && Sz(kPrintEmptyLines) != 1 && v == 2) return;
   int32_t work = Pass.Column;
   DrawBarLine(0, PageOriginX, PageOriginY, Pass.Column, Pass.Row, Pass.X, work, Pass.Y, Pass.Line, Pass.Shown, 4, v);
 }
@@ -86,7 +87,7 @@ void DrawBarKindCell() {
   int32_t kind = Cells.Read(Pass.Column, Pass.Row, Pass.Line).符号类别;
   uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   if (kind != 252) SpreadBarCheck(v);
-  if ((kind == 250 || kind == 252) && PrintFlag == 1 && LineLeftOffPaper(Pass.Line)) return;
+  if ((kind == 250 || kind == 252) && CurrentPassSurface().paper && LineLeftOffPaper(Pass.Line)) return;
   int32_t work = Pass.Column;
   DrawBarLine(0, PageOriginX, PageOriginY, Pass.Column, Pass.Row, Pass.X, work, Pass.Y, Pass.Line, Pass.Shown, kind,
               v);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "engraving/pass_surface.h"
 #include "model/score_settings.h"
 #include "platform/image_surface.h"
 #include "platform/surfaces.h"
@@ -62,7 +63,8 @@ void PrintMetre(Surface& s, int32_t h, int32_t y) {
 
 void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   double shift = ClefKeyShift(clef) * double(RowSpacing);
-  Surface* s = PrintFlag != 0 ? OutputTarget : MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
   if (s == nullptr || key == 0) return;
   const int32_t* steps = key > 0 ? kSharpSteps : kFlatSteps;
   int32_t ch = key > 0 ? kSharpChar : kFlatChar;
@@ -71,7 +73,7 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
   for (int32_t k = 1; k <= count; ++k) {
-    Surface& measure = s == OutputTarget ? *s : WindowMeasure();
+    Surface& measure = pass.atlasGlyphs ? WindowMeasure() : *s;
     double w = GlyphWidthPixels(measure, ch) * measure.TwipsPerPixelX();
     s->CurrentX = x + 90.0 * (k - 1) + w / 2;
     s->CurrentY = y - steps[k - 1] * double(RowSpacing) + shift - s->TextHeight("51") / 2;
@@ -80,8 +82,9 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
 }
 
 void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t line) {
-  Surface* win = MainSurface;
-  if (win == nullptr || !VbArray<int32_t, -1, 1999>::InRange(line)) return;
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr || !VbArray<int32_t, -1, 1999>::InRange(line)) return;
+  Surface& s = *pass.surface;
   int32_t n = vb::CLng(Sz(kVoices));
   if (n < 1) n = 1;
   int32_t L = LineMap(line);
@@ -107,24 +110,23 @@ void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t
     glyph = kDrumClefGlyph;
   }
 
-  // The window always gets the clef from the atlas, also while printing. A
-  // code that names no clef draws none.
+  // The clef's cell starts 75 twips right of x, its middle on y: on the
+  // window the atlas picture at whole pixels, on a page the font's
+  // character. A code that names no clef draws none.
   if (glyph >= 0) {
     CurrentGlyph = glyph;
-    const GlyphRect& r = GlyphRects(CurrentGlyph);
-    BitBltGlyph(*win, vb::CLng(x / 15.0 + 5), vb::CLng(y / 15.0 - r.height / 2.0), CurrentGlyph);
-  }
-  if (glyph >= 0 && PrintFlag == 1 && OutputTarget != nullptr) {
-    win->FontName = OutputTarget->FontName = "Tvfontw1";
-    win->FontSize = OutputTarget->FontSize = 20 * Zoom;
-    double h = win->TextHeight("1");
-    DrawGlyph(*OutputTarget, vb::CLng(x + 75.0), vb::CLng(y - h / 2), CurrentGlyph);
+    if (pass.atlasGlyphs) {
+      const GlyphRect& r = GlyphRects(CurrentGlyph);
+      BitBltGlyph(s, vb::CLng(x / 15.0 + 5), vb::CLng(y / 15.0 - r.height / 2.0), CurrentGlyph);
+    } else {
+      s.FontName = "Tvfontw1";
+      s.FontSize = 20 * Zoom;
+      DrawGlyph(s, vb::CLng(x + 75.0), vb::CLng(y - s.TextHeight("1") / 2), CurrentGlyph);
+    }
   }
 
   if (L < n) {
     y = vb::CLng(YFromRowLine(23, line));
-    int32_t h = vb::CLng(x + HeaderWidth(L) - HeaderExtra());
-    PrintMetre(*win, h, y);
-    if (PrintFlag == 1 && OutputTarget != nullptr) PrintMetre(*OutputTarget, h, y);
+    PrintMetre(s, vb::CLng(x + HeaderWidth(L) - HeaderExtra()), y);
   }
 }

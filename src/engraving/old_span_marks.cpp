@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engraving/redraw_score.h"
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -25,11 +26,16 @@ namespace {
 constexpr int kTupletRow = 23;
 constexpr double kMarkRadius = 60;
 
-bool LabelsShown() { return Sz(kHideControlSymbols) == 0; }
+// The pass surface; the pass draws nothing without one.
+Surface* Out() { return CurrentPassSurface().surface; }
 
-// The editing label of a mark, on the window only.
+// The editing labels show on a surface that shows editing marks, unless the
+// control symbols are hidden.
+bool LabelsShown() { return Sz(kHideControlSymbols) == 0 && CurrentPassSurface().editingMarks && Out() != nullptr; }
+
+// The editing label of a mark.
 void Label(const char* text, double x, double y) {
-  Surface& w = (*MainSurface);
+  Surface& w = *Out();
   w.CurrentX = x;
   w.CurrentY = y;
   w.Print(text);
@@ -37,7 +43,8 @@ void Label(const char* text, double x, double y) {
 
 // Tuplet and tie labels: font set whether or not the label is shown.
 void SizedLabel(const char* text, double x, double y) {
-  Surface& w = (*MainSurface);
+  if (Out() == nullptr) return;
+  Surface& w = *Out();
   w.FontName = TextFont;
   w.FontSize = 10 * Zoom;
   if (LabelsShown()) Label(text, x - 60, y - 100);
@@ -46,7 +53,7 @@ void SizedLabel(const char* text, double x, double y) {
 // Span labels keep the window's current size.
 void SpanLabel(const char* text, double lx, double ly, double x, double y, bool circle) {
   if (!LabelsShown()) return;
-  Surface& w = (*MainSurface);
+  Surface& w = *Out();
   w.FontName = TextFont;
   Label(text, lx, ly);
   if (circle) w.Circle(x, y, kMarkRadius, w.ForeColor);
@@ -138,12 +145,13 @@ void OldTupletEnd(int column, int row, int line, int displayPosition, double x, 
       Mirror(x1, r1, x2, r2);
       int32_t d = 0;
       const float h = DrawArc(x1, r1, x2, r2, displayPosition, 0, d);
-      Surface& s = PrintFlag == 1 ? (*OutputTarget) : (*MainSurface);
-      s.CurrentX = (x1 + (x2 - x1) / 2.0) * NominalColumnWidth - 150 + PageOriginX;
-      s.CurrentY = YFromRowLine(r1 - d - h, displayPosition) - 150;
-      s.FontName = TextFont;
-      s.FontSize = 11 * Zoom;
-      s.Print(vb::Str(n));
+      if (Surface* s = CurrentPassSurface().surface) {
+        s->CurrentX = (x1 + (x2 - x1) / 2.0) * NominalColumnWidth - 150 + PageOriginX;
+        s->CurrentY = YFromRowLine(r1 - d - h, displayPosition) - 150;
+        s->FontName = TextFont;
+        s->FontSize = 11 * Zoom;
+        s->Print(vb::Str(n));
+      }
       if (Cells.Contains(st.StartColumn, st.StartRow, st.StartLine))
         Cells(st.StartColumn, st.StartRow, st.StartLine).yingl = static_cast<uint8_t>(n & 0xFF);
     }
@@ -152,12 +160,13 @@ void OldTupletEnd(int column, int row, int line, int displayPosition, double x, 
 }
 
 void OldTieStart(int column, int row, int line, int, double x, double y) {
-  Surface& w = (*MainSurface);
-  w.FontName = TextFont;
-  w.FontSize = 10 * Zoom;
-  if (LabelsShown()) {
-    w.Circle(x, y, kMarkRadius, w.ForeColor);
-    Label("t1", x - 60, y - 100);
+  if (Surface* w = Out()) {
+    w->FontName = TextFont;
+    w->FontSize = 10 * Zoom;
+    if (LabelsShown()) {
+      w->Circle(x, y, kMarkRadius, w->ForeColor);
+      Label("t1", x - 60, y - 100);
+    }
   }
   const bool text = Cells.Read(column, row, line).文本串 == "延音头";
   OldTieTable(row)[1] = OldSpanRecord{column, row, line, text ? 1 : 2};
@@ -203,23 +212,16 @@ void OldSpanStart(int column, int row, int line, int, double x, double y) {
   CursorSprite = CursorSpriteRecord{3, 7, 449, 28};
   if (code == 34) {
     SpanLabel("t4", x + 30, y - 40, x, y, false);
-    // The span's text follows its label on the window, and goes on the page.
-    Surface& w = (*MainSurface);
-    if (!LabelsShown()) {
-      w.CurrentX = x + 30;
-      w.CurrentY = y - 40;
-    }
-    w.FontName = TextFont;
-    w.FontSize = 8 * Zoom;
-    const std::string& text = Cells.Read(column, row, line).文本串;
-    w.Print(text);
-    if (PrintFlag == 1) {
-      Surface& p = (*OutputTarget);
-      p.CurrentX = x;
-      p.CurrentY = y - 40;
-      p.FontName = TextFont;
-      p.FontSize = 8 * Zoom;
-      p.Print(text);
+    // The span's text follows its label where the label shows, else it
+    // starts just right of the mark.
+    if (Surface* w = Out()) {
+      if (!LabelsShown()) {
+        w->CurrentX = x + 30;
+        w->CurrentY = y - 40;
+      }
+      w->FontName = TextFont;
+      w->FontSize = 8 * Zoom;
+      w->Print(Cells.Read(column, row, line).文本串);
     }
   } else {
     SpanLabel("t5", x - 60, y - 100, x, y, true);

@@ -4,6 +4,7 @@
 
 #include "engraving/mark_clearance.h"
 #include "engraving/redraw_score.h"
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
@@ -43,7 +44,7 @@ void PreparePaletteSymbol() {
   const ScoreCell& cell = Cells.Read(Pass.Column, Pass.Row, Pass.Line);
   const int32_t code = cell.符号类别;
   if (const int32_t n = TableEntry(code)) {
-    if (MainSurface != nullptr) MainSurface->FontName = "Tvfontw1";
+    if (Surface* s = CurrentPassSurface().surface) s->FontName = "Tvfontw1";
     CursorSprite.OffsetX = SymbolGlyphTables.OffsetX(n);
     CursorSprite.OffsetY = SymbolGlyphTables.OffsetY(n);
     CurrentGlyph = SymbolGlyphTables.Glyph(n);
@@ -56,8 +57,8 @@ void PreparePaletteSymbol() {
   } else if (code >= 70 && code <= 80) {
     // The picture marks: a label "图" while control symbols are shown, and
     // for 70 and 71 a span along the row to the column in the head byte.
-    if (MainSurface != nullptr) {
-      Surface& win = *MainSurface;
+    if (const PassSurface pass = CurrentPassSurface(); pass.surface != nullptr && pass.editingMarks) {
+      Surface& win = *pass.surface;
       win.CurrentX = Pass.X - 60;
       win.CurrentY = Pass.Y - 100;
       win.FontName = TextFont;
@@ -83,7 +84,7 @@ void DrawPaletteCell() {
     return;
   }
   if (code != 1016 && code != 1017) return;
-  Surface* s = PrintFlag == 1 ? OutputTarget : MainSurface;
+  Surface* s = CurrentPassSurface().surface;
   if (s == nullptr) return;
   s->FontName = "Tvfontw1";
   s->FontSize = 30 * Zoom;

@@ -9,10 +9,11 @@
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
 #include "platform/surfaces.h"
+#include "platform/vb.h"
 
 PassSurface CurrentPassSurface() {
-  if (PrintFlag == 1) return PassSurface{OutputTarget, false, false};
-  return PassSurface{MainSurface, true, true};
+  if (PrintFlag == 1) return PassSurface{OutputTarget, false, false, false, true};
+  return PassSurface{MainSurface, true, true, true, false};
 }
 
 int StemPen(const PassSurface& pass, double size) {
@@ -25,4 +26,13 @@ int StemPen(const PassSurface& pass, double size) {
 
 int LedgerPen(const PassSurface& pass) {
   return Sz(kPlainPrintedStaff) == 0 && IsPrinterTarget(pass.surface) ? 2 : 1;
+}
+
+int BeamPen(const PassSurface& pass) { return IsPrinterTarget(pass.surface) ? 6 : 1; }
+
+int TimeLinePen(const PassSurface& pass) { return IsPrinterTarget(pass.surface) ? 2 : 1; }
+
+int SpanPen(const PassSurface& pass) {
+  if (pass.atlasGlyphs) return 1;
+  return vb::CLng(3.0 / (PrintMode != 0 ? PrintMode : 1));
 }

@@ -6,6 +6,8 @@
 //    own finer pixels;
 //  - the window shows the marks that only help editing (the circle at the
 //    place of a note shown on another line), a page does not;
+//  - the window draws beams and links sea blue when the option asks for it,
+//    a page always in black;
 //  - line weights: the surface's pen unit (Surface::PenUnitPixels) keeps a
 //    printed line's millimetres at any resolution, and stems take the
 //    thickness of the music font's own stems at the surface's resolution.
@@ -19,9 +21,16 @@ struct PassSurface {
   bool atlasGlyphs = false;
   // Marks that help editing are drawn.
   bool editingMarks = false;
+  // Beams and links take the colour of the option "连线颜色".
+  bool colouredLinks = false;
+  // A sheet of paper (printed or previewed): the lines the print marks
+  // leave off the paper are not drawn, and a bar's run stops at the sheet's
+  // top and foot.
+  bool paper = false;
 };
 
-// The window (MainSurface), or while PrintFlag is 1 the page (OutputTarget).
+// The window (MainSurface), or while a page is printed or previewed that
+// page (OutputTarget).
 PassSurface CurrentPassSurface();
 
 // The pen (in the surface's pen units) of every stem of a note of the size
@@ -32,3 +41,15 @@ int StemPen(const PassSurface& pass, double size);
 // The pen of the ledger lines, as that of the staff lines: on a printer two
 // units while the page setting "打印时加粗五线" is on, else one.
 int LedgerPen(const PassSurface& pass);
+
+// The pen of a beam's strokes: six units on a printer, else one.
+int BeamPen(const PassSurface& pass);
+
+// The pen of the underlines of numbered digits: two units on a printer,
+// else one.
+int TimeLinePen(const PassSurface& pass);
+
+// The pen of the round spans (old ties, wedges, brackets): one unit on the
+// window, three divided by the print mode on a page (three on a printer,
+// one on the preview).
+int SpanPen(const PassSurface& pass);

@@ -354,45 +354,49 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vect
   }
 }
 
-void DrawLyrics(Surface& win, int32_t line, int32_t shown) {
-  win.FontSize = 9 * Zoom;
-  win.FontName = TextFont;
+// The verses of a line under its staff, on the pass surface. The syllable
+// pitch comes from the lyric font as the window sets it (measure is the
+// window, or its stand-in while a page is drawn): a page sets the verses in
+// the lyric font at its own size character by character, the window may
+// print a verse whole in its smaller default face.
+void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& out = *pass.surface;
+  measure.FontSize = 9 * Zoom;
+  measure.FontName = TextFont;
   SplitVerses(LineTexts(line));
   Announce(WindowHooks.LyricBoxesDue);
-  if (win.FontName == TextFont && LyricFont().Size == 10) {
-    win.FontSize = 9 * Zoom;
+  if (measure.FontName == TextFont && LyricFont().Size == 10) {
+    measure.FontSize = 9 * Zoom;
   } else {
-    win.FontSize = Zoom * LyricFont().Size;
-    win.FontName = LyricFont().Name;
+    measure.FontSize = Zoom * LyricFont().Size;
+    measure.FontName = LyricFont().Name;
   }
-  win.FontBold = LyricFont().Style != 0;
-  const double w = 15 * GlyphWidthPixels(win, 1);
-  const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
-  if (printing) {
-    OutputTarget->FontSize = Zoom * LyricFont().Size;
-    OutputTarget->FontName = LyricFont().Name;
-    OutputTarget->FontBold = LyricFont().Style != 0;
+  measure.FontBold = LyricFont().Style != 0;
+  const double w = 15 * GlyphWidthPixels(measure, 1);
+  if (pass.paper) {
+    out.FontSize = Zoom * LyricFont().Size;
+    out.FontName = LyricFont().Name;
+    out.FontBold = LyricFont().Style != 0;
   }
-  Surface& out = printing ? *OutputTarget : win;
   const double pitch = VersePitch(out);
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
     double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
     const std::vector<Syllable> syllables = VerseSyllables(out, verse, w);
-    if (printing) {
-      PrintVerseByCharacter(*OutputTarget, verse, syllables, y, w, true);
-    } else if (Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
-               (FirstLineIndent == 0 || line >= Sz(kVoices)) && !AnySyllableSetSmaller(syllables)) {
-      win.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
-      win.CurrentY = y;
-      win.Print(verse);
+    if (!pass.paper && Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
+        (FirstLineIndent == 0 || line >= Sz(kVoices)) && !AnySyllableSetSmaller(syllables)) {
+      out.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
+      out.CurrentY = y;
+      out.Print(verse);
     } else {
-      PrintVerseByCharacter(win, verse, syllables, y, w, false);
+      PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper);
     }
   }
-  win.FontBold = false;
-  if (printing) OutputTarget->FontBold = false;
+  measure.FontBold = false;
+  out.FontBold = false;
 }
 
 // --- the pass ---------------------------------------------------------------
@@ -873,10 +877,10 @@ void HandleRedrawError(const std::exception& e) {
     if (DrawingFaultProbe) DrawingFaultProbe(e.what());
     return;
   }
-  std::string font = MainSurface != nullptr ? MainSurface->FontName : std::string();
+  Surface* s = CurrentPassSurface().surface;
+  std::string font = s != nullptr ? s->FontName : std::string();
   MsgBox("无法找到相关字体，" + font + "打印的时候可能会出错，建议您安装相应字体，或者删除文本后重新输入。", kOkOnly);
-  if (PrintFlag == 1 && OutputTarget != nullptr) OutputTarget->FontName = DefaultNoteFont;
-  if (MainSurface != nullptr) MainSurface->FontName = DefaultNoteFont;
+  if (s != nullptr) s->FontName = DefaultNoteFont;
 }
 
 void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
@@ -897,12 +901,10 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   GlyphShiftX = GlyphShiftY = 0;
   PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;
 
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    OutputTarget->FontItalic = false;
-    OutputTarget->FontBold = false;
+  if (Surface* s = CurrentPassSurface().surface) {
+    s->FontItalic = false;
+    s->FontBold = false;
   }
-  win.FontItalic = false;
-  win.FontBold = false;
   const int32_t first = vb::CLng(Sz(kFirstShown));
   const int32_t count = VisibleLineCount();
   // A redraw of a column renews the page around it exactly as a whole
@@ -926,14 +928,16 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (VbArray<int32_t, -1, 1999>::InRange(first)) {
     InstrumentLabels();
     if (Sz(kPrintRunning) == 0) Guarded([] { DrawScoreHeading(); });
-    if (Sz(kBlockMarked) == 1) Guarded([&] { MarkCopiedBlock(win, first, count); });
+    // The copied block's frame helps editing.
+    if (Sz(kBlockMarked) == 1 && CurrentPassSurface().editingMarks)
+      Guarded([&] { MarkCopiedBlock(*CurrentPassSurface().surface, first, count); });
     Guarded([] { DrawStaffSkeleton(); });
     for (int32_t i = first; i < first + count && i <= 1999; ++i) DrawShownLine(win, i);
   }
   if (partial) win.ClipTo({});
   g_partial.skipping = false;
   win.EndPass();
-  if (PrintFlag != 1 && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
+  if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
     Guarded([&] { KeepShownSpans(first, count, partial ? &g_partial.bands : nullptr); });
 
   CurrentGlyph = savedGlyph;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -59,8 +60,10 @@ bool IsStopCode(int32_t code) { return code == 2 || code == -2 || code == -1; }
 }  // namespace
 
 void DrawSlopedLinks(int32_t line) {
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  // The links show on the window only: a page leaves them out.
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr || pass.paper) return;
+  Surface& win = *pass.surface;
   const bool horizontal = Sz(kHorizontalBeams) != 0;
   const double stubLength = horizontal ? 120.0 : 140.0;
   const double k = static_cast<double>(line) - Sz(kFirstShown);
@@ -151,7 +154,7 @@ void DrawSlopedLinks(int32_t line) {
   const float t = best.t, c = best.c;
 
   // 4. Colour.
-  if (Sz(kSeaBlueLinks) == 1) win.ForeColor = RGB(0, 0, 255);
+  if (Sz(kSeaBlueLinks) == 1 && pass.colouredLinks) win.ForeColor = RGB(0, 0, 255);
 
   // 5. Lines, stubs and stems, left to right.
   auto head = [&](int32_t i) -> int32_t {
@@ -211,7 +214,7 @@ void DrawSlopedLinks(int32_t line) {
     win.DrawWidth = savedWidth;
   }
 
-  // 6. The window's pen back to width 1 and black.
+  // 6. The pen back to width 1 and black.
   win.DrawWidth = 1;
   win.ForeColor = RGB(0, 0, 0);
 }

@@ -1,6 +1,6 @@
 // Linked groups: the straight link line under a run of linked notes (codes
 // -5 first, -3 between, -2 last), its second and third lines, stubs and the
-// stems up to the notes. Drawn on the main window only.
+// stems up to the notes, on the window only (a page leaves them out).
 #pragma once
 
 #include <cstdint>

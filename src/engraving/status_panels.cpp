@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engraving/pass_surface.h"
 #include "model/instrument_names.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
@@ -28,9 +29,8 @@ std::string ListLabel(const std::vector<std::string>& list, int32_t index) {
 void DrawInstrumentLabel(int32_t column, int32_t row, int32_t, int32_t originX, int32_t, int32_t shown,
                          int32_t line) {
   DrawMetreFraction(column, row, 0, originX, 0, shown, 0);
-  if (Sz(kHideInstrumentNames) == 1 || MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
-  win.FontSize = 9 * Zoom;
+  Surface* s = CurrentPassSurface().surface;
+  if (Sz(kHideInstrumentNames) == 1 || s == nullptr) return;
 
   int32_t n = vb::CLng(Sz(kVoices));
   if (n < 1) n = 1;
@@ -38,13 +38,10 @@ void DrawInstrumentLabel(int32_t column, int32_t row, int32_t, int32_t originX, 
   std::string label = Sz(kDrumFlagBase + p) != 0 ? ListLabel(PercussionList, vb::CLng(Sz(kInstrumentBase + p)) - 35)
                                                  : ListLabel(InstrumentList, vb::CLng(Sz(kInstrumentBase + p)));
 
-  double x = (column + 1) * double(NominalColumnWidth) + originX + 30;
-  double y = YFromRowLine(11, shown) + 90 + Sz(kLyricSpacing);
-  Surface* s = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : &win;
   s->FontSize = 9 * Zoom;
-  s->CurrentX = x;
-  s->CurrentY = y;
+  s->CurrentX = (column + 1) * double(NominalColumnWidth) + originX + 30;
+  s->CurrentY = YFromRowLine(11, shown) + 90 + Sz(kLyricSpacing);
   s->FontName = TextFont;
   s->Print(label);
-  win.FontName = "Tvfontw1";
+  s->FontName = "Tvfontw1";
 }

@@ -8,6 +8,7 @@
 #include "engraving/mark_clearance.h"
 #include "engraving/redraw_score.h"
 #include "engraving/sloped_links.h"
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -180,31 +181,25 @@ void PrintTextLines(Surface& s, std::string_view text, double x, double y, doubl
 }  // namespace
 
 void DrawFreeText() {
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
+  if (s == nullptr) return;
   const std::string& text = Cells.Read(Pass.Column, Pass.Row, Pass.Line).文本串;
   if (text.empty() || text[0] == '~') {
-    if (MainSurface != nullptr) MainSurface->FontBold = false;
+    s->FontBold = false;
     return;
   }
-  const bool printing = PrintFlag == 1;
-  Surface* s = printing ? OutputTarget : MainSurface;
-  if (s == nullptr) return;
 
   double x = 0, y = 0, h = 0;
   SetTextFont(*s, text, x, y, h);
-  if (!printing && Sz(kHideControlSymbols) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
+  if (pass.editingMarks && Sz(kHideControlSymbols) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
 
   const std::string shown = FreeTextShown(text);
   PrintTextLines(*s, shown, x, y, h);
 
-  if (printing) {
-    s->FontItalic = false;
-    s->FontBold = false;
-    if (MainSurface != nullptr) MainSurface->FontBold = false;
-  } else {
-    s->FontSize = 9 * Zoom;
-    s->FontItalic = false;
-    s->FontBold = false;
-  }
+  s->FontSize = 9 * Zoom;
+  s->FontItalic = false;
+  s->FontBold = false;
 }
 
 // --- grace-note marks ----------------------------------------------------------

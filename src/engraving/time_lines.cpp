@@ -1,5 +1,6 @@
 #include "engraving/time_lines.h"
 
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -21,10 +22,7 @@ struct TimeLineGroup {
 
 int MarkUnder(int column, int line) { return Cells.Read(column, 24, line).符号类别; }
 
-void Segment(double x1, double x2, double y, bool printing) {
-  if (MainSurface != nullptr) MainSurface->Line(x1, y, x2, y, MainSurface->ForeColor);
-  if (printing && OutputTarget != nullptr) OutputTarget->Line(x1, y, x2, y, OutputTarget->ForeColor);
-}
+void Segment(Surface& s, double x1, double x2, double y) { s.Line(x1, y, x2, y, s.ForeColor); }
 
 }  // namespace
 
@@ -38,10 +36,10 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   if (column < ColumnsPerRow && Cells.Read(column + 1, row, line).符号类别 == 7) endOffset = 150;
   const int stub = Sz(kHorizontalBeams) == 0 ? 60 : 30;
 
-  const bool printing = PrintFlag == 1;
-  const bool printer = printing && IsPrinterTarget(OutputTarget);
-  if (MainSurface != nullptr) MainSurface->DrawWidth = 1;
-  if (printer) OutputTarget->DrawWidth = 2;
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& out = *pass.surface;
+  out.DrawWidth = TimeLinePen(pass);
 
   // Collect the group on row 23, from the last digit back to its first.
   TimeLineGroup g;
@@ -71,13 +69,13 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   }
 
   if (found && g.first != 0) {
-    if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
+    if (Sz(kSeaBlueLinks) == 1 && pass.colouredLinks) out.ForeColor = RGB(0, 0, 255);
     const double y23 = LineOffsetY(23, k);
     auto x = [&](int i) { return XFromColumnPosDraw(g.columns[i + kMaxBack], L); };
     auto mark = [&](int i) { return MarkUnder(static_cast<int>(g.columns[i + kMaxBack]), L); };
-    auto forward = [&](int i, int lv) { Segment(x(i) + 30, x(i + 1) + endOffset, y23 + level[lv], printing); };
-    auto back = [&](int i, double a) { Segment(x(i) + a, x(i - 1) + endOffset, y23 + level[2], printing); };
-    auto stubAt = [&](int i, int lv, double a) { Segment(x(i) + a, x(i) - stub, y23 + level[lv], printing); };
+    auto forward = [&](int i, int lv) { Segment(out, x(i) + 30, x(i + 1) + endOffset, y23 + level[lv]); };
+    auto back = [&](int i, double a) { Segment(out, x(i) + a, x(i - 1) + endOffset, y23 + level[2]); };
+    auto stubAt = [&](int i, int lv, double a) { Segment(out, x(i) + a, x(i) - stub, y23 + level[lv]); };
 
     for (int i = g.first; i <= 0; ++i) {
       const int m = mark(i);
@@ -93,7 +91,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
           if (p == 66) back(i, 0);
           if (n == 65 || n == 66) forward(i, 2);
         } else {
-          if (p == 64) Segment(x(i) - NominalColumnWidth / 2.0, x(i), y23 + level[2], printing);
+          if (p == 64) Segment(out, x(i) - NominalColumnWidth / 2.0, x(i), y23 + level[2]);
           if (p == 66) back(i, 0);
         }
       } else if (m == 66) {

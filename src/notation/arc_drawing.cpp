@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engraving/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/option_settings.h"
 #include "platform/surfaces.h"
@@ -114,18 +115,17 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
 }
 
 void StrokeCurve() {
-  (*MainSurface).DrawWidth = 1;
-  if (PrintFlag != 1) {
-    // The second stroke, with the control points a pixel lower, thickens the
-    // middle of the curve while its ends stay thin.
-    Stroke((*MainSurface), BezierPoints, 0);
-    Stroke((*MainSurface), BezierPoints, 1);
-  } else if (!IsPrinterTarget(OutputTarget)) {
-    Stroke((*OutputTarget), BezierPoints, 0);
-    Stroke((*OutputTarget), BezierPoints, 1);
-  } else {
-    StrokeOnPrinter((*OutputTarget), BezierPoints);
+  Surface* s = CurrentPassSurface().surface;
+  if (s == nullptr) return;
+  s->DrawWidth = 1;
+  if (IsPrinterTarget(s)) {
+    StrokeOnPrinter(*s, BezierPoints);
+    return;
   }
+  // The second stroke, with the control points a pixel lower, thickens the
+  // middle of the curve while its ends stay thin.
+  Stroke(*s, BezierPoints, 0);
+  Stroke(*s, BezierPoints, 1);
 }
 
 void DrawTieCurve(double x1, double x2, double y, double height, bool above) {
@@ -146,8 +146,8 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
     return 0;
   }
 
-  if (PrintFlag == 1)
-    (*OutputTarget).DrawWidth = vb::CLng(3.0 / (PrintMode != 0 ? PrintMode : 1));
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface != nullptr) pass.surface->DrawWidth = SpanPen(pass);
   // A span of no width, or one whose end lies before its start, draws nothing.
   if (x2 - x1 <= 0) return 0;
 
@@ -182,9 +182,8 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
   // A span continued from the previous line starts at FirstColumn: no left hook.
   const bool leftHook = givenX1 != static_cast<float>(FirstColumn);
 
-  CircleShapes((*MainSurface), shape, cx, cy, radius, k, start, end, ax, ay, bx, by, leftHook);
-  if (PrintFlag == 1)
-    CircleShapes((*OutputTarget), shape, cx, cy, radius, k, start, end, ax, ay, bx, by, leftHook);
+  if (pass.surface != nullptr)
+    CircleShapes(*pass.surface, shape, cx, cy, radius, k, start, end, ax, ay, bx, by, leftHook);
 
   // Printed text after the arc (the tuplet number) goes over it transparently;
   // our surfaces print text without a background.

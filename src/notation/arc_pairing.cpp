@@ -7,6 +7,7 @@
 
 #include "engraving/chord_column.h"
 #include "engraving/staff_digit_cells.h"
+#include "engraving/pass_surface.h"
 #include "model/glyph_atlas.h"
 #include "model/option_settings.h"
 #include "platform/music_glyphs.h"
@@ -35,7 +36,9 @@ bool ControlSymbolsShown() { return Sz(kHideControlSymbols) == 0; }
 
 // The circle and "<id><suffix>" beside a start or an end.
 void DrawIdMark(int column, int row, int id, int s, const char* suffix) {
-  Surface& w = (*MainSurface);
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr || !pass.editingMarks) return;
+  Surface& w = *pass.surface;
   w.CurrentX = XFromColumn(column, s);
   w.CurrentY = YFromRowLine(row, s);
   w.FontName = TextFont;
@@ -403,21 +406,13 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
     const int n = CountTupletNotes(countFrom, c, line);
     // The number stands centred on the arc's top, its cell's foot on it.
     const std::string number = vb::Str(n).substr(1);
-    Surface& w = (*MainSurface);
-    Surface& t = PrintFlag == 1 ? (*OutputTarget) : w;
-    t.FontName = TextFont;
-    t.FontSize = Zoom * 11;
-    const double x = XFromColumnPosDraw(c0 + (c - c0) / 2.0, line) - t.TextWidth(number) / 2;
-    const double y = YFromRowLine(endRow - out - h, s) - t.TextHeight(number);
-    w.CurrentX = x;
-    w.CurrentY = y;
-    w.FontName = TextFont;
-    w.FontSize = Zoom * 11;
-    if (PrintFlag == 1) {
-      t.CurrentX = x;
-      t.CurrentY = y;
+    if (Surface* t = CurrentPassSurface().surface) {
+      t->FontName = TextFont;
+      t->FontSize = Zoom * 11;
+      t->CurrentX = XFromColumnPosDraw(c0 + (c - c0) / 2.0, line) - t->TextWidth(number) / 2;
+      t->CurrentY = YFromRowLine(endRow - out - h, s) - t->TextHeight(number);
+      t->Print(number);
     }
-    t.Print(number);
     if (Cells.Contains(start.Column, start.Row, start.Line))
       Cells(start.Column, start.Row, start.Line).yingl = static_cast<uint8_t>(n & 0xFF);
   }

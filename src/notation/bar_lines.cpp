@@ -6,6 +6,7 @@
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
@@ -28,6 +29,37 @@ BarRunState JoinedRunState, SeparateRunState;
 namespace {
 
 VbArray<int32_t, 0, 16> SavedGroupKinds;
+
+// Where the lines after a bar's main line and the repeat dots stand, in
+// twips from the main line (the second line's reference x first, then the
+// line or dot from it). They follow each surface's pens: the window draws
+// whole pixels, a thick line two of them; the printer's thick pen is eight
+// of its units, the preview's two of its coarser pixels.
+struct BarLineShape {
+  double closingX;       // reference of 242, 244, 245, 246, 251 (thick second line)
+  double openingX;       // reference of 241, 250
+  double doubleRepeatX;  // reference of 249
+  double thinX;          // a thin second line from its reference
+  double thirdX;         // the third line of 249, from its reference moved 15 right
+  double openingDotX;    // the dots of 241
+  double closingDotX;    // the dots of 242
+  double doubleDotX[2];  // the dots of 249
+  double fineLeft;       // FINE starts this far left of the reference
+  double dsLeft;         // D.S. and D.C.
+  double textDrop;       // below the bar's bottom
+};
+
+constexpr BarLineShape kWindowBars{25, 0, 30, 30, 30, 89, -59, {89, -119}, 165, 160, 0};
+constexpr BarLineShape kPrinterBars{90, -15, 75, -50, -15, 40, -155, {15, -170}, 205, 230, 10};
+constexpr BarLineShape kPreviewBars{90, 15, 110, -50, -15, 40, -155, {15, -170}, 205, 230, 10};
+
+const BarLineShape& BarLineShapeOf(const PassSurface& pass) {
+  if (!pass.paper) return kWindowBars;
+  return IsPrinterTarget(pass.surface) ? kPrinterBars : kPreviewBars;
+}
+
+// A pen of n units of the printed page on the pass surface.
+int BarPen(const PassSurface& pass, int n) { return pass.paper ? OutputPen(n) : 1; }
 constexpr uint32_t kBlack = 0;
 
 int32_t Parts() {
@@ -85,9 +117,9 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
                  int32_t& tableColumn, int32_t& y, int32_t line, int32_t shown, int32_t kind, double barCheck) {
   (void)x;
   (void)y;
-  Surface* winp = MainSurface;
-  if (winp == nullptr) return;
-  Surface& win = *winp;
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& win = *pass.surface;
   const int32_t n = Parts();
   const int32_t v = line >= 0 ? line % n : 0;
 
@@ -149,7 +181,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     if (b.StepAbove == 0 && b.Slot == 0 && b.KindAbove == b.KindHere && counts[0] == 0) {
       // The first line of the page continues a run from the page above.
       BarTopY[tc][b.Slot] = vb::CLng(b.Y(14) - LineSpacing * 0.5);
-      if (PrintFlag == 1 && perPage != 0 && line % perPage == 0) BarTopY[tc][b.Slot] = vb::CLng(b.Y(23) - 540);
+      if (CurrentPassSurface().paper && perPage != 0 && line % perPage == 0) BarTopY[tc][b.Slot] = vb::CLng(b.Y(23) - 540);
       StaffTopY[tc][b.Slot] = vb::CLng(b.Y(14));
     }
   }
@@ -158,8 +190,8 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   if (kind != 252 && Sz(kHideBarNumbers) == 0 && BarNumberShow == 1 && stepAboveByMap == 1)
     DrawMeasureNumber(vb::CLng(XFromColumn(column, b.GridLine) - 160), BarTopY[tc][b.Slot] - 315, column, row, line);
 
-  // 7. A bar found wrong by the duration check is red on the window.
-  win.ForeColor = (Sz(kShowBarErrors) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
+  // 7. A bar found wrong by the duration check is red while editing.
+  win.ForeColor = (pass.editingMarks && Sz(kShowBarErrors) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
 
   // 8. Does the bar end at this line?
   const bool ends = counts[0] != 0 || b.KindBelow != b.KindHere || b.StepBelow > 0 || b.Slot == b.Visible - 1;
@@ -175,7 +207,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     BarBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
     if (b.GoesOnBelow) {
       BarBottomY[tc][b.Slot] = vb::CLng(b.Y(27) + LineSpacing * 0.5);
-      if (PrintFlag == 1 && perPage != 0 && line % perPage == Sz(kLinesPerPage) - 1)
+      if (CurrentPassSurface().paper && perPage != 0 && line % perPage == Sz(kLinesPerPage) - 1)
         BarBottomY[tc][b.Slot] = vb::CLng(b.Y(23) + 240 + LineSpacing * 0.2);
     }
     StaffBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
@@ -183,21 +215,15 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     b.Bottom = BarBottomY[tc][b.Slot];
     b.X = vb::CLng(XFromColumn(tc, b.GridLine));
 
-    if (kind == 241 || kind == 250) win.DrawWidth = 2;
-    if (kind == 252) {
-      if (b.KindHere == 0) return;  // a staff outside any group has no system start
-      win.DrawWidth = kSystemStartPen;
-    }
-    const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
+    if (kind == 252 && b.KindHere == 0) return;  // a staff outside any group has no system start
     if (mode != 3) {
       if (kind == 252) DrawSystemBracket(b);
       else DrawBarMainLine(b, kind);
     }
-    win.DrawWidth = 1;
-    if (printing) OutputTarget->DrawWidth = OutputPen(3);
+    win.DrawWidth = BarPen(pass, 3);
     if (kind == 252) DrawSystemStartLine(b);
     else DrawBarSecondLines(b, kind);
-    if (printing) OutputTarget->DrawWidth = 1;
+    win.DrawWidth = 1;
 
     // 10. The segno stands above the run where its bar is drawn.
     if (kind == 247) DrawSegno(b);
@@ -214,135 +240,131 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
 // --- the kinds ---------------------------------------------------------------
 
 void DrawBarMainLine(const BarContext& b, int32_t kind) {
-  Surface& win = *MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface& s = *pass.surface;
   const double X = b.X, T = b.Top, B = b.Bottom;
-  if (kind == 241 || kind == 250) {
-    win.Line(X, T + (SysInfoValue == 1 ? 30 : 15), X, B - 15, win.ForeColor);
+  // The window's start repeat and end bar open with a thick line; a page
+  // draws every main line thin and thickens the second line instead.
+  if ((kind == 241 || kind == 250) && !pass.paper) {
+    s.DrawWidth = 2;
+    s.Line(X, T + (SysInfoValue == 1 ? 30 : 15), X, B - 15, s.ForeColor);
   } else {
-    win.DrawWidth = 1;
-    win.Line(X, T + 15, X, B, win.ForeColor);
-  }
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    OutputTarget->DrawWidth = OutputPen(3);
-    OutputTarget->Line(X, T + 15, X, B, OutputTarget->ForeColor);
+    s.DrawWidth = BarPen(pass, 3);
+    s.Line(X, T + 15, X, B, s.ForeColor);
   }
 }
 
 void DrawBarSecondLines(const BarContext& b, int32_t kind) {
-  Surface& win = *MainSurface;
-  Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
-  const bool printer = out != nullptr && IsPrinterTarget(out);
-  const bool preview = out != nullptr && !printer;
+  const PassSurface pass = CurrentPassSurface();
+  Surface& s = *pass.surface;
+  const BarLineShape& shape = BarLineShapeOf(pass);
   const double X = b.X, T = b.Top, B = b.Bottom;
-  win.DrawWidth = 1;
+  s.DrawWidth = BarPen(pass, 3);
   if (kind == 4 || kind == 247) return;
 
   double x = X;
-  bool winThick = false, outThick = false;
+  bool thick = false;
   switch (kind) {
     case 242: case 244: case 245: case 246: case 251:
-      x = X + 25;
-      winThick = true;
-      if (out) { x = X + 90; outThick = true; }
+      x = X + shape.closingX;
+      thick = true;
       break;
     case 241: case 250:
-      if (out) { x = preview ? X + 15 : X - 15; outThick = true; }
+      x = X + shape.openingX;
+      thick = pass.paper;
       break;
     case 249:
-      x = X + 30;
-      winThick = true;
-      if (out) { x = printer ? X + 75 : X + 110; outThick = true; }
+      x = X + shape.doubleRepeatX;
+      thick = true;
       break;
     default:  // 243, 248: two thin lines
       break;
   }
 
   // The second line.
-  if (winThick) {
-    win.DrawWidth = 2;
-    win.Line(x + 25, T + (SysInfoValue == 1 ? 30 : 15), x + 25, B - 15, win.ForeColor);
+  if (!thick) {
+    s.DrawWidth = BarPen(pass, 3);
+    s.Line(x + shape.thinX, T + 15, x + shape.thinX, B, s.ForeColor);
+  } else if (!pass.paper) {
+    s.DrawWidth = 2;
+    s.Line(x + 25, T + (SysInfoValue == 1 ? 30 : 15), x + 25, B - 15, s.ForeColor);
   } else {
-    win.DrawWidth = 1;
-    win.Line(x + 30, T + 15, x + 30, B, win.ForeColor);
+    s.DrawWidth = BarPen(pass, 8);
+    if (IsPrinterTarget(&s)) s.Line(x - 35, T + 23, x - 35, B - 8, s.ForeColor);
+    else if (SysInfoValue == 1) s.Line(x - 50, T + 30, x - 50, B - 15, s.ForeColor);
+    else s.Line(x - 45, T + 15, x - 45, B - 15, s.ForeColor);
   }
-  if (out) {
-    out->DrawWidth = outThick ? OutputPen(8) : OutputPen(3);
-    if (!outThick) out->Line(x - 50, T + 15, x - 50, B, out->ForeColor);
-    else if (printer) out->Line(x - 35, T + 23, x - 35, B - 8, out->ForeColor);
-    else if (SysInfoValue == 1) out->Line(x - 50, T + 30, x - 50, B - 15, out->ForeColor);
-    else out->Line(x - 45, T + 15, x - 45, B - 15, out->ForeColor);
-    out->DrawWidth = OutputPen(3);
-  }
+  s.DrawWidth = BarPen(pass, 3);
 
   // The third line of the double repeat.
   if (kind == 249) {
     x += 15;
-    win.DrawWidth = 1;
-    win.Line(x + 30, T + 15, x + 30, B, win.ForeColor);
-    if (out) out->Line(x - 15, T + 15, x - 15, B, out->ForeColor);
+    s.Line(x + shape.thirdX, T + 15, x + shape.thirdX, B, s.ForeColor);
   }
 
-  win.DrawWidth = 1;
-  if (out) out->DrawWidth = OutputPen(6);
+  s.DrawWidth = BarPen(pass, 6);
 
-  // Repeat dots on every line of the run, at rows 21.5 and 24.5.
+  // Repeat dots on every line of the run, at rows 21.5 and 24.5: on the
+  // window filled circles, on a page the music font's dot.
   if (kind == 241 || kind == 242 || kind == 249) {
-    win.FillStyle = 0;
-    double winX[2] = {0, 0}, paperX[2] = {0, 0};
+    double dotX[2] = {0, 0};
     int dots = 1;
-    if (kind == 241) { winX[0] = x + 89; paperX[0] = x + 40; }
-    else if (kind == 242) { winX[0] = x - 59; paperX[0] = x - 155; }
-    else { winX[0] = x + 89; winX[1] = x - 119; paperX[0] = x + 15; paperX[1] = x - 170; dots = 2; }
-    for (int32_t s = b.Slot; s >= b.FirstSlot; --s) {
-      int32_t p = vb::CLng(Sz(kFirstShown)) + s;
+    if (kind == 241) dotX[0] = x + shape.openingDotX;
+    else if (kind == 242) dotX[0] = x + shape.closingDotX;
+    else {
+      dotX[0] = x + shape.doubleDotX[0];
+      dotX[1] = x + shape.doubleDotX[1];
+      dots = 2;
+    }
+    if (!pass.paper) s.FillStyle = 0;
+    for (int32_t slot = b.Slot; slot >= b.FirstSlot; --slot) {
+      int32_t p = vb::CLng(Sz(kFirstShown)) + slot;
       for (double row : {21.5, 24.5}) {
         double y = YFromRowLine(row, p);
         for (int d = 0; d < dots; ++d) {
-          win.Circle(winX[d], y, 22, win.ForeColor);
-          if (out) {
-            out->FontName = "Tvfontw1";
-            out->FontSize = 20 * Zoom;
-            double h = GlyphHeight(out->FontName, out->FontSize, 121);
-            out->CurrentX = paperX[d];
-            out->CurrentY = y - h / 2;
-            PrintMusicChar(*out, 121);
+          if (!pass.paper) {
+            s.Circle(dotX[d], y, 22, s.ForeColor);
+            continue;
           }
+          s.FontName = "Tvfontw1";
+          s.FontSize = 20 * Zoom;
+          s.CurrentX = dotX[d];
+          s.CurrentY = y - GlyphHeight(s.FontName, s.FontSize, 121) / 2;
+          PrintMusicChar(s, 121);
         }
       }
     }
-    win.FillStyle = 1;
+    if (!pass.paper) s.FillStyle = 1;
   }
 
-  // FINE, D.S. and D.C. hang from the bottom of the bar.
-  if (kind == 244 || kind == 245 || kind == 246) {
+  // FINE, D.S. and D.C. hang from the bottom of the bar; a page leaves them
+  // to the line where the bar's run ends.
+  if ((kind == 244 || kind == 245 || kind == 246) && !(pass.paper && b.GoesOnBelow)) {
     const char* text = kind == 244 ? "FINE" : kind == 245 ? "D.S." : "D.C.";
-    win.FontName = TextFont;
-    win.FontSize = 10 * Zoom;
-    win.CurrentX = x - (kind == 244 ? 165 : 160);
-    win.CurrentY = B;
-    win.Print(text);
-    if (out && !b.GoesOnBelow) {
-      out->FontName = TextFont;
-      out->FontSize = 10 * Zoom;
-      out->CurrentX = x - (kind == 244 ? 205 : 230);
-      out->CurrentY = B + 10;
-      out->Print(text);
-    }
+    s.FontName = TextFont;
+    s.FontSize = 10 * Zoom;
+    s.CurrentX = x - (kind == 244 ? shape.fineLeft : shape.dsLeft);
+    s.CurrentY = B + shape.textDrop;
+    s.Print(text);
   }
 }
 
 void DrawSegno(const BarContext& b) {
   constexpr int32_t kSegno = 79;
+  // Over the run's top staff; not again over a run continued from the
+  // page above.
+  if (b.Top != StaffTopY[b.TableColumn][b.FirstSlot]) return;
+  const PassSurface pass = CurrentPassSurface();
+  Surface& s = *pass.surface;
   CurrentGlyph = kSegno;
-  const GlyphRect& r = GlyphRects(kSegno);
-  BitBltGlyph(*MainSurface, vb::CLng(b.X / 15.0 - r.width / 2.0), vb::CLng((b.Top - 130) / 15.0 - r.height / 2.0),
-              kSegno);
-  if (PrintFlag == 1 && OutputTarget != nullptr && b.Top == StaffTopY[b.TableColumn][b.FirstSlot]) {
-    Surface& out = *OutputTarget;
-    out.FontName = "Tvfontw1";
-    out.FontSize = 20 * Zoom;
-    out.CurrentX = b.X - GlyphWidthTwips(out.FontName, out.FontSize, kSegno) / 2;
-    out.CurrentY = b.Top - 700;
-    PrintMusicChar(out, kSegno);
+  if (pass.atlasGlyphs) {
+    const GlyphRect& r = GlyphRects(kSegno);
+    BitBltGlyph(s, vb::CLng(b.X / 15.0 - r.width / 2.0), vb::CLng((b.Top - 130) / 15.0 - r.height / 2.0), kSegno);
+    return;
   }
+  s.FontName = "Tvfontw1";
+  s.FontSize = 20 * Zoom;
+  s.CurrentX = b.X - GlyphWidthTwips(s.FontName, s.FontSize, kSegno) / 2;
+  s.CurrentY = b.Top - 700;
+  PrintMusicChar(s, kSegno);
 }

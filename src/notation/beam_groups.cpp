@@ -140,14 +140,15 @@ void NextNoteBeams(int32_t k, int cur, int next) {
 // a partial redraw renews a band elsewhere. Every stem, beam and stub lies
 // within 0.7 columns and a head offset of the notes' columns.
 bool GroupOutsideTheClip(int32_t position) {
-  if (PrintFlag == 1 || MainSurface == nullptr) return false;
+  const Surface* s = CurrentPassSurface().surface;
+  if (s == nullptr) return false;
   double from = BeamNotes(0).Column, to = from;
   for (int k = FirstNoteIndex; k <= 0; ++k) {
     from = std::min<double>(from, BeamNotes(k).Column);
     to = std::max<double>(to, BeamNotes(k).Column);
   }
   const double reach = 0.7 * FixedColumnWidth + std::abs(HeadOffset) + 30;
-  return MainSurface->ClipMissesColumn(XFromColumnPos(from, position) - reach, XFromColumnPos(to, position) + reach);
+  return s->ClipMissesColumn(XFromColumnPos(from, position) - reach, XFromColumnPos(to, position) + reach);
 }
 
 }  // namespace
@@ -164,7 +165,9 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   GroupLine = LineMap(position);
 
   CacheBeamMetrics(position, column, row, line, size);
-  if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 255);
+  Surface* s = CurrentPassSurface().surface;
+  const bool blue = Sz(kSeaBlueLinks) == 1 && CurrentPassSurface().colouredLinks && s != nullptr;
+  if (blue) s->ForeColor = RGB(0, 0, 255);
 
   if (CollectBeamGroup(position, column, row, line) == 0 && !GroupOutsideTheClip(position)) {
     const ScoreCell& last = Cells.Read(column, row, line);
@@ -173,7 +176,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
     DrawBeams(position, column, row, line, size);
   }
 
-  if (Sz(kSeaBlueLinks) == 1 && MainSurface != nullptr) MainSurface->ForeColor = RGB(0, 0, 0);
+  if (blue) s->ForeColor = RGB(0, 0, 0);
 }
 
 void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t line, double size) {
@@ -369,13 +372,14 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
 }
 
 void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_t /*line*/, double size) {
-  const bool printing = PrintFlag == 1 && OutputTarget != nullptr;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
   // The stems of beamed notes are as thick as every other stem.
-  const int stemPen = StemPen(CurrentPassSurface(), size);
+  const int stemPen = StemPen(pass, size);
   for (int k = FirstNoteIndex; k <= 0; ++k) {
     const int value = NoteValue(k);
     if (value < 24) return;
-    if (printing) OutputTarget->DrawWidth = OutputTarget->IsPrinter() ? 6 : 1;
+    if (s != nullptr) s->DrawWidth = BeamPen(pass);
     if (k != 0 && NextInOtherColumn(k)) DrawBeamToNext(k, 0);
 
     BeamCurValue = value;
@@ -394,7 +398,7 @@ void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_
         NextNoteBeams(k, cur, next);
       }
     }
-    if (printing) OutputTarget->DrawWidth = stemPen;
+    if (s != nullptr) s->DrawWidth = stemPen;
 
     const BeamNoteRecord& n = BeamNotes(k);
     const int col = static_cast<int>(n.Column);
@@ -418,16 +422,13 @@ void DrawBeamToNext(int32_t k, int32_t level) {
 void DrawBeamSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   // Three strokes a pixel apart, each a pixel wide.
   NoteInkStroke(x1, y1, x2, y2, 60);
-  auto draw = [&](Surface* s) {
-    LineOn(s, x1, y1, x2, y2);
-    LineOn(s, x1, y1 - 15, x2, y2 - 15);
-    if (StaffStyle == 0) {
-      if (x1 == x2) LineOn(s, x1, Round(y1 + 6.0 * BeamLevel * RowSpacing + 15), x2, y2 + 15);
-      else LineOn(s, x1, y1 + 15, x2, y2 + 15);
-    }
-  };
-  draw(MainSurface);
-  if (PrintFlag == 1) draw(OutputTarget);
+  Surface* s = CurrentPassSurface().surface;
+  LineOn(s, x1, y1, x2, y2);
+  LineOn(s, x1, y1 - 15, x2, y2 - 15);
+  if (StaffStyle == 0) {
+    if (x1 == x2) LineOn(s, x1, Round(y1 + 6.0 * BeamLevel * RowSpacing + 15), x2, y2 + 15);
+    else LineOn(s, x1, y1 + 15, x2, y2 + 15);
+  }
 }
 
 void DrawBeamStubRight(int32_t k, int32_t level) {
@@ -440,6 +441,5 @@ void DrawBeamStubLeft(int32_t k, int32_t level) {
 
 void DrawBeamLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   NoteInkStroke(x1, y1, x2, y2, 15);
-  LineOn(MainSurface, x1, y1, x2, y2);
-  if (PrintFlag == 1) LineOn(OutputTarget, x1, y1, x2, y2);
+  LineOn(CurrentPassSurface().surface, x1, y1, x2, y2);
 }

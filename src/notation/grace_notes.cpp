@@ -5,6 +5,7 @@
 
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
+#include "engraving/pass_surface.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -59,46 +60,29 @@ void PrintSymbolChar(Surface& s, int32_t code) {
     s.Print(OneChar(code));
 }
 
-// One glyph of a grace note at (x, y): while printing on the output surface
-// alone, otherwise on the main window alone.
+// One glyph of a grace note centred on (x, y): the underline as a line as
+// wide as the underline glyph, the digit in its small text face, the
+// octave dot in the face of the note style.
 void DrawGraceGlyph(int32_t g, double x, double y) {
-  if (PrintFlag == 1) {
-    if (OutputTarget == nullptr) return;
-    Surface& out = *OutputTarget;
-    if (g >= 235 && g <= 242) {
-      out.FontSize = 7 * Zoom;
-      out.FontName = "宋体";
-      out.CurrentX = x;
-      out.CurrentY = y + 30;
-      out.Print(OneChar(g - 187));
-    } else {
-      out.FontName = "Tvfontw1";
-      out.FontSize = g == kOctaveDot ? GraceDotSize() : 20 * Zoom;
-      out.CurrentX = x;
-      out.CurrentY = y - 420;
-      PrintMusicChar(out, g);
-    }
-    return;
-  }
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  Surface* s = CurrentPassSurface().surface;
+  if (s == nullptr) return;
   if (g == 81) {
     const double half = 7.5 * UnderlineGlyphWidth();
-    win.Line(x - half, y, x + half, y, win.ForeColor);
+    s->Line(x - half, y, x + half, y, s->ForeColor);
   } else if (g >= 235 && g <= 242) {
-    win.FontName = "宋体";
-    win.FontSize = 7 * Zoom;
-    const double w = win.TextWidth("1"), h = win.TextHeight("1");
-    win.CurrentX = x - w / 2;
-    win.CurrentY = y - h / 2;
-    win.Print(OneChar(g - 187));
+    s->FontName = "宋体";
+    s->FontSize = 7 * Zoom;
+    const double w = s->TextWidth("1"), h = s->TextHeight("1");
+    s->CurrentX = x - w / 2;
+    s->CurrentY = y - h / 2;
+    s->Print(OneChar(g - 187));
   } else if (g == kOctaveDot) {
-    win.FontName = TextStyles.Entry[5].Name;
-    win.FontSize = GraceDotSize();
+    s->FontName = TextStyles.Entry[5].Name;
+    s->FontSize = GraceDotSize();
     const std::string ch = OneChar(g);
-    win.CurrentX = x - win.TextWidth(ch) / 2;
-    win.CurrentY = y - win.TextHeight(ch) / 2;
-    PrintSymbolChar(win, g);
+    s->CurrentX = x - s->TextWidth(ch) / 2;
+    s->CurrentY = y - s->TextHeight(ch) / 2;
+    PrintSymbolChar(*s, g);
   }
 }
 
@@ -170,8 +154,8 @@ namespace {
 // The hook's upright part and quarter circle; the circle's centre lies r to
 // the side given by dir (+1 right, -1 left) of the upright.
 void DrawGraceHook(double x, int32_t line, int32_t k, double start, double end, int dir) {
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  if (CurrentPassSurface().surface == nullptr) return;
+  Surface& win = *CurrentPassSurface().surface;
   const int32_t pos = ShownPosition(line);
   const double y1 = YFromRowLine(23 - k, pos), y2 = YFromRowLine(23, pos);
   const double r = (y2 - y1) / 2, ym = (y1 + y2) / 2;

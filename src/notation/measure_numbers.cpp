@@ -1,6 +1,7 @@
 // Bar numbers over the first shown line of each system: the number stored in
 // the bar cell, in the text font at 10 points, optionally boxed and only for
 // every second to eighth bar.
+#include "engraving/pass_surface.h"
 #include "model/bar_number_style.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
@@ -14,8 +15,7 @@ void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_
   const float number = Cells.Read(column, row, line).Duration;
   if (vb::Mod(vb::CLng(number), static_cast<double>(BarNumberInterval) + 1) != 0) return;
 
-  // While a page is printed the number goes to the paper only.
-  Surface* s = PrintFlag != 0 ? OutputTarget : MainSurface;
+  Surface* s = CurrentPassSurface().surface;
   if (s == nullptr) return;
   const std::string text = vb::StrSingle(number);
   s->CurrentX = x;

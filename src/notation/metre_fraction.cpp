@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engraving/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
@@ -40,6 +41,5 @@ void DrawMetreFraction(int32_t column, int32_t, int32_t, int32_t originX, int32_
     return;
   double x0 = Sz(kNoteSpacing) + double(column) * FixedColumnWidth + originX;
   double y0 = Sz(kLyricSpacing) + YFromRowLine(14, shown);
-  if (MainSurface != nullptr) PrintFraction(*MainSurface, x0, y0);
-  if (PrintFlag == 1 && OutputTarget != nullptr) PrintFraction(*OutputTarget, x0, y0);
+  if (Surface* s = CurrentPassSurface().surface) PrintFraction(*s, x0, y0);
 }

@@ -1,6 +1,7 @@
 #include "notation/octave_lines.h"
 
 #include "platform/surfaces.h"
+#include "engraving/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
@@ -75,6 +76,5 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   const int32_t pos = VbArray<int32_t, -1, 1999>::InRange(line) ? LineMapInverse(line) : 0;
   const double y = OctaveLineY(column, row, line, pos);
   const double x1 = XFromColumn(column + 1, line), x2 = XFromColumn(e, line);
-  if (MainSurface != nullptr) DottedLine(*MainSurface, x1, x2, y);
-  if (PrintFlag == 1 && OutputTarget != nullptr) DottedLine(*OutputTarget, x1, x2, y);
+  if (Surface* s = CurrentPassSurface().surface) DottedLine(*s, x1, x2, y);
 }

@@ -1,11 +1,11 @@
 // Texts at the edge of the page: the part label and voice text at the left of
 // a staff line, and the heading (title, music by, words by) over the first
-// page. Both draw on the main window, and the same once more on the page
-// while it is printed or previewed.
+// page. Both draw on the pass surface.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engraving/pass_surface.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -22,15 +22,6 @@
 #include "platform/vb.h"
 
 namespace {
-
-// The surfaces the texts of the page's edge go on: the main window, and
-// while a page is printed or previewed that page too.
-std::vector<Surface*> EdgeSurfaces() {
-  std::vector<Surface*> surfaces;
-  if (MainSurface != nullptr) surfaces.push_back(MainSurface);
-  if (PrintFlag == 1 && OutputTarget != nullptr) surfaces.push_back(OutputTarget);
-  return surfaces;
-}
 
 // Prints text in the font (name, size in points, bold) with its cell's
 // top-left at (x, y).
@@ -81,7 +72,7 @@ std::vector<std::string> SplitLabel(const std::string& text, int count) {
 // aligned, around the same middle), so that all of it is printed.
 void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   // Measured on the main window (on the page when there is none).
-  Surface* win = MainSurface != nullptr ? MainSurface : PrintFlag == 1 ? OutputTarget : nullptr;
+  Surface* win = MainSurface != nullptr ? MainSurface : CurrentPassSurface().surface;
   if (win == nullptr) return;
   const double size = 10 * Zoom;
   win->FontName = TextFont;
@@ -95,7 +86,7 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   std::vector<std::string> pieces{text};
   double pieceSize = size;
   const double room = end - kPaperEdgeStrip;
-  if (PrintFlag == 1 && end - w < kPaperEdgeStrip && room > 0) {
+  if (CurrentPassSurface().paper && end - w < kPaperEdgeStrip && room > 0) {
     for (int count = 1; count <= 3; ++count) {
       pieces = SplitLabel(text, count);
       double widest = 0;
@@ -113,7 +104,7 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   for (const std::string& piece : pieces) {
     win->FontSize = pieceSize;
     const double x = end - win->TextWidth(piece);
-    for (Surface* s : EdgeSurfaces()) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
+    if (Surface* s = CurrentPassSurface().surface) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
     top += height;
   }
 }
@@ -194,12 +185,13 @@ void DrawScoreHeading() {
   const double titleX = XFromColumn(c, 17) - 85.0 * title.Size / 20 * vb::AnsiLen(ScoreTitle) + Sz(kTitleOffsetX);
   const double titleY = Sz(kTitleOffsetY) + PageOriginY + 1120.0;
 
-  // The window shows the author lines over the score's first line only; the
-  // printed page carries them whatever the window shows.
-  for (Surface* s : EdgeSurfaces()) {
-    PrintAt(*s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
-    if (s == win && !(Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) continue;
-    if (musicShown) PrintAt(*s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
-    if (wordsShown) PrintAt(*s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
-  }
+  // The window shows the author lines over the score's first line only; a
+  // sheet of paper carries them whatever the window shows.
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& s = *pass.surface;
+  PrintAt(s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
+  if (!pass.paper && !(Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) return;
+  if (musicShown) PrintAt(s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
+  if (wordsShown) PrintAt(s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engraving/staff_digit_cells.h"
+#include "engraving/pass_surface.h"
 #include "model/editor_modes.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -78,10 +79,11 @@ std::vector<std::pair<double, double>> StaffLinePieces(double x1, double x2, dou
   return pieces;
 }
 
-void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
-  Surface* out = (PrintFlag == 1 && OutputTarget != nullptr) ? OutputTarget : nullptr;
-  const bool boldPrinter = out != nullptr && Sz(kPlainPrintedStaff) == 0 && IsPrinterTarget(out);
-  if (boldPrinter) out->DrawWidth = 2;
+// The five lines of every shown staff, in pieces around the marks of its
+// digits; a page leaves out the lines left off the paper.
+void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
+  Surface& s = *pass.surface;
+  s.DrawWidth = LedgerPen(pass);
   std::vector<std::vector<TwipsRect>> marks(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i) {
     const int32_t line = MapAt(first + i);
@@ -91,17 +93,16 @@ void DrawStaffLines(Surface& win, int32_t first, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
       int32_t line = MapAt(first + i);
       if (!Cells.Contains(FirstColumn, 5, line)) continue;
+      if (pass.paper && LeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
       double x1 = XFromColumn(FirstColumn, line) + 30, x2 = XFromColumn(ColumnsPerRow, line) - 150;
-      for (const auto& [from, to] : StaffLinePieces(x1, x2, y, marks[static_cast<size_t>(i)])) {
-        win.Line(from, y, to, y, win.ForeColor);
-        if (out != nullptr && !LeftOffPaper(line)) out->Line(from, y, to, y, out->ForeColor);
-      }
+      for (const auto& [from, to] : StaffLinePieces(x1, x2, y, marks[static_cast<size_t>(i)]))
+        s.Line(from, y, to, y, s.ForeColor);
     }
   }
-  if (boldPrinter) out->DrawWidth = 1;
-  win.ForeColor = 0;
-  win.DrawStyle = 0;
+  s.DrawWidth = 1;
+  s.ForeColor = 0;
+  s.DrawStyle = 0;
 }
 
 // Every voice counts as group kind 1 while the system starts are drawn, so
@@ -131,7 +132,7 @@ void DrawSystemStarts(int32_t first, int32_t count) {
     int32_t total = 0;
     int32_t sysFirst = line - line % n;
     for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable(l).LineKind - 1);
-    if (PrintFlag == 1 && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
+    if (CurrentPassSurface().paper && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
     if ((total > 1 && Sz(kLineSettingsMode) == 0) || Sz(kLineSettingsMode) == 1) {
       int32_t x = 1, tc = 1, y = 1;
       DrawBarLine(3, PageOriginX, PageOriginY, 1, 35, x, tc, y, line, i, 252, 2);
@@ -142,20 +143,22 @@ void DrawSystemStarts(int32_t first, int32_t count) {
 }  // namespace
 
 void DrawStaffSkeleton() {
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& win = *pass.surface;
   win.FontName = "宋体";
   win.FontSize = 9 * Zoom;
   const int32_t first = vb::CLng(Sz(kFirstShown));
   const int32_t count = VisibleLineCount();
 
   if (Sz(kPlainNotes) == 0) {
-    if (Sz(kGuideLine) == 1 && Sz(kPrintRunning) == 0) {
+    // The guide line and the line labels help editing.
+    if (pass.editingMarks && Sz(kGuideLine) == 1 && Sz(kPrintRunning) == 0) {
       double x = double(NominalColumnWidth) * FirstNoteColumn + PageOriginX - 60;
       win.Line(x, PageOriginY + LineSlotOffsets(0), x, PageOriginY + LineSlotOffsets(3) + 480, win.ForeColor);
     }
-    if (Sz(kHideLineLabels) == 0) DrawLineLabels(win, first, count);
-    DrawStaffLines(win, first, count);
+    if (pass.editingMarks && Sz(kHideLineLabels) == 0) DrawLineLabels(win, first, count);
+    DrawStaffLines(pass, first, count);
   }
 
   DrawSystemStarts(first, count);

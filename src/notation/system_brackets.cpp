@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engraving/pass_surface.h"
 #include "engraving/redraw_score.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
@@ -39,11 +40,10 @@ void PrintAt(Surface& s, int32_t code, double x, double y) {
 enum class BraceCase { kNone, kWhole, kUpper, kLower };
 
 void DrawBrace(const BarContext& b, double x0) {
-  Surface& win = *MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface& s = *pass.surface;
   const double span = b.Y(27) - b.YAbove(19);
-  win.FontName = "Tvfontw1";
-  win.FontSize = b.Slot == 0 ? 24.0 : 24.0 * span / 1920;
-  const double th = win.TextHeight("1");
+  const double top = b.YAbove(19);
 
   BraceCase which = BraceCase::kNone;
   if ((b.Slot != 0 && b.Slot != b.Visible - 1) || (b.Slot == b.Visible - 1 && b.StepAbove == 0 && b.KindAbove == 3))
@@ -54,56 +54,53 @@ void DrawBrace(const BarContext& b, double x0) {
     which = BraceCase::kLower;
   if (which == BraceCase::kNone) return;
 
-  const double top = b.YAbove(19);
-  switch (which) {
-    case BraceCase::kWhole:
-      PrintAt(win, kBraceUpper, x0 - kBraceLeft, top + span / 4 - th / 2);
-      PrintAt(win, kBraceLower, x0 - kBraceLeft, top + 3 * span / 4 - th / 2);
-      break;
-    case BraceCase::kUpper: PrintAt(win, kBraceUpper, x0 - kBraceLeft, b.Y(23) - 465); break;
-    case BraceCase::kLower: PrintAt(win, kBraceLower, x0 - kBraceLeft, b.Y(23) - 965); break;
-    default: break;
-  }
-
-  if (PrintFlag != 1 || OutputTarget == nullptr) return;
-  Surface& out = *OutputTarget;
-  // Size and places on paper by paper size and lines per page.
+  // The size, and the places of the halves: of a whole brace, of the upper
+  // half that ends a page and of the lower half that starts one. The window
+  // sizes the brace to the staves it joins; a page has its sizes and places
+  // by paper size and lines per page, the staves' spacing of that page.
+  s.FontName = "Tvfontw1";
+  s.FontSize = 24.0 * span / 1920;
+  const double th = s.TextHeight("1");
+  const double y23 = b.Y(23);
+  const double wholeUpper = top + span / 4 - th / 2, wholeLower = top + 3 * span / 4 - th / 2;
   const int32_t perPage = vb::CLng(Sz(kLinesPerPage));
   const bool k16 = Sz(kPaper16K) == 1;
-  double size, wx, w1, w2, ux, uy, lx, ly;
-  const double y23 = b.Y(23);
-  if (!k16 && perPage == 12) {
+  double size = 24.0 * span / 1920, wx = x0 - kBraceLeft, w1 = wholeUpper, w2 = wholeLower;
+  double ux = x0 - kBraceLeft, uy = y23 - 465, lx = x0 - kBraceLeft, ly = y23 - 965;
+  if (!pass.paper) {
+    if (b.Slot == 0) {
+      size = 24.0;
+      s.FontSize = size;
+      const double h = s.TextHeight("1");
+      w1 = top + span / 4 - h / 2;
+      w2 = top + 3 * span / 4 - h / 2;
+    }
+  } else if (!k16 && perPage == 12) {
     size = Zoom * 18; wx = x0 + 30; w1 = y23 - 1400; w2 = y23 - 680; ux = x0 + 30; uy = y23 - 345; lx = x0 + 30; ly = y23 - 680;
   } else if (!k16 && perPage == 16) {
     size = Zoom * 15; wx = x0 + 60; w1 = y23 - 1130; w2 = y23 - 525; ux = x0 + 60; uy = y23 - 345; lx = x0 + 60; ly = y23 - 825;
   } else if (!k16) {
-    size = 24 * span / 1920; wx = x0 - 155; w1 = top + span / 4 - th / 2; w2 = top + 3 * span / 4 - th / 2;
     ux = x0; uy = y23 - 385; lx = x0; ly = y23 - 980;
   } else if (perPage == 12) {
     size = Zoom * 17; wx = x0 + 45; w1 = y23 - 1305; w2 = y23 - 615; ux = x0; uy = y23 - 1560; lx = x0; ly = y23 - 870;
   } else {
     size = Zoom * 22; wx = x0; w1 = y23 - 1742; w2 = y23 - 870; ux = x0; uy = y23 - 380; lx = x0; ly = y23 - 870;
   }
-  out.FontName = "Tvfontw1";
-  out.FontSize = size;
+  s.FontSize = size;
   switch (which) {
     case BraceCase::kWhole:
-      PrintAt(out, kBraceUpper, wx, w1);
-      PrintAt(out, kBraceLower, wx, w2);
+      PrintAt(s, kBraceUpper, wx, w1);
+      PrintAt(s, kBraceLower, wx, w2);
       break;
-    case BraceCase::kUpper: PrintAt(out, kBraceUpper, ux, uy); break;
-    case BraceCase::kLower: PrintAt(out, kBraceLower, lx, ly); break;
+    case BraceCase::kUpper: PrintAt(s, kBraceUpper, ux, uy); break;
+    case BraceCase::kLower: PrintAt(s, kBraceLower, lx, ly); break;
     default: break;
   }
 }
 
 void DrawBracket(const BarContext& b, double x0) {
-  Surface& win = *MainSurface;
-  win.FontName = "Tvfontw1";
-  win.FontSize = kBracketSize;
-  const double th = win.TextHeight("1");
-  const double w117 = win.TextWidth(CharText(kBracketTop));
-  const double w118 = win.TextWidth(CharText(kBracketBottom));
+  const PassSurface pass = CurrentPassSurface();
+  Surface& s = *pass.surface;
   const double top = b.Top, bottom = b.Bottom;
 
   // The top hook only where the run starts on this page.
@@ -113,36 +110,38 @@ void DrawBracket(const BarContext& b, double x0) {
   const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(first - 1)) > 0;
   const bool bottomHook = !b.GoesOnBelow;
 
-  if (topHook) PrintAt(win, kBracketTop, x0 - w117 / 2, top - th / 2);
-  if (bottomHook) PrintAt(win, kBracketBottom, x0 - w118 / 2, bottom - th / 2);
-  win.Line(x0 - 0.3 * w117, top + 30, x0 - 0.3 * w117, bottom - 30, win.ForeColor);
-
-  if (PrintFlag != 1 || OutputTarget == nullptr) return;
-  Surface& out = *OutputTarget;
-  out.FontName = "Tvfontw1";
-  out.FontSize = Zoom * 18;
-  const std::string font = out.FontName;
-  const double size = out.FontSize;
-  if (topHook) {
-    double h = GlyphHeight(font, size, kBracketTop);
-    PrintAt(out, kBracketTop, x0 - 55, top - h / 2);
+  s.FontName = "Tvfontw1";
+  if (!pass.paper) {
+    // The hooks centred on the staves' left edge, the stroke a third of a
+    // hook's width inside it, four pixels wide.
+    s.FontSize = kBracketSize;
+    const double th = s.TextHeight("1");
+    const double w117 = s.TextWidth(CharText(kBracketTop));
+    const double w118 = s.TextWidth(CharText(kBracketBottom));
+    if (topHook) PrintAt(s, kBracketTop, x0 - w117 / 2, top - th / 2);
+    if (bottomHook) PrintAt(s, kBracketBottom, x0 - w118 / 2, bottom - th / 2);
+    s.DrawWidth = kSystemStartPen;
+    s.Line(x0 - 0.3 * w117, top + 30, x0 - 0.3 * w117, bottom - 30, s.ForeColor);
+    return;
   }
-  if (bottomHook) {
-    double h = GlyphHeight(font, size, kBracketBottom);
-    PrintAt(out, kBracketBottom, x0 - 55, bottom - h / 2);
-  }
-  out.DrawWidth = vb::CLng(GlyphWidthTwips(font, size, kBracketTop) * 0.35 / 15);
-  if (IsPrinterTarget(&out))
-    out.DrawWidth = vb::CLng(GlyphWidthScaled(font, size, kBracketTop, 0.35) / out.PenUnitPixels());
-  if (PrintMode == 4) out.DrawWidth = 5;
-  out.Line(x0 - 30, top + 30, x0 - 30, bottom - 30, out.ForeColor);
-  out.DrawWidth = OutputPen(3);
+  // On a page the hooks by their own heights, the stroke as thick as a
+  // third of a hook's width.
+  s.FontSize = Zoom * 18;
+  const std::string font = s.FontName;
+  const double size = s.FontSize;
+  if (topHook) PrintAt(s, kBracketTop, x0 - 55, top - GlyphHeight(font, size, kBracketTop) / 2);
+  if (bottomHook) PrintAt(s, kBracketBottom, x0 - 55, bottom - GlyphHeight(font, size, kBracketBottom) / 2);
+  s.DrawWidth = vb::CLng(GlyphWidthTwips(font, size, kBracketTop) * 0.35 / 15);
+  if (IsPrinterTarget(&s)) s.DrawWidth = vb::CLng(GlyphWidthScaled(font, size, kBracketTop, 0.35) / s.PenUnitPixels());
+  if (PrintMode == 4) s.DrawWidth = 5;
+  s.Line(x0 - 30, top + 30, x0 - 30, bottom - 30, s.ForeColor);
+  s.DrawWidth = OutputPen(3);
 }
 
 }  // namespace
 
 void DrawSystemBracket(const BarContext& b) {
-  if (MainSurface == nullptr) return;
+  if (CurrentPassSurface().surface == nullptr) return;
   const double x0 = XFromColumn(FirstColumn, b.GridLine);
   if (b.KindHere == 3) DrawBrace(b, x0);
   else DrawBracket(b, x0);
@@ -158,14 +157,10 @@ double SystemBracketLeft(int32_t kind, double x0) {
 }
 
 void DrawSystemStartLine(const BarContext& b) {
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return;
+  Surface& s = *pass.surface;
   const double x0 = XFromColumn(FirstColumn, b.GridLine);
-  win.DrawWidth = 1;
-  win.Line(x0 + 25, b.Top + 15, x0 + 25, b.Bottom, win.ForeColor);
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    OutputTarget->DrawWidth = OutputPen(3);
-    OutputTarget->Line(x0 + 25, b.Top + 15, x0 + 25, b.Bottom, OutputTarget->ForeColor);
-    OutputTarget->DrawWidth = OutputPen(3);
-  }
+  s.DrawWidth = pass.paper ? OutputPen(3) : 1;
+  s.Line(x0 + 25, b.Top + 15, x0 + 25, b.Bottom, s.ForeColor);
 }

@@ -1,5 +1,6 @@
 // The score's initial tempo over the first staff line of the first page: the
 // tempo note glyph and the number beside it.
+#include "engraving/pass_surface.h"
 #include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include <QRectF>
@@ -26,7 +27,8 @@ constexpr double kTempoClearance = 30;
 
 // The mark does not depend on the line the pass is drawing.
 void DrawTempoMark(int32_t, int32_t) {
-  Surface* win = MainSurface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* win = pass.surface;
   if (win != nullptr) win->FontName = TextFont;
   if (Sz(kFirstShown) != 0 || Sz(kHideTempoMark) != 0) return;
 
@@ -66,26 +68,23 @@ void DrawTempoMark(int32_t, int32_t) {
     }
   }
 
+  // The note's cell centred on (xg, yg): on the window the atlas picture at
+  // whole pixels, on a page the font's character.
   if (win != nullptr) {
-    BitBltGlyph(*win, vb::CLng(xg / 15 - w / 2), vb::CLng(yg / 15 - h / 2), kTempoGlyph);
+    if (pass.atlasGlyphs) {
+      BitBltGlyph(*win, vb::CLng(xg / 15 - w / 2), vb::CLng(yg / 15 - h / 2), kTempoGlyph);
+    } else {
+      win->CurrentX = xg - 15 * w / 2;
+      win->CurrentY = yg - 15 * h / 2;
+      win->FontName = "Tvfontw1";
+      win->FontSize = 20 * Zoom;
+      PrintMusicChar(*win, kTempoGlyph);
+      win->FontName = TextFont;
+    }
     win->CurrentX = numberX;
     win->CurrentY = numberY;
     win->FontSize = 11 * Zoom;
     win->Print(tempo);
-  }
-
-  if (PrintFlag == 1 && OutputTarget != nullptr) {
-    Surface* out = OutputTarget;
-    out->CurrentX = xg - 15 * w / 2;
-    out->CurrentY = yg - 15 * h / 2;
-    out->FontName = "Tvfontw1";
-    out->FontSize = 20 * Zoom;
-    PrintMusicChar(*out, kTempoGlyph);
-    out->CurrentX = numberX;
-    out->CurrentY = numberY;
-    out->FontName = TextFont;
-    out->FontSize = 11 * Zoom;
-    out->Print(tempo);
   }
 
   CurrentGlyph = savedGlyph;

@@ -173,11 +173,11 @@ TEST_F(ClefKeyTest, MetreSignStandsInTheSignPlace) {
   EXPECT_DOUBLE_EQ(win.Prints("4 ")[0].x1, h + 130);
 }
 
-TEST_F(ClefKeyTest, PrintingCopiesClefToWindowAndDrawsItOnPaper) {
+TEST_F(ClefKeyTest, PrintingDrawsTheClefOnThePaperOnly) {
   PrintFlag = 1;
   int32_t y = vb::CLng(Y(25, 2));
   DrawLineStartClef(0, 2, 1000, y, 2);
-  EXPECT_EQ(win.Chars(164).size(), 1u);
+  EXPECT_TRUE(win.ops.empty());
   auto paper = out.Chars(164);
   ASSERT_EQ(paper.size(), 1u);
   EXPECT_EQ(out.Chars(51).size(), 2u);

@@ -56,8 +56,9 @@ TEST_F(RedrawScoreTest, PassSwitchesItalicAndBoldOff) {
     win.FontItalic = win.FontBold = true;
     out.FontItalic = out.FontBold = true;
     RedrawScore(0, 0, 0, 0);
-    EXPECT_FALSE(win.FontItalic);
-    EXPECT_FALSE(win.FontBold);
+    // The pass's surface only: the window while editing, the page while printing.
+    EXPECT_EQ(win.FontItalic, printing == 1);
+    if (printing == 0) EXPECT_FALSE(win.FontBold);
     EXPECT_EQ(out.FontItalic, printing == 0);
     EXPECT_EQ(out.FontBold, printing == 0);
   }
@@ -395,8 +396,15 @@ TEST_F(RedrawScoreMoreTest, ErrorHandlerFallsBackToTheDefaultNoteFont) {
   HandleRedrawError(FontUnavailable("missing"));
   ASSERT_EQ(Boxes().shown.size(), 1u);
   EXPECT_NE(Boxes().shown[0].prompt.find("楷体"), std::string::npos);
-  EXPECT_EQ(win.FontName, DefaultNoteFont);
+  EXPECT_EQ(win.FontName, "楷体");  // the window is not drawn while printing
   EXPECT_EQ(out.FontName, DefaultNoteFont);
+  PrintFlag = 0;
+  Boxes().shown.clear();
+  HandleRedrawError(FontUnavailable("missing"));
+  EXPECT_EQ(win.FontName, DefaultNoteFont);
+  PrintFlag = 1;
+  Boxes().shown.clear();
+  HandleRedrawError(FontUnavailable("missing"));
   // Any other fault changes nothing and asks nothing; it is a drawing fault
   // and counts, the font failure does not.
   win.FontName = "楷体";

@@ -165,11 +165,14 @@ TEST_F(SlopedLinksTest, NoStemsAtTheLineEnd) {
 
 TEST_F(SlopedLinksTest, BlueWhenAskedAndNeverOnThePrintedPage) {
   Sz(1020) = 1;
-  PrintFlag = 1;
   Draw({{10, 20, 8, -5}, {11, 20, 8, -2}});
   ASSERT_EQ(Lines().size(), 3u);
   for (const DrawOp& op : Lines()) EXPECT_EQ(op.color, RGB(0, 0, 255));
   EXPECT_EQ(win.ForeColor, 0u);
+  win.ops.clear();
+  PrintFlag = 1;
+  Draw({{10, 20, 8, -5}, {11, 20, 8, -2}});
+  EXPECT_TRUE(win.ops.empty());
   EXPECT_TRUE(out.Of(DrawOp::kLine).empty());
 }
 

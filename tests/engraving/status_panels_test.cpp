@@ -72,7 +72,8 @@ TEST_F(StatusPanelsTest, PrintedLabelGoesToPaperOnly) {
   DrawInstrumentLabel(FirstColumn, 45, 0, PageOriginX, PageOriginY, 0, 0);
   EXPECT_EQ(out.Prints("大钢琴").size(), 1u);
   EXPECT_TRUE(win.Of(DrawOp::kPrint).empty());
-  EXPECT_EQ(win.FontName, "Tvfontw1");
+  EXPECT_EQ(win.FontName, "宋体");
+  EXPECT_EQ(out.FontName, "Tvfontw1");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(TextMarksTest, FreeTextFontIsResetAfterwards) {
   EXPECT_EQ(out.Prints("x").size(), 1u);
   EXPECT_FALSE(out.FontBold);
   EXPECT_FALSE(out.FontItalic);
-  EXPECT_FALSE(win.FontBold);
+  EXPECT_TRUE(win.FontBold);  // the window is not touched while a page is drawn
 }
 
 TEST_F(TextMarksTest, FreeTextBeginningWithSeparatorDrawsNothing) {

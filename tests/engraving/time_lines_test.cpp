@@ -203,26 +203,33 @@ TEST_F(TimeLines, BlueWhenTheLinkColourIsSet) {
   EXPECT_EQ(screen.lines[0].color, RGB(0, 0, 255));
 }
 
-TEST_F(TimeLines, PrintingDrawsOnBothSurfaces) {
+TEST_F(TimeLines, PrintingDrawsOnThePageOnlyWhereTheWindowDoes) {
+  Digit(10, 1, 64);
+  Digit(11, 2, 64);
+  Call(11);
+  ASSERT_EQ(screen.lines.size(), 1u);
+  const auto onWindow = screen.lines[0];
+  screen.lines.clear();
+
   NotesTestSurface printer(true, 2.4);  // 600 dpi
   OutputTarget = &printer;
   PrintFlag = 1;
   printer.DrawWidth = 7;
-  Digit(10, 1, 64);
-  Digit(11, 2, 64);
   Call(11);
-  EXPECT_EQ(screen.lines.size(), 1u);
+  EXPECT_TRUE(screen.lines.empty());
   ASSERT_EQ(printer.lines.size(), 1u);
-  EXPECT_EQ(printer.lines[0].x1, screen.lines[0].x1);
+  EXPECT_EQ(printer.lines[0].x1, onWindow.x1);
+  EXPECT_EQ(printer.lines[0].y1, onWindow.y1);
   EXPECT_EQ(printer.lines[0].width, 2);
 
-  // The preview picture's pen is not touched.
+  // The preview picture draws them a pixel wide, as the window does.
   NotesTestSurface preview;
   preview.DrawWidth = 3;
   OutputTarget = &preview;
   Call(11);
   ASSERT_EQ(preview.lines.size(), 1u);
-  EXPECT_EQ(preview.lines[0].width, 3);
+  EXPECT_EQ(preview.lines[0].width, 1);
+  EXPECT_TRUE(screen.lines.empty());
   OutputTarget = &output;
 }
 

@@ -189,13 +189,13 @@ TEST_F(ArcDrawingTest, BracketsAndLines) {
   EXPECT_DOUBLE_EQ(window.lines[0].y1, YFromRowLine(20, 0) - 15);
 }
 
-TEST_F(ArcDrawingTest, PrintingDrawsCirclePathOnBothSurfaces) {
+TEST_F(ArcDrawingTest, PrintingDrawsTheCirclePathOnThePageOnly) {
   PrintFlag = 1;
   PrintMode = 4;
   float x1 = 5, x2 = 9;
   int32_t out = 0;
   DrawArc(x1, 20, x2, 20, 0, 0, out);
-  EXPECT_EQ(window.circles.size(), 1u);
+  EXPECT_TRUE(window.circles.empty());
   EXPECT_EQ(target.circles.size(), 1u);
   EXPECT_EQ(target.DrawWidth, 1);  // 3 / 4 of a pixel, rounded
 }

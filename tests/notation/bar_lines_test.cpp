@@ -211,7 +211,7 @@ TEST_F(PrintedBarsTest, DoubleBarPutsItsSecondLineLeftOnPaper) {
     auto second = out.VerticalLinesAt(X - 50);
     ASSERT_EQ(second.size(), 1u) << col;
     EXPECT_EQ(second[0].width, 3);
-    EXPECT_EQ(win.VerticalLinesAt(X + 30).size(), 1u) << col;
+    EXPECT_TRUE(win.VerticalLinesAt(X + 30).empty()) << col;  // the window is not drawn while printing
   }
 }
 
@@ -232,8 +232,8 @@ TEST_F(PrintedBarsTest, RepeatEndOnPrinterAndPreview) {
   auto dots = out.Chars(121);
   ASSERT_EQ(dots.size(), 2u);
   EXPECT_DOUBLE_EQ(dots[0].x1, X - 65);
-  // The window copy shows the paper offsets as well.
-  EXPECT_EQ(win.VerticalLinesAt(X + 115).size(), 1u);
+  // Nothing of the page reaches the window.
+  EXPECT_TRUE(win.Of(DrawOp::kLine).empty());
 
   TestRecordingSurface preview;
   ResetScoreForDrawing(1, 5);
@@ -258,7 +258,7 @@ TEST_F(PrintedBarsTest, FineAtPageEndOfContinuingRunHasNoPaperText) {
   StartPrinting(out, 1);
   RedrawScore(0, 0, 0, 0);
   EXPECT_TRUE(out.Prints("FINE").empty());
-  EXPECT_EQ(win.Prints("FINE").size(), 1u);
+  EXPECT_TRUE(win.Prints("FINE").empty());
 }
 
 TEST_F(PrintedBarsTest, FilteredLineLosesSystemStartOnPaper) {

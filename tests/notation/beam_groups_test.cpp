@@ -220,14 +220,24 @@ TEST_F(BeamGroups, BlueOnScreenOnlyWhileTheLinkColourIsSet) {
   EXPECT_EQ(screen.ForeColor, RGB(0, 0, 0));
 }
 
-TEST_F(BeamGroups, PrintingDrawsOnBothSurfaces) {
+TEST_F(BeamGroups, PrintingDrawsOnThePageOnlyWhatTheWindowShows) {
+  Group(10, {22, 22}, {24, 24});
+  Draw(11, 22);
+  const auto onWindow = screen.lines;
+  ASSERT_EQ(onWindow.size(), 5u);
+  screen.lines.clear();
   BeamTestSurface printer;
   OutputTarget = &printer;
   PrintFlag = 1;
-  Group(10, {22, 22}, {24, 24});
   Draw(11, 22);
-  EXPECT_EQ(printer.lines.size(), screen.lines.size());
-  EXPECT_EQ(printer.lines.size(), 5u);
+  EXPECT_TRUE(screen.lines.empty());
+  ASSERT_EQ(printer.lines.size(), onWindow.size());
+  for (size_t i = 0; i < onWindow.size(); ++i) {
+    EXPECT_EQ(printer.lines[i].x1, onWindow[i].x1) << i;
+    EXPECT_EQ(printer.lines[i].y1, onWindow[i].y1) << i;
+    EXPECT_EQ(printer.lines[i].x2, onWindow[i].x2) << i;
+    EXPECT_EQ(printer.lines[i].y2, onWindow[i].y2) << i;
+  }
 }
 
 // No line clears every head (notes of one column give no line at all): the

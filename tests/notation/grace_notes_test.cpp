@@ -161,26 +161,27 @@ TEST_F(GraceNotesTest, ThreeDotCodesDrawNoDotsAndDotsBelowStandUnderTheUnderline
   EXPECT_GT(win.Chars(93)[0].y1 + 200, PY(18.5));
 }
 
-TEST_F(GraceNotesTest, WhilePrintingGlyphsGoToOutputAndHookToWindow) {
-  PrintFlag = 1;
+TEST_F(GraceNotesTest, WhilePrintingThePageGetsWhatTheWindowGets) {
   List(2, {1}, 64, 60);
   DrawGraceNotes(20, 20, 2);
-  auto digit = out.Prints("1");
-  ASSERT_EQ(digit.size(), 1u);
-  EXPECT_NEAR(digit[0].x1, PX(19.4), 1e-6);
-  EXPECT_NEAR(digit[0].y1, PY(18.5) + 30, 1e-6);
-  EXPECT_EQ(digit[0].size, 7);
-  ASSERT_EQ(out.Chars(81).size(), 1u);
-  EXPECT_NEAR(out.Chars(81)[0].y1, PY(20) - 420, 1e-6);
-  ASSERT_EQ(out.Chars(93).size(), 1u);
-  EXPECT_NEAR(out.Chars(93)[0].y1, PY(17.2) - 420, 1e-6);
-  EXPECT_TRUE(out.Of(DrawOp::kLine).empty());
-  EXPECT_TRUE(out.Of(DrawOp::kCircle).empty());
+  const auto onWindow = win.ops;
+  // The digit, its octave dot, the underline and the hook.
+  ASSERT_EQ(win.Of(DrawOp::kPrint).size(), 1u);
+  ASSERT_FALSE(win.Of(DrawOp::kChar).empty());
+  ASSERT_EQ(win.Of(DrawOp::kLine).size(), 2u);
+  ASSERT_EQ(win.Of(DrawOp::kCircle).size(), 1u);
+  win.ops.clear();
 
-  EXPECT_TRUE(win.Of(DrawOp::kPrint).empty());
-  EXPECT_TRUE(win.Of(DrawOp::kChar).empty());
-  EXPECT_EQ(win.Of(DrawOp::kLine).size(), 1u);
-  EXPECT_EQ(win.Of(DrawOp::kCircle).size(), 1u);
+  PrintFlag = 1;
+  DrawGraceNotes(20, 20, 2);
+  EXPECT_TRUE(win.ops.empty());
+  ASSERT_EQ(out.ops.size(), onWindow.size());
+  for (size_t i = 0; i < onWindow.size(); ++i) {
+    EXPECT_EQ(out.ops[i].kind, onWindow[i].kind) << i;
+    EXPECT_EQ(out.ops[i].text, onWindow[i].text) << i;
+    EXPECT_DOUBLE_EQ(out.ops[i].x1, onWindow[i].x1) << i;
+    EXPECT_DOUBLE_EQ(out.ops[i].y1, onWindow[i].y1) << i;
+  }
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ TEST_F(MetreFractionTest, NothingWhenHiddenOrUnchanged) {
   }
 }
 
-TEST_F(MetreFractionTest, PrintingAlsoPrintsOnTheOutput) {
+TEST_F(MetreFractionTest, PrintingPrintsOnThePageOnlyWhereTheWindowDoes) {
   Sz(1191) = 1;
   Sz(412) = 6;
   Sz(413) = 8;
   Zoom = 0.8f;
+  DrawMetreFraction(FirstColumn, 45, 0, 0, 0, 1, 0);
   PrintFlag = 1;
   DrawMetreFraction(FirstColumn, 45, 0, 0, 0, 1, 0);
   PrintFlag = 0;

@@ -70,16 +70,14 @@ TEST_F(OctaveLineTest, EndInLastColumnIsFoundButNotBeyondIt) {
   EXPECT_TRUE(win.ops.empty());
 }
 
-TEST_F(OctaveLineTest, WhilePrintingBothSurfacesAndBothSolidAfterwards) {
+TEST_F(OctaveLineTest, WhilePrintingThePageOnlyAndSolidAfterwards) {
   PrintFlag = 1;
   Put(10, 30, 1, 127);
   Put(20, 30, 1, 129);
   DrawOctaveLine(10, 30, 1);
-  ASSERT_EQ(win.Of(DrawOp::kLine).size(), 1u);
+  EXPECT_TRUE(win.Of(DrawOp::kLine).empty());
   ASSERT_EQ(out.Of(DrawOp::kLine).size(), 1u);
-  EXPECT_EQ(winStyles, std::vector<int>{2});
   EXPECT_EQ(outStyles, std::vector<int>{2});
-  EXPECT_EQ(win.DrawStyle, 0);
   EXPECT_EQ(out.DrawStyle, 0);
 }
 

@@ -193,7 +193,7 @@ TEST_F(OldSpanTest, SpanTextAndTupletNumberReachThePageButLabelsDoNot) {
   Draw(9, 20);
   ASSERT_EQ(target.prints.size(), 1u);
   EXPECT_EQ(target.prints[0].text, "渐强");
-  EXPECT_DOUBLE_EQ(target.prints[0].x, X(5));
+  EXPECT_DOUBLE_EQ(target.prints[0].x, X(5) + 30);  // clear of the bracket's hook, as on the window
   EXPECT_FLOAT_EQ(target.prints[0].size, 8);
   EXPECT_EQ(target.lines.size(), 3u);  // the bracket with both hooks
   EXPECT_TRUE(target.circles.empty());

@@ -64,9 +64,10 @@ TEST_F(PartNamesHeadingTest, LabelAndVoiceTextEndTogether) {
   EXPECT_DOUBLE_EQ(a[0].y1, b[0].y1);
 }
 
-TEST_F(PartNamesHeadingTest, PrintingRepeatsTheTextsOnTheOutput) {
-  PrintFlag = 1;
+TEST_F(PartNamesHeadingTest, APrintedLabelStandsWhereTheWindowShowsIt) {
   PartNames(0) = "Pn";  // short enough to stand clear of the paper's edge
+  DrawPartName(0, 0);
+  PrintFlag = 1;
   DrawPartName(0, 0);
   PrintFlag = 0;
   auto w = win.Prints("Pn"), o = out.Prints("Pn");
@@ -133,6 +134,7 @@ TEST_F(PartNamesHeadingTest, TitleTakesTheTitleFont) {
     TextStyles.Entry[1] = k.style;
     win.ops.clear();
     out.ops.clear();
+    DrawScoreHeading();
     PrintFlag = 1;
     DrawScoreHeading();
     PrintFlag = 0;
@@ -204,12 +206,15 @@ TEST_F(PartNamesHeadingTest, SecondLineOfFirstSystemShowsTitleOnlyOnTheWindow) {
   MusicBy = "作曲：张三";
   WordsBy = "作词：李四";
   Sz(61) = 1;
-  PrintFlag = 1;
   DrawScoreHeading();
-  PrintFlag = 0;
   EXPECT_EQ(win.Prints("Song").size(), 1u);
   EXPECT_TRUE(win.Prints(MusicBy).empty());
   EXPECT_TRUE(win.Prints(WordsBy).empty());
+  win.ops.clear();
+  PrintFlag = 1;
+  DrawScoreHeading();
+  PrintFlag = 0;
+  EXPECT_TRUE(win.ops.empty());
   EXPECT_EQ(out.Prints("Song").size(), 1u);
   EXPECT_EQ(out.Prints(MusicBy).size(), 1u);
   EXPECT_EQ(out.Prints(WordsBy).size(), 1u);

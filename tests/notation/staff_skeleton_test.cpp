@@ -120,14 +120,18 @@ TEST_F(StaffSkeletonTest, SingleStaffLabelsCountDisplayPositions) {
   EXPECT_EQ(win.Of(DrawOp::kPrint).size(), static_cast<size_t>(VisibleLineCount()));
 }
 
-TEST_F(StaffSkeletonTest, LabelsStayOnTheWindowWhenPrinting) {
+TEST_F(StaffSkeletonTest, LabelsShowOnTheWindowOnly) {
   ResetScoreForDrawing(2, 5);
   PrintFlag = 1;
   PrintMode = 1;
   DrawStaffSkeleton();
   EXPECT_EQ(Texts(out), 0u);
-  EXPECT_GT(Texts(win), 0u);
   EXPECT_EQ(HorizontalLines(out), 5u * ScreenLineCount);
+  EXPECT_EQ(Texts(win) + HorizontalLines(win), 0u);
+  // The window's own pass shows them.
+  PrintFlag = 0;
+  DrawStaffSkeleton();
+  EXPECT_GT(Texts(win), 0u);
   PrintFlag = 0;
 }
 
@@ -139,7 +143,7 @@ TEST_F(StaffSkeletonTest, FilteredLineLosesStaffLinesOnPaper) {
   PrintMode = 1;
   DrawStaffSkeleton();
   EXPECT_EQ(HorizontalLines(out), 5u * (ScreenLineCount - 1));
-  EXPECT_EQ(HorizontalLines(win), 5u * ScreenLineCount);
+  EXPECT_EQ(HorizontalLines(win), 0u);
   PrintFlag = 0;
 }
 
@@ -154,7 +158,8 @@ TEST_F(StaffSkeletonTest, BoldStaffLinesOnThePrinterOnly) {
   OutputTarget = &preview;
   PrintMode = 4;
   DrawStaffSkeleton();
-  for (const auto& op : preview.Of(DrawOp::kLine)) EXPECT_EQ(op.width, 3);
+  // The preview picture draws them a pixel wide, as the window does.
+  for (const auto& op : preview.Of(DrawOp::kLine)) EXPECT_EQ(op.width, 1);
   PrintFlag = 0;
 }
 

@@ -49,11 +49,11 @@ TEST_F(TempoMarkTest, LaterViewOrSwitchedOffDrawsNothingButSetsTheFont) {
   }
 }
 
-TEST_F(TempoMarkTest, PrintingDrawsTheMarkAgainOnTheOutput) {
+TEST_F(TempoMarkTest, PrintingDrawsTheMarkOnThePageOnly) {
   PrintFlag = 1;
   DrawTempoMark(0, 0);
   PrintFlag = 0;
-  EXPECT_EQ(win.Chars(91).size(), 1u);
+  EXPECT_TRUE(win.Chars(91).empty());
   const double xg = XFromColumnPosDraw(FirstNoteColumn + 0.8, 1), yg = Y(11, 0);
   auto g = out.Chars(91);
   ASSERT_EQ(g.size(), 1u);
