@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engraving/redraw_score.h"
 #include "engraving/status_panels.h"
@@ -30,36 +31,25 @@ namespace {
 
 VbArray<int32_t, 0, 16> SavedGroupKinds;
 
-// Where the lines after a bar's main line and the repeat dots stand, in
-// twips from the main line (the second line's reference x first, then the
-// line or dot from it). They follow each surface's pens: the window draws
-// whole pixels, a thick line two of them; the printer's thick pen is eight
-// of its units, the preview's two of its coarser pixels.
-struct BarLineShape {
-  double closingX;       // reference of 242, 244, 245, 246, 251 (thick second line)
-  double openingX;       // reference of 241, 250
-  double doubleRepeatX;  // reference of 249
-  double thinX;          // a thin second line from its reference
-  double thirdX;         // the third line of 249, from its reference moved 15 right
-  double openingDotX;    // the dots of 241
-  double closingDotX;    // the dots of 242
-  double doubleDotX[2];  // the dots of 249
-  double fineLeft;       // FINE starts this far left of the reference
-  double dsLeft;         // D.S. and D.C.
-  double textDrop;       // below the bar's bottom
-};
+// The places of a bar's lines and repeat dots follow from the surface's
+// pens, so that the gaps between them are the same on the window and on
+// paper: a thin line is three units of the printed page (a pixel on the
+// window), a thick one eight (two pixels).
+constexpr double kBarLineGap = 30;  // between two lines, edge to edge
+constexpr double kBarDotGap = 30;   // between a line and a repeat dot
+constexpr double kBarDotRadius = 22;
 
-constexpr BarLineShape kWindowBars{25, 0, 30, 30, 30, 89, -59, {89, -119}, 165, 160, 0};
-constexpr BarLineShape kPrinterBars{90, -15, 75, -50, -15, 40, -155, {15, -170}, 205, 230, 10};
-constexpr BarLineShape kPreviewBars{90, 15, 110, -50, -15, 40, -155, {15, -170}, 205, 230, 10};
-
-const BarLineShape& BarLineShapeOf(const PassSurface& pass) {
-  if (!pass.paper) return kWindowBars;
-  return IsPrinterTarget(pass.surface) ? kPrinterBars : kPreviewBars;
+// A pen's width in twips on a surface.
+double PenTwips(const Surface& s, int pen) {
+  return std::max(1.0, pen * s.PenUnitPixels()) * s.TwipsPerPixelX();
 }
 
-// A pen of n units of the printed page on the pass surface.
-int BarPen(const PassSurface& pass, int n) { return pass.paper ? OutputPen(n) : 1; }
+// A pen of n units of the printed page on the pass surface: the thin
+// line's, or with n = 8 the thick line's.
+int BarPen(const PassSurface& pass, int n) {
+  if (pass.paper) return OutputPen(n);
+  return n >= 8 ? 2 : 1;
+}
 constexpr uint32_t kBlack = 0;
 
 int32_t Parts() {
@@ -239,112 +229,96 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
 
 // --- the kinds ---------------------------------------------------------------
 
+namespace {
+
+// A thin line from the staff's top to the run's bottom, and a thick one a
+// little shorter at both ends.
+void ThinBarLine(Surface& s, const PassSurface& pass, double x, double T, double B) {
+  s.DrawWidth = BarPen(pass, 3);
+  s.Line(x, T + 15, x, B, s.ForeColor);
+}
+
+void ThickBarLine(Surface& s, const PassSurface& pass, double x, double T, double B) {
+  s.DrawWidth = BarPen(pass, 8);
+  s.Line(x, T + (SysInfoValue == 1 ? 30 : 15), x, B - 15, s.ForeColor);
+}
+
+bool OpensWithThickLine(int32_t kind) { return kind == 241 || kind == 250; }
+
+}  // namespace
+
 void DrawBarMainLine(const BarContext& b, int32_t kind) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
-  const double X = b.X, T = b.Top, B = b.Bottom;
-  // The window's start repeat and end bar open with a thick line; a page
-  // draws every main line thin and thickens the second line instead.
-  if ((kind == 241 || kind == 250) && !pass.paper) {
-    s.DrawWidth = 2;
-    s.Line(X, T + (SysInfoValue == 1 ? 30 : 15), X, B - 15, s.ForeColor);
-  } else {
-    s.DrawWidth = BarPen(pass, 3);
-    s.Line(X, T + 15, X, B, s.ForeColor);
-  }
+  // A start repeat and kind 250 open with their thick line on the bar's x.
+  if (OpensWithThickLine(kind)) ThickBarLine(s, pass, b.X, b.Top, b.Bottom);
+  else ThinBarLine(s, pass, b.X, b.Top, b.Bottom);
 }
 
 void DrawBarSecondLines(const BarContext& b, int32_t kind) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
-  const BarLineShape& shape = BarLineShapeOf(pass);
   const double X = b.X, T = b.Top, B = b.Bottom;
   s.DrawWidth = BarPen(pass, 3);
   if (kind == 4 || kind == 247) return;
 
-  double x = X;
-  bool thick = false;
+  const double thin = PenTwips(s, BarPen(pass, 3)), thick = PenTwips(s, BarPen(pass, 8));
+  // Centre to centre of two lines side by side.
+  auto next = [](double a, double c) { return a / 2 + kBarLineGap + c / 2; };
+  double last = X, lastWidth = thin;  // the rightmost line drawn
   switch (kind) {
-    case 242: case 244: case 245: case 246: case 251:
-      x = X + shape.closingX;
-      thick = true;
+    case 242: case 244: case 245: case 246: case 251:  // thin, thick
+      last = X + next(thin, thick);
+      lastWidth = thick;
+      ThickBarLine(s, pass, last, T, B);
       break;
-    case 241: case 250:
-      x = X + shape.openingX;
-      thick = pass.paper;
+    case 241: case 250:  // thick (the main line), thin
+      last = X + next(thick, thin);
+      ThinBarLine(s, pass, last, T, B);
       break;
-    case 249:
-      x = X + shape.doubleRepeatX;
-      thick = true;
+    case 249: {  // thin, thick, thin
+      const double middle = X + next(thin, thick);
+      ThickBarLine(s, pass, middle, T, B);
+      last = middle + next(thick, thin);
+      ThinBarLine(s, pass, last, T, B);
       break;
+    }
     default:  // 243, 248: two thin lines
+      last = X + next(thin, thin);
+      ThinBarLine(s, pass, last, T, B);
       break;
-  }
-
-  // The second line.
-  if (!thick) {
-    s.DrawWidth = BarPen(pass, 3);
-    s.Line(x + shape.thinX, T + 15, x + shape.thinX, B, s.ForeColor);
-  } else if (!pass.paper) {
-    s.DrawWidth = 2;
-    s.Line(x + 25, T + (SysInfoValue == 1 ? 30 : 15), x + 25, B - 15, s.ForeColor);
-  } else {
-    s.DrawWidth = BarPen(pass, 8);
-    if (IsPrinterTarget(&s)) s.Line(x - 35, T + 23, x - 35, B - 8, s.ForeColor);
-    else if (SysInfoValue == 1) s.Line(x - 50, T + 30, x - 50, B - 15, s.ForeColor);
-    else s.Line(x - 45, T + 15, x - 45, B - 15, s.ForeColor);
   }
   s.DrawWidth = BarPen(pass, 3);
 
-  // The third line of the double repeat.
-  if (kind == 249) {
-    x += 15;
-    s.Line(x + shape.thirdX, T + 15, x + shape.thirdX, B, s.ForeColor);
-  }
-
-  s.DrawWidth = BarPen(pass, 6);
-
-  // Repeat dots on every line of the run, at rows 21.5 and 24.5: on the
-  // window filled circles, on a page the music font's dot.
+  // Repeat dots on every line of the run, at rows 21.5 and 24.5: after the
+  // last line of a start repeat, before the first of an end repeat.
   if (kind == 241 || kind == 242 || kind == 249) {
-    double dotX[2] = {0, 0};
-    int dots = 1;
-    if (kind == 241) dotX[0] = x + shape.openingDotX;
-    else if (kind == 242) dotX[0] = x + shape.closingDotX;
-    else {
-      dotX[0] = x + shape.doubleDotX[0];
-      dotX[1] = x + shape.doubleDotX[1];
-      dots = 2;
-    }
-    if (!pass.paper) s.FillStyle = 0;
+    std::vector<double> dots;
+    const double reach = kBarDotGap + kBarDotRadius;
+    if (kind != 242) dots.push_back(last + lastWidth / 2 + reach);
+    if (kind != 241) dots.push_back(X - thin / 2 - reach);
+    const int savedFill = s.FillStyle;
+    const uint32_t savedFillColor = s.FillColor;
+    s.FillStyle = 0;
+    s.FillColor = s.ForeColor;
+    s.DrawWidth = 1;
     for (int32_t slot = b.Slot; slot >= b.FirstSlot; --slot) {
-      int32_t p = vb::CLng(Sz(kFirstShown)) + slot;
-      for (double row : {21.5, 24.5}) {
-        double y = YFromRowLine(row, p);
-        for (int d = 0; d < dots; ++d) {
-          if (!pass.paper) {
-            s.Circle(dotX[d], y, 22, s.ForeColor);
-            continue;
-          }
-          s.FontName = "Tvfontw1";
-          s.FontSize = 20 * Zoom;
-          s.CurrentX = dotX[d];
-          s.CurrentY = y - GlyphHeight(s.FontName, s.FontSize, 121) / 2;
-          PrintMusicChar(s, 121);
-        }
-      }
+      const int32_t p = vb::CLng(Sz(kFirstShown)) + slot;
+      for (double row : {21.5, 24.5})
+        for (double x : dots) s.Circle(x, YFromRowLine(row, p), kBarDotRadius, s.ForeColor);
     }
-    if (!pass.paper) s.FillStyle = 1;
+    s.FillStyle = savedFill;
+    s.FillColor = savedFillColor;
   }
 
-  // FINE, D.S. and D.C. hang from the bottom of the bar; a page leaves them
-  // to the line where the bar's run ends.
-  if ((kind == 244 || kind == 245 || kind == 246) && !(pass.paper && b.GoesOnBelow)) {
+  // FINE, D.S. and D.C. hang from the bottom of the bar, on the line where
+  // the bar's run ends.
+  if ((kind == 244 || kind == 245 || kind == 246) && !b.GoesOnBelow) {
     const char* text = kind == 244 ? "FINE" : kind == 245 ? "D.S." : "D.C.";
     s.FontName = TextFont;
     s.FontSize = 10 * Zoom;
-    s.CurrentX = x - (kind == 244 ? shape.fineLeft : shape.dsLeft);
-    s.CurrentY = B + shape.textDrop;
+    s.CurrentX = X - (kind == 244 ? 140 : 135);
+    s.CurrentY = B;
     s.Print(text);
   }
 }

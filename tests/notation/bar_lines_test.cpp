@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../engraving/render_fixture.h"
 #include "model/page_table.h"
 #include "model/instrument_names.h"
@@ -22,19 +26,21 @@ struct KindCase {
 };
 
 TEST_F(BarLinesTest, WindowGeometryOfEveryKind) {
+  // A thin line is a pixel (15 twips), a thick one two; lines stand 30
+  // twips apart edge to edge, dots (radius 22) 30 twips from a line.
   const KindCase cases[] = {
       {4, {{0, 15, 0, 1}}, {}},
-      {241, {{0, 15, -15, 2}, {30, 15, 0, 1}}, {89}},
-      {242, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {-34}},
-      {243, {{0, 15, 0, 1}, {30, 15, 0, 1}}, {}},
-      {244, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
-      {245, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
-      {246, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+      {241, {{0, 15, -15, 2}, {52.5, 15, 0, 1}}, {112}},
+      {242, {{0, 15, 0, 1}, {52.5, 15, -15, 2}}, {-59.5}},
+      {243, {{0, 15, 0, 1}, {45, 15, 0, 1}}, {}},
+      {244, {{0, 15, 0, 1}, {52.5, 15, -15, 2}}, {}},
+      {245, {{0, 15, 0, 1}, {52.5, 15, -15, 2}}, {}},
+      {246, {{0, 15, 0, 1}, {52.5, 15, -15, 2}}, {}},
       {247, {{0, 15, 0, 1}}, {}},
-      {248, {{0, 15, 0, 1}, {30, 15, 0, 1}}, {}},
-      {249, {{0, 15, 0, 1}, {55, 15, -15, 2}, {75, 15, 0, 1}}, {134, -74}},
-      {250, {{0, 15, -15, 2}, {30, 15, 0, 1}}, {}},
-      {251, {{0, 15, 0, 1}, {50, 15, -15, 2}}, {}},
+      {248, {{0, 15, 0, 1}, {45, 15, 0, 1}}, {}},
+      {249, {{0, 15, 0, 1}, {52.5, 15, -15, 2}, {105, 15, 0, 1}}, {164.5, -59.5}},
+      {250, {{0, 15, -15, 2}, {52.5, 15, 0, 1}}, {}},
+      {251, {{0, 15, 0, 1}, {52.5, 15, -15, 2}}, {}},
   };
   for (const auto& c : cases) {
     ResetScoreForDrawing(1, 5);
@@ -201,51 +207,59 @@ struct PrintedBarsTest : DrawingTest {
   }
 };
 
-TEST_F(PrintedBarsTest, DoubleBarPutsItsSecondLineLeftOnPaper) {
-  Put(20, 45, 0, 243);
-  Put(30, 45, 0, 248);
-  StartPrinting(out, 1);
-  RedrawScore(0, 0, 0, 0);
-  for (int col : {20, 30}) {
-    const double X = vb::CLng(XFromColumn(col, 0));
-    auto second = out.VerticalLinesAt(X - 50);
-    ASSERT_EQ(second.size(), 1u) << col;
-    EXPECT_EQ(second[0].width, 3);
-    EXPECT_TRUE(win.VerticalLinesAt(X + 30).empty()) << col;  // the window is not drawn while printing
+// On every surface a bar's lines and dots keep the same gaps, whatever the
+// surface's pens: 30 twips between two lines and between a line and a dot.
+TEST_F(PrintedBarsTest, LinesAndDotsKeepTheirGapsOnEverySurface) {
+  struct Surface {
+    const char* name;
+    int mode;  // 0: the window, 1: the printer, 4: the preview
+    bool printer;
+    double twipsPerPixel;
+    int thin, thick;  // pens in the surface's units
+  } const surfaces[] = {{"window", 0, false, 15, 1, 2}, {"printer", 1, true, 1440.0 / 600, 3, 8}, {"preview", 4, false, 15, 1, 2}};
+  const struct { int kind; int lines, thick, dots; } kinds[] = {
+      {241, 2, 1, 1}, {242, 2, 1, 1}, {243, 2, 0, 0}, {249, 3, 1, 2}, {251, 2, 1, 0}};
+  for (const auto& sf : surfaces) {
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(sf.name) + " " + std::to_string(k.kind));
+      ResetScoreForDrawing(1, 5);
+      win.ops.clear();
+      TestRecordingSurface paper(sf.printer, sf.twipsPerPixel);
+      Put(20, 45, 0, k.kind).Velocity = 1;  // a failed bar check: red on the window only
+      Sz(1126) = 1;
+      if (sf.mode != 0) StartPrinting(paper, sf.mode);
+      RedrawScore(0, 0, 0, 0);
+      PrintFlag = 0;
+      const TestRecordingSurface& drawn = sf.mode == 0 ? win : paper;
+      if (sf.mode != 0) EXPECT_TRUE(win.Of(DrawOp::kLine).empty());
+      const double X = vb::CLng(XFromColumn(20, 0));
+      std::vector<DrawOp> lines;
+      for (const DrawOp& op : drawn.Of(DrawOp::kLine))
+        if (op.x1 == op.x2 && op.x1 > X - 200 && op.x1 < X + 300 && op.y2 - op.y1 > 300) lines.push_back(op);
+      std::sort(lines.begin(), lines.end(), [](const DrawOp& a, const DrawOp& b) { return a.x1 < b.x1; });
+      ASSERT_EQ(static_cast<int>(lines.size()), k.lines);
+      EXPECT_DOUBLE_EQ(lines[0].x1, X);
+      auto width = [&](const DrawOp& op) {
+        EXPECT_TRUE(op.width == sf.thin || op.width == sf.thick) << op.width;
+        return op.width * sf.twipsPerPixel;
+      };
+      for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NEAR(lines[i].x1 - width(lines[i]) / 2 - (lines[i - 1].x1 + width(lines[i - 1]) / 2), 30, 1e-6) << i;
+      int thick = 0;
+      for (const DrawOp& op : lines) thick += op.width == sf.thick;
+      EXPECT_EQ(thick, k.thick);
+      const auto circles = drawn.Of(DrawOp::kCircle);
+      ASSERT_EQ(static_cast<int>(circles.size()), 2 * k.dots);
+      for (const DrawOp& dot : circles) {
+        EXPECT_EQ(dot.fillStyle, 0);
+        const DrawOp& near = dot.x1 < X ? lines.front() : lines.back();
+        const double edge = dot.x1 < X ? near.x1 - width(near) / 2 : near.x1 + width(near) / 2;
+        EXPECT_NEAR(std::abs(dot.x1 - edge), 30 + 22, 1e-6);
+      }
+      for (const DrawOp& op : lines) EXPECT_EQ(op.color == 0u, sf.mode != 0) << "red on the window only";
+    }
   }
-}
-
-TEST_F(PrintedBarsTest, RepeatEndOnPrinterAndPreview) {
-  Put(20, 45, 0, 242);
-  const double X = vb::CLng(XFromColumn(20, 0));
-  StartPrinting(out, 1);
-  RedrawScore(0, 0, 0, 0);
-  const double T = vb::CLng(Y(19, 0)), B = vb::CLng(Y(27, 0));
-  auto main = out.VerticalLinesAt(X);
-  ASSERT_EQ(main.size(), 1u);
-  EXPECT_DOUBLE_EQ(main[0].y1, T + 15);
-  auto thick = out.VerticalLinesAt(X + 55);
-  ASSERT_EQ(thick.size(), 1u);
-  EXPECT_DOUBLE_EQ(thick[0].y1, T + 23);
-  EXPECT_DOUBLE_EQ(thick[0].y2, B - 8);
-  EXPECT_EQ(thick[0].width, 8);
-  auto dots = out.Chars(121);
-  ASSERT_EQ(dots.size(), 2u);
-  EXPECT_DOUBLE_EQ(dots[0].x1, X - 65);
-  // Nothing of the page reaches the window.
-  EXPECT_TRUE(win.Of(DrawOp::kLine).empty());
-
-  TestRecordingSurface preview;
-  ResetScoreForDrawing(1, 5);
-  Put(20, 45, 0, 242);
-  StartPrinting(preview, 4);
-  RedrawScore(0, 0, 0, 0);
-  auto pthick = preview.VerticalLinesAt(X + 45);
-  ASSERT_EQ(pthick.size(), 1u);
-  EXPECT_DOUBLE_EQ(pthick[0].y1, T + 15);
-  EXPECT_DOUBLE_EQ(pthick[0].y2, B - 15);
-  // A failed bar check never colours paper.
-  EXPECT_EQ(preview.VerticalLinesAt(X)[0].color, 0u);
+  Sz(1126) = 0;
 }
 
 TEST_F(PrintedBarsTest, FineAtPageEndOfContinuingRunHasNoPaperText) {
