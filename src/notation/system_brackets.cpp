@@ -39,6 +39,15 @@ void PrintAt(Surface& s, int32_t code, double x, double y) {
 
 enum class BraceCase { kNone, kWhole, kUpper, kLower };
 
+// The bracket's stroke in the surface's pen units: kSystemStartPen pixels
+// of the window, the same width in twips on any other surface.
+int BracketPen(const Surface& s) {
+  const double twips = kSystemStartPen * 15.0;
+  return std::max(1, vb::CLng(twips / (s.PenUnitPixels() * s.TwipsPerPixelX())));
+}
+
+// The brace is sized to the staves it joins and stands left of them, on
+// every surface and whatever the paper and the lines per page.
 void DrawBrace(const BarContext& b, double x0) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
@@ -54,50 +63,26 @@ void DrawBrace(const BarContext& b, double x0) {
     which = BraceCase::kLower;
   if (which == BraceCase::kNone) return;
 
-  // The size, and the places of the halves: of a whole brace, of the upper
-  // half that ends a page and of the lower half that starts one. The window
-  // sizes the brace to the staves it joins; a page has its sizes and places
-  // by paper size and lines per page, the staves' spacing of that page.
+  // At a page's top the staff above is on another page: the brace keeps
+  // its full size there.
   s.FontName = "Tvfontw1";
-  s.FontSize = 24.0 * span / 1920;
+  s.FontSize = b.Slot == 0 ? 24.0 : 24.0 * span / 1920;
   const double th = s.TextHeight("1");
-  const double y23 = b.Y(23);
-  const double wholeUpper = top + span / 4 - th / 2, wholeLower = top + 3 * span / 4 - th / 2;
-  const int32_t perPage = vb::CLng(Sz(kLinesPerPage));
-  const bool k16 = Sz(kPaper16K) == 1;
-  double size = 24.0 * span / 1920, wx = x0 - kBraceLeft, w1 = wholeUpper, w2 = wholeLower;
-  double ux = x0 - kBraceLeft, uy = y23 - 465, lx = x0 - kBraceLeft, ly = y23 - 965;
-  if (!pass.paper) {
-    if (b.Slot == 0) {
-      size = 24.0;
-      s.FontSize = size;
-      const double h = s.TextHeight("1");
-      w1 = top + span / 4 - h / 2;
-      w2 = top + 3 * span / 4 - h / 2;
-    }
-  } else if (!k16 && perPage == 12) {
-    size = Zoom * 18; wx = x0 + 30; w1 = y23 - 1400; w2 = y23 - 680; ux = x0 + 30; uy = y23 - 345; lx = x0 + 30; ly = y23 - 680;
-  } else if (!k16 && perPage == 16) {
-    size = Zoom * 15; wx = x0 + 60; w1 = y23 - 1130; w2 = y23 - 525; ux = x0 + 60; uy = y23 - 345; lx = x0 + 60; ly = y23 - 825;
-  } else if (!k16) {
-    ux = x0; uy = y23 - 385; lx = x0; ly = y23 - 980;
-  } else if (perPage == 12) {
-    size = Zoom * 17; wx = x0 + 45; w1 = y23 - 1305; w2 = y23 - 615; ux = x0; uy = y23 - 1560; lx = x0; ly = y23 - 870;
-  } else {
-    size = Zoom * 22; wx = x0; w1 = y23 - 1742; w2 = y23 - 870; ux = x0; uy = y23 - 380; lx = x0; ly = y23 - 870;
-  }
-  s.FontSize = size;
+  const double x = x0 - kBraceLeft, y23 = b.Y(23);
   switch (which) {
     case BraceCase::kWhole:
-      PrintAt(s, kBraceUpper, wx, w1);
-      PrintAt(s, kBraceLower, wx, w2);
+      PrintAt(s, kBraceUpper, x, top + span / 4 - th / 2);
+      PrintAt(s, kBraceLower, x, top + 3 * span / 4 - th / 2);
       break;
-    case BraceCase::kUpper: PrintAt(s, kBraceUpper, ux, uy); break;
-    case BraceCase::kLower: PrintAt(s, kBraceLower, lx, ly); break;
+    // The half that ends a page, and the half that starts the next.
+    case BraceCase::kUpper: PrintAt(s, kBraceUpper, x, y23 - 465); break;
+    case BraceCase::kLower: PrintAt(s, kBraceLower, x, y23 - 965); break;
     default: break;
   }
 }
 
+// The hooks centred on the staves' left edge, the stroke a third of a
+// hook's width inside it (BracketPen thick).
 void DrawBracket(const BarContext& b, double x0) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
@@ -111,31 +96,14 @@ void DrawBracket(const BarContext& b, double x0) {
   const bool bottomHook = !b.GoesOnBelow;
 
   s.FontName = "Tvfontw1";
-  if (!pass.paper) {
-    // The hooks centred on the staves' left edge, the stroke a third of a
-    // hook's width inside it, four pixels wide.
-    s.FontSize = kBracketSize;
-    const double th = s.TextHeight("1");
-    const double w117 = s.TextWidth(CharText(kBracketTop));
-    const double w118 = s.TextWidth(CharText(kBracketBottom));
-    if (topHook) PrintAt(s, kBracketTop, x0 - w117 / 2, top - th / 2);
-    if (bottomHook) PrintAt(s, kBracketBottom, x0 - w118 / 2, bottom - th / 2);
-    s.DrawWidth = kSystemStartPen;
-    s.Line(x0 - 0.3 * w117, top + 30, x0 - 0.3 * w117, bottom - 30, s.ForeColor);
-    return;
-  }
-  // On a page the hooks by their own heights, the stroke as thick as a
-  // third of a hook's width.
-  s.FontSize = Zoom * 18;
-  const std::string font = s.FontName;
-  const double size = s.FontSize;
-  if (topHook) PrintAt(s, kBracketTop, x0 - 55, top - GlyphHeight(font, size, kBracketTop) / 2);
-  if (bottomHook) PrintAt(s, kBracketBottom, x0 - 55, bottom - GlyphHeight(font, size, kBracketBottom) / 2);
-  s.DrawWidth = vb::CLng(GlyphWidthTwips(font, size, kBracketTop) * 0.35 / 15);
-  if (IsPrinterTarget(&s)) s.DrawWidth = vb::CLng(GlyphWidthScaled(font, size, kBracketTop, 0.35) / s.PenUnitPixels());
-  if (PrintMode == 4) s.DrawWidth = 5;
-  s.Line(x0 - 30, top + 30, x0 - 30, bottom - 30, s.ForeColor);
-  s.DrawWidth = OutputPen(3);
+  s.FontSize = kBracketSize;
+  const double th = s.TextHeight("1");
+  const double w117 = s.TextWidth(CharText(kBracketTop));
+  const double w118 = s.TextWidth(CharText(kBracketBottom));
+  if (topHook) PrintAt(s, kBracketTop, x0 - w117 / 2, top - th / 2);
+  if (bottomHook) PrintAt(s, kBracketBottom, x0 - w118 / 2, bottom - th / 2);
+  s.DrawWidth = BracketPen(s);
+  s.Line(x0 - 0.3 * w117, top + 30, x0 - 0.3 * w117, bottom - 30, s.ForeColor);
 }
 
 }  // namespace

@@ -126,19 +126,33 @@ TEST_F(SystemStartTest, UngroupedStaffHasNoBracketOrBrace) {
   EXPECT_TRUE(win.Chars(116).empty());
 }
 
-TEST_F(SystemStartTest, PrintedBracketOnPaper) {
+TEST_F(SystemStartTest, PrintedBracketStandsWhereTheWindowShowsIt) {
   ResetScoreForDrawing(2, 5);
   Sz(1148) = Sz(1149) = 1;
+  RedrawScore(0, 0, 0, 0);
+  DropSkeleton(win, out);
+  const auto windowHooks = win.Chars(117);
+  const double x0 = XFromColumn(FirstColumn, 0), w117 = 18 * 10;
+  const auto windowStroke = win.VerticalLinesAt(x0 - 0.3 * w117);
+  ASSERT_EQ(windowHooks.size(), 3u);
+  ASSERT_EQ(windowStroke.size(), 3u);
+  win.ops.clear();
+
   PrintFlag = 1;
   PrintMode = 1;
   RedrawScore(0, 0, 0, 0);
   DropSkeleton(win, out);
-  const double x0 = XFromColumn(FirstColumn, 0);
+  for (const DrawOp& op : win.ops) EXPECT_EQ(op.kind, DrawOp::kCls) << "nothing is drawn on the window";
   auto hooks = out.Chars(117);
-  ASSERT_EQ(hooks.size(), 3u);
-  EXPECT_DOUBLE_EQ(hooks[0].x1, x0 - 55);
-  EXPECT_DOUBLE_EQ(hooks[0].y1, vb::CLng(Y(19, 0)) - 18 * 20 / 2.0);
-  EXPECT_EQ(out.VerticalLinesAt(x0 - 30).size(), 3u);
+  ASSERT_EQ(hooks.size(), windowHooks.size());
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    EXPECT_DOUBLE_EQ(hooks[i].x1, windowHooks[i].x1);
+    EXPECT_DOUBLE_EQ(hooks[i].y1, windowHooks[i].y1);
+  }
+  auto stroke = out.VerticalLinesAt(x0 - 0.3 * w117);
+  ASSERT_EQ(stroke.size(), 3u);
+  // Four window pixels (60 twips) in the printer's 600 dots per inch.
+  EXPECT_EQ(stroke[0].width, 25);
   EXPECT_EQ(out.VerticalLinesAt(x0 + 25).size(), 3u);
   PrintFlag = 0;
 }
