@@ -297,10 +297,6 @@ std::vector<Syllable> VerseSyllables(Surface& s, const std::string& verse, doubl
   return syllables;
 }
 
-bool AnySyllableSetSmaller(const std::vector<Syllable>& syllables) {
-  return std::any_of(syllables.begin(), syllables.end(), [](const Syllable& y) { return y.scale < 1; });
-}
-
 // Prints a verse character by character from the first note column: a
 // single-byte character advances half a column, a double-byte one a whole.
 // In a partial redraw a character far from the band is not printed (nothing
@@ -354,11 +350,12 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vect
   }
 }
 
-// The verses of a line under its staff, on the pass surface. The syllable
-// pitch comes from the lyric font as the window sets it (measure is the
-// window, or its stand-in while a page is drawn): a page sets the verses in
-// the lyric font at its own size character by character, the window may
-// print a verse whole in its smaller default face.
+// The verses of a line under its staff, on the pass surface, character by
+// character under the note columns. A page sets them in the lyric font at
+// its own size; the window shows the default lyric font a point smaller in
+// the text font, the face of its lyric input boxes. The offset of a
+// character from its column comes from the window's face (measure is the
+// window, or its stand-in while a page is drawn).
 void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
   const PassSurface pass = CurrentPassSurface();
   if (pass.surface == nullptr) return;
@@ -367,12 +364,9 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
   measure.FontName = TextFont;
   SplitVerses(LineTexts(line));
   Announce(WindowHooks.LyricBoxesDue);
-  if (measure.FontName == TextFont && LyricFont().Size == 10) {
-    measure.FontSize = 9 * Zoom;
-  } else {
-    measure.FontSize = Zoom * LyricFont().Size;
-    measure.FontName = LyricFont().Name;
-  }
+  const bool defaultFace = LyricFont().Size == 10;
+  measure.FontSize = defaultFace ? 9 * Zoom : Zoom * LyricFont().Size;
+  measure.FontName = defaultFace ? TextFont : LyricFont().Name;
   measure.FontBold = LyricFont().Style != 0;
   const double w = 15 * GlyphWidthPixels(measure, 1);
   if (pass.paper) {
@@ -386,14 +380,7 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     if (verse.empty()) continue;
     double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
     const std::vector<Syllable> syllables = VerseSyllables(out, verse, w);
-    if (!pass.paper && Zoom * LyricFont().Size == 10 && ColumnWidth(line) == FixedColumnWidth &&
-        (FirstLineIndent == 0 || line >= Sz(kVoices)) && !AnySyllableSetSmaller(syllables)) {
-      out.CurrentX = LyricBoxLeft + Sz(kLyricAcross);
-      out.CurrentY = y;
-      out.Print(verse);
-    } else {
-      PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper);
-    }
+    PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper);
   }
   measure.FontBold = false;
   out.FontBold = false;

@@ -378,15 +378,26 @@ namespace {
 
 using RedrawScoreMoreTest = DrawingTest;
 
-TEST_F(RedrawScoreMoreTest, WholeVerseAtTheLyricBoxWhenColumnsAreFixedWidth) {
+TEST_F(RedrawScoreMoreTest, VerseCharactersStandUnderTheirColumnsOnTheWindowAsOnPaper) {
   ScoreWidth = 465 + 55 * 180;  // every column exactly 180 twips wide
   Sz(1195) = 40;
   LineTexts(0) = "a b";
   RedrawScore(0, 0, 0, 0);
-  auto verse = win.Prints("a b");
-  ASSERT_EQ(verse.size(), 1u);
-  EXPECT_DOUBLE_EQ(verse[0].x1, LyricBoxLeft + 40);
-  EXPECT_TRUE(win.Prints("b").empty());
+  EXPECT_TRUE(win.Prints("a b").empty());
+  auto a = win.Prints("a"), b = win.Prints("b");
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  // A single-byte character advances half a column.
+  EXPECT_DOUBLE_EQ(b[0].x1 - a[0].x1, 180);
+  win.ops.clear();
+  PrintFlag = 1;
+  RedrawScore(0, 0, 0, 0);
+  PrintFlag = 0;
+  auto pa = out.Prints("a"), pb = out.Prints("b");
+  ASSERT_EQ(pa.size(), 1u);
+  ASSERT_EQ(pb.size(), 1u);
+  EXPECT_DOUBLE_EQ(pa[0].x1, a[0].x1);
+  EXPECT_DOUBLE_EQ(pb[0].x1, b[0].x1);
 }
 
 TEST_F(RedrawScoreMoreTest, ErrorHandlerFallsBackToTheDefaultNoteFont) {
