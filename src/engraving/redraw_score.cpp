@@ -40,7 +40,6 @@
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
 #include "platform/music_glyphs.h"
-#include "platform/text_scale.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
 
@@ -158,10 +157,10 @@ void DrawGlyphOn(const PassSurface& pass) {
     const std::string ch(1, static_cast<char>(face.character));
     s.CurrentX = X - narrow * GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
     s.CurrentY = Y - s.TextHeight(ch) / 2 - 15 * sy;
-    TextScaleX = narrow;
+    s.TextScaleX = narrow;
     if (IsMusicFont(face.font)) PrintMusicChar(s, face.character);
     else s.Print(ch);
-    TextScaleX = 1;
+    s.TextScaleX = 1;
     s.FontBold = false;
   }
 }

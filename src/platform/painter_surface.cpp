@@ -20,9 +20,6 @@
 #include "platform/font_substitution.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
-#include "platform/text_scale.h"
-
-double TextScaleX = 1.0;
 
 namespace {
 

@@ -43,6 +43,11 @@ class Surface {
   double FontSize = 9;      // points
   bool FontBold = false;
   bool FontItalic = false;
+  // The width at which texts are printed, as a share of the font's own
+  // width (1: as the font has them). A text so narrowed keeps its height
+  // and its left edge; the page pass narrows a numbered digit with it where
+  // its neighbours stand closer than the digit is wide.
+  double TextScaleX = 1.0;
   // Text over what lies below (true), or in a box of BackColor (false).
   bool FontTransparent = true;
   // Text of a music font ("Tvfontw1".."Tvfontw3") is a run of character
