@@ -1,5 +1,6 @@
 // The page renderer: one pass turns the score grid into the drawn page, on
-// the main window or, while a page is printed or previewed, on OutputTarget.
+// the pass surface (engraving/pass_surface.h): the main window or, while a
+// page is printed or previewed, that page.
 #pragma once
 
 #include <cstdint>
