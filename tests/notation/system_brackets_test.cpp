@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -57,6 +60,38 @@ TEST_F(SystemStartTest, PianoBraceSpansTwoStaves) {
     EXPECT_DOUBLE_EQ(s.y2, vb::CLng(Y(27, 1)));
     break;
   }
+}
+
+// A printed brace joins the same staves as on the window, on A4 and 16K and
+// with 8, 12 or 16 lines to a page.
+TEST_F(SystemStartTest, PrintedBraceIsTheWindowsOnEveryPaper) {
+  const struct { int paper16k, perPage; } papers[] = {{0, 8}, {0, 12}, {0, 16}, {1, 8}, {1, 12}};
+  for (const auto& paper : papers) {
+    SCOPED_TRACE(std::to_string(paper.paper16k) + " " + std::to_string(paper.perPage));
+    ResetScoreForDrawing(2, 5);
+    Sz(1148) = Sz(1149) = 3;
+    Sz(1211) = static_cast<Single>(paper.paper16k);
+    Sz(1204) = static_cast<Single>(paper.perPage);
+    win.ops.clear();
+    out.ops.clear();
+    RedrawScore(0, 0, 0, 0);
+    const auto upper = win.Chars(115), lower = win.Chars(116);
+    ASSERT_EQ(upper.size(), 3u);
+    PrintFlag = 1;
+    PrintMode = 1;
+    RedrawScore(0, 0, 0, 0);
+    PrintFlag = 0;
+    for (const auto& [drawn, printed] : {std::pair{upper, out.Chars(115)}, std::pair{lower, out.Chars(116)}}) {
+      ASSERT_EQ(printed.size(), drawn.size());
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_DOUBLE_EQ(printed[i].x1, drawn[i].x1);
+        EXPECT_DOUBLE_EQ(printed[i].y1, drawn[i].y1);
+        EXPECT_DOUBLE_EQ(printed[i].size, drawn[i].size);
+      }
+    }
+  }
+  Sz(1211) = 0;
+  Sz(1204) = 0;
 }
 
 TEST_F(SystemStartTest, BraceSplitByThePageEnd) {
