@@ -32,7 +32,8 @@ int BeamPen(const PassSurface& pass) { return IsPrinterTarget(pass.surface) ? 6 
 
 int TimeLinePen(const PassSurface& pass) { return IsPrinterTarget(pass.surface) ? 2 : 1; }
 
-int SpanPen(const PassSurface& pass) {
-  if (pass.atlasGlyphs) return 1;
-  return vb::CLng(3.0 / (PrintMode != 0 ? PrintMode : 1));
+int PagePen(const PassSurface& pass, int n) {
+  if (!pass.paper) return 1;
+  const int mode = PrintMode > 0 ? PrintMode : 1;
+  return vb::CLng(static_cast<double>(n) / mode);
 }

@@ -49,7 +49,8 @@ int BeamPen(const PassSurface& pass);
 // else one.
 int TimeLinePen(const PassSurface& pass);
 
-// The pen of the round spans (old ties, wedges, brackets): one unit on the
-// window, three divided by the print mode on a page (three on a printer,
-// one on the preview).
-int SpanPen(const PassSurface& pass);
+// A pen of n units of the printed page: n units on the printer, n divided by
+// the print mode on the preview (three units: one pixel), one pixel on the
+// window. The round spans (old ties, wedges, brackets) and the thin bar
+// lines take three.
+int PagePen(const PassSurface& pass, int n);

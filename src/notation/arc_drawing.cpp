@@ -147,7 +147,7 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
   }
 
   const PassSurface pass = CurrentPassSurface();
-  if (pass.surface != nullptr) pass.surface->DrawWidth = SpanPen(pass);
+  if (pass.surface != nullptr) pass.surface->DrawWidth = PagePen(pass, 3);
   // A span of no width, or one whose end lies before its start, draws nothing.
   if (x2 - x1 <= 0) return 0;
 

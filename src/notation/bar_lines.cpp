@@ -44,12 +44,9 @@ double PenTwips(const Surface& s, int pen) {
   return std::max(1.0, pen * s.PenUnitPixels()) * s.TwipsPerPixelX();
 }
 
-// A pen of n units of the printed page on the pass surface: the thin
-// line's, or with n = 8 the thick line's.
-int BarPen(const PassSurface& pass, int n) {
-  if (pass.paper) return OutputPen(n);
-  return n >= 8 ? 2 : 1;
-}
+// A bar line's pen on the pass surface: the thin line's with n = 3, the
+// thick line's with n = 8 (two pixels on the window).
+int BarPen(const PassSurface& pass, int n) { return !pass.paper && n >= 8 ? 2 : PagePen(pass, n); }
 constexpr uint32_t kBlack = 0;
 
 int32_t Parts() {
@@ -84,11 +81,6 @@ struct RunStateKeeper {
 
 double BarContext::Y(double row) const { return YFromRowLine(row, Shown); }
 double BarContext::YAbove(double row) const { return YFromRowLine(row, Shown - 1); }
-
-int OutputPen(int n) {
-  int mode = PrintMode > 0 ? PrintMode : 1;
-  return vb::CLng(static_cast<double>(n) / mode);
-}
 
 void ResetBarLineTables() {
   for (auto& col : BarTopY) col.fill(0);

@@ -55,6 +55,3 @@ struct BarContext {
 void DrawBarMainLine(const BarContext& b, int32_t kind);
 void DrawBarSecondLines(const BarContext& b, int32_t kind);
 void DrawSegno(const BarContext& b);
-
-// Pen widths on the output surface: thin, thick and dots.
-int OutputPen(int n);

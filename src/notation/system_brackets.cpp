@@ -129,6 +129,6 @@ void DrawSystemStartLine(const BarContext& b) {
   if (pass.surface == nullptr) return;
   Surface& s = *pass.surface;
   const double x0 = XFromColumn(FirstColumn, b.GridLine);
-  s.DrawWidth = pass.paper ? OutputPen(3) : 1;
+  s.DrawWidth = PagePen(pass, 3);
   s.Line(x0 + 25, b.Top + 15, x0 + 25, b.Bottom, s.ForeColor);
 }
