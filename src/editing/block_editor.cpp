@@ -8,6 +8,7 @@
 #include "model/editor_modes.h"
 #include "model/score_settings.h"
 #include "model/undo_rings.h"
+#include "model/window_hooks.h"
 #include "engraving/redraw_score.h"
 #include "model/new_score.h"
 #include "platform/message_box.h"
@@ -201,10 +202,18 @@ void Kuaifz(int32_t& mode) {
     ReportScoreTooLong();
     return;
   }
+  const Single lastLine = Sz(kLastLineIndex);
+  const int scrollMax = ShownScrollMaximum();
   if (mode == 0) OpenStepAtFirstChange();
   BlockEditor->Yidongn();
   BlockEditor->Writen();
-  if (CloseStepAtFirstChange()) Sz(kScoreModified) = 1;
+  if (CloseStepAtFirstChange()) {
+    Sz(kScoreModified) = 1;
+    // The lines the paste's shift added go and come back with its cells.
+    Ctrlz* step = UndoRing[static_cast<size_t>(Sz(kUndoIndex))].get();
+    if (mode == 0 && Sz(kLastLineIndex) != lastLine && step)
+      step->KeepLastLines(lastLine, Sz(kLastLineIndex), scrollMax, ShownScrollMaximum());
+  }
   if (mode == 1) ResetUndoRing();
   RedrawWholePage();
 }

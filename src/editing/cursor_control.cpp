@@ -51,7 +51,7 @@ int32_t CursorGridLine() {
 }
 
 void ClampCursor() {
-  CursorColumn = std::clamp(CursorColumn, FirstNoteColumn, ColumnsPerRow);
+  CursorColumn = std::clamp(CursorColumn, FirstEntryColumn(), ColumnsPerRow);
   CursorLine = std::clamp(CursorLine, 0, LastPosition());
 }
 
@@ -69,11 +69,13 @@ void GrowScoreAtCursor() {
 void 修正光标() {
   const int32_t n = Voices();
   const int32_t voice = VoiceOf(CursorGridLine());
-  if (CursorColumn < FirstNoteColumn) {
+  // The line's start columns hold its clef, key and metre: a cursor moved
+  // back into them goes on to the end of the voice's previous line.
+  if (CursorColumn < FirstEntryColumn()) {
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t line = LineAt(CursorLine - i);
       if (line < 0) {
-        CursorColumn = FirstNoteColumn + 1;
+        CursorColumn = FirstEntryColumn();
         break;
       }
       if (VoiceOf(line) == voice) {
@@ -84,7 +86,7 @@ void 修正光标() {
     }
   }
   if (CursorColumn > ColumnsPerRow) {
-    CursorColumn = FirstNoteColumn + 1;
+    CursorColumn = FirstEntryColumn();
     for (int32_t i = 1; i <= n; ++i) {
       if (VoiceOf(LineAt(CursorLine + i)) == voice) {
         CursorLine += i;
@@ -116,9 +118,9 @@ void 光标控制(const std::string& command) {
         CursorLine = p;
         break;
       }
-    CursorColumn = FirstNoteColumn + 1;
+    CursorColumn = FirstEntryColumn();
   } else if (command == "大向后") {
-    CursorColumn = std::clamp(FarthestCursorColumn, FirstNoteColumn, ColumnsPerRow);
+    CursorColumn = std::clamp(FarthestCursorColumn, FirstEntryColumn(), ColumnsPerRow);
   } else if (command == "上一行") {
     if (CursorLine > 0) CursorLine -= 1;
   } else if (command == "下一行") {

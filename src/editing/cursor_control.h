@@ -24,12 +24,14 @@ inline constexpr int kAccompanimentOff = 915;   // 1: the on-screen keyboard's m
 // The grid line of the cursor; a cursor position before or past the line
 // map is taken as its first or last position.
 int32_t CursorGridLine();
-// Brings a cursor outside the grid back: the column into the note columns,
-// the position into the line map.
+// Brings a cursor outside the grid back: the column into the note columns
+// (from the line's first entry column on), the position into the line map.
 void ClampCursor();
 
-// The cursor correction: a column before the note columns goes to the end
-// of the previous line of the voice, one past them to the start of the next.
+// The cursor correction: a column before the line's first entry column goes
+// to the end of the previous line of the voice (on the voice's first line, to
+// its first entry column), one past the note columns to the start of the
+// next.
 void 修正光标();
 // Before an entry at the cursor: a cursor on the last column of a line, which
 // the page does not show and no file keeps, moves to the start of the next

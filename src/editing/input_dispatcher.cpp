@@ -76,6 +76,7 @@ bool ColumnOperation(int column, int row, int line) {
     allVoices = (Sz(kInsertDeleteAmount) - (FirstNoteColumn - FirstColumn)) * voices;
   bool ends = true;
   const Single lastLine = Sz(kLastLineIndex);
+  const int scrollMax = ShownScrollMaximum();
   if (insert) {
     Sz(kCopyCount) = allVoices;
     if (AllVoiceInsertFits()) {
@@ -101,7 +102,8 @@ bool ColumnOperation(int column, int row, int line) {
   }
   // A shift that grew the score takes the growth back with its cells.
   if (Sz(kLastLineIndex) != lastLine && UndoRing[static_cast<size_t>(Sz(kUndoIndex))])
-    UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->KeepLastLines(lastLine, Sz(kLastLineIndex));
+    UndoRing[static_cast<size_t>(Sz(kUndoIndex))]->KeepLastLines(lastLine, Sz(kLastLineIndex), scrollMax,
+                                                                  ShownScrollMaximum());
   MainSurface->Cls();
   RedrawWholePage();
   Sz(kCopyCount) = keep;
@@ -479,8 +481,14 @@ void Dispatch(int32_t stackChords) {
     Sz(kBlockMarked) = 0;
     ClearCopyMarks();
   }
-  CursorColumn = column;
-  CursorLine = at->position;
+  // The entry cursor follows the click, but not into a line's start
+  // columns, and not for the clef and key tool, whose click writes the start
+  // of the line wherever it falls: after those the cursor stays where the
+  // music goes on.
+  if (column >= FirstEntryColumn() && CurrentTool != 210) {
+    CursorColumn = column;
+    CursorLine = at->position;
+  }
   if (Sz(kMidiKeyInput) == 1) return;
   PassLineClef(row, line);
   if (row == 0) return;

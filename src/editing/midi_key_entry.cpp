@@ -216,8 +216,12 @@ void StartMidiKeyInput() {
   }
   const int32_t n = std::clamp<int32_t>(vb::CInt(Sz(kVoices)), 0, PartClefs.Upper);
   for (int32_t index = 0; index <= n; ++index) PartClefs(index) = FindLineClef(index).value_or(PartClefs(index));
-  CursorColumn = FirstNoteColumn + 1;
-  CursorLine = 0;
+  // The keyboard input modes start at the first note; the keyboard opened
+  // on its own leaves the cursor where the entry goes on.
+  if (Sz(kKeyboardPlayMode) == 1 || Sz(kMidiKeyInput) == 1) {
+    CursorColumn = FirstEntryColumn();
+    CursorLine = 0;
+  }
   SecondsPerBeat = Sz(kKeyboardSpeed) > 0 ? 60.0f / Sz(kKeyboardSpeed) : 0.5f;
   ResetChord();
 }

@@ -99,6 +99,7 @@ void InstallWindowHooks() {
   WindowHooks.RedoAvailable = ShowRedoEnabled;
   WindowHooks.ScrollTo = SetVScroll1Value;
   WindowHooks.ScrollRange = SetScrollRange;
+  WindowHooks.ScrollMaximum = [] { return Controls.ScrollMax; };
   WindowHooks.CellsRestored = [] { RedrawWholePage(); };
   WindowHooks.LayoutCleared = [] {
     SeZiWindow::清除老版面();

@@ -156,10 +156,12 @@ void Ctrlz::Restore(const Packed& p, Ctrlz* redo) const {
   });
 }
 
-void Ctrlz::KeepLastLines(Single before, Single after) {
+void Ctrlz::KeepLastLines(Single before, Single after, int scrollBefore, int scrollAfter) {
   lastLinesKept_ = true;
   lastLineBefore_ = before;
   lastLineAfter_ = after;
+  scrollBefore_ = scrollBefore;
+  scrollAfter_ = scrollAfter;
 }
 
 void Ctrlz::RestoreCells() const {
@@ -180,11 +182,15 @@ void Ctrlz::Back() {
 
   Ctrlz* redo = Ctrlbz == 1 ? &Slot(RedoRing, RingPos(kRedoIndex)) : nullptr;
   // A step done again first gives the score the lines its cells go to.
-  if (lastLinesKept_ && Ctrlbz == 2 && Sz(kLastLineIndex) == lastLineBefore_) GrowScoreLines(lastLineAfter_);
+  if (lastLinesKept_ && Ctrlbz == 2 && Sz(kLastLineIndex) == lastLineBefore_) {
+    GrowScoreLines(lastLineAfter_);
+    if (scrollAfter_ >= 0) Announce(WindowHooks.ScrollRange, scrollAfter_, false);
+  }
   for (auto it = records_->rbegin(); it != records_->rend(); ++it) Restore(*it, redo);
   if (lastLinesKept_ && Ctrlbz == 1 && Sz(kLastLineIndex) == lastLineAfter_) {
     GrowScoreLines(lastLineBefore_);
-    redo->KeepLastLines(lastLineBefore_, lastLineAfter_);
+    if (scrollBefore_ >= 0) Announce(WindowHooks.ScrollRange, scrollBefore_, false);
+    redo->KeepLastLines(lastLineBefore_, lastLineAfter_, scrollBefore_, scrollAfter_);
   }
 
   // Scroll back to where the newest record was saved (for a column move,

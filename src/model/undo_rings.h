@@ -67,8 +67,9 @@ class Ctrlz {
   // The action of the step made `after` the last line, which was `before`:
   // taking the step back makes `before` the last line again (after its cells
   // are back), doing it again makes it `after` (before they are written),
-  // each only while the last line is still the one the step left.
-  void KeepLastLines(Single before, Single after);
+  // each only while the last line is still the one the step left. The
+  // scroll bar's maximum goes back and forth with it (-1: left as it is).
+  void KeepLastLines(Single before, Single after, int scrollBefore = -1, int scrollAfter = -1);
 
   // Two free values carried with the step and returned unchanged.
   const std::any& Index() const { return index_; }
@@ -87,6 +88,7 @@ class Ctrlz {
   std::unique_ptr<std::deque<Packed>> records_;
   bool lastLinesKept_ = false;
   Single lastLineBefore_ = 0, lastLineAfter_ = 0;
+  int scrollBefore_ = -1, scrollAfter_ = -1;
   std::vector<std::string> texts_;
   std::any index_, time_;
 };

@@ -20,6 +20,8 @@ struct WindowHookTable {
   // with toTop its value becomes 0 first, and a value beyond the maximum is
   // pulled back to it.
   std::function<void(int max, bool toTop)> ScrollRange;
+  // The scroll bar's maximum (no value without a window).
+  std::function<int()> ScrollMaximum;
   // Undo or redo wrote cells back: the page shows them.
   std::function<void()> CellsRestored;
   // A new score drops the page layout: the page set-up zeroes its bars, the
@@ -106,6 +108,9 @@ struct WindowHookTable {
 };
 
 extern WindowHookTable WindowHooks;
+
+// The scroll bar's maximum; -1 without a window.
+inline int ShownScrollMaximum() { return WindowHooks.ScrollMaximum ? WindowHooks.ScrollMaximum() : -1; }
 
 // Calls the hook when it is installed.
 template <class Hook, class... Args>

@@ -213,6 +213,26 @@ TEST_F(KeyboardEntryTest, CursorCommandsKeepTheCursorOnItsVoice) {
   EXPECT_EQ(Sz(kAccompanimentOff), 0);
 }
 
+// The columns before a line's first note hold its clef, key and metre: the
+// cursor moved back from the first note stays there on the first line and
+// goes to the end of the previous line on a later one, and no digit is typed
+// into them.
+TEST_F(KeyboardEntryTest, BackFromTheFirstNoteNeverEntersTheLineStart) {
+  NumberedModeOn();
+  Key(Qt::Key_1);
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Left);
+  EXPECT_EQ(CursorColumn, Start());
+  EXPECT_EQ(CursorLine, 0);
+  Key(Qt::Key_5);
+  for (int c = FirstColumn; c < Start(); ++c) EXPECT_EQ(Cell(c, 23, 0).符号类别, 0) << c;
+  EXPECT_EQ(Cell(Start(), 23, 0).音符头, 16);  // sol where the cursor was
+  CursorLine = 2;
+  CursorColumn = Start();
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(CursorLine, 1);
+  EXPECT_EQ(CursorColumn, ColumnsPerRow);
+}
+
 TEST_F(KeyboardEntryTest, MovingDownPastTheLastLineGrowsTheScoreAndScrolls) {
   NumberedModeOn();
   const Single last = Sz(62);

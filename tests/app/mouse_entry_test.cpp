@@ -544,6 +544,49 @@ TEST_F(MouseEntryTest, ABlockCopiedByTwoCornersPastesWhereClicked) {
   EXPECT_FALSE(w->ButtonAction("a49")->isChecked());
 }
 
+// A paste into all voices moves the rest of the score on, the bar lines of
+// the last line too, and so adds a line. Its undo takes that line back with
+// the cells (the score's file before the paste and after the undo are the
+// same bytes, the status bar counts the lines it counted), and its redo
+// brings the line back.
+TEST_F(MouseEntryTest, APasteThatAddsALineTakesItBackOnUndo) {
+  Click(10, 21, 0);
+  Click(12, 23, 0);
+  const std::string folder = TestFolder();
+  auto saved = [&](const char* name) {
+    WriteTestScore(folder + name, "paste");
+    QFile f(QString::fromStdString(folder + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+  };
+  auto linesShown = [&] { return w->StatusPanel(6)->text().toStdString(); };
+  const Single last = Sz(kLastLineIndex);
+  const std::string shown = linesShown();
+  ASSERT_EQ(shown, "共 " + std::to_string(static_cast<int>(last) + 1) + "行");
+  Press("a25");
+  Click(10, 21, 0);
+  Click(12, 23, 0);
+  const QByteArray before = saved("before.mus");
+
+  Press("a49");
+  Click(30, 21, 0);
+  ASSERT_EQ(Cell(30, 21, 0).符号类别, 5);
+  const Single grown = Sz(kLastLineIndex);
+  ASSERT_GT(grown, last);
+  EXPECT_NE(linesShown(), shown);
+  const QByteArray pasted = saved("pasted.mus");
+
+  Press("a53");
+  EXPECT_EQ(Sz(kLastLineIndex), last);
+  EXPECT_EQ(linesShown(), shown);
+  EXPECT_EQ(saved("undone.mus"), before);
+  Press("a54");
+  EXPECT_EQ(Sz(kLastLineIndex), grown);
+  EXPECT_EQ(saved("redone.mus"), pasted);
+  Press("a53");
+  EXPECT_EQ(saved("undone_again.mus"), before);
+}
+
 TEST_F(MouseEntryTest, ThirtyOneClicksThirtyUndosAndNoRedoAfterANewClick) {
   // Thirty-one note columns of line 1, past the bar line of column 20.
   for (int i = 0; i < 31; ++i) Click(FirstNoteColumn + 1 + i + (i >= 16 ? 1 : 0), 21, 1);

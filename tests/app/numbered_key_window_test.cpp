@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialog_controls.h"
+#include "mainwindow/window_controls.h"
 #include "midicsv_file.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "page_input_fixture.h"
 #include "scripted_dialogs.h"
@@ -28,6 +32,9 @@ void AcceptWizard(QDialog& d) {
   Type(box, "调");
   ::Click(d, "OKButton");
 }
+
+// The symbol codes of numbered digits.
+bool IsDigit(int code) { return code == -1 || (code >= 1 && code <= 3); }
 
 // The keys of the note-ons sent to the output since from.
 std::vector<int> KeysSounded(const RecordingMidiOut& out, size_t from) {
@@ -49,9 +56,17 @@ class NumberedKeyTest : public PageInputTest {
   // A new score from "开始新曲" with the wizard's defaults, its key set with
   // the key dialog (treble clef) and one click at the start of the first line.
   void NewScoreInKey(int keySignature) {
+    NewScore();
+    SetKey(keySignature, FirstNoteColumn + 1);
+  }
+  void NewScore() {
     Boxes().answers = {kNo};  // the last score is not saved
     QueueDialogScript(AcceptWizard);
     QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+  }
+  // The key chosen in "五线谱调号" (treble clef) and applied by a click on
+  // the first line at a column of its start.
+  void SetKey(int keySignature, int column) {
     QueueDialogScript([keySignature](QDialog& d) {
       ::Click(d, "Command1(0)");
       auto* list = Child<QListWidget>(d, "List1");
@@ -59,8 +74,33 @@ class NumberedKeyTest : public PageInputTest {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     });
     Press("a42");
-    Click(FirstNoteColumn + 1, 23, 0);
+    Click(column, 23, 0);
     Press("a42");  // the tool is put down again
+  }
+  void NumberedMode() {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  // "演奏电子琴" opened from the menu and closed again at once.
+  void OpenAndCloseKeyboard() {
+    bool shown = false;
+    QueueDialogScript([&shown](QDialog& d) {
+      shown = d.objectName() == "FORMDZQ";
+      d.close();
+    });
+    w->MenuAction("xingshang")->trigger();
+    EXPECT_TRUE(shown);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  // "转换MIDI" into a file of the test folder, read back with midicsv.
+  std::optional<CsvFile> Export(const std::string& name) {
+    const std::string path = TestFolder() + name;
+    Dialogs().answers = {path};
+    QueueDialogScript([](QDialog& d) { ::Click(d, "Command1"); });
+    w->MenuAction("zhmidi")->trigger();
+    return ReadWithMidicsv(path);
   }
 };
 
@@ -114,11 +154,7 @@ TEST_F(NumberedKeyTest, TypedAndClickedDigitsSoundTheMajorScaleOfTheKey) {
     EXPECT_EQ(clicked.back(), k.tonic + 7);
 
     // The exported file, as midicsv reads it.
-    const std::string path = TestFolder() + "key" + std::to_string(n++) + ".mid";
-    Dialogs().answers = {path};
-    QueueDialogScript([](QDialog& d) { ::Click(d, "Command1"); });
-    w->MenuAction("zhmidi")->trigger();
-    const std::optional<CsvFile> file = ReadWithMidicsv(path);
+    const std::optional<CsvFile> file = Export("key" + std::to_string(n++) + ".mid");
     ASSERT_TRUE(file.has_value());
     ASSERT_EQ(file->tracks.size(), 1u);
     const std::vector<CsvNote>& notes = file->tracks[0].notes;
@@ -135,5 +171,79 @@ TEST_F(NumberedKeyTest, TypedAndClickedDigitsSoundTheMajorScaleOfTheKey) {
     EXPECT_EQ(notes[8].key, k.tonic + 7) << "clicked 5";
     EXPECT_EQ(notes[7].length, notes[0].length);
     EXPECT_EQ(notes[8].length, notes[0].length);
+  }
+}
+
+// A melody typed in numbered mode while the key is applied at the start of
+// the first line and the on-screen keyboard is opened and closed: neither
+// moves the cursor, so every digit stands in a note column of its line and
+// each bar holds four quarters. Applying the key once drew the next digit
+// over the metre (a bar of five quarters); closing the keyboard sent the
+// cursor back to the first note, which the next digit overwrote.
+TEST_F(NumberedKeyTest, KeyClicksAndTheKeyboardLeaveTheCursorWhereTheMelodyGoes) {
+  struct Case {
+    int keySignature, tonic;
+    std::vector<int> keyColumns;  // where the key is applied, between the digits
+    bool keyboard;                // the keyboard opened and closed after the first key
+  };
+  const Case cases[] = {
+      {2, 62, {FirstColumn, FirstNoteColumn}, false},
+      {-3, 63, {FirstNoteColumn, FirstColumn + 3}, true},
+      {0, 60, {FirstColumn + 1}, true},
+  };
+  const int scale[] = {0, 2, 4, 5, 7, 9, 11};
+  const int typed = 12;  // three bars of 4/4 in quarters
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.keySignature);
+    NewScore();
+    ASSERT_EQ(Sz(kMetreNumerator), 4);
+    ASSERT_EQ(Sz(kMetreDenominator), 4);
+    NumberedMode();
+    ASSERT_EQ(JianpuInputMode, 1);
+    // The key first, at the start of the melody; then the rest of the key
+    // clicks and the keyboard after every few digits.
+    SetKey(k.keySignature, k.keyColumns[0]);
+    for (int d = 0; d < typed; ++d) {
+      if (d == 3 && k.keyboard) OpenAndCloseKeyboard();
+      if (d == 6 && k.keyColumns.size() > 1) SetKey(k.keySignature, k.keyColumns[1]);
+      KeyToFocus(static_cast<Qt::Key>(Qt::Key_1 + d % 7));
+    }
+    ASSERT_EQ(Cell(FirstColumn, 5, 0).升降记号, k.keySignature);
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // On the first line: digits only in note columns, four to a bar.
+    std::vector<int> digits, bars;
+    for (int c = FirstColumn; c <= ColumnsPerRow; ++c) {
+      if (c >= FirstNoteColumn && Cell(c, 45, 0).符号类别 != 0) bars.push_back(c);
+      for (int r = -3; r <= 44; ++r)
+        if (IsDigit(Cell(c, r, 0).符号类别)) {
+          EXPECT_EQ(r, 23) << "column " << c;
+          digits.push_back(c);
+        }
+    }
+    ASSERT_EQ(digits.size(), static_cast<size_t>(typed));
+    ASSERT_GE(bars.size(), 3u);
+    for (int c : digits) {
+      EXPECT_GT(c, FirstNoteColumn) << "a digit in the line's start columns";
+      EXPECT_EQ(Cell(c, 45, 0).符号类别, 0) << "a digit on a bar line, column " << c;
+    }
+    for (size_t b = 0; b < 3; ++b) {
+      const int from = b == 0 ? FirstColumn : bars[b - 1];
+      const long in = std::count_if(digits.begin(), digits.end(), [&](int c) { return c > from && c < bars[b]; });
+      EXPECT_EQ(in, 4) << "bar " << b + 1;
+    }
+
+    // The export: the scale of the key, one quarter after another from the
+    // first beat.
+    const std::optional<CsvFile> file = Export("melody" + std::to_string(n++) + ".mid");
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->tracks.size(), 1u);
+    const std::vector<CsvNote>& notes = file->tracks[0].notes;
+    ASSERT_EQ(notes.size(), static_cast<size_t>(typed));
+    for (int d = 0; d < typed; ++d) {
+      EXPECT_EQ(notes[d].key, k.tonic + scale[d % 7]) << "digit " << d + 1;
+      EXPECT_EQ(notes[d].onset, notes[0].onset + d * file->division) << "digit " << d + 1;
+    }
   }
 }
