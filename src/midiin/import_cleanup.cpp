@@ -69,12 +69,28 @@ void DropQuantisedPiece(const MidiNode& x) {
   x->延长 = 0;
 }
 
-// True when x cannot sound with what follows it: nothing with a length
-// follows (the track ends), or a key of x's chord (x and the notes of no
+// True when the nodes from first to the track's end are rests and
+// quantising keeps none of them: first takes carry ticks more and ends pos
+// ticks into the bar.
+bool SilenceToTheEndIsLost(MidiNode first, int64_t carry, int64_t pos) {
+  int steps = 0;
+  for (MidiNode c = first; IsEventNode(c); c = c->下节点, ++steps) {
+    if (!IsRest(c) || steps >= kMaxNodeSteps) return false;
+    pos += c->时间;
+    const int64_t length = c->时间 + carry;
+    carry = LengthExcess(length, pos);
+    if (length - carry > 0) return false;
+  }
+  return true;
+}
+
+// True when x, which quantising left without length, cannot sound with
+// what follows it: nothing with a length follows (the track ends, or only a
+// silence too short to keep), or a key of x's chord (x and the notes of no
 // length before it) sounds in the chord that follows (the notes up to and
 // including the first node with a length), as one row holds one note of a
-// key.
-bool CannotJoinNext(const MidiNode& x) {
+// key. x hands on carry ticks and ends pos ticks into the bar.
+bool CannotJoinNext(const MidiNode& x, int64_t carry, int64_t pos) {
   std::array<bool, 128> keys{};
   int steps = 0;
   keys[x->音高 & 0x7F] = true;
@@ -83,8 +99,9 @@ bool CannotJoinNext(const MidiNode& x) {
   steps = 0;
   for (MidiNode c = x->下节点; IsEventNode(c) && steps < kMaxNodeSteps; c = c->下节点, ++steps) {
     if (IsNote(c) && keys[c->音高 & 0x7F]) return true;
-    if (c->时间 != 0) return false;
+    if (c->时间 != 0) return IsRest(c) && SilenceToTheEndIsLost(c, carry, pos);
   }
+  // The track ends after x.
   return true;
 }
 
@@ -311,7 +328,7 @@ int QuantiseBar(int k) {
     // next chord (or takes the length of the rest after it). Where it cannot
     // (the track ends after it, or the next chord holds its key), it takes
     // the shortest value, and what follows starts that much later.
-    const bool alone = sounded ? CannotJoinNext(x) : !IsEventNode(x->下节点);
+    const bool alone = sounded ? CannotJoinNext(x, carry, pos) : !IsEventNode(x->下节点);
     if (x->延长 == 0 && alone) {
       x->时间 = ShortestImportValue();
       carry = length - x->时间;

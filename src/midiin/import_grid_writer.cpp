@@ -476,9 +476,13 @@ void WriteImportedNote(int t) {
       cell->音符头 = 2;
     }
   } else {
+    // The key struck twice at one moment is one note: the copy that came
+    // first wrote the sign, and the sign it carried to the bar line tells
+    // the second copy that none is needed, so the second leaves it alone.
+    const bool again = (*g_column)(row) == written;
     cell = &PutCode(column, row, line, kStaffNote);
     cell->音符头 = 1;
-    cell->升降记号 = TakeSign(row, written);
+    if (!again) cell->升降记号 = TakeSign(row, written);
     g_column->Set(row, written);
   }
   const int value = NoteValueOfLength(length);

@@ -458,8 +458,10 @@ void ReadMetaEvent(std::string_view file, int64_t& position) {
     const uint8_t raw = length > 0 ? At(file, q) : 0;
     q += length;
     const int sharps = raw > 128 ? raw - 256 : raw;
-    // C major (0) records nothing; neither does a value no key has.
-    if (sharps != 0 && sharps >= -7 && sharps <= 7) {
+    // Every key signature a file states is its key, C major (or A minor,
+    // no sharps or flats) as much as any other, wherever it stands; the last
+    // one wins. A value no key has records nothing.
+    if (sharps >= -7 && sharps <= 7) {
       MidiFileInfo.SignatureKey = MidiKeyToText(sharps, 0);
       MidiFileInfo.SignatureFound = 1;
       MidiFileInfo.SignatureSharps = static_cast<int16_t>(sharps);

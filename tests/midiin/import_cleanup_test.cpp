@@ -165,6 +165,17 @@ TEST_F(CleanupTest, ShortNotesSoundWithWhatFollowsOrTakeASixteenth) {
        {72, 74, 72, 74, 72, 74, 72, 74, 76, 60}},
       {"short note at the track's end", {{1, 1440, 72}, {1, 480, 74}, {1, 0, 76}}, {1440, 480, 120},
        {1, 1, 1}, {72, 74, 76}},
+      // Quantising leaves the track's last note without length: nothing
+      // follows for it to sound with, so it takes a sixteenth.
+      {"short sounding note at the track's end", {{1, 1440, 72}, {1, 480, 74}, {1, 30, 76}}, {1440, 480, 120},
+       {1, 1, 1}, {72, 74, 76}},
+      {"short note before a silence too short to keep", {{1, 1440, 72}, {1, 480, 74}, {1, 30, 76}, {8, 20}},
+       {1440, 480, 120}, {1, 1, 1}, {72, 74, 76}},
+      {"short chord before a silence too short to keep",
+       {{1, 1920, 72}, {1, 0, 74}, {1, 40, 77}, {8, 10}}, {1920, 0, 120}, {1, 1, 1}, {72, 74, 77}},
+      // A silence that quantising keeps is the length of the note before it.
+      {"short note before a silence kept", {{1, 1440, 72}, {1, 480, 74}, {1, 30, 76}, {8, 200}},
+       {1440, 480, 0, 120}, {1, 1, 1, 8}, {72, 74, 76, 60}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

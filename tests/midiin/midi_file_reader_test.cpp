@@ -185,9 +185,11 @@ TEST_F(MidiReaderTest, TimeSignatures) {
   }
 }
 
+// C major (no sharps or flats) is a key the file states like any other;
+// a value no key has records nothing.
 TEST_F(MidiReaderTest, KeySignatures) {
   struct Case { uint8_t sharps; int found, key, recorded; } cases[] = {
-      {0xFF, 1, 7, -1}, {2, 1, 4, 2}, {0, 0, 2, 0}, {9, 0, 2, 0}, {0xF7, 0, 2, 0}};
+      {0xFF, 1, 7, -1}, {2, 1, 4, 2}, {0, 1, 2, 0}, {9, 0, 2, 0}, {0xF7, 0, 2, 0}};
   for (const Case& c : cases) {
     ReadOnly(Cat({Header(0, 1, 480), Track(Meta(0x59, {c.sharps, 0}))}));
     SCOPED_TRACE(c.sharps);

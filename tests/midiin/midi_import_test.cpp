@@ -187,6 +187,45 @@ TEST_F(MidiImportTest, NotesSoundAtTheFilesKeysUnderTheSignsOfTheirBar) {
   }
 }
 
+// A key outside the key signature struck twice at one moment (two voices of
+// one track on one key) is one note with its sign: the second copy leaves
+// the sign of the first standing, so the note and the later notes of its
+// row in the bar sound at the file's key, and the next bar writes the sign
+// again. Over a sharp, a flat and a natural, in sharp and flat keys.
+TEST_F(MidiImportTest, KeyStruckTwiceAtOneMomentKeepsItsSign) {
+  using W = std::vector<WrittenNote>;
+  struct Case {
+    const char* what;
+    int sharps;
+    uint8_t key, other;  // the doubled key, and a key of the scale beside it
+    int sign;
+  } cases[] = {
+      {"no sharps: E-flat", 0, 63, 67, -1},       {"D major: D-sharp", 2, 63, 66, 1},
+      {"D major: C natural", 2, 60, 64, 3},       {"E-flat major: G-flat", -3, 66, 70, -1},
+      {"E-flat major: A natural", -3, 69, 65, 3}, {"E major: A-sharp", 4, 70, 68, 1},
+      {"A-flat major: D natural", -4, 62, 67, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TimedEvent> e;
+    e.push_back({0, {0xFF, 0x59, 0x02, static_cast<uint8_t>(c.sharps & 0xFF), 0x00}});
+    // Bar 1: the key twice at once, then alone, another key, the key again;
+    // bar 2: the key twice at once, then alone.
+    AddNote(e, 0, 480, c.key);
+    AddNote(e, 0, 480, c.key);
+    AddNote(e, 480, 480, c.key);
+    AddNote(e, 960, 480, c.other);
+    AddNote(e, 1440, 480, c.key);
+    AddNote(e, 1920, 960, c.key);
+    AddNote(e, 1920, 960, c.key);
+    AddNote(e, 2880, 960, c.key);
+    ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+    ASSERT_EQ(ImportKeySharps, c.sharps);
+    EXPECT_EQ(CompiledNotes(), (W{{c.key, c.sign}, {c.key, 0}, {c.other, 0}, {c.key, 0}, {c.key, c.sign}, {c.key, 0}}));
+    EXPECT_EQ(ColumnCountMismatch(), "");
+  }
+}
+
 // Two keys of a chord that the key spells on one row (D and D-flat): the
 // second is spelled from the row below (C-sharp), and both sound.
 TEST_F(MidiImportTest, ChordOfKeysSpelledOnOneRowKeepsBoth) {
@@ -631,6 +670,42 @@ TEST_F(MidiImportTest, DialogShowsTheFileAndTakesChoices) {
   }
   int accidental = 0;
   EXPECT_EQ(Cells(12, PitchToRow(kClefTreble, -2, 60, accidental), 0).符号类别, 5);
+}
+
+// The dialog shows the key the file states, wherever it states it: in the
+// conductor track or a later one, at the first tick or later; C major (no
+// sharps or flats) is a key stated like any other, and the last one stated
+// is the file's. Only a file that states none shows "没定".
+TEST_F(MidiImportTest, DialogShowsTheKeyTheFileStates) {
+  struct KeyEvent {
+    int track;  // 0 the conductor track, 1 the notes' track
+    uint32_t tick;
+    int sharps;
+  };
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> keys;
+    const char* label;
+    int sharps;
+  } cases[] = {
+      {"C major in the conductor track", {{0, 0, 0}}, "1=C", 0},
+      {"C major in the notes' track after the first tick", {{1, 480, 0}}, "1=C", 0},
+      {"A minor in the notes' track", {{1, 0, 0}}, "1=C", 0},
+      {"D major, then C major", {{0, 0, 2}, {1, 960, 0}}, "1=C", 0},
+      {"C major, then F major in the notes' track", {{0, 0, 0}, {1, 960, -1}}, "1=F", -1},
+      {"no key stated", {}, "没定", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TimedEvent> tracks[2] = {{{0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}}}, Scale()};
+    for (const KeyEvent& k : c.keys)
+      tracks[k.track].push_back({k.tick, {0xFF, 0x59, 0x02, static_cast<uint8_t>(k.sharps & 0xFF), 0x00}});
+    std::string label;
+    Choose([&] { label = 选择midi特性.Label5; });
+    ASSERT_TRUE(ReadMidiData(Text(Cat({Header(1, 2, 480), TrackOf(tracks[0]), TrackOf(tracks[1])}))));
+    EXPECT_EQ(label, c.label);
+    EXPECT_EQ(ImportKeySharps, c.sharps);
+  }
 }
 
 TEST_F(MidiImportTest, DefaultKeyIsTheFileKey) {
