@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editing/bar_check.h"
+#include "engraving/chord_column.h"
+#include "midiin/import_layout.h"
 #include "midiin/import_note_values.h"
 #include "midiin/midi_import_state.h"
 #include "model/cell_routines.h"
@@ -34,6 +36,7 @@ constexpr int kBottomRow = 44;
 constexpr int kMiddleRow = 23;
 constexpr int kStaffNote = 5;
 constexpr int kBarLine = 4;
+constexpr int kFinalBarLine = 251;  // thin and thick: the piece's end
 constexpr int kOctaveLower = 135;   // written an octave lower than it sounds
 constexpr int kOctaveHigher = 137;  // written an octave higher than it sounds
 
@@ -287,92 +290,6 @@ bool TakeCell(int64_t p, int t) {
   return true;
 }
 
-// Moves the part past a note or rest of value code v with dots: 48 / v
-// columns and half as much again for one dot, always at least one column,
-// so that no two notes or rests of a part share a column.
-// The bars whose first column stands a column clear of the bar line before
-// it (indexed by bar, from 0), the bar the part being written is in, and
-// whether the first note or rest of that bar is still to come.
-std::vector<bool> g_clearBars;
-size_t g_bar = 0;
-bool g_barStartPending = false;
-
-void Advance(int t, int v, int dots) {
-  const int32_t before = PartColumnPos(t);
-  double p = vb::RoundHalfEven(before + 48.0 / v);
-  if (dots == 1) p = vb::RoundHalfEven(p + 24.0 / v);
-  // The first note of a bar that starts a column late ends where it would
-  // have ended, so the bar keeps its columns.
-  if (g_barStartPending && g_bar < g_clearBars.size() && g_clearBars[g_bar]) p -= 1;
-  g_barStartPending = false;
-  PartColumnPos(t) = std::max<int32_t>(before + 1, static_cast<int32_t>(p));
-}
-
-// A new bar of part t starts: its first column moves a column on where the
-// bar is one that stands clear of its bar line.
-void StartBar(int t, size_t bar) {
-  g_bar = bar;
-  g_barStartPending = true;
-  if (bar < g_clearBars.size() && g_clearBars[bar]) PartColumnPos(t) += 1;
-}
-
-// True when a note of the chord that ends at the node with a length from x
-// on is written with a sign at the start of a bar (no sign carried yet):
-// its row does not sound it under the key, or two of its keys want one row.
-bool ChordStartsWithASign(MidiNode x, int clef) {
-  VbArray<int32_t, -3, 44> taken;
-  taken.Fill(-1);
-  for (int steps = 0; IsEventNode(x) && x->类别 == 1 && steps < 48; x = x->下节点, ++steps) {
-    int32_t pitch = x->音高;
-    int32_t row = RowOfPitch(clef, pitch);
-    if (Absent(row)) {
-      pitch += row == PitchAboveRows ? -12 : 12;
-      row = RowOfPitch(clef, pitch);
-    }
-    if (!Absent(row)) {
-      if (g_keyedRows.PitchByRow(row) != pitch || (taken(row) >= 0 && taken(row) != pitch)) return true;
-      taken(row) = pitch;
-    }
-    if (x->时间 != 0) break;
-  }
-  return false;
-}
-
-// Decides, before any part is written, which bars start a column clear of
-// their bar line: those whose first column carries a sign in some part (the
-// sign, drawn left of its note, would stand on the bar line), where every
-// part's first note or rest of the bar is a quarter or longer: it leaves
-// free columns after it, so the bar's columns and the parts' columns stay as
-// they were and the next note keeps room for a sign of its own.
-void ChooseClearBars(int last) {
-  std::vector<bool> sign, room;
-  for (int t = 0; t <= last; ++t) {
-    StartPartPitches(t);
-    const int clef = PartClefs(t);
-    size_t bar = 0;
-    bool atStart = true;
-    for (MidiNode x = FirstNodeOf(t); IsEventNode(x); x = x->下节点) {
-      if (atStart && (x->类别 == 1 || x->时间 != 0)) {
-        if (sign.size() <= bar) {
-          sign.resize(bar + 1, false);
-          room.resize(bar + 1, true);
-        }
-        if (x->类别 == 1 && ChordStartsWithASign(x, clef)) sign[bar] = true;
-        MidiNode end = x;
-        for (int steps = 0; IsEventNode(end->下节点) && end->时间 == 0 && steps < 48; ++steps) end = end->下节点;
-        if (NoteValueOfLength(end->时间) > 12) room[bar] = false;
-        atStart = false;
-      }
-      if (x->时间 != 0 && x->后小节线 == 1) {
-        ++bar;
-        atStart = true;
-      }
-    }
-  }
-  g_clearBars.assign(sign.size(), false);
-  for (size_t b = 0; b < sign.size(); ++b) g_clearBars[b] = sign[b] && room[b];
-}
-
 // The tie labels of a piece of a held note: the end of the tie from the
 // piece before (its ID is the one last started on the row) and the start of
 // a tie on to the next piece. A middle piece carries both.
@@ -405,14 +322,6 @@ void CompleteChord(int column, int line, int value, int dots, bool tieStart) {
   }
 }
 
-// The bar line that follows a node ending on one, in a column of its own.
-void BarLineAfter(const MidiNode& node, int t) {
-  if (node->后小节线 != 1) return;
-  WriteImportBarLine(PartColumnPos(t), t);
-  PartColumnPos(t) += 1;
-  StartBar(t, g_bar + 1);
-}
-
 }  // namespace
 
 void ClearImportWriting() {
@@ -426,10 +335,10 @@ void ClearImportWriting() {
   ImportCutShort = false;
 }
 
-void WriteImportBarLine(int64_t p, int t) {
+void WriteImportBarLine(int64_t p, int t, int kind) {
   if (!TakeCell(p, t)) return;
   const int column = ImportCellColumn, line = ImportCellLine;
-  PutCode(column, kBarRow, line, kBarLine);
+  PutCode(column, kBarRow, line, kind);
   ClearBarSigns();
   if (column > FirstNoteColumn) AutoCheckBar(column - 1, kMiddleRow, line);
 }
@@ -528,11 +437,9 @@ void WriteImportedNote(int t) {
     if (ChordRowMark > 5 && ChordRowMark < 41) ChordRowMark -= 6;
     return;
   }
-  Advance(t, value, dots);
   PrevNoteColumn = column;
   PrevNoteLine = line;
   EndNoteColumn();
-  BarLineAfter(n, t);
   ChordRowMark = 23;
 }
 
@@ -557,28 +464,163 @@ void WriteImportedRest(int t) {
     cell.增减时线 = static_cast<uint8_t>(value);
     cell.附点音符 = static_cast<uint8_t>(dots);
   }
-  Advance(t, value, dots);
-  BarLineAfter(r, t);
   ChordRowMark = 23;
 }
+
+namespace {
+
+// A column the writer wrote: a moment of a bar of a part (its notes or
+// rest), or the bar line that ends the bar.
+struct WrittenColumn {
+  int part = 0;
+  size_t bar = 0;
+  int64_t onset = 0;
+  bool barLine = false;
+  int32_t column = 0, line = 0;
+};
+std::vector<WrittenColumn> g_written;
+
+void NoteWritten(int t, size_t bar, int64_t onset, bool barLine) {
+  if (g_partStopped) return;
+  const WrittenColumn w{t, bar, onset, barLine, ImportCellColumn, ImportCellLine};
+  if (!g_written.empty()) {
+    const WrittenColumn& x = g_written.back();
+    if (x.column == w.column && x.line == w.line) return;
+  }
+  g_written.push_back(w);
+}
+
+// Writes part t: each moment of each bar at its place in the layout, the
+// bar lines after the bars, and the final bar line after the piece.
+void WritePart(int t) {
+  PartColumnPos(t) = 0;
+  ChordRowMark = 23;
+  g_partStopped = false;
+  StartPartPitches(t);
+  size_t bar = 0;
+  int64_t onset = 0;
+  bool endsOnBarLine = false;
+  for (CurrentNode = FirstNodeOf(t); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
+    const MidiNode x = CurrentNode;
+    if (x->类别 == 1 || x->时间 != 0) {
+      PartColumnPos(t) = ImportMomentPosition(bar, onset);
+      if (x->类别 == 1) WriteImportedNote(t);
+      else WriteImportedRest(t);
+      NoteWritten(t, bar, onset, false);
+    }
+    if (g_partStopped) break;
+    if (x->时间 == 0) continue;
+    onset += x->时间;
+    endsOnBarLine = x->后小节线 == 1;
+    if (!endsOnBarLine) continue;
+    // The piece's end is a final bar line.
+    const bool end = !IsEventNode(x->下节点);
+    PartColumnPos(t) = ImportBarLinePosition(bar);
+    WriteImportBarLine(PartColumnPos(t), t, end ? kFinalBarLine : kBarLine);
+    NoteWritten(t, bar, 0, true);
+    ++bar;
+    onset = 0;
+    if (g_partStopped) break;
+  }
+  if (!g_partStopped && !endsOnBarLine && onset > 0) {
+    PartColumnPos(t) = ImportBarLinePosition(bar);
+    WriteImportBarLine(PartColumnPos(t), t, kFinalBarLine);
+    NoteWritten(t, bar, 0, true);
+  }
+  ImportCutShort = ImportCutShort || g_partStopped;
+}
+
+// Rows of two signs closer than this stand in separate columns of signs.
+constexpr int kSignRows = 6;
+
+// The columns of signs the chord of a column takes before its heads.
+int SignColumns(int column, int line) {
+  std::vector<std::vector<int>> columns;
+  for (int r = kTopRow; r <= kBottomRow; ++r) {
+    const ScoreCell& x = Look(column, r, line);
+    if (x.符号类别 != kStaffNote || x.音符头 == 2 || x.升降记号 == 0) continue;
+    size_t k = 0;
+    for (; k < columns.size(); ++k)
+      if (std::none_of(columns[k].begin(), columns[k].end(), [r](int o) { return r - o < kSignRows; })) break;
+    if (k == columns.size()) columns.emplace_back();
+    columns[k].push_back(r);
+  }
+  return static_cast<int>(columns.size());
+}
+
+// The room the ink of a written column needs: on its left its signs and a
+// head set left of the stem; on its right a flag of its own (a note not
+// under a beam with its stem up), a dot, or a head set right of the stem.
+void MeasureRoom(const WrittenColumn& w) {
+  int left = SignColumns(w.column, w.line), right = 0;
+  bool headLeft = false;
+  for (int r = kTopRow; r <= kBottomRow; ++r) {
+    const ScoreCell& x = Look(w.column, r, w.line);
+    if (x.符号类别 != kStaffNote) continue;
+    if (x.附点音符 != 0) right = 1;
+    if (x.音符头 == 2) continue;
+    const int side = SecondSide(w.column, r, w.line);
+    headLeft = headLeft || side < 0;
+    if (side > 0) right = 1;
+    if (x.增减时线 >= 24 && x.共组合标 == 0 && !StemPointsDown(x)) right = 1;
+  }
+  NeedImportRoom(w.bar, w.onset, left + (headLeft ? 1 : 0), right);
+}
+
+// Moves every written column to its place in the layout as it stands now.
+void MoveWrittenColumns() {
+  struct Moved {
+    int part;
+    int64_t position;
+    std::vector<std::pair<int, ScoreCell>> cells;  // by row
+  };
+  std::vector<Moved> moved;
+  moved.reserve(g_written.size());
+  for (const WrittenColumn& w : g_written) {
+    const int64_t p = w.barLine ? ImportBarLinePosition(w.bar) : ImportMomentPosition(w.bar, w.onset);
+    if (ImportColumn(p) == w.column && ImportLine(p, w.part) == w.line) continue;
+    Moved m{w.part, p, {}};
+    for (const GridPlace& at : Cells.Occupied(w.line, w.line, w.column, w.column)) {
+      if (at.Cell.符号类别 == 0 && at.Cell.文本串.empty()) continue;
+      m.cells.emplace_back(at.Row, at.Cell);
+      at.Cell = ScoreCell{};
+    }
+    moved.push_back(std::move(m));
+  }
+  for (Moved& m : moved) {
+    g_partStopped = false;
+    // Past the last line a score may have, the column is left out.
+    if (!TakeCell(m.position, m.part)) {
+      ImportCutShort = true;
+      continue;
+    }
+    for (auto& [row, cell] : m.cells) Cells(ImportCellColumn, row, ImportCellLine) = std::move(cell);
+  }
+}
+
+}  // namespace
 
 void WriteTracksToGrid(int last) {
   Sz(kVoices) = static_cast<Single>(last + 1);
   Announce(WindowHooks.VoicesChanged);
   ImportCutShort = false;
-  ChooseClearBars(last);
-  for (int t = 0; t <= last; ++t) {
-    PartColumnPos(t) = 0;
-    ChordRowMark = 23;
-    g_partStopped = false;
-    StartPartPitches(t);
-    StartBar(t, 0);
-    for (CurrentNode = FirstNodeOf(t); IsEventNode(CurrentNode); CurrentNode = CurrentNode->下节点) {
-      if (CurrentNode->类别 == 1) WriteImportedNote(t);
-      else if (CurrentNode->时间 != 0) WriteImportedRest(t);
-      if (g_partStopped) break;
-    }
-    ImportCutShort = ImportCutShort || g_partStopped;
+  // The parts are written with each moment as close as its values give it,
+  // the room their ink needs is measured on what was written (the signs, the
+  // stems and beams the bar check chose), and the columns then move to where
+  // that room is given.
+  CollectImportBars(last);
+  LayOutImportBars();
+  g_written.clear();
+  for (int t = 0; t <= last; ++t) WritePart(t);
+  for (const WrittenColumn& w : g_written)
+    if (!w.barLine) MeasureRoom(w);
+  const bool overLines = LayOutImportBars();
+  MoveWrittenColumns();
+  g_written.clear();
+  if (overLines) {
+    std::string bars;
+    for (size_t b : ImportBarsOverLines()) bars += (bars.empty() ? "" : "、") + std::to_string(b);
+    Announce(WindowHooks.StatusText, 1, "系统信息：第" + bars + "小节的音符太密，一行放不下，接到了下一行。");
   }
   if (ImportCutShort) MsgBox(kCutShortText, kOkOnly + kExclamation);
 }

@@ -33,6 +33,6 @@ void WriteTracksToGrid(int last);
 // Writes the note or the rest at CurrentNode for part t.
 void WriteImportedNote(int t);
 void WriteImportedRest(int t);
-// Writes a bar line at the running column position p of part t and checks
-// the bar it closes.
-void WriteImportBarLine(int64_t p, int t);
+// Writes a bar line of the kind (4, or 251 for the final one) at the running
+// column position p of part t and checks the bar it closes.
+void WriteImportBarLine(int64_t p, int t, int kind = 4);

@@ -1,5 +1,6 @@
 #include "midiin/import_note_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "midiin/midi_import_state.h"
@@ -37,11 +38,11 @@ int32_t FirstImportColumn() {
 
 // The first line carries the time signature, which reaches into the first
 // note column: its notes start at least one column after it, as in 3/4.
-// A 2/4 line fills every column from the first note column (six bars of
-// eight columns and a bar line), so its first line starts a column later
-// and holds one bar less.
+// A 2/4 line fills every column from the first note column, so its first
+// line starts a column later and holds a column less (the lines hold whole
+// bars, as many as fit).
 int32_t FirstLineShift() { return FirstImportColumn() > FirstNoteColumn ? 0 : 1; }
-int32_t FirstLineWidth() { return LineWidth() - (FirstLineShift() == 0 ? 0 : 4 * ImportNumerator + 1); }
+int32_t FirstLineWidth() { return LineWidth() - FirstLineShift(); }
 
 // The line (0, 1, 2, ... within a part) and column of a running position.
 void PlacePosition(int64_t position, int64_t& line, int32_t& column) {
@@ -57,6 +58,19 @@ void PlacePosition(int64_t position, int64_t& line, int32_t& column) {
 }
 
 }  // namespace
+
+int64_t ImportLineCapacity(int64_t line) { return line == 0 ? FirstLineWidth() : LineWidth(); }
+
+int64_t ImportLineStart(int64_t line) {
+  return line == 0 ? 0 : FirstLineWidth() + (line - 1) * static_cast<int64_t>(LineWidth());
+}
+
+int32_t ImportLineStartRoom(int64_t line) {
+  // The first line's time signature takes the first note column and reaches
+  // into the next.
+  return line == 0 ? std::max(0, FirstImportColumn() + FirstLineShift() - FirstNoteColumn - 2)
+                   : FirstImportColumn() - FirstNoteColumn;
+}
 
 int32_t ExactNoteLength(int64_t x) {
   const double d = D(), n = N();

@@ -34,3 +34,10 @@ void MarkBeatGroups(int track);
 int32_t ImportLine(int64_t position, int part);
 // Column of a running column position.
 int32_t ImportColumn(int64_t position);
+// The columns a part's line k (0, 1, 2, ... within the part) holds, and the
+// running position of its first column.
+int64_t ImportLineCapacity(int64_t line);
+int64_t ImportLineStart(int64_t line);
+// The empty columns before the first column of a part's line k, after the
+// clef, key and (on the first line) the time signature.
+int32_t ImportLineStartRoom(int64_t line);

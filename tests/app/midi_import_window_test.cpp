@@ -29,16 +29,22 @@
 #include <sstream>
 
 #include "column_counts.h"
+#include "drawn_ink.h"
+#include "engraving/redraw_score.h"
 #include "dialog_controls.h"
 #include "editor_fixture.h"
 #include "golden_picture.h"
+#include "import_dialog_answer.h"
 #include "mainwindow/file_commands.h"
 #include "midicsv_file.h"
 #include "midiin/midi_import_state.h"
 #include "model/part_clefs.h"
 #include "model/score_file.h"
+#include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
 #include "platform/vb.h"
 #include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
@@ -47,28 +53,6 @@
 namespace {
 
 std::string MidiPath(const std::string& name) { return std::string(TONVALE_FIXTURES) + "/midi/" + name; }
-
-// Answers the import dialog once it is open: choose runs on it, then
-// "开始读取" is clicked. The answer stops looking once *done is set.
-void AnswerImportDialog(std::function<void(QDialog&)> choose, bool* seen, std::shared_ptr<bool> done) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll, choose, seen, done] {
-    if (*done) {
-      *poll = nullptr;  // lets the captured state go
-      return;
-    }
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog && dialog->objectName() == "选择midi特性") {
-      if (seen) *seen = true;
-      if (choose) choose(*dialog);
-      QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-      *poll = nullptr;
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
 
 // Chooses the item with the text in a list by the arrow keys, as a user would.
 void ChooseByKeys(QDialog& dialog, const char* combo, const QString& text) {
@@ -275,30 +259,117 @@ TEST_F(MidiImportWindowTest, FirstNoteClearsTheMetreInEveryMetre) {
   ExpectLikeKeptPicture(MainWindowPicture(), "midi/two_four_four_flats.png");
 }
 
-// A note written with a sign at the start of a bar stands a column clear of
-// the bar line, so that the sign, drawn left of its note, leaves the bar line
-// to be seen (in A major, with chords of seconds and signs, the bar lines of
-// the right hand were hidden under the signs); the other hand's notes of the
-// bar move with it. The page is kept as a picture.
+// A note written with a sign at the start of a bar stands clear of the bar
+// line by the columns its signs take, so that the sign, drawn left of its
+// note, leaves the bar line to be seen (in A major, with chords of seconds
+// and signs, the bar lines of the right hand were hidden under the signs);
+// the other hand's notes of the bar move with it. The page is kept as a
+// picture.
 TEST_F(MidiImportWindowTest, SignsAfterBarLinesLeaveTheBarLinesClear) {
   MainWindow& w = Start();
   Import(w, MidiPath("same_letter_chords.mid"));
   ASSERT_EQ(Sz(451), 2);
+  const ScoreGrid& grid = Cells;
+  auto signs = [&](int c, int line) {
+    int n = 0;
+    for (int r = -3; r <= 44; ++r) n += grid(c, r, line).符号类别 == 5 && grid(c, r, line).升降记号 != 0;
+    return n;
+  };
   int signedBars = 0;
   for (int line = 0; line <= 1; ++line)
     for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
-      if (std::as_const(Cells)(c, 45, line).符号类别 != 4) continue;
-      for (int r = -3; r <= 44; ++r) EXPECT_EQ(std::as_const(Cells)(c + 1, r, line).升降记号, 0) << c << " " << r;
-      bool signAfter = false;
-      for (int r = -3; r <= 44; ++r) signAfter = signAfter || std::as_const(Cells)(c + 2, r, 0).升降记号 != 0;
-      signedBars += signAfter && line == 0;
+      if (grid(c, 45, line).符号类别 != 4) continue;
+      // The bar's first column, a column or more clear of the bar line where
+      // it carries signs.
+      int first = c + 1;
+      while (first < ColumnsPerRow && grid(first, 46, line).符号类别 == 0) ++first;
+      const bool signed_ = signs(first, line) > 0;
+      signedBars += signed_;
+      EXPECT_GE(first - c - 1, signed_ ? 1 : 0) << "line " << line << " bar line " << c;
       // Both hands start the bar in the same column.
-      EXPECT_EQ(std::as_const(Cells)(c + 1, 46, 0).符号类别 == 0, std::as_const(Cells)(c + 1, 46, 1).符号类别 == 0) << c;
+      EXPECT_EQ(grid(first, 46, 0).符号类别 == 0, grid(first, 46, 1).符号类别 == 0) << c;
     }
   EXPECT_GE(signedBars, 1);
   EXPECT_EQ(ColumnCountMismatch(), "");
   QApplication::processEvents();
   ExpectLikeKeptPicture(MainWindowPicture(), "midi/same_letter_chords.png");
+}
+
+// The ink of the window's page that must stand clear: heads, rests, signs,
+// flags and dots, and the bar lines across the staves (right of the clef,
+// key and metre).
+struct PageInk {
+  std::vector<Drawn> symbols, barLines;
+};
+PageInk WindowPageInk() {
+  RecordingSurface page{15.0};
+  Surface* const saved = MainSurface;
+  MainSurface = &page;
+  RedrawWholePage();
+  MainSurface = saved;
+  PageInk ink;
+  const double staff = 8.0 * RowSpacing, pixel = 15;
+  for (const Drawn& d : WhatWasDrawn(page)) {
+    const bool symbol = (d.code >= 51 && d.code <= 55) || d.code == 96 || (d.code >= 128 && d.code <= 142) ||
+                        (d.code >= 154 && d.code <= 161);
+    if (d.font == 1 && symbol) ink.symbols.push_back(d);
+    else if (IsVertical(d) && d.ink.height() >= staff - pixel && d.ink.left() > XFromColumn(FirstNoteColumn, 0))
+      ink.barLines.push_back(d);
+  }
+  return ink;
+}
+
+// Where two inks overlap by more than a pixel each way.
+bool Overlap(const QRectF& a, const QRectF& b) {
+  const QRectF both = a.intersected(b);
+  return both.width() > 15 && both.height() > 15;
+}
+
+// Two pieces in flat keys, 2/4 in A-flat and 3/4 in D-flat, whose bars end
+// and begin with sixteenths carrying naturals and flats (under beams and
+// alone with their flags) and with seconds of a flat and a natural in the
+// bass: no head, rest, sign, flag or dot touches a bar line, no sign
+// touches a head, flag, rest or sign of another note, and the piece ends
+// with its final bar line after its last note.
+TEST_F(MidiImportWindowTest, SixteenthsAtBarLinesInFlatKeysStandClear) {
+  MainWindow& w = Start();
+  for (const char* name : {"two_four_sixteenths_a_flat.mid", "three_four_sixteenths_d_flat.mid"}) {
+    SCOPED_TRACE(name);
+    Boxes().answers.push_back(kNo);  // the save question of the score before
+    Import(w, MidiPath(name));
+    ASSERT_EQ(Sz(451), 2);
+    QApplication::processEvents();
+    const PageInk ink = WindowPageInk();
+    ASSERT_GE(ink.barLines.size(), 8u);
+    int signs = 0;
+    for (const Drawn& d : ink.symbols) {
+      for (const Drawn& bar : ink.barLines)
+        EXPECT_FALSE(Overlap(d.ink, bar.ink)) << "glyph " << d.code << " at x " << d.ink.left() << " on the bar line at x "
+                                              << bar.ink.left();
+      if (d.code < 51 || d.code > 55) continue;
+      ++signs;
+      for (const Drawn& other : ink.symbols)
+        if (&other != &d)
+          EXPECT_FALSE(Overlap(d.ink, other.ink)) << "sign " << d.code << " at x " << d.ink.left() << ", y "
+                                                  << d.ink.top() << " on glyph " << other.code << " at x "
+                                                  << other.ink.left();
+    }
+    EXPECT_GE(signs, 8);
+    // The piece ends with a final bar line: in each part the last column
+    // written, after every note, and the only one.
+    const ScoreGrid& grid = Cells;
+    for (int part = 0; part < 2; ++part) {
+      int finals = 0, lastLine = part, lastColumn = 0;
+      for (int l = part; l <= vb::CLng(Sz(62)); l += 2)
+        for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) {
+          finals += grid(c, 45, l).符号类别 == 251;
+          if (grid(c, 46, l).符号类别 != 0) lastLine = l, lastColumn = c;
+        }
+      EXPECT_EQ(finals, 1) << "part " << part;
+      EXPECT_EQ(grid(lastColumn, 45, lastLine).符号类别, 251) << "part " << part;
+    }
+    EXPECT_EQ(ColumnCountMismatch(), "");
+  }
 }
 
 // Files of the kinds that lost notes before (altered notes under a key

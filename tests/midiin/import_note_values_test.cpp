@@ -49,10 +49,9 @@ TEST_F(NoteValuesTest, LinesAndColumnsOfPositions) {
   EXPECT_EQ(ImportLine(51, 0), 2);
   EXPECT_EQ(ImportLine(51, 1), 3);
   // The first line leaves the time signature a column at least: in 2/4 it
-  // starts a column later than the others and holds one bar (nine
-  // columns) less.
+  // starts a column later than the others and holds a column less.
   struct Case { int n, first, last, nextFirst, nextLast; } cases[] = {
-      {4, 5, 55, 5, 55}, {3, 4, 55, 4, 55}, {2, 4, 48, 3, 56}};
+      {4, 5, 55, 5, 55}, {3, 4, 55, 4, 55}, {2, 4, 56, 3, 56}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     ImportNumerator = c.n;

@@ -60,7 +60,7 @@ TEST_F(MidiImportTest, FourBarsOfQuarters) {
   }
   for (int c : {21, 38, 55}) EXPECT_EQ(Cells(c, 45, 0).符号类别, 4) << c;
   EXPECT_EQ(Cells(5, row, 1).符号类别, 5);  // the fourth bar, one system down
-  EXPECT_EQ(Cells(21, 45, 1).符号类别, 4);
+  EXPECT_EQ(Cells(21, 45, 1).符号类别, 251);  // the piece's end: a final bar line
   EXPECT_EQ(Cells(6, row, 0).符号类别, 0);
   EXPECT_EQ(Sz(451), 1);
   EXPECT_EQ(Cells(FirstColumn, 5, 0).符号类别, 19);
@@ -399,14 +399,21 @@ TEST_F(MidiImportTest, NoteHeldOverBarLinesIsAChainOfTies) {
   }
   // F# (written G-flat) from bar 5 into bar 6: its flat is written in both
   // bars, and the G after it in bar 6 takes a natural. Each bar starting
-  // with the flat stands a column clear of its bar line (21, 38).
+  // with the flat stands a column clear of its bar line.
   const int gRow = RowOf(67);
-  EXPECT_EQ(Cells(23, gRow, 1).升降记号, -1);
-  EXPECT_EQ(Cells(40, gRow, 1).升降记号, -1);
-  EXPECT_EQ(Cells(40, gRow, 1).文本串.substr(0, 10), "~延音尾");
-  for (int c : {21, 38}) EXPECT_EQ(Cells(c, 45, 1).符号类别, 4) << c;
-  EXPECT_EQ(Cells(47, gRow, 1).升降记号, 3);
-  EXPECT_EQ(Cells(47, gRow, 1).MidiKey, 67);
+  std::vector<int> notes;
+  for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+    if (std::as_const(Cells)(c, gRow, 1).符号类别 == 5) notes.push_back(c);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(Cells(notes[0], gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(notes[1], gRow, 1).升降记号, -1);
+  EXPECT_EQ(Cells(notes[1], gRow, 1).文本串.substr(0, 10), "~延音尾");
+  EXPECT_EQ(Cells(notes[2], gRow, 1).升降记号, 3);
+  EXPECT_EQ(Cells(notes[2], gRow, 1).MidiKey, 67);
+  for (int c : {notes[0], notes[1]}) {
+    EXPECT_EQ(Cells(c - 2, 45, 1).符号类别, 4) << c;
+    EXPECT_EQ(Cells(c - 1, 46, 1).符号类别, 0) << c;
+  }
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
@@ -444,6 +451,8 @@ TEST_F(MidiImportTest, KeysBeyondTheStaffTakeOctaveSigns) {
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
+// Every note takes a column of its own, however short; a note with a flag
+// of its own leaves the column after it free for the flag.
 TEST_F(MidiImportTest, ShortNotesEachTakeAColumn) {
   // Thirty-second notes reach the grid only where quantising left them: set
   // the cleaned list directly and write it.
@@ -459,9 +468,10 @@ TEST_F(MidiImportTest, ShortNotesEachTakeAColumn) {
   SetupImportParts(MidiImportPartCount);
   WriteTracksToGrid(MidiImportPartCount);
   const int row = RowOf(72);
-  for (int c : {5, 6, 7, 8, 9, 10}) EXPECT_EQ(Cells(c, row, 0).符号类别, 5) << c;
+  for (int c : {5, 7, 9, 11, 13, 15}) EXPECT_EQ(Cells(c, row, 0).符号类别, 5) << c;
+  for (int c : {6, 8, 10, 12, 14}) EXPECT_EQ(Cells(c, 46, 0).符号类别, 0) << c;
   EXPECT_EQ(Cells(5, row, 0).增减时线, 96);
-  EXPECT_EQ(Cells(9, row, 0).增减时线, 192);
+  EXPECT_EQ(Cells(13, row, 0).增减时线, 192);
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 

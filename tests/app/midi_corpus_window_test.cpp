@@ -1,0 +1,124 @@
+// Files that nobody here wrote (tests/fixtures/midi/corpus, see its
+// PROVENANCE.txt: what three other programs write from the examples their
+// Debian packages ship) go in through "调入MIDI" and out through "转换MIDI" in
+// the editor that main starts. Every pitch of every part comes back (exact
+// duplicates of one key at one moment may merge into one note, and are
+// counted), no exported note is without length, as midicsv reads the files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog_controls.h"
+#include "editor_fixture.h"
+#include "import_dialog_answer.h"
+#include "midicsv_file.h"
+#include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+const std::string kCorpus = std::string(TONVALE_FIXTURES) + "/midi/corpus";
+
+// The corpus files, producer folder by producer folder, sorted.
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  const QDir root(QString::fromStdString(kCorpus));
+  for (const QString& producer : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QDir folder(root.filePath(producer));
+    for (const QString& name : folder.entryList({"*.mid"}, QDir::Files, QDir::Name))
+      files.push_back((producer + "/" + name).toStdString());
+  }
+  return files;
+}
+
+// What one file gave.
+struct Figures {
+  size_t in = 0, back = 0, merged = 0;
+};
+
+// Compares the keys of each part: the export holds every key of the part's
+// track, as often as the track strikes it, but for copies of one key struck
+// at one moment, which may be one note; counted in merged.
+void ExpectEveryPitchBack(const CsvFile& in, const CsvFile& out, Figures& f) {
+  const size_t parts = std::min<size_t>(in.tracks.size(), 16);
+  ASSERT_EQ(out.tracks.size(), parts);
+  for (size_t t = 0; t < parts; ++t) {
+    SCOPED_TRACE("part " + std::to_string(t));
+    std::map<int, int> want, got;
+    std::map<std::pair<int, int64_t>, int> atOnce;  // (key, onset): copies
+    for (const CsvNote& n : in.tracks[t].notes) {
+      ++want[n.key];
+      ++atOnce[{n.key, n.onset}];
+    }
+    std::map<int, int> mayMerge;
+    for (const auto& [at, copies] : atOnce) mayMerge[at.first] += copies - 1;
+    for (const CsvNote& n : out.tracks[t].notes) {
+      ++got[n.key];
+      EXPECT_GT(n.length, 0) << "key " << n.key << " at tick " << n.onset << " has no length";
+    }
+    for (const auto& [key, count] : want) {
+      const int back = got.count(key) ? got.at(key) : 0;
+      EXPECT_LE(back, count) << "key " << key << " comes back more often than the file strikes it";
+      EXPECT_GE(back, count - mayMerge[key]) << "key " << key << ": " << count - back << " of " << count
+                                             << " lost, only " << mayMerge[key] << " struck twice at once";
+      f.merged += static_cast<size_t>(std::max(0, count - back));
+    }
+    for (const auto& [key, count] : got)
+      if (!want.count(key)) ADD_FAILURE() << "key " << key << " was added " << count << " times";
+    f.in += in.tracks[t].notes.size();
+    f.back += out.tracks[t].notes.size();
+  }
+}
+
+class MidiCorpusWindowTest : public EditorTest {};
+
+TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
+  MainWindow& w = Start();
+  const std::vector<std::string> files = CorpusFiles();
+  EXPECT_GE(files.size(), 30u);
+  const std::string folder = TestFolder();
+  Figures all;
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const std::string path = kCorpus + "/" + name;
+    // The import: the save question of the score before answered No.
+    Boxes().answers.push_back(kNo);
+    Boxes().shown.clear();
+    Dialogs().answers.push_back(path);
+    auto done = std::make_shared<bool>(false);
+    bool seen = false;
+    AnswerImportDialog({}, &seen, done);
+    w.MenuAction("调入MIDI")->trigger();
+    *done = true;
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    // The export.
+    std::string target = name;
+    std::replace(target.begin(), target.end(), '/', '_');
+    target = folder + "/back_" + target;
+    Dialogs().answers = {target};
+    QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+    w.MenuAction("zhmidi")->trigger();
+    const std::optional<CsvFile> in = ReadWithMidicsv(path);
+    const std::optional<CsvFile> out = ReadWithMidicsv(target);
+    ASSERT_TRUE(in && out) << "midicsv could not read the files";
+    Figures f;
+    ExpectEveryPitchBack(*in, *out, f);
+    std::printf("%-36s notes in %5zu, back %5zu, merged %3zu\n", name.c_str(), f.in, f.back, f.merged);
+    all.in += f.in;
+    all.back += f.back;
+    all.merged += f.merged;
+  }
+  std::printf("%zu files: notes in %zu, back %zu, merged %zu\n", files.size(), all.in, all.back, all.merged);
+}
+
+}  // namespace
