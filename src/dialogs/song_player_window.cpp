@@ -278,6 +278,9 @@ class SongPlayer : public QWidget {
       child->setMouseTracking(true);
     }
 
+    // The poll is the window's own, found by its name.
+    poll_.setParent(this);
+    poll_.setObjectName("Timer1");
     poll_.setInterval(Form2::kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] { Run(Form2::Timer1_Timer); });
     slide_.setInterval(Form2::kSlideMs);

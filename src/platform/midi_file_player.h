@@ -3,13 +3,22 @@
 // passed in. The song player's two devices (the player bar and the song
 // list played in a loop) are each one of these.
 //
-// FluidSynth's player is timed by the samples its synthesizer renders (and
-// lets the last notes ring out before it counts a song as ended). Without an
-// audio output nothing would render: such a device renders its synthesizer
-// itself, unheard, at the pace of the system clock, so that its songs end
-// when they would have been heard to end.
+// FluidSynth's player is timed by the samples its synthesizer renders. Its
+// own status says "playing" until the last notes have rung out and a grace
+// of about two seconds has passed; a song here ends with its last event (or
+// its End of Track): the device counts the player's ticks against the
+// song's last tick. What still sounds then fades under the next song on the
+// same device (its channels' settings go back to their start, its sounds
+// are not cut); a stop before the end silences it at once.
+//
+// Without an audio output nothing would render: such a device renders its
+// synthesizer itself, unheard, at the pace of the system clock, so that its
+// songs end when they would have been heard to end. Rendering and the
+// player's making and unmaking never overlap (one lock).
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -68,9 +77,22 @@ class FluidSongDevice : public SongDevice {
 
   // Renders frames stereo frames into left and right (offline use).
   void Render(int frames, std::vector<float>& left, std::vector<float>& right);
+  // Frames a second of the synthesizer's output.
+  double SampleRate() const;
+  // The voices the synthesizer still sounds (a song's last notes while they
+  // fade).
+  int SoundingVoices() const;
 
  private:
   bool Start();
+  // The player's tick: the song has ended once it reaches the last tick.
+  static int OnTick(void* data, int tick);
+  // The audio output's rendering, under the render lock.
+  static int RenderForOutput(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+  // Every channel back to its start state, without cutting what sounds.
+  void ResetChannels();
+  // Lets the notes held by a pedal go into their release.
+  void ReleaseHeldNotes();
   void Release();
   // Renders the synthesizer unheard at the pace of the system clock while a
   // song is open.
@@ -91,4 +113,11 @@ class FluidSongDevice : public SongDevice {
   std::condition_variable clockWake_;
   bool clockStop_ = false;
   bool songOpen_ = false;
+  // Held while the synthesizer renders and while a player is made, stopped
+  // or unmade (the player runs inside the rendering).
+  std::mutex renderMutex_;
+  // Set by the player's tick once the song has passed its last event.
+  std::atomic<bool> ended_{false};
+  // Each channel's bank and program when the synthesizer was made.
+  std::array<int, 16> startBank_{}, startProgram_{};
 };

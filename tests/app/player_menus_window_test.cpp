@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <QUrl>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@
 #include "playback/midi_output.h"
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
+#include "song_files.h"
 
 namespace {
 
@@ -200,6 +203,70 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
   EXPECT_EQ(SongPlayerWindow(), nullptr);
   EXPECT_TRUE(w.isVisible());
+}
+
+// Continuous play on synthesizers without an audio output whose rendering
+// the test drives: between two polls 500 ms of sound are rendered. The next
+// song starts at the first poll after the last event of the one before
+// (within half a second and one poll of it), not when its last sounds have
+// died away.
+TEST_F(PlayerMenusWindowTest, ContinuousPlayStartsTheNextSongWithinAPollOfTheLastEvent) {
+  const std::string font = FindGeneralMidiSoundFont();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+  MainWindow& w = Start();
+  const std::string folder = TestFolder();
+  // A piano note of 0.3 s; its sound lasts well beyond its end.
+  constexpr int kLastEventTick = 288;
+  for (const char* name : {"a.mid", "b.mid"})
+    ASSERT_TRUE(song_files::WriteSong(folder + name,
+                                      {song_files::NoteOn(0, 0, 60), song_files::NoteOff(kLastEventTick, 0, 60)},
+                                      kLastEventTick));
+  FluidSongDevice control(font, SongOutput::Offline), alias(font, SongOutput::Offline);
+  Form2::MMControl1 = &control;
+  Form2::MidiAlias = &alias;
+  QWidget* player = OpenPlayer(w, folder);
+  ASSERT_NE(player, nullptr);
+  auto* poll = player->findChild<QTimer*>("Timer1");
+  ASSERT_NE(poll, nullptr);
+  ASSERT_EQ(poll->interval(), 500);
+  poll->stop();  // the test's rendering is the clock
+  QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
+
+  const double msPerFrame = 1000.0 / alias.SampleRate();
+  const QString title = QString::fromStdString("快乐点歌台 - " + folder);
+  int64_t frames = 0;
+  double aStart = -1, aEnded = -1, bStart = -1;
+  std::vector<float> left, right;
+  for (int polls = 0; polls < 12; ++polls) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(poll, "timeout"));
+    if (aStart < 0 && player->windowTitle() == title + "a.mid") aStart = frames * msPerFrame;
+    if (player->windowTitle() == title + "b.mid") {
+      bStart = frames * msPerFrame;
+      break;
+    }
+    // Half a second in steps of 10 ms; the device says when song a ends.
+    for (int step = 0; step < 50; ++step) {
+      alias.Render(441, left, right);
+      frames += 441;
+      if (aStart >= 0 && aEnded < 0 && alias.FileName() == folder + "a.mid" && alias.Mode() != SongDeviceMode::Playing)
+        aEnded = frames * msPerFrame;
+    }
+  }
+  ASSERT_GE(aStart, 0);
+  ASSERT_GE(bStart, 0) << "song b never started";
+  const double aLastEvent = aStart + kLastEventTick * 1000.0 / song_files::kTicksPerSecond;
+  EXPECT_GE(aEnded, aLastEvent);
+  EXPECT_LE(aEnded, aLastEvent + 10);
+  EXPECT_GT(bStart, aLastEvent);
+  EXPECT_LE(bStart - aLastEvent, 500 + 500);
+  std::printf("song a: last event at %.0f ms, ended by the device at %.0f ms; song b started at %.0f ms\n", aLastEvent,
+              aEnded, bStart);
+  EXPECT_TRUE(SongButton(player, 1)->font().underline());
+  EXPECT_FALSE(SongButton(player, 0)->font().underline());
+  EXPECT_EQ(alias.Mode(), SongDeviceMode::Playing);
+
+  QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
+  EXPECT_EQ(SongPlayerWindow(), nullptr);
 }
 
 // "下页" never shows an empty board: with exactly 50 songs the board stays
