@@ -1,12 +1,11 @@
 #include "platform/file_replace.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -72,10 +71,45 @@ constexpr int kMostLinks = 40;
 
 QByteArray Encoded(const std::string& path) { return QFile::encodeName(QString::fromStdString(path)); }
 
+// The folder the process works in; "." when the system cannot name it.
+std::string WorkingFolder() {
+  char* here = ::getcwd(nullptr, 0);
+  if (!here) return ".";
+  const std::string folder = QFile::decodeName(here).toStdString();
+  std::free(here);
+  return folder;
+}
+
+// The one name of the folder at path with no link, "." or ".." left in it,
+// as the system finds it when it opens a name in that folder; false with the
+// errno of the step that failed when there is no such folder.
+bool CanonicalFolder(const std::string& path, std::string& folder, int& error) {
+  char* real = ::realpath(Encoded(path).constData(), nullptr);
+  if (!real) {
+    error = errno;
+    return false;
+  }
+  folder = QFile::decodeName(real).toStdString();
+  std::free(real);
+  struct stat st {};
+  if (::stat(Encoded(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+// The folder part and the last name of a path whose folder part is the
+// system's own (ResolveWriteTarget's file): split by its text, nothing
+// cleaned away.
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A link in folder that the system would not follow for this process: the
@@ -224,20 +258,42 @@ bool MayMakeLinkedFile(const std::string& path, const std::string& file) {
 
 WriteTarget ResolveWriteTarget(const std::string& path) {
   WriteTarget target;
-  std::string current = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  // A name relative to the working folder, as the system reads it; nothing
+  // is taken out of it by its text (a ".." after a linked folder leads out of
+  // the folder the link points at, not back to the link's own).
+  // No name at all names no file.
+  if (path.empty()) return target;
+  std::string current = path;
+  if (current.front() != '/') current = WorkingFolder() + "/" + current;
   for (int followed = 0; followed <= kMostLinks; ++followed) {
     target.file = current;
-    struct stat st {};
-    if (::lstat(Encoded(current).constData(), &st) != 0) {
-      // A folder on the way that is itself a circle of links.
-      if (errno == ELOOP) target.refused = WriteFault::LinkLoop;
+    const size_t slash = current.find_last_of('/');
+    const std::string name = current.substr(slash + 1);
+    // The folder the name lies in, every link on the way followed and every
+    // "." and ".." taken where the system takes them.
+    std::string folder;
+    int error = 0;
+    if (!CanonicalFolder(slash == 0 ? "/" : current.substr(0, slash), folder, error)) {
+      // A folder on the way that is itself a circle of links; any other
+      // missing folder is left to the write, which finds no folder there.
+      if (error == ELOOP) target.refused = WriteFault::LinkLoop;
       return target;
     }
+    if (name.empty() || name == "." || name == "..") {
+      // The name of a folder: it is there, and no file.
+      std::string named;
+      if (CanonicalFolder(current, named, error)) target.file = named;
+      target.exists = true;
+      return target;
+    }
+    current = (folder == "/" ? "" : folder) + "/" + name;
+    target.file = current;
+    struct stat st {};
+    if (::lstat(Encoded(current).constData(), &st) != 0) return target;
     if (!S_ISLNK(st.st_mode)) {
       target.exists = true;
       return target;
     }
-    const std::string folder = FolderOf(current);
     if (IsForeignLink(st, folder)) {
       target.refused = WriteFault::ForeignLink;
       return target;
@@ -248,8 +304,10 @@ WriteTarget ResolveWriteTarget(const std::string& path) {
     to.resize(static_cast<size_t>(n));
     if (to.empty()) return target;
     target.throughLink = true;
+    to = QFile::decodeName(QByteArray(to.data(), static_cast<qsizetype>(to.size()))).toStdString();
+    // A relative target goes on from the folder the link lies in, as the
+    // system found it.
     current = to.front() == '/' ? to : (folder == "/" ? "" : folder) + "/" + to;
-    current = QDir::cleanPath(QString::fromStdString(current)).toStdString();
   }
   target.refused = WriteFault::LinkLoop;
   return target;
@@ -277,23 +335,28 @@ namespace {
 
 WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std::string_view bytes,
                          LinkQuestion ask) {
-  const QFileInfo old(QString::fromStdString(target.file));
-  const QByteArray folderPath = QFile::encodeName(old.absolutePath());
-  const QByteArray name = QFile::encodeName(old.fileName());
-  if (old.isDir()) return WriteFault::NameIsFolder;
+  // The names as they are: the folder part is the system's own already, and
+  // a folder that is not there is found missing by the system, never
+  // replaced by another whose name its text cleaned down to.
+  const QByteArray file = Encoded(target.file);
+  const QByteArray folderPath = Encoded(FolderOf(target.file));
+  const QByteArray name = Encoded(NameOf(target.file));
+  struct stat st {};
+  const bool there = ::stat(file.constData(), &st) == 0;
+  if (there && S_ISDIR(st.st_mode)) return WriteFault::NameIsFolder;
   // A folder nothing may be created in is never got round by writing the
   // old file where it lies: a write cut short there would leave neither the
   // old file nor the new one.
   if (name.isEmpty() || !FolderWritable(folderPath)) return WriteFault::FolderNotWritable;
   const bool replacing = target.exists;
   mode_t mode = 0666;  // less what the user's file-creation mask takes away
-  struct stat st {};
   if (replacing) {
-    if (!old.isFile()) return WriteFault::NameIsFolder;
-    if (::stat(QFile::encodeName(old.absoluteFilePath()).constData(), &st) != 0) return FaultOfErrno(errno);
+    if (!there) return FaultOfErrno(errno);
+    if (!S_ISREG(st.st_mode)) return WriteFault::NameIsFolder;
     // The permission bits themselves: whoever runs the program, also an
     // administrator who could write anything, leaves a read-only file alone.
-    if (!old.isWritable() || (st.st_mode & 0222) == 0) return WriteFault::ReadOnlyFile;
+    if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0 || (st.st_mode & 0222) == 0)
+      return WriteFault::ReadOnlyFile;
     mode = st.st_mode & 0777;
   } else if (target.throughLink && ask == LinkQuestion::Ask && !MayMakeLinkedFile(path, target.file)) {
     return WriteFault::Declined;
@@ -368,10 +431,9 @@ namespace {
 
 // The leftovers of file, a path with no link left to follow.
 void RemoveLeftoversOf(const std::string& path) {
-  const QFileInfo file(QString::fromStdString(path));
-  const QByteArray name = QFile::encodeName(file.fileName());
+  const QByteArray name = Encoded(NameOf(path));
   if (name.isEmpty()) return;
-  const Folder folder(QFile::encodeName(file.absolutePath()));
+  const Folder folder(Encoded(FolderOf(path)));
   if (folder.fd() < 0) return;
   const QByteArray start = TempNameStartIn(folder.fd(), name);
   // The folder's own descriptor stays with the object; the listing reads a

@@ -27,18 +27,24 @@ enum class LinkQuestion { Ask, Quiet };
 
 // What a path to be written names, its symbolic links followed one by one.
 struct WriteTarget {
-  std::string file;                  // the file that is written (the path itself when it is no link)
+  // The file that is written: the folder it lies in named as the system
+  // finds it (no link, "." or ".." left in it), then its name.
+  std::string file;
   bool throughLink = false;          // the path is a symbolic link
   bool exists = false;               // the file is there
   WriteFault refused = WriteFault::None;  // ForeignLink or LinkLoop: nothing may be written
 };
 
 // Follows the symbolic links that path names, as the system follows them
-// when it opens a file, and refuses them where it would: a link in a folder
-// that everyone may write and that keeps its files to their owners (the
-// sticky bit, as /tmp) is followed only when it belongs to this process's
-// user or to the folder's owner; links that lead round in a circle (or more
-// than 40 deep) name no file.
+// when it opens a file: the folder part of each name is resolved by the
+// system itself, so that a ".." after a folder that is a link leaves the
+// folder the link points at, as it does for the system's own open, and
+// every check (owner, shared folder, loops, several names) is made on the
+// folder the system would write. It refuses the links where the system
+// would: a link in a folder that everyone may write and that keeps its files
+// to their owners (the sticky bit, as /tmp) is followed only when it belongs
+// to this process's user or to the folder's owner; links that lead round in
+// a circle (or more than 40 deep) name no file.
 WriteTarget ResolveWriteTarget(const std::string& path);
 
 // Replaces (or creates) the file at path with bytes. The bytes go to a new

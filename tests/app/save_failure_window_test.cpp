@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "dialog_controls.h"
@@ -258,6 +260,47 @@ TEST_F(SaveFailureWindowTest, AFolderNothingCanBeMadeInKeepsTheOldFile) {
   EXPECT_EQ(Prompts(), std::vector<std::string>{kSaveFailed + "这个文件夹不存在或者不能写入，请另选一个文件夹。"});
   EXPECT_EQ(Sz(793), 1);
   EXPECT_EQ(CurrentPath, path);
+}
+
+// Names with ".." after a folder that is a link, given to every writer of a
+// score, a MIDI file or a picture: the system takes the ".." from the folder
+// the link points at, and the bytes land where its own open of the same name
+// lands, never in the file the name's text leads to.
+TEST_F(SaveFailureWindowTest, DotsAfterALinkedFolderWriteWhereTheSystemOpens) {
+  const std::string oldBytes = ReadAll(std::string(TONVALE_FIXTURES) + "/valid_small.mus");
+  const char* chosen[] = {"save button", "save as over the old file", "MIDI export", "GIF picture", "BMP picture"};
+  for (const Writer& writer : Writers()) {
+    if (std::find_if(std::begin(chosen), std::end(chosen), [&writer](const char* n) {
+          return std::string(n) == writer.name;
+        }) == std::end(chosen))
+      continue;
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(std::string(writer.name) + (throughLink ? ", a link to sub/../" : ", sub/../"));
+      MainWindow& w = StartActive();
+      const std::string folder = TestFolder() + (throughLink ? "dots-link/" : "dots/");
+      QDir().mkpath(QString::fromStdString(folder + "far/deep"));
+      ASSERT_EQ(::symlink("far/deep", (folder + "sub").c_str()), 0);
+      const std::string name = writer.file;
+      WriteAll(folder + name, "decoy");
+      WriteAll(folder + "far/" + name, oldBytes);
+      std::string given = folder + "sub/../" + name;
+      if (throughLink) {
+        ASSERT_EQ(::symlink(("sub/../" + name).c_str(), (folder + "link-" + name).c_str()), 0);
+        given = folder + "link-" + name;
+      }
+      Boxes().shown.clear();
+      writer.act(w, given);
+      for (const std::string& p : Prompts()) EXPECT_EQ(p.find("失败"), std::string::npos) << p;
+      const std::string landed = ReadAll(folder + "far/" + name);
+      EXPECT_NE(landed, oldBytes);
+      EXPECT_GT(landed.size(), 10u);
+      EXPECT_EQ(ReadAll(given), landed);
+      EXPECT_EQ(ReadAll(folder + name), "decoy");
+      CloseEditor();
+      ResetAppState();
+      ClearQuitRequest();
+    }
+  }
 }
 
 }  // namespace

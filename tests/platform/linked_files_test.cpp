@@ -294,6 +294,101 @@ TEST_F(LinkedFilesTest, AReplacedFileKeepsItsOwnerWhereTheWriterMay) {
   }
 }
 
+// Names with "." and ".." after folders that are links: the system takes a
+// ".." from the folder the link points at, not from the link's own folder,
+// and so does every write and every check before it. The bytes land where
+// the system's own open of the same name lands, and the file the name's text
+// alone would lead to keeps its bytes.
+TEST_F(LinkedFilesTest, DotsAfterLinkedFoldersWriteWhereTheSystemOpens) {
+  struct DotCase {
+    const char* name;
+    // Links made in the case's folder: name, target ("@" stands for the
+    // case's folder, for a target named in full).
+    std::vector<std::pair<std::string, std::string>> links;
+    const char* path;  // the name written, from the case's folder
+    WriteFault fault;
+    const char* lands;  // the file that holds the new bytes afterwards
+    bool fromWorkingFolder = false;  // the name is given relative to the working folder
+  } cases[] = {
+      {"a plain name through a linked folder", {{"sub", "far/deep"}}, "sub/../x.mus", WriteFault::None, "far/x.mus"},
+      {"\".\" and \"..\" mixed after a linked folder", {{"sub", "far/deep"}}, "sub/./.././x.mus", WriteFault::None,
+       "far/x.mus"},
+      {"a name relative to the working folder", {{"sub", "far/deep"}}, "sub/../x.mus", WriteFault::None,
+       "far/x.mus", true},
+      {"a link whose target climbs out of a linked folder",
+       {{"sub", "far/deep"}, {"link.mus", "sub/../x.mus"}}, "link.mus", WriteFault::None, "far/x.mus"},
+      {"a link whose full target climbs out of a linked folder",
+       {{"sub", "far/deep"}, {"link.mus", "@sub/../x.mus"}}, "link.mus", WriteFault::None, "far/x.mus"},
+      {"a linked folder reached through a linked folder", {{"sub", "far/deep"}, {"sub2", "sub"}}, "sub2/../x.mus",
+       WriteFault::None, "far/x.mus"},
+      {"a link in a linked folder pointing up", {{"sub", "far/deep"}, {"far/deep/up.mus", "../x.mus"}},
+       "sub/up.mus", WriteFault::None, "far/x.mus"},
+      {"a new file", {{"sub", "far/deep"}}, "sub/../new.mus", WriteFault::None, "far/new.mus"},
+      {"a file of two names", {{"sub", "far/deep"}}, "sub/../two.mus", WriteFault::None, "far/two.mus"},
+      {"a loop behind a linked folder", {{"sub", "far/deep"}, {"far/loop.mus", "loop.mus"}}, "sub/../loop.mus",
+       WriteFault::LinkLoop, nullptr},
+      {"a folder that is only there by the name's text", {{"sub", "far/deep"}}, "sub/../gone/x.mus",
+       WriteFault::FolderNotWritable, nullptr},
+      {"\"..\" as the last name", {{"sub", "far/deep"}}, "sub/..", WriteFault::NameIsFolder, nullptr},
+      // The writer's own link where the name's text leads; another user's
+      // link in a shared folder where the system leads.
+      {"another user's link in a shared folder reached by \"..\"",
+       {{"toshared", "shared/inner"}, {"link.mus", "far/x.mus"}, {"shared/link.mus", "far/x.mus"}},
+       "toshared/../link.mus", WriteFault::ForeignLink, nullptr},
+  };
+  const char* decoys[] = {"x.mus", "two.mus", "loop.mus", "gone/x.mus"};
+  for (const Writer who : kWriters) {
+    for (const DotCase& c : cases) {
+      SCOPED_TRACE(std::string(WriterName(who)) + ": " + c.name);
+      const std::string root = Folder(Case("dots") + "mine", 0755, Uid(who));
+      Folder(root + "far/deep", 0755, Uid(who));
+      Folder(root + "far", 0755, Uid(who));
+      Folder(root + "gone", 0755, Uid(who));
+      Folder(root + "shared/inner", 0755, kFolderOwner);
+      Folder(root + "shared", 01777, kFolderOwner);
+      // The files the names' text leads to, and the files the system finds.
+      for (const char* decoy : decoys) WriteAll(root + decoy, "decoy");
+      WriteAll(root + "far/x.mus", "old");
+      WriteAll(root + "far/two.mus", "old");
+      ASSERT_EQ(::link((root + "far/two.mus").c_str(), (root + "far/two-too.mus").c_str()), 0);
+      for (const std::string& name : {"x.mus", "far/x.mus", "far/two.mus", "gone/x.mus"})
+        ASSERT_EQ(::chown((root + name).c_str(), Uid(who), Gid(who)), 0);
+      for (const auto& [name, to] : c.links) {
+        const bool shared = name.starts_with("shared/");
+        Link(to.starts_with("@") ? root + to.substr(1) : to, root + name, shared ? OtherUid(who) : Uid(who));
+      }
+
+      Outcome out;
+      if (c.fromWorkingFolder) {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(root)));
+        out = WriteAs(who, c.path, "new");
+        QDir::setCurrent(before);
+      } else {
+        out = WriteAs(who, root + c.path, "new");
+      }
+      EXPECT_EQ(out.fault, c.fault);
+      if (c.lands) {
+        // The system's own open of the name reads what was written.
+        EXPECT_EQ(ReadAll(root + c.path), "new");
+        EXPECT_EQ(ReadAll(root + c.lands), "new");
+      }
+      for (const char* decoy : decoys) EXPECT_EQ(ReadAll(root + decoy), "decoy") << decoy;
+      if (std::string(c.name) == "a file of two names") {
+        EXPECT_EQ(ReadAll(root + "far/two-too.mus"), "new");
+        EXPECT_EQ(Lstat(root + "far/two.mus").st_ino, Lstat(root + "far/two-too.mus").st_ino);
+      }
+      if (c.fault != WriteFault::None) EXPECT_EQ(ReadAll(root + "far/x.mus"), "old");
+      for (const auto& [name, to] : c.links) EXPECT_TRUE(IsLink(root + name)) << name;
+      // Nothing else was made: no new file where the name's text leads, no
+      // temporary file or copy left where the system leads.
+      EXPECT_EQ(ReadAll(root + "new.mus"), "(missing)");
+      for (const std::string& folder : {root, root + "far/"})
+        for (const std::string& name : Names(folder)) EXPECT_EQ(name.find(".tonvale-"), std::string::npos) << name;
+    }
+  }
+}
+
 // A file with a second name (a hard link), written by either name or through
 // a symbolic link to it: it stays one file, and every name shows the new
 // bytes. A write the system refuses part way (a file-size limit) leaves the
