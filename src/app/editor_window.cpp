@@ -35,13 +35,27 @@ void LoadQtChineseTexts() {
   }
 }
 
+// A write past the file-size limit the system sets (ulimit -f) would end the
+// program with its open score: ignored, the signal leaves the write failing
+// with EFBIG, and the writer says the file is too large.
+void KeepAliveAtTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
 
+int RunEditorProgram(int argc, char** argv) {
+  // First of all: a standard error sent to a file at its size limit ends the
+  // process at Qt's first warning otherwise, before any window shows.
+  KeepAliveAtTheFileSizeLimit();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Tonvale");
+  StartEditor(CommandLineFromArgs(argc, argv));
+  const int code = ProgramEnding ? ProgramExitCode : QApplication::exec();
+  CloseEditor();
+  return code;
+}
+
 int StartEditor(const std::string& commandLine) {
-  // A write past the file-size limit the system sets (ulimit -f) would end
-  // the program with its open score: ignored, the signal leaves the write
-  // failing with EFBIG, and the writer says the file is too large.
-  std::signal(SIGXFSZ, SIG_IGN);
+  KeepAliveAtTheFileSizeLimit();
   LoadQtChineseTexts();
   QApplication::setQuitOnLastWindowClosed(false);
 

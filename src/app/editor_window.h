@@ -8,6 +8,13 @@
 
 class MainWindow;
 
+// The whole program as main() runs it: makes the QApplication, starts the
+// editor with the command line of argv, runs the message loop and closes the
+// editor; the program's exit status. Before anything is written, even the
+// first warning Qt gives while the application is made, a write past the
+// file-size limit the system sets (ulimit -f) stops ending the process.
+int RunEditorProgram(int argc, char** argv);
+
 // Needs a QApplication. Runs start-up with the command line and returns
 // ProgramExitCode; afterwards the message loop runs the main window unless
 // ProgramEnding (window_lifecycle.h) says the program ends.

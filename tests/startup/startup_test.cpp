@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 #include "app/editor_window.h"
 #include "app/startup.h"
@@ -285,6 +289,41 @@ TEST_F(StartupTest, DriveRootWarning) {
   EXPECT_TRUE(IsDriveRoot("/"));
   EXPECT_FALSE(IsDriveRoot("D:\\Tonvale\\"));
   EXPECT_FALSE(IsDriveRoot("/opt/tonvale/"));
+}
+
+// The program as main() runs it, with its standard error sent to a file the
+// system lets grow no further (ulimit -f) and no runtime folder for Qt to
+// find: Qt speaks while the application is made (here it lists the plugins
+// it loads), and that write must fail quietly instead of ending the program
+// before its window. The child is this test program run as the program
+// itself, ended once the start lets events run.
+TEST(ProgramStartTest, AStandardErrorAtTheFileSizeLimitEndsNothing) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString errors = home.filePath("errors.txt");
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TONVALE_TEST_RUN_AS_PROGRAM", "1");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("QT_DEBUG_PLUGINS", "1");
+  env.insert("HOME", home.path());
+  env.remove("XDG_RUNTIME_DIR");
+  child.setProcessEnvironment(env);
+  child.setStandardErrorFile(errors);
+  child.setChildProcessModifier([] {
+    // The signal as a fresh process has it, not as this one left it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  child.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+  // Nothing was written: every word went against the limit.
+  EXPECT_EQ(QFileInfo(errors).size(), 0);
 }
 
 }  // namespace

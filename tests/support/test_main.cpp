@@ -4,11 +4,29 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cstdlib>
+
+#include "app/editor_window.h"
 
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 
+namespace {
+
+// The test program started again as the program itself (the start tests do
+// that): the editor's own routine, from its first step, ended as soon as its
+// start lets events run.
+constexpr char kRunAsProgram[] = "TONVALE_TEST_RUN_AS_PROGRAM";
+void EndAtTheFirstEvents() { QTimer::singleShot(0, [] { std::_Exit(0); }); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet(kRunAsProgram)) {
+    qAddPreRoutine(EndAtTheFirstEvents);
+    return RunEditorProgram(argc, argv);
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
