@@ -1,7 +1,7 @@
 #include "dialogs/song_player_state.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -185,8 +185,15 @@ std::vector<PlaylistEntry> ReadPlaylistFile(const std::string& path) {
   std::vector<PlaylistEntry> songs;
   // What a write of this playlist that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
-  QFile file(QString::fromStdString(path));
-  if (!IsPlainFile(path) || !file.open(QIODevice::ReadOnly)) return songs;
+  // A playlist at its largest (500 songs, each with a folder name as long as
+  // the system allows) takes under 2.5 MB: a larger file is refused from its
+  // size, before a byte of it is read.
+  constexpr size_t kLargestPlaylistBytes = size_t{8} << 20;
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(path, kLargestPlaylistBytes, bytes) != WholeFileRead::Read) return songs;
+  QByteArray held = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer file(&held);
+  file.open(QIODevice::ReadOnly);
   while (!file.atEnd() && songs.size() < static_cast<size_t>(kPlaylistSongs)) {
     std::string line = file.readLine(4096).toStdString();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

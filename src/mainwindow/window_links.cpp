@@ -1,6 +1,6 @@
 #include "mainwindow/window_links.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QUrl>
 
 #include "dialogs/song_player_state.h"
@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/midi_out.h"
 #include "platform/midi_out_fluidsynth.h"
+#include "platform/plain_file.h"
 #include "platform/url_opener.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
@@ -69,8 +70,15 @@ std::string SoundOutputNote() {
 void ZQXTBZ_Click() { ShowHelp(); }
 
 std::string WebLinkAddress(int line) {
-  QFile file(QString::fromStdString(UserFile(kWebLinksFile)));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  // The file holds a few addresses: a larger one is refused from its size,
+  // before a byte of it is read, and a name that is no plain file (a FIFO
+  // would keep the window waiting) is not read at all.
+  constexpr size_t kLargestLinksFileBytes = size_t{64} << 10;
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kWebLinksFile), kLargestLinksFileBytes, bytes) != WholeFileRead::Read) return {};
+  QByteArray held = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer file(&held);
+  file.open(QIODevice::ReadOnly);
   for (int n = 1; n <= line && !file.atEnd(); ++n) {
     const QString text = QString::fromUtf8(file.readLine(2048));
     if (n == line) return text.trimmed().toStdString();

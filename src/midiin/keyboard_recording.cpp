@@ -28,6 +28,13 @@ namespace {
 constexpr const char* kSettingsFile = "dzqj.ini";
 constexpr const char* kRecentFile = "savefil2j.ini";
 constexpr int kKeys = 51;
+// The largest files of the keyboard's that are read: larger ones are refused
+// from their size, before a byte of them is read. A recording at its largest
+// (two lists of 103000 entries, each a few numbers) takes under 6 MB; the key
+// maps, the settings and the list of recent recordings a few hundred bytes
+// (under 64 KB with every folder name as long as the system allows).
+constexpr size_t kLargestPianoFileBytes = size_t{64} << 20;
+constexpr size_t kLargestKeyboardSettingsBytes = size_t{1} << 20;
 
 // The accompaniment strengths the settings file keeps, in its order: beat 1
 // of one beat a bar, beats 1..2 of two, 1..3 of three, 1..4 of four.
@@ -159,15 +166,20 @@ bool SAVEPIANO(const std::string& path) {
 bool loadpiano(const std::string& path) {
   // What a save of this recording that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
-  const auto bytes = ReadPlainFileBytes(path);
-  if (!bytes) {
+  std::vector<char> bytes;
+  const WholeFileRead read = ReadWholePlainFile(path, kLargestPianoFileBytes, bytes);
+  if (read == WholeFileRead::TooLarge) {
+    DOERROR("文件 " + path + " 太大（超过64MB），不可能是电子琴乐曲文件，无法调入。");
+    return false;
+  }
+  if (read != WholeFileRead::Read) {
     DOERROR("无法打开乐曲文件 " + path);
     return false;
   }
   PianoEventList melody, replay;
   int melodyStep = 0, replayStep = 0, melodyCount = 0, replayCount = 0;
   try {
-    RecordReader in(BytesView(*bytes));
+    RecordReader in(BytesView(bytes));
     melodyStep = static_cast<int>(ReadWholeIn(in, 0, PianoEventList::kMaxStep));
     replayStep = static_cast<int>(ReadWholeIn(in, 0, PianoEventList::kMaxStep));
     for (int k = 0; k < 10; ++k) in.ReadNumber();
@@ -228,9 +240,9 @@ void savefilechange2(const std::string& path) {
 
 void loadfilelistdzq() {
   RemoveLeftoverTempFilesOf(UserFile(kRecentFile));
-  const auto bytes = ReadPlainFileBytes(UserFile(kRecentFile));
-  if (!bytes) return;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kRecentFile), kLargestKeyboardSettingsBytes, bytes) != WholeFileRead::Read) return;
+  RecordReader in(BytesView(bytes));
   std::string_view raw;
   bool quoted = false, escaped = false;
   try {
@@ -260,9 +272,9 @@ void saveinidzq() {
 
 void loadinidzq() {
   RemoveLeftoverTempFilesOf(UserFile(kSettingsFile));
-  const auto bytes = ReadPlainFileBytes(UserFile(kSettingsFile));
-  if (!bytes) return;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kSettingsFile), kLargestKeyboardSettingsBytes, bytes) != WholeFileRead::Read) return;
+  RecordReader in(BytesView(bytes));
   // A value outside its range keeps the place as it was; an item that is not
   // a value at all ends the reading.
   auto number = [&in](int index, double lo, double hi) {
@@ -286,9 +298,9 @@ void loadinidzq() {
 void LoadKeyMap(int n) {
   // What a save of this key map that was cut short left beside it.
   RemoveLeftoverTempFilesOf(KeyMapPath(n));
-  const auto bytes = ReadPlainFileBytes(KeyMapPath(n));
-  if (!bytes) return;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(KeyMapPath(n), kLargestKeyboardSettingsBytes, bytes) != WholeFileRead::Read) return;
+  RecordReader in(BytesView(bytes));
   try {
     for (int k = 0; k < kKeys && !in.AtEnd(); ++k)
       Sz(kKeyMapFirst + k) = static_cast<Single>(ReadWholeIn(in, 0, 255));

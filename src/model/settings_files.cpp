@@ -27,6 +27,11 @@ namespace {
 
 constexpr const char* kIniFile = "musj.ini";
 constexpr const char* kRecentFile = "savefilew.ini";
+// The largest settings file or list of recent scores that is read: both take
+// a few hundred bytes, and under 64 KB with every name as long as the system
+// allows; a larger file is refused from its size, before a byte of it is
+// read, as a file that is not there.
+constexpr size_t kLargestSettingsFileBytes = size_t{1} << 20;
 
 // Replaces the file at name in the per-user folder with bytes; a failure
 // leaves the old file and is not reported (the settings files never show
@@ -159,9 +164,9 @@ void Saveini() { WriteIni(0); }
 void Saveini1() { WriteIni(1); }
 
 void Loadini() {
-  const auto bytes = ReadPlainFileBytes(UserFile(kIniFile));
-  if (!bytes) return;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kIniFile), kLargestSettingsFileBytes, bytes) != WholeFileRead::Read) return;
+  RecordReader in(BytesView(bytes));
   double lineColour = 0;
   int read = 0;
   try {
@@ -195,9 +200,9 @@ void Loadini() {
 }
 
 void Savefilelist() {
-  const auto bytes = ReadPlainFileBytes(UserFile(kRecentFile));
-  if (!bytes) return;
-  RecordReader in(BytesView(*bytes));
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kRecentFile), kLargestSettingsFileBytes, bytes) != WholeFileRead::Read) return;
+  RecordReader in(BytesView(bytes));
   int k = 0;
   std::string_view raw;
   bool quoted = false, escaped = false;
