@@ -308,10 +308,10 @@ WriteFault SaveBmp(const QImage& picture, const std::string& path) {
 
 // The message of a picture that was not saved: what happened, when a write
 // of the file failed.
-void ShowPictureNotSaved(WriteFault fault) {
+void ShowPictureNotSaved(WriteFault fault, const std::string& path) {
   // A file the user chose not to make through a link needs no message.
   if (fault == WriteFault::Declined) return;
-  MsgBox("保存失败！" + WriteFaultText(fault), kOkOnly + kCritical);
+  MsgBox("保存失败！" + WriteFaultText(fault, path), kOkOnly + kCritical);
 }
 
 // ---- Page set-up (page_setup_window.cpp) ----
@@ -448,7 +448,7 @@ void Command2_Click() {
       MsgBox("保存成功！\n时间：" + SecondsText(clock.nsecsElapsed() / 1e9), kOkOnly + kInformation);
       MsgBox("已经保留到" + *path, kOkOnly);
     } else {
-      ShowPictureNotSaved(fault);
+      ShowPictureNotSaved(fault, *path);
     }
   } else if (answer == kNo) {
     const std::optional<std::string> path = AskPicturePath(".bmp", "BMP (*.bmp)|*.bmp");
@@ -456,7 +456,7 @@ void Command2_Click() {
     if (const WriteFault fault = SaveBmp(image, *path); fault == WriteFault::None)
       MsgBox("已经保留到" + *path, kOkOnly);
     else
-      ShowPictureNotSaved(fault);
+      ShowPictureNotSaved(fault, *path);
   }
 }
 

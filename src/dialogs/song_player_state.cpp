@@ -219,7 +219,7 @@ WriteFault WritePlaylistFile(const std::string& path, const std::vector<Playlist
 
 // The message for a playlist file that could not be written.
 void ShowPlaylistWriteFailure(WriteFault fault) {
-  MsgBox("金盘文件无法写入：" + PlaylistPath + "\n" + WriteFaultText(fault), kOkOnly + kExclamation, "");
+  MsgBox("金盘文件无法写入：" + PlaylistPath + "\n" + WriteFaultText(fault, PlaylistPath), kOkOnly + kExclamation, "");
 }
 
 // 1. Listing a folder.

@@ -57,7 +57,7 @@ bool ReplaceFileReported(const std::string& path, const std::string& bytes, Link
   if (fault == WriteFault::None) return true;
   // A file the user chose not to make through a link needs no message.
   if (fault == WriteFault::Declined) return false;
-  DOERROR("无法保存文件 " + path + "：" + WriteFaultText(fault) + "\r\n原来的文件没有改变。");
+  DOERROR("无法保存文件 " + path + "：" + WriteFaultText(fault, path) + "\r\n原来的文件没有改变。");
   return false;
 }
 

@@ -466,7 +466,9 @@ std::string BuildScoreText(size_t* lost) {
 
 // The save message for a write that failed: what happened and what to do
 // here, in the words of the other writers.
-std::string SaveFailedText(WriteFault fault) { return "保存文件失败," + WriteFaultText(fault); }
+std::string SaveFailedText(WriteFault fault, const std::string& path) {
+  return "保存文件失败," + WriteFaultText(fault, path);
+}
 
 // Writes text as the score file at path. Temporary files that an earlier
 // save of this file left when it was cut short go with it.
@@ -492,7 +494,7 @@ bool SaveScoreFile(const std::string& path) {
     return false;
   }
   const WriteFault fault = WriteScoreText(path, text, LinkQuestion::Ask);
-  if (fault != WriteFault::None && fault != WriteFault::Declined) MsgBox(SaveFailedText(fault), kOkOnly);
+  if (fault != WriteFault::None && fault != WriteFault::Declined) MsgBox(SaveFailedText(fault, path), kOkOnly);
   return fault == WriteFault::None;
 }
 

@@ -296,6 +296,7 @@ WriteTarget ResolveWriteTarget(const std::string& path) {
     }
     if (IsForeignLink(st, folder)) {
       target.refused = WriteFault::ForeignLink;
+      target.refusedIn = folder;
       return target;
     }
     std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
@@ -344,6 +345,9 @@ WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std
   struct stat st {};
   const bool there = ::stat(file.constData(), &st) == 0;
   if (there && S_ISDIR(st.st_mode)) return WriteFault::NameIsFolder;
+  // A device, a FIFO or a socket takes no file's place: writing one would
+  // send the bytes elsewhere, or wait for a reader that never comes.
+  if (there && !S_ISREG(st.st_mode)) return WriteFault::SpecialFile;
   // A folder nothing may be created in is never got round by writing the
   // old file where it lies: a write cut short there would leave neither the
   // old file nor the new one.
@@ -352,7 +356,7 @@ WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std
   mode_t mode = 0666;  // less what the user's file-creation mask takes away
   if (replacing) {
     if (!there) return FaultOfErrno(errno);
-    if (!S_ISREG(st.st_mode)) return WriteFault::NameIsFolder;
+    if (!S_ISREG(st.st_mode)) return WriteFault::SpecialFile;
     // The permission bits themselves: whoever runs the program, also an
     // administrator who could write anything, leaves a read-only file alone.
     if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0 || (st.st_mode & 0222) == 0)
@@ -404,17 +408,24 @@ std::string LinkedFileNote(const std::string& path) {
   return "\n（这个文件名是一个链接，被覆盖的是它指向的文件：" + target.file + "）";
 }
 
-std::string WriteFaultText(WriteFault fault) {
+std::string WriteFaultText(WriteFault fault, const std::string& path) {
+  if (fault == WriteFault::ForeignLink && !path.empty()) {
+    const WriteTarget target = ResolveWriteTarget(path);
+    if (target.refused == WriteFault::ForeignLink)
+      return "这个文件名经过公用文件夹“" + target.refusedIn +
+             "”里的一个链接，它既不是您的，也不是这个文件夹的主人的，为了安全不能通过它保存，请另取一个文件名。";
+  }
   switch (fault) {
     case WriteFault::None: return {};
     case WriteFault::ReadOnlyFile: return "这个文件是只读的，请先去掉它的只读属性，或者另取一个文件名。";
     case WriteFault::FolderNotWritable: return "这个文件夹不存在或者不能写入，请另选一个文件夹。";
     case WriteFault::NameIsFolder: return "这个名字已经是一个文件夹的名字，请另取一个文件名。";
+    case WriteFault::SpecialFile: return "这个名字是一个特殊文件（设备或者管道）的名字，不是普通的文件，请另取一个文件名。";
     case WriteFault::DiskFull: return "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。";
     case WriteFault::FileTooLarge:
       return "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。";
     case WriteFault::ForeignLink:
-      return "这个文件名是别的用户放在公用文件夹里的链接，为了安全不能通过它保存，请另取一个文件名。";
+      return "这个文件名经过公用文件夹里的一个链接，它既不是您的，也不是这个文件夹的主人的，为了安全不能通过它保存，请另取一个文件名。";
     case WriteFault::LinkLoop: return "这个文件名是一个绕成圈的链接，不指向任何文件，请另取一个文件名。";
     case WriteFault::Declined: return {};
     case WriteFault::WriteError: return "写入磁盘时出错，请再试一次，或者另选一个位置。";

@@ -11,7 +11,8 @@ enum class WriteFault {
   None,
   ReadOnlyFile,       // the file is there and may not be written
   FolderNotWritable,  // the folder is missing, read-only or not ours to write
-  NameIsFolder,       // the name belongs to a folder (or to something else that is no file)
+  NameIsFolder,       // the name belongs to a folder
+  SpecialFile,        // the name belongs to a device, a FIFO or a socket, no plain file
   DiskFull,           // no room left on the disk (or the user's share of it)
   FileTooLarge,       // larger than the system lets a file of this process grow (ulimit -f) or the disk holds
   ForeignLink,        // a link another user put in a folder everyone may write (such as /tmp)
@@ -33,6 +34,7 @@ struct WriteTarget {
   bool throughLink = false;          // the path is a symbolic link
   bool exists = false;               // the file is there
   WriteFault refused = WriteFault::None;  // ForeignLink or LinkLoop: nothing may be written
+  std::string refusedIn;             // for ForeignLink: the shared folder the link lies in
 };
 
 // Follows the symbolic links that path names, as the system follows them
@@ -74,8 +76,9 @@ WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes,
                                LinkQuestion ask = LinkQuestion::Ask);
 
 // What happened, in a sentence for a message ("磁盘已满，…"); empty for None
-// and for Declined (the user's own choice needs no message).
-std::string WriteFaultText(WriteFault fault);
+// and for Declined (the user's own choice needs no message). Given the path
+// that was written, a refused link names the shared folder it lies in.
+std::string WriteFaultText(WriteFault fault, const std::string& path = {});
 
 // The note that a replace question adds when path is a symbolic link: the
 // file that is replaced is the one it points at, named in full. Empty for a

@@ -39,6 +39,11 @@ bool PlainTextAnswer(const QByteArray& contentType) {
   return type.isEmpty() || type == "text/plain";
 }
 
+bool UnpackedAnswer(const QByteArray& contentEncoding) {
+  const QByteArray coding = contentEncoding.trimmed().toLower();
+  return coding.isEmpty() || coding == "identity";
+}
+
 bool FetchableAddress(const std::string& address) { return AddressUrl(address).isValid(); }
 
 void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
@@ -58,6 +63,9 @@ void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tonvale"));
   request.setRawHeader("Accept", "text/plain");
+  // The text as it is, never packed: an answer Qt unpacked for us would be
+  // unpacked whole, on this thread, past any limit on what is read.
+  request.setRawHeader("Accept-Encoding", "identity");
   request.setTransferTimeout(timeoutMs);
   QNetworkReply* reply = Manager()->get(request);
   // Qt keeps no more than this of the answer in hand; the rest waits unread.
@@ -85,7 +93,8 @@ void FetchText(const std::string& address, int timeoutMs, int64_t maxBytes,
   };
   auto answeredWell = [reply] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300 && PlainTextAnswer(reply->rawHeader("Content-Type"));
+    return status >= 200 && status < 300 && PlainTextAnswer(reply->rawHeader("Content-Type")) &&
+           UnpackedAnswer(reply->rawHeader("Content-Encoding"));
   };
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, finish, answeredWell] {
     if (!answeredWell()) return;

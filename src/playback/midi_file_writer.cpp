@@ -122,7 +122,7 @@ void SetTrackLength(int t) {
 }
 
 std::string FailureText(const std::string& path, WriteFault fault) {
-  return "MIDI文件写入失败，文件“" + path + "”没有保存，原有文件保持不变。" + WriteFaultText(fault);
+  return "MIDI文件写入失败，文件“" + path + "”没有保存，原有文件保持不变。" + WriteFaultText(fault, path);
 }
 
 }  // namespace

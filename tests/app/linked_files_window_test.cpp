@@ -1,13 +1,14 @@
 // "另存为" in the window onto names that are links: a link to no file asks
 // before the file is made and names it, a replaced file reached through a
 // link is named in the replace question, another user's link in a shared
-// folder and a loop of links are refused with their messages, and a score of
-// two names stays one file.
+// folder, a FIFO, a device and a loop of links are refused with their
+// messages, and a score of two names stays one file.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <deque>
@@ -117,14 +118,39 @@ TEST_F(LinkedFilesWindowTest, SaveAsOntoLinksAsksRefusesOrWritesTheRealFile) {
        [replace](const std::string& f) {
          // The replace question comes first where the system itself follows
          // the link to see the file (without its own protection); it names
-         // no file behind a link that is not followed.
+         // no file behind a link that is not followed. The refusal names the
+         // shared folder, not whose the link is.
          std::vector<std::string> shown;
          if (QFile::exists(QString::fromStdString(f + "shared/link.mus"))) shown.push_back(replace);
-         shown.push_back(
-             "保存文件失败,这个文件名是别的用户放在公用文件夹里的链接，为了安全不能通过它保存，请另取一个文件名。");
+         shown.push_back("保存文件失败,这个文件名经过公用文件夹“" +
+                         QFileInfo(QString::fromStdString(f + "shared")).canonicalFilePath().toStdString() +
+                         "”里的一个链接，它既不是您的，也不是这个文件夹的主人的，为了安全不能通过它保存，请另取一个文件名。");
          return shown;
        },
        false, "real/曲.mus"},
+      {"a FIFO",
+       [](const std::string& f) {
+         ::mkfifo((f + "管道.mus").c_str(), 0600);
+         return f + "管道.mus";
+       },
+       {kYes},
+       [replace](const std::string&) {
+         return std::vector<std::string>{
+             replace, "保存文件失败,这个名字是一个特殊文件（设备或者管道）的名字，不是普通的文件，请另取一个文件名。"};
+       },
+       false, nullptr},
+      {"a link to /dev/null",
+       [](const std::string& f) {
+         ::symlink("/dev/null", (f + "null.mus").c_str());
+         return f + "null.mus";
+       },
+       {kYes},
+       [replace](const std::string&) {
+         return std::vector<std::string>{
+             replace + "\n（这个文件名是一个链接，被覆盖的是它指向的文件：/dev/null）",
+             "保存文件失败,这个名字是一个特殊文件（设备或者管道）的名字，不是普通的文件，请另取一个文件名。"};
+       },
+       false, nullptr},
       {"a loop of links",
        [](const std::string& f) {
          ::symlink("b.mus", (f + "a.mus").c_str());
@@ -158,7 +184,9 @@ TEST_F(LinkedFilesWindowTest, SaveAsOntoLinksAsksRefusesOrWritesTheRealFile) {
     EXPECT_EQ(Prompts(), c.prompts(folder));
     EXPECT_EQ(CurrentPath, c.saved ? given : "");
     EXPECT_EQ(Sz(793), c.saved ? 0 : 1);
-    EXPECT_TRUE(IsLink(given));
+    // The name stays what it was: a link, or the FIFO.
+    struct stat st {};
+    EXPECT_TRUE(IsLink(given) || (::lstat(given.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)));
     if (c.file) {
       const std::string now = ReadAll(folder + c.file);
       if (c.saved) EXPECT_EQ(now.rfind(kScoreStart, 0), 0u) << now.substr(0, 40);

@@ -35,6 +35,7 @@ class LoopbackHttpServer : public QObject {
   int connections = 0;  // accepted so far
   int open = 0;         // still connected
   std::vector<std::string> requests;  // their first lines
+  std::vector<std::string> heads;     // their whole heads, header lines included
   qint64 written = 0;                 // bytes of answers the client took in
 
  private:
@@ -47,6 +48,7 @@ class LoopbackHttpServer : public QObject {
       *request += socket->readAll();
       if (before || !request->contains("\r\n\r\n")) return;
       requests.push_back(request->left(request->indexOf("\r\n")).toStdString());
+      heads.push_back(request->left(request->indexOf("\r\n\r\n")).toStdString());
       if (silent) return;
       socket->write(answer);
       socket->disconnectFromHost();

@@ -265,6 +265,58 @@ TEST_F(TipFetchTest, AnswersThatAreNoTextStoreNoTip) {
   }
 }
 
+// The body of a "gzip" answer: its head, the deflate stream (a zlib stream
+// without its two bytes of head and four of check) and its own check, the
+// CRC-32 and the length.
+QByteArray Gzipped(const QByteArray& bytes) {
+  const QByteArray zlib = qCompress(bytes).mid(4);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    crc ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+  out += zlib.mid(2, zlib.size() - 6);
+  for (const uint32_t v : {crc, static_cast<uint32_t>(bytes.size())})
+    for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+  return out;
+}
+
+// Packed answers store no tip: the fetch asks for the text as it is, and an
+// answer packed all the same (gzip, deflate) is refused unread, not unpacked
+// whole on the window's thread past the limit on what is read.
+TEST_F(TipFetchTest, PackedAnswersStoreNoTip) {
+  const QByteArray tips = QString("甲;乙;丙;").toUtf8().repeated(2000);
+  // qCompress gives a zlib stream behind its four bytes of length: the body
+  // of a "deflate" answer.
+  const QByteArray deflated = qCompress(tips).mid(4);
+  struct Case {
+    const char* name;
+    QByteArray coding;
+    QByteArray body;
+  } cases[] = {
+      {"deflate", "deflate", deflated},
+      {"gzip", "gzip", Gzipped(tips)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer own;
+    own.answer = LoopbackHttpServer::Answer(200, c.body, "Content-Encoding: " + c.coding + "\r\n");
+    SetLinks("\n\n" + own.Url("/tips.txt") + "\n");
+    MainWindow& w = Start();
+    EXPECT_TRUE(QTest::qWaitFor([&own] { return own.connections >= 1 && own.open == 0; }, 5000));
+    QTest::qWait(150);
+    ASSERT_FALSE(own.heads.empty());
+    EXPECT_NE(QByteArray::fromStdString(own.heads[0]).toLower().indexOf("\r\naccept-encoding: identity"), -1)
+        << own.heads[0];
+    ExpectBuiltInTips(w);
+    EXPECT_TRUE(Boxes().shown.empty());
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
 // What a text answer holds becomes plain display text: no control character
 // or terminal sequence, no direction override, no zero-width character,
 // nothing longer than a tip may be; an answer without a content type is

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_replace.h"
@@ -69,25 +70,38 @@ TEST_F(FileReplaceTest, EachRefusedWriteSaysWhyAndKeepsTheOldFile) {
   } else {
     QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   }
+  // Names of no plain file: a FIFO (a write would wait for a reader), a
+  // device, and a link to one.
+  ASSERT_EQ(::mkfifo(Path("fifo.mus").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", Path("null.mus").c_str()), 0);
   struct Case {
-    const char* path;
+    const char* path;  // in the test's folder, or named in full
     WriteFault fault;
     const char* kept;
   } cases[] = {
       {"ro.mus", WriteFault::ReadOnlyFile, "read only"},
       {"x.mus", WriteFault::NameIsFolder, nullptr},
+      {"fifo.mus", WriteFault::SpecialFile, nullptr},
+      {"/dev/null", WriteFault::SpecialFile, nullptr},
+      {"null.mus", WriteFault::SpecialFile, nullptr},
       {"no/such/folder/a.mus", WriteFault::FolderNotWritable, nullptr},
       {"locked/in.mus", WriteFault::FolderNotWritable, "locked in"},
       {"locked/new.mus", WriteFault::FolderNotWritable, nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReplaceFileContents(Path(c.path), "new bytes"), c.fault) << c.path;
+    EXPECT_EQ(ReplaceFileContents(c.path[0] == '/' ? std::string(c.path) : Path(c.path), "new bytes"), c.fault)
+        << c.path;
+    EXPECT_FALSE(WriteFaultText(c.fault).empty()) << c.path;
     if (c.kept) {
       EXPECT_EQ(ReadAll(dir.filePath(c.path)), c.kept) << c.path;
     }
   }
   EXPECT_TRUE(QDir(dir.filePath("x.mus")).exists());
-  EXPECT_EQ(Files(), QStringList{"ro.mus"});
+  struct stat fifo {};
+  EXPECT_TRUE(::lstat(Path("fifo.mus").c_str(), &fifo) == 0 && S_ISFIFO(fifo.st_mode));
+  EXPECT_EQ(QFileInfo(dir.filePath("null.mus")).symLinkTarget(), "/dev/null");
+  // The link to the device is listed as the file it points at.
+  EXPECT_EQ(Files(), (QStringList{"null.mus", "ro.mus"}));
   EXPECT_EQ(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"in.mus"});
   if (!readOnly) {
     QFile::setPermissions(dir.filePath("locked"),
