@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -832,7 +833,41 @@ void LoadTail() {
 
 }  // namespace
 
+namespace {
+
+// A score that cannot be read, with a copy of its old bytes beside it that a
+// save cut short left (a file of several names is written where it lies):
+// the user is asked whether the copy takes the file's place. True when it
+// did, and the file is to be read again; false when there is no copy, the
+// user said no (the file stays as it is) or the copy could not be written
+// (which is said).
+bool RestoredFromBackup(const std::string& path) {
+  const std::vector<std::string> copies = BackupCopiesOf(path);
+  if (copies.empty()) return false;
+  const std::string question = "乐谱文件“" + path +
+                               "”已损坏或不完整，无法读入。可能是上次保存时程序被中断了。\n它旁边有一份保存前留下的备份：\n" +
+                               copies.front() + "\n是否用这份备份恢复这个乐谱文件并打开它？";
+  if (MsgBox(question, kYesNo + kQuestion, "恢复备份") != kYes) return false;
+  const WriteFault fault = RestoreBackupCopy(path, copies.front());
+  if (fault != WriteFault::None) {
+    MsgBox("恢复备份失败，乐谱文件没有改动。" + WriteFaultText(fault, path), kOkOnly + kExclamation);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LoadScoreFile(const std::string& path) {
+  // A score restored from its copy is read once more, and only once.
+  static bool restoring = false;
+  auto offerBackup = [&path] {
+    if (restoring || !RestoredFromBackup(path)) return std::optional<bool>();
+    restoring = true;
+    const bool loaded = LoadScoreFile(path);
+    restoring = false;
+    return std::optional<bool>(loaded);
+  };
   // The file's bytes are the one copy the score is parsed from.
   std::vector<char> bytes;
   const WholeFileRead read = ReadWholePlainFile(path, kLargestScoreFileBytes, bytes);
@@ -850,12 +885,14 @@ bool LoadScoreFile(const std::string& path) {
   try {
     std::string tag = in.AtEnd() ? std::string() : in.ReadText();
     if (tag != kTag51 && tag != kTag50) {
+      if (const std::optional<bool> restored = offerBackup()) return *restored;
       MsgBox(kNotAScore, kOkOnly + kExclamation);
       return false;
     }
     score->old = tag == kTag50;
     ParseScore(in, *score);
   } catch (const std::exception&) {
+    if (const std::optional<bool> restored = offerBackup()) return *restored;
     MsgBox(kDamaged, kOkOnly + kExclamation);
     LoadTail();
     return false;

@@ -3,16 +3,20 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/message_box.h"
+#include "platform/plain_file.h"
 
 namespace {
 
@@ -318,7 +322,15 @@ namespace {
 
 WriteFault ReplaceTarget(const WriteTarget& target, const std::string& path, std::string_view bytes,
                          LinkQuestion ask);
-void RemoveLeftoversOf(const std::string& file);
+// The plain files beside file (a path with no link left to follow) that bear
+// the names a write of it gives its files of that mark, with their times of
+// last change.
+struct Leftover {
+  std::string path;
+  struct timespec changed;
+};
+std::vector<Leftover> LeftoversOf(const std::string& file, const char* mark);
+void RemoveLeftoversOf(const std::string& file, const char* mark = kTempMark);
 
 }  // namespace
 
@@ -329,6 +341,9 @@ WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes, 
   // What an earlier write of the same file left when it was cut short goes
   // with this one, whatever writer it was.
   RemoveLeftoversOf(target.file);
+  // The file holds whole bytes again: no copy of older ones is needed
+  // beside it any more (a write cut short leaves its copy until then).
+  if (fault == WriteFault::None) RemoveLeftoversOf(target.file, kBackupMark);
   return fault;
 }
 
@@ -438,23 +453,55 @@ void RemoveLeftoverTempFilesOf(const std::string& path) {
   if (target.refused == WriteFault::None) RemoveLeftoversOf(target.file);
 }
 
+bool IsLeftoverName(const std::string& path) {
+  const std::string name = NameOf(path);
+  for (const char* mark : {kTempMark, kBackupMark}) {
+    const size_t at = name.rfind(mark);
+    if (at != std::string::npos && at > 0 && IsTempRandomPart(name.c_str() + at + std::strlen(mark))) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> BackupCopiesOf(const std::string& path) {
+  std::vector<std::string> copies;
+  const WriteTarget target = ResolveWriteTarget(path);
+  // A copy is no score of its own: it has no copies beside it.
+  if (target.refused != WriteFault::None || !target.exists || IsLeftoverName(target.file)) return copies;
+  std::vector<Leftover> found = LeftoversOf(target.file, kBackupMark);
+  std::sort(found.begin(), found.end(), [](const Leftover& a, const Leftover& b) {
+    return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec > b.changed.tv_sec
+                                                : a.changed.tv_nsec > b.changed.tv_nsec;
+  });
+  for (Leftover& f : found) copies.push_back(std::move(f.path));
+  return copies;
+}
+
+WriteFault RestoreBackupCopy(const std::string& path, const std::string& copy) {
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(copy, std::numeric_limits<size_t>::max() / 2, bytes) != WholeFileRead::Read)
+    return WriteFault::WriteError;
+  // A whole write of the file, which then needs none of its copies.
+  return ReplaceFileContents(path, BytesView(bytes), LinkQuestion::Quiet);
+}
+
 namespace {
 
-// The leftovers of file, a path with no link left to follow.
-void RemoveLeftoversOf(const std::string& path) {
+std::vector<Leftover> LeftoversOf(const std::string& path, const char* mark) {
+  std::vector<Leftover> found;
   const QByteArray name = Encoded(NameOf(path));
-  if (name.isEmpty()) return;
-  const Folder folder(Encoded(FolderOf(path)));
-  if (folder.fd() < 0) return;
-  const QByteArray start = TempNameStartIn(folder.fd(), name);
+  if (name.isEmpty()) return found;
+  const std::string folderPath = FolderOf(path);
+  const Folder folder(Encoded(folderPath));
+  if (folder.fd() < 0) return found;
+  const QByteArray start = TempNameStartIn(folder.fd(), name, mark);
   // The folder's own descriptor stays with the object; the listing reads a
   // copy of it.
   const int listed = ::dup(folder.fd());
-  if (listed < 0) return;
+  if (listed < 0) return found;
   DIR* entries = ::fdopendir(listed);
   if (!entries) {
     ::close(listed);
-    return;
+    return found;
   }
   while (const dirent* entry = ::readdir(entries)) {
     // The name is compared as bytes, not as a pattern: a score's name may
@@ -464,9 +511,16 @@ void RemoveLeftoversOf(const std::string& path) {
     if (!IsTempRandomPart(n + start.size())) continue;
     // Only a plain file: a link or a folder of such a name is not ours.
     struct stat st {};
-    if (::fstatat(folder.fd(), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) ::unlinkat(folder.fd(), n, 0);
+    if (::fstatat(folder.fd(), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      found.push_back({(folderPath == "/" ? "" : folderPath) + "/" + QFile::decodeName(n).toStdString(), st.st_mtim});
   }
   ::closedir(entries);
+  return found;
+}
+
+// The leftovers of file of one mark, removed.
+void RemoveLeftoversOf(const std::string& path, const char* mark) {
+  for (const Leftover& leftover : LeftoversOf(path, mark)) ::unlink(Encoded(leftover.path).constData());
 }
 
 }  // namespace

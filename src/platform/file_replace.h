@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Why a file could not be written, told apart for the messages.
 enum class WriteFault {
@@ -71,7 +72,8 @@ WriteTarget ResolveWriteTarget(const std::string& path);
 // them: its bytes are replaced where they lie. A copy of the old bytes is
 // kept beside it first ("<name>.tonvale-backup-XXXXXX") and goes only once
 // the new bytes are on the disk; a write that fails puts the old bytes back,
-// and a write cut short (the program killed) leaves that copy for the user.
+// and a write cut short (the program killed) leaves that copy for the user
+// (see BackupCopiesOf) until the next successful write of the file.
 WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes,
                                LinkQuestion ask = LinkQuestion::Ask);
 
@@ -84,6 +86,21 @@ std::string WriteFaultText(WriteFault fault, const std::string& path = {});
 // file that is replaced is the one it points at, named in full. Empty for a
 // path that is no link.
 std::string LinkedFileNote(const std::string& path);
+
+// The copies of path's old bytes that writes of it where it lies (a file of
+// several names) left beside it when they were cut short, newest first:
+// plain files with exactly the names such a write gives them. A successful
+// write of the file removes them all. A path that is itself such a copy (or
+// a temporary file) has none: a copy is never taken for a file of its own.
+std::vector<std::string> BackupCopiesOf(const std::string& path);
+
+// True when the name of path is one that ReplaceFileContents gives its
+// temporary files or the copies of a file's old bytes.
+bool IsLeftoverName(const std::string& path);
+
+// Writes the bytes of copy (one of BackupCopiesOf(path)) as the file at path,
+// as ReplaceFileContents writes it; on success no copy stays beside it.
+WriteFault RestoreBackupCopy(const std::string& path, const std::string& copy);
 
 // Removes the temporary files that a write of path cut short left beside it:
 // plain files with exactly the temporary names ReplaceFileContents gives that

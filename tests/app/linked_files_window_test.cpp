@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -227,6 +228,73 @@ TEST_F(LinkedFilesWindowTest, AScoreOfTwoNamesStaysOneFile) {
   QStringList expected{QString::fromUtf8("别名.mus"), QString::fromUtf8("曲.mus")};
   expected.sort();
   EXPECT_EQ(names, expected);
+}
+
+// A score of two names that a save cut short left unreadable, with copies
+// of old bytes beside it: opening it in the window offers the newest copy.
+// Answered no, everything stays as it is and the score is not read;
+// answered yes, the copy becomes the score under both names, the score opens
+// and no copy stays. A copy opened by its own name is no score with copies
+// of its own: nothing is offered. Files that only look like copies stay.
+TEST_F(LinkedFilesWindowTest, AScoreACutSaveLeftUnreadableOffersItsCopy) {
+  const std::string good = ReadAll(std::string(TONVALE_FIXTURES) + "/valid_small.mus");
+  const std::string cut = good.substr(0, good.size() / 2);
+  for (const int answer : {kNo, kYes}) {
+    SCOPED_TRACE(answer == kYes ? "yes" : "no");
+    const std::string folder = TestFolder();
+    const std::string first = folder + "曲.mus", second = folder + "别名.mus";
+    WriteAll(first, cut);
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    const std::string older = first + ".tonvale-backup-Old123", newest = first + ".tonvale-backup-New456";
+    WriteAll(older, "older bytes");
+    WriteAll(newest, good);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, older.c_str(), times, 0), 0);
+    const std::vector<std::string> alike = {first + ".tonvale-backup-Ab12C", first + ".backup", "别的.mus.tonvale-backup-Ab12Cd"};
+    for (const std::string& name : alike) WriteAll(name[0] == '/' ? name : folder + name, "keep");
+    MainWindow& w = Start();
+    ScoreTitle = "原来";
+    Boxes().shown.clear();
+    Boxes().answers = {answer};
+    Dialogs().answers = {first};
+    w.MenuAction("m12")->trigger();
+    const std::vector<std::string> shown = Prompts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "乐谱文件“" + first +
+                            "”已损坏或不完整，无法读入。可能是上次保存时程序被中断了。\n它旁边有一份保存前留下的备份：\n" +
+                            newest + "\n是否用这份备份恢复这个乐谱文件并打开它？");
+    if (answer == kYes) {
+      EXPECT_EQ(shown.size(), 1u);
+      EXPECT_EQ(ReadAll(first), good);
+      EXPECT_EQ(ReadAll(second), good);
+      EXPECT_EQ(ScoreTitle, "小曲");
+      EXPECT_EQ(CurrentPath, first);
+      EXPECT_EQ(ReadAll(older), "(missing)");
+      EXPECT_EQ(ReadAll(newest), "(missing)");
+    } else {
+      EXPECT_EQ(shown.back(), "无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。");
+      EXPECT_EQ(ReadAll(first), cut);
+      EXPECT_EQ(ScoreTitle, "原来");
+      EXPECT_EQ(ReadAll(newest), good);
+      // The copy opened by its own name: it reads as the score it holds,
+      // and a copy of a copy is not offered.
+      WriteAll(newest + ".tonvale-backup-Zz99Zz", "a copy's copy");
+      WriteAll(newest, cut);
+      Boxes().shown.clear();
+      Dialogs().answers = {newest};
+      w.MenuAction("m12")->trigger();
+      EXPECT_EQ(Prompts(), std::vector<std::string>{"无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。"});
+      EXPECT_EQ(ReadAll(newest + ".tonvale-backup-Zz99Zz"), "a copy's copy");
+    }
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(first.c_str(), &a), 0);
+    ASSERT_EQ(::stat(second.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    for (const std::string& name : alike) EXPECT_EQ(ReadAll(name[0] == '/' ? name : folder + name), "keep") << name;
+    CloseEditor();
+    ResetAppState();
+    ClearQuitRequest();
+  }
 }
 
 }  // namespace

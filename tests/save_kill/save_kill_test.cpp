@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,10 @@
 #include "model/score_file.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
 #include "scripted_file_dialogs.h"
+#include "scripted_prompter.h"
 
 namespace {
 
@@ -323,6 +327,72 @@ TEST_F(SaveKillTest, LeftoversOfScoresWithLongNamesStayTheirOwn) {
   // What stays is the second score's: opening that one removes it.
   OpenInWindow(folder + second);
   EXPECT_EQ(Names(folder), scores);
+}
+
+// A score of two names (a hard link) is written where it lies, a copy of
+// its old bytes beside it first. Killed at random moments of that write, it
+// is left the old or the new score under both names, or one that cannot be
+// read, whose next opening offers the copy and, answered yes, restores it
+// under both names. A save that then succeeds leaves no copy beside it,
+// however many killed saves left theirs.
+TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) {
+  const std::string folder = TestFolder();
+  const std::string path = folder + "曲.mus", other = folder + "别名.mus";
+  WriteBytes(path, oldBytes);
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  struct stat first {};
+  ASSERT_EQ(::stat(path.c_str(), &first), 0);
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(Finish(StartChild(Write::Score, path)), 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  ASSERT_EQ(ReadBytes(other), newBytes);
+
+  // Half as many as of the other kinds: the copy and its restoring have
+  // their own test in the window; these trials keep the whole program in
+  // check against real kills.
+  const int trials = std::max(1, Trials() / 2);
+  std::mt19937 rng(51);
+  int old = 0, complete = 0, restored = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    WriteBytes(path, oldBytes);  // in place: both names keep one file
+    const pid_t child = StartChild(Write::Score, path);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng)));
+    kill(child, SIGKILL);
+    Finish(child);
+    struct stat now {};
+    ASSERT_EQ(::stat(other.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, first.st_ino);
+    EXPECT_EQ(now.st_nlink, 2u);
+    const std::string bytes = ReadBytes(path);
+    if (bytes == oldBytes || bytes == newBytes) {
+      (bytes == oldBytes ? old : complete) += 1;
+      continue;
+    }
+    // Cut in the middle: the copy stands beside it, and opening offers it.
+    ASSERT_FALSE(BackupCopiesOf(path).empty());
+    Boxes().shown.clear();
+    Boxes().answers = {kYes};
+    EXPECT_TRUE(LoadScoreFile(path));
+    ASSERT_FALSE(Boxes().shown.empty());
+    EXPECT_EQ(Boxes().shown.front().prompt.rfind("乐谱文件“" + path + "”已损坏或不完整", 0), 0u);
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(ReadBytes(other), oldBytes);
+    EXPECT_EQ(BackupCopiesOf(path), std::vector<std::string>{});
+    ++restored;
+    // The children save the long score again.
+    BuildLongScore();
+    ScoreTitle = "长谱";
+  }
+  // A whole save removes every copy the killed ones left.
+  ASSERT_EQ(Finish(StartChild(Write::Score, path)), 0);
+  EXPECT_EQ(ReadBytes(other), newBytes);
+  EXPECT_EQ(BackupCopiesOf(path), std::vector<std::string>{});
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"别名.mus", "曲.mus"}));
+  std::printf("%d killed saves of a score of two names (a whole one took %lld ms): %d left the old file, %d the "
+              "new one, %d were restored from the copy\n",
+              trials, static_cast<long long>(span.count() / 1000), old, complete, restored);
 }
 
 }  // namespace
