@@ -306,6 +306,12 @@ WriteFault SaveBmp(const QImage& picture, const std::string& path) {
   return ReplaceFileContents(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// The message of a print into a file that the file did not take: what
+// happened, in the words of the other writers.
+std::string PrintFileFailedText(const std::string& file, WriteFault fault) {
+  return "PDF文件写入失败，文件“" + file + "”没有保存，原有文件保持不变。" + WriteFaultText(fault, file);
+}
+
 // The message of a picture that was not saved: what happened, when a write
 // of the file failed.
 void ShowPictureNotSaved(WriteFault fault, const std::string& path) {
@@ -393,16 +399,25 @@ void PrintCommand() {
   PrinterPage = std::make_unique<PrinterSurface>(ThePrinter.get());
   OutputTarget = PrinterPage.get();
   PrintMode = 1;
+  bool told = false;
   try {
     PrintScore();
   } catch (const std::exception&) {
-    const QString file = ThePrinter->outputFileName();
-    if (!file.isEmpty())
-      MsgBox("无法写入文件：" + file.toStdString(), kOkOnly + kCritical);
-    else
+    const std::string file = ThePrinter->outputFileName().toStdString();
+    const WriteFault fault = PrinterPage ? PrinterPage->FileFault() : WriteFault::None;
+    if (fault == WriteFault::Declined) {
+    } else if (fault != WriteFault::None) {
+      MsgBox(PrintFileFailedText(file, fault), kOkOnly + kCritical);
+    } else if (!file.empty()) {
+      MsgBox("无法写入文件：" + file, kOkOnly + kCritical);
+    } else {
       MsgBox(kNoPrinterText, kOkOnly);
+    }
+    told = true;
   }
-  if (PrinterPage) PrinterPage->EndDoc();
+  const WriteFault fault = PrinterPage ? PrinterPage->EndDoc() : WriteFault::None;
+  if (!told && fault != WriteFault::None && fault != WriteFault::Declined)
+    MsgBox(PrintFileFailedText(ThePrinter->outputFileName().toStdString(), fault), kOkOnly + kCritical);
   OutputTarget = before == PrinterPage.get() ? &PagePicture() : before;
   if (OutputTarget == nullptr) OutputTarget = &PagePicture();
   PrinterPage.reset();
@@ -470,16 +485,22 @@ void Command4_Click() {
   RunModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
   UsePaperOfScore(printer);
+  const std::string file = printer.outputFileName().toStdString();
+  PrintedFile printed;
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    const QString file = printer.outputFileName();
-    MsgBox(file.isEmpty() ? std::string(kNoPrinterText) : "无法写入文件：" + file.toStdString(), kOkOnly);
+  if (!printed.Begin(printer) || !painter.begin(&printer)) {
+    printed.End(printer);
+    if (printed.Fault() == WriteFault::Declined) return;
+    if (printed.Fault() != WriteFault::None) MsgBox(PrintFileFailedText(file, printed.Fault()), kOkOnly + kCritical);
+    else MsgBox(file.empty() ? std::string(kNoPrinterText) : "无法写入文件：" + file, kOkOnly);
     return;
   }
   const double scale = printer.resolution() / 1440.0;
   painter.drawImage(QRectF(0, 0, printshow::Picture.PictureWidth * scale, printshow::Picture.PictureHeight * scale),
                     PagePicture().Image());
   painter.end();
+  if (const WriteFault fault = printed.End(printer); fault != WriteFault::None && fault != WriteFault::Declined)
+    MsgBox(PrintFileFailedText(file, fault), kOkOnly + kCritical);
 }
 
 void Command5_Click() { PrintCommand(); }

@@ -448,6 +448,40 @@ std::string WriteFaultText(WriteFault fault, const std::string& path) {
   return {};
 }
 
+std::string MakeTempFileBeside(const std::string& path, WriteFault& fault) {
+  const WriteTarget target = ResolveWriteTarget(path);
+  fault = target.refused;
+  if (fault != WriteFault::None) return {};
+  const QByteArray folderPath = Encoded(FolderOf(target.file));
+  const QByteArray name = Encoded(NameOf(target.file));
+  struct stat st {};
+  const bool there = ::stat(Encoded(target.file).constData(), &st) == 0;
+  if (there && S_ISDIR(st.st_mode)) fault = WriteFault::NameIsFolder;
+  else if (there && !S_ISREG(st.st_mode)) fault = WriteFault::SpecialFile;
+  else if (name.isEmpty() || !FolderWritable(folderPath)) fault = WriteFault::FolderNotWritable;
+  if (fault != WriteFault::None) return {};
+  const Folder folder(folderPath);
+  QByteArray tempName;
+  const int fd = folder.fd() < 0 ? -1 : CreateTempFile(folder.fd(), name, 0600, tempName);
+  if (fd < 0) {
+    fault = folder.fd() < 0 ? WriteFault::FolderNotWritable : FaultOfErrno(errno);
+    return {};
+  }
+  ::close(fd);
+  return FolderOf(target.file) + "/" + QFile::decodeName(tempName).toStdString();
+}
+
+WriteFault WhyAFileStoppedGrowing(const std::string& path) {
+  const int fd = ::open(Encoded(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return WriteFault::WriteError;
+  // More than the room a last, partly used block of the disk may still have.
+  const std::string more(size_t{1} << 20, '\0');
+  int error = WriteAll(fd, more);
+  if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL) error = errno;
+  ::close(fd);
+  return error == 0 ? WriteFault::WriteError : FaultOfErrno(error);
+}
+
 void RemoveLeftoverTempFilesOf(const std::string& path) {
   const WriteTarget target = ResolveWriteTarget(path);
   if (target.refused == WriteFault::None) RemoveLeftoversOf(target.file);

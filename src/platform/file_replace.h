@@ -102,6 +102,19 @@ bool IsLeftoverName(const std::string& path);
 // as ReplaceFileContents writes it; on success no copy stays beside it.
 WriteFault RestoreBackupCopy(const std::string& path, const std::string& copy);
 
+// For a writer that is not ReplaceFileContents (the printer writes its own
+// file): a new, empty temporary file beside the file path names, its links
+// followed and refused as a write follows them, with the temporary name a
+// write of path gives (what a write cut short left goes with the next write
+// of path). Its full name, or "" with fault saying why none could be made.
+std::string MakeTempFileBeside(const std::string& path, WriteFault& fault);
+
+// Why the system stopped a file from growing: tries to add to the file at
+// path what a writer that stopped short would have added next, and gives the
+// fault of the refusal (DiskFull, FileTooLarge, …), or WriteError when the
+// file took it. The file's bytes are of no use afterwards.
+WriteFault WhyAFileStoppedGrowing(const std::string& path);
+
 // Removes the temporary files that a write of path cut short left beside it:
 // plain files with exactly the temporary names ReplaceFileContents gives that
 // file, and nothing else (no link, no folder, no file of another name, no

@@ -1,6 +1,5 @@
 #include "platform/pdf_text_layer.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -172,22 +171,4 @@ char16_t IdeographOfRadical(char16_t codePoint) {
 
 int MendPdfTextLayerBytes(std::string& pdf) {
   return MendBlocks(pdf, "beginbfrange", "endbfrange", true) + MendBlocks(pdf, "beginbfchar", "endbfchar", false);
-}
-
-bool MendPdfTextLayer(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadWrite)) return false;
-  const QByteArray read = file.readAll();
-  std::string pdf(read.constData(), static_cast<size_t>(read.size()));
-  if (MendPdfTextLayerBytes(pdf) == 0) return true;
-  // The length stays: only the changed hex digits are written back.
-  for (size_t at = 0; at < pdf.size(); ++at) {
-    if (pdf[at] == read[static_cast<qsizetype>(at)]) continue;
-    size_t end = at;
-    while (end < pdf.size() && pdf[end] != read[static_cast<qsizetype>(end)]) ++end;
-    if (!file.seek(static_cast<qint64>(at)) || file.write(pdf.data() + at, static_cast<qint64>(end - at)) != static_cast<qint64>(end - at))
-      return false;
-    at = end;
-  }
-  return file.flush();
 }

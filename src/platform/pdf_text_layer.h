@@ -12,11 +12,8 @@
 // code point itself when it is not such a radical.
 char16_t IdeographOfRadical(char16_t codePoint);
 
-// Rewrites the text maps of a PDF's fonts (their ToUnicode maps) so that no
-// glyph reads as a radical that shares its glyph with an ideograph. The
-// maps keep their length, so the file is changed in place; a file without
-// such maps is left as it is. False when the file cannot be read or written.
-bool MendPdfTextLayer(const std::string& path);
-
-// The same on the bytes of a PDF file; the number of code points changed.
+// Rewrites the text maps of the fonts (their ToUnicode maps) in the bytes of
+// a PDF file so that no glyph reads as a radical that shares its glyph with
+// an ideograph; the maps keep their length. The number of code points
+// changed.
 int MendPdfTextLayerBytes(std::string& pdf);

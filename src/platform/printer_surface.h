@@ -5,10 +5,37 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <string>
 
+#include "platform/file_replace.h"
 #include "platform/painter_surface.h"
 
 class QPrinter;
+
+// A printer's output file written as every file is written: the printer
+// fills a temporary file beside it, which replaces the file
+// (ReplaceFileContents, with its checks and its one-step rename) only once
+// the printer has ended it whole. A file the printer could not finish (a
+// full disk, a file-size limit) goes, and the old file keeps its bytes. A
+// PDF gets its text layer mended (see pdf_text_layer.h) on the way.
+class PrintedFile {
+ public:
+  // Before the printer's painter begins: a printer that prints into a file
+  // is pointed at a temporary file beside it. False, with Fault saying why,
+  // when none can be made there; true for a printer that prints no file.
+  bool Begin(QPrinter& printer);
+  // After the painter ended: the file takes the printed bytes, or keeps its
+  // old ones and the fault says why; the printer names its own file again.
+  // None for a printer that printed no file.
+  WriteFault End(QPrinter& printer);
+  // The fault of the last Begin or End.
+  WriteFault Fault() const { return fault_; }
+
+ private:
+  std::string file_;  // the file the user named
+  std::string temp_;  // the file the printer fills
+  WriteFault fault_ = WriteFault::None;
+};
 
 class PrinterSurface : public PainterSurface {
  public:
@@ -27,11 +54,14 @@ class PrinterSurface : public PainterSurface {
   void Cls() override;
 
   // Opens the printer's document; false when the printer cannot take it
-  // (no printer, an output file that cannot be written).
+  // (no printer, an output file that cannot be written: FileFault says why).
   bool BeginDoc();
   // Starts a new page of the printer; ends the document (and the painting).
   void NewPage();
-  void EndDoc();
+  // Ends the document; for a printer that prints into a file, whether the
+  // file took it (see PrintedFile).
+  WriteFault EndDoc();
+  WriteFault FileFault() const { return file_.Fault(); }
 
  protected:
   QPainter* OpenPainter(std::optional<QPainter>& local) override;
@@ -43,4 +73,5 @@ class PrinterSurface : public PainterSurface {
   int dpi_ = 96;
   QPainter painter_;
   bool holding_ = false;  // the document keeps freed memory until it ends
+  PrintedFile file_;
 };

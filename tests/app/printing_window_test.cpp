@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFontDialog>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "dialogs/page_setup_state.h"
@@ -47,6 +49,7 @@
 #include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "write_failure.h"
 
 namespace {
 
@@ -506,7 +509,10 @@ TEST_F(PrintingWindowTest, APdfFileThatCannotBeWrittenIsReported) {
   QueuePrinterDialog("/nonexistent-folder/score.pdf");
   Trigger(w, "精密打印");
   ASSERT_EQ(Boxes().shown.size(), 1u);
-  EXPECT_EQ(Boxes().shown[0].prompt, "无法写入文件：/nonexistent-folder/score.pdf");
+  // The writers' words: what happened and what to do.
+  EXPECT_EQ(Boxes().shown[0].prompt,
+            "PDF文件写入失败，文件“/nonexistent-folder/score.pdf”没有保存，原有文件保持不变。"
+            "这个文件夹不存在或者不能写入，请另选一个文件夹。");
   EXPECT_EQ(PrintFlag, 0);
   EXPECT_TRUE(w.isVisible());
 }
@@ -1108,6 +1114,76 @@ TEST_F(PrintingWindowTest, DurationCheckButtonMarksWrongBarsInRed) {
   EXPECT_EQ(Sz(1126), before);
   EXPECT_FALSE(Controls.Button("a24").Pressed);
   EXPECT_EQ(redPixels(), 0);
+}
+
+// A print into a PDF file that the system will not let be written whole (a
+// full disk, a file-size limit), through "精密打印" and the preview's
+// "万能打印" and the real printer dialog: the user is told why, as the other
+// writers tell it, the older file of that name keeps its bytes and nothing
+// the printer began is left beside it.
+TEST_F(PrintingWindowTest, APrintIntoAFileThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
+  struct Print {
+    const char* name;
+    std::function<void(MainWindow&, const QString& pdf)> run;
+  } prints[] = {
+      {"精密打印",
+       [this](MainWindow& w, const QString& pdf) {
+         QueueStartPage("0");
+         QueuePrinterDialog(pdf);
+         Trigger(w, "精密打印");
+       }},
+      {"万能打印",
+       [this](MainWindow& w, const QString& pdf) {
+         Trigger(w, "dyyp");
+         QWidget* preview = PreviewWindow();
+         ASSERT_NE(preview, nullptr);
+         QueuePrinterDialog(pdf);
+         Click(*preview, "Command4");
+       }},
+  };
+  for (const FailureKind kind : AvailableFailureKinds()) {
+    for (const Print& print : prints) {
+      SCOPED_TRACE(std::string(print.name) + ", " + FailureKindName(kind));
+      MainWindow& w = StartWithScore(23);
+      const std::string folder = TestFolder() + "disk";
+      const QString pdf = QString::fromStdString(folder + "/score.pdf");
+      {
+        std::unique_ptr<SmallDisk> disk;
+        if (kind == FailureKind::FullDisk) {
+          disk = std::make_unique<SmallDisk>(folder);
+          ASSERT_TRUE(disk->Mounted());
+        }
+        QDir().mkpath(QString::fromStdString(folder));
+        {
+          QFile old(pdf);
+          ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+          old.write("%PDF-1.4 an older print");
+        }
+        if (disk) disk->Fill();
+        Boxes().shown.clear();
+        {
+          std::unique_ptr<FileSizeLimit> limit;
+          if (kind == FailureKind::FileSizeLimit) limit = std::make_unique<FileSizeLimit>(4096);
+          print.run(w, pdf);
+        }
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "%PDF-1.4 an older print");
+        QStringList left = QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(".filler");
+        EXPECT_EQ(left, QStringList{"score.pdf"});
+      }
+      const std::string cause = kind == FailureKind::FullDisk
+                                    ? "磁盘已满，请腾出磁盘空间，或者保存到别的磁盘上。"
+                                    : "文件太大，超出了本系统允许的文件大小，请放宽文件大小的限制（ulimit -f），或者保存到别的磁盘上。";
+      ASSERT_FALSE(Boxes().shown.empty());
+      EXPECT_EQ(Boxes().shown.back().prompt,
+                "PDF文件写入失败，文件“" + pdf.toStdString() + "”没有保存，原有文件保持不变。" + cause);
+      CloseEditor();
+      ResetAppState();
+      ClearQuitRequest();
+    }
+  }
 }
 
 }  // namespace
