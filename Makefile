@@ -63,13 +63,18 @@ test-asan: asan-config
 
 # Every fuzz target of fuzz/targets for its share of the time (FUZZ_TIME
 # seconds a share, or all of them in FUZZ_TOTAL seconds), in the sanitizer
-# build: with libFuzzer when clang is there, else the mutation loop. Then the crash-safety test with KILL_TRIALS
-# killed saves.
+# build: with libFuzzer when clang is there, else the mutation loop; as many
+# targets at once (JOBS), each for its own share. Then the crash-safety test
+# with KILL_TRIALS killed saves of each kind, its tests shared out among JOBS
+# processes side by side (each has a home folder of its own).
 fuzz: asan-config
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
-	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) fuzz/run $(ASAN_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
-	  $(ASAN_BUILD)/test_save_kill --gtest_brief=1
+	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) FUZZ_PARALLEL=$(JOBS) fuzz/run $(ASAN_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
+	@pids=(); for shard in $$(seq 0 $$(( $(JOBS) - 1 ))); do \
+	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
+	  GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$shard $(ASAN_BUILD)/test_save_kill --gtest_brief=1 & \
+	  pids+=($$!); \
+	done; status=0; for pid in "$${pids[@]}"; do wait $$pid || status=1; done; exit $$status
 
 # Every benchmark program in turn; none waits for anyone. Where valgrind is
 # installed the drawing benchmarks also count instructions per call.
