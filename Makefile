@@ -3,7 +3,7 @@ SHELL := /bin/bash
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             fluid-soundfont-gm librtmidi-dev libfreetype-dev lilypond-fonts \
             fonts-noto-cjk fonts-arphic-ukai libgtest-dev googletest libbenchmark-dev \
-            qt6-translations-l10n clang libclang-rt-14-dev \
+            qt6-translations-l10n clang libclang-rt-14-dev lld \
             python3-mido midicsv fluidsynth poppler-utils
 JOBS ?= $(shell nproc)
 BUILD ?= build
