@@ -11,6 +11,7 @@
 #include "engraving/glyph_output.h"
 #include "engraving/pass_surface.h"
 #include "model/option_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
@@ -284,11 +285,14 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     // Seconds move aside (small notes stay).
     if (voice != 3) x += SecondOffset(column, r, line, size);
     CurrentNoteX = vb::CLng(x);
+    NameInk(cell.音符头 == 2 ? InkKind::kRest : InkKind::kHead, position, column, r);
     DrawNoteGlyph(x, y + d, size);
 
     // A note shown on another line is marked at its own place.
+    NameInkKind(InkKind::kEditing);
     if (pass.editingMarks && Sz(kHideControlSymbols) == 0 && d != 0) s->Circle(x, y, 30, s->ForeColor);
 
+    NameInkKind(InkKind::kLedger);
     DrawLedgerLines(column, r, line, position, voice, size);
 
     if (cell.音符头 == 2) continue;
@@ -299,6 +303,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
       const double stemX = down ? columnX - size * w / 2 : columnX + size * w / 2;
       if ((cell.共颠倒标 == 1 && r == range.BottomHeadRow) || (cell.共颠倒标 == 0 && r == range.TopHeadRow)) {
         FlagGlyph(column, r, line, value);
+        NameInkKind(InkKind::kFlag);
         CurrentNoteX = vb::CLng(stemX);
         DrawNoteGlyph(stemX, y + d, size);
       }
@@ -308,6 +313,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     // of a longer one.
     if (voice == 3 && cell.共组合标 == 0) {
       CurrentGlyph = 154;
+      NameInkKind(InkKind::kSlash);
       DrawNoteGlyph(CurrentNoteX, y + d, size);
     }
 
@@ -318,6 +324,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     if (range.TopHeadRow == range.BottomHeadRow && value > 12) continue;
     if (r != range.BottomHeadRow || cell.共组合标 != 0 || value < 6) continue;
     s->DrawWidth = StemPen(pass, size);
+    NameInkKind(InkKind::kStem);
     const double stem = MusicStemThickness(20 * Zoom * size) * 20;
     auto stemLine = [&](double x, double y1, double y2) {
       s->Line(x, y1, x, y2, s->ForeColor);

@@ -5,6 +5,7 @@
 #include "engraving/redraw_score.h"
 #include "engraving/pass_surface.h"
 #include "model/score_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
@@ -72,6 +73,7 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   if (count > 7) count = 7;
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
+  NameInkKind(InkKind::kKey);
   for (int32_t k = 1; k <= count; ++k) {
     Surface& measure = pass.atlasGlyphs ? WindowMeasure() : *s;
     double w = GlyphWidthPixels(measure, ch) * measure.TwipsPerPixelX();
@@ -114,6 +116,7 @@ void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t
   // window the atlas picture at whole pixels, on a page the font's
   // character. A code that names no clef draws none.
   if (glyph >= 0) {
+    NameInkKind(InkKind::kClef);
     CurrentGlyph = glyph;
     if (pass.atlasGlyphs) {
       const GlyphRect& r = GlyphRects(CurrentGlyph);
@@ -127,6 +130,7 @@ void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t
 
   if (L < n) {
     y = vb::CLng(YFromRowLine(23, line));
+    NameInkKind(InkKind::kMetre);
     PrintMetre(s, vb::CLng(x + HeaderWidth(L) - HeaderExtra()), y);
   }
 }

@@ -8,6 +8,7 @@
 #include "engraving/redraw_score.h"
 #include "model/layout_values.h"
 #include "model/score_tables.h"
+#include "platform/ink_tag.h"
 #include "platform/music_glyphs.h"
 
 namespace {
@@ -146,6 +147,7 @@ void DrawMarksOfLine() {
     Pass.Row = m.row;
     const QRectF ink = MarkGlyphInk(m.glyph, m.x, m.y);
     const double dy = ink.isEmpty() ? 0 : ClearingMove(ink);
+    NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
     DrawAt(m.glyph, m.x, static_cast<int32_t>(std::lround(m.y + dy)));
   }
   g_line.marks.clear();

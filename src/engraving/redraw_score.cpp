@@ -22,6 +22,7 @@
 #include "model/page_settings.h"
 #include "model/player_flags.h"
 #include "model/score_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/arc_labels.h"
@@ -301,7 +302,7 @@ std::vector<Syllable> VerseSyllables(Surface& s, const std::string& verse, doubl
 // In a partial redraw a character far from the band is not printed (nothing
 // of it could show): the place Print would have left is kept instead.
 void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vector<Syllable>& syllables,
-                           double y, double w, bool capToPage) {
+                           double y, double w, bool capToPage, int v) {
   const TwipsRect* band = BandOf(Pass.Shown);
   // A character's ink keeps within an em (20 twips to the point) of its
   // cell, which starts at its place and is at most an em wide: it reaches an
@@ -319,6 +320,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vect
     std::string_view ch(verse.data() + i, n);
     const bool prints = ch != " ";
     while (k < syllables.size() && syllables[k].end <= i) ++k;
+    NameInk(InkKind::kLyric, Pass.Shown, static_cast<int32_t>(k), v);
     if (capToPage || prints) {
       double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
       double top = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
@@ -379,7 +381,7 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     if (verse.empty()) continue;
     double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
     const std::vector<Syllable> syllables = VerseSyllables(out, verse, w);
-    PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper);
+    PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper, v);
   }
   measure.FontBold = false;
   out.FontBold = false;
@@ -395,12 +397,14 @@ void InstrumentLabels() {
   const int32_t last = vb::CLng(Sz(kFirstShown) + VisibleLineCount() - 1);
   for (int32_t k = first; k <= last && k <= 1999; ++k) {
     int32_t line = LineMap(k);
+    NameInk(InkKind::kLabel, k, 0, 0);
     if (line / parts < 1 && LineInGrid(line))
       Guarded([&] { DrawInstrumentLabel(FirstColumn, 45, 0, PageOriginX, PageOriginY, k, line); });
   }
 }
 
 void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
+  NameInk(InkKind::kEditing, first, 0, 0);
   win.ForeColor = RGB(0, 0, 255);
   for (int32_t i = first; i < first + count && i <= 1999; ++i) {
     int32_t line = LineMap(i);
@@ -412,6 +416,33 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
     }
   }
   win.ForeColor = kBlack;
+}
+
+// What a cell of the code draws, for the ink tag (the drawings of notes,
+// clefs and digits name their parts themselves).
+InkKind InkKindOfCode(int code) {
+  switch (code) {
+    case 5: return InkKind::kHead;
+    case -1: case 1: case 2: case 3: return InkKind::kDigit;
+    case 58: case 59: case 60: case 61: case 62: case 63: return InkKind::kOctaveDot;
+    case 64: case 65: case 66: case 67: case 68: case 69: return InkKind::kDigitLine;
+    case 4: return InkKind::kBarLine;
+    case 19: case 14: case 15: return InkKind::kClef;
+    case 7: return InkKind::kDot;
+    case 8: case 9: case 10: case 12: case 13: return InkKind::kSign;
+    case 16: case 17: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
+      return InkKind::kArc;
+    // Grace notes, small heads with their stems.
+    case 93: return InkKind::kHead;
+    case -3: case -2: case 90: case 91: case 92: case 96: case 100: case 103: case 105: case 123:
+    case 127: case 129: case 135: case 137:
+      return InkKind::kText;
+    case 141: return InkKind::kMark;
+    default: break;
+  }
+  if (code >= 241 && code <= 252) return InkKind::kBarLine;
+  if ((code >= 70 && code <= 80) || code >= 1000) return InkKind::kMark;
+  return InkKind::kOther;
 }
 
 // --- partial redraws ----------------------------------------------------------
@@ -588,6 +619,8 @@ void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
+  // The tempo mark is one item over the first line, whichever line draws it.
+  NameInk(InkKind::kText, 0, FirstNoteColumn, 0);
   if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
   if (Cells.Read(c, 46, line).符号类别 != 0) {
@@ -615,6 +648,7 @@ void DrawColumn(int32_t c) {
       Guarded([&] {
         Pass.X = vb::CLng(XFromColumn(c, shown));
         Pass.Y = vb::CLng(YFromRowLine(r, shown));
+        NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
         PrepareCell(cell);
         DispatchCell(cell.符号类别);
       });
@@ -622,6 +656,7 @@ void DrawColumn(int32_t c) {
   }
   Pass.Line = line;
   Pass.Shown = shown;
+  NameInk(InkKind::kArc, shown, c, 0);
   Guarded([&] { DrawOpenArcs(c, 46, shown); });
 
   // The old code-34/35 span: an end without a start on this line is drawn
@@ -638,6 +673,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
 
   GiveLineItsStarts(line);
   if (Sz(kHideLyrics) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
+  NameInk(InkKind::kLabel, shown, 0, 0);
   Guarded([&] { DrawPartName(line, shown); });
 
   int32_t from = FirstColumn - 2;
@@ -913,6 +949,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
 
   if (VbArray<int32_t, -1, 1999>::InRange(first)) {
     InstrumentLabels();
+    NameInk(InkKind::kHeading, first, 0, 0);
     if (Sz(kPrintRunning) == 0) Guarded([] { DrawScoreHeading(); });
     // The copied block's frame helps editing.
     if (Sz(kBlockMarked) == 1 && CurrentPassSurface().editingMarks)

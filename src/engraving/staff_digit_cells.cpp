@@ -20,6 +20,7 @@
 #include "model/score_grid.h"
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
+#include "platform/ink_tag.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
 
@@ -150,6 +151,7 @@ int AccidentalGlyph(int sign) {
 void DrawCellAccidental(CellContext& c) {
   const int glyph = AccidentalGlyph(CellOf(c).升降记号);
   if (glyph == 0) return;
+  NameInkKind(InkKind::kSign);
   Glyph(c, glyph, NominalColumnWidth / 1.5 / 15);
 }
 
@@ -164,7 +166,9 @@ void DrawDigitCell(CellContext& c) {
     Sz(kClosingDigitRow) = static_cast<Single>(c.row);
     Sz(kClosingDigitLine) = static_cast<Single>(c.line);
     int32_t line = c.line, column = c.column, row = c.row, position = c.position;
+    NameInkKind(InkKind::kDigitLine);
     DrawDigitTimeLines(line, column, row, position);
+    NameInkKind(InkKind::kDigit);
   }
 
   OldDigitTieChain(c.column, c.row, c.line, c.position, c.x, c.y);
@@ -183,6 +187,7 @@ void DrawDigitCell(CellContext& c) {
 
   DrawCellAccidental(c);
 
+  NameInkKind(InkKind::kDot);
   const double up = c.row % 2 != 0 ? RowSpacing / 15.0 : 0;
   if (cell.附点音符 == 1 || cell.附点音符 == 2) Glyph(c, 96, kDigitDotShift[0], up);
   if (cell.附点音符 == 2) Glyph(c, 96, kDigitDotShift[1], up);
@@ -264,6 +269,7 @@ void DrawStaffNoteCell(CellContext& c) {
   // The accidental in its column of the chord's signs; the dots go with the
   // chord where its signs move it right.
   if (const int glyph = AccidentalGlyph(cell.升降记号)) {
+    NameInk(InkKind::kSign, c.position, c.column, c.row);
     CurrentGlyph = glyph;
     GlyphShiftX = 0;
     GlyphShiftY = 0;
@@ -281,6 +287,7 @@ void DrawStaffNoteCell(CellContext& c) {
     }
     // The whole note is wider than the heads the dots' places are set for.
     const double wide = cell.音符头 == 1 && cell.增减时线 == 3 ? WholeNoteDotShift() : 0;
+    NameInk(InkKind::kDot, c.position, c.column, c.row);
     Glyph(c, 96, (flagged ? -14 : -9) - shift - wide, shiftY);
     if (cell.附点音符 == 2) Glyph(c, 96, (flagged ? -21 : -16) - shift - wide, shiftY);
   }

@@ -6,6 +6,7 @@
 #include "engraving/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/option_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -141,6 +142,8 @@ void DrawTieCurve(double x1, double x2, double y, double height, bool above) {
 
 float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int shape, int32_t& out,
               float a1, float r1, float a2, float r2) {
+  NameInk(InkKind::kArc, displayPosition, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::lround(y1)),
+          static_cast<int32_t>(std::ceil(x2)));
   if (shape != 0 && shape != 3 && shape != 4 && shape != 5) {
     DrawBezierArc(x1, y1, x2, y2, displayPosition, a1, r1, a2, r2);
     return 0;

@@ -11,6 +11,7 @@
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -169,8 +170,12 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   }
 
   // 6. The measure number, over the first shown line of each system.
-  if (kind != 252 && Sz(kHideBarNumbers) == 0 && BarNumberShow == 1 && stepAboveByMap == 1)
+  if (kind != 252 && Sz(kHideBarNumbers) == 0 && BarNumberShow == 1 && stepAboveByMap == 1) {
+    const InkKind bar = InkOwner.kind;
+    NameInkKind(InkKind::kText);
     DrawMeasureNumber(vb::CLng(XFromColumn(column, b.GridLine) - 160), BarTopY[tc][b.Slot] - 315, column, row, line);
+    NameInkKind(bar);
+  }
 
   // 7. A bar found wrong by the duration check is red while editing.
   win.ForeColor = (pass.editingMarks && Sz(kShowBarErrors) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
@@ -199,8 +204,11 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
 
     if (kind == 252 && b.KindHere == 0) return;  // a staff outside any group has no system start
     if (mode != 3) {
+      const InkKind bar = InkOwner.kind;
+      if (kind == 252) NameInkKind(InkKind::kBracket);
       if (kind == 252) DrawSystemBracket(b);
       else DrawBarMainLine(b, kind);
+      NameInkKind(bar);
     }
     win.DrawWidth = BarPen(pass, 3);
     if (kind == 252) DrawSystemStartLine(b);
@@ -214,6 +222,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   // 10. The change mark of the bar, with the new metre and instrument.
   win.ForeColor = kBlack;
   if (!(kind == 252 && line / n != 0)) {
+    NameInkKind(kind == 252 ? InkKind::kLabel : InkKind::kText);
     if (ApplyChangeMarkValues(column, row, line, 3) != 0)
       DrawInstrumentLabel(column, row, mode, originX, originY, shown, line);
   }

@@ -10,6 +10,7 @@
 #include "engraving/mark_clearance.h"
 #include "engraving/pass_surface.h"
 #include "model/option_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -376,9 +377,13 @@ void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_
   Surface* s = pass.surface;
   // The stems of beamed notes are as thick as every other stem.
   const int stemPen = StemPen(pass, size);
+  const int32_t shown = InkOwner.shown;
+  const int32_t firstColumn = static_cast<int32_t>(BeamNotes(FirstNoteIndex).Column);
+  const int32_t lastColumn = static_cast<int32_t>(BeamNotes(0).Column);
   for (int k = FirstNoteIndex; k <= 0; ++k) {
     const int value = NoteValue(k);
     if (value < 24) return;
+    NameInk(InkKind::kBeam, shown, firstColumn, 0, lastColumn);
     if (s != nullptr) s->DrawWidth = BeamPen(pass);
     if (k != 0 && NextInOtherColumn(k)) DrawBeamToNext(k, 0);
 
@@ -403,6 +408,7 @@ void DrawBeams(int32_t /*position*/, int32_t /*column*/, int32_t /*row*/, int32_
     const BeamNoteRecord& n = BeamNotes(k);
     const int col = static_cast<int>(n.Column);
     if (col == FirstColumn || col == ColumnsPerRow) continue;
+    NameInk(InkKind::kStem, shown, col, static_cast<int32_t>(n.Row), firstColumn);
     if (FixedBeamRows() && k > FirstNoteIndex && BeamNotes(k - 1).Column == n.Column) {
       // Notes of one column on such a line are joined by a line instead.
       const int32_t x = Round(BeamStemBaseX(k) + HeadOffset);

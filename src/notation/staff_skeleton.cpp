@@ -13,6 +13,7 @@
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
+#include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -95,6 +96,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
       if (!Cells.Contains(FirstColumn, 5, line)) continue;
       if (pass.paper && LeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
+      NameInk(InkKind::kStaffLine, first + i, 0, k);
       double x1 = XFromColumn(FirstColumn, line) + 30, x2 = XFromColumn(ColumnsPerRow, line) - 150;
       for (const auto& [from, to] : StaffLinePieces(x1, x2, y, marks[static_cast<size_t>(i)]))
         s.Line(from, y, to, y, s.ForeColor);
@@ -135,6 +137,7 @@ void DrawSystemStarts(int32_t first, int32_t count) {
     if (CurrentPassSurface().paper && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
     if ((total > 1 && Sz(kLineSettingsMode) == 0) || Sz(kLineSettingsMode) == 1) {
       int32_t x = 1, tc = 1, y = 1;
+      NameInk(InkKind::kBarLine, i, FirstColumn - 1, 45);
       DrawBarLine(3, PageOriginX, PageOriginY, 1, 35, x, tc, y, line, i, 252, 2);
     }
   }
@@ -157,6 +160,7 @@ void DrawStaffSkeleton() {
       double x = double(NominalColumnWidth) * FirstNoteColumn + PageOriginX - 60;
       win.Line(x, PageOriginY + LineSlotOffsets(0), x, PageOriginY + LineSlotOffsets(3) + 480, win.ForeColor);
     }
+    NameInk(InkKind::kEditing, first, 0, 0);
     if (pass.editingMarks && Sz(kHideLineLabels) == 0) DrawLineLabels(win, first, count);
     DrawStaffLines(pass, first, count);
   }

@@ -2,6 +2,8 @@
 
 #include "platform/painter_surface.h"
 
+InkTag InkOwner;
+
 std::vector<SurfaceOp> RecordingSurface::OpsOfKind(const std::string& kind) const {
   std::vector<SurfaceOp> out;
   for (const SurfaceOp& op : ops)
@@ -20,6 +22,7 @@ SurfaceOp RecordingSurface::Base(const char* kind) const {
   op.drawWidth = DrawWidth;
   op.drawStyle = DrawStyle;
   op.fillStyle = FillStyle;
+  op.ink = InkOwner;
   return op;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ink_tag.h"
 #include "platform/surface.h"
 
 struct SurfaceOp {
@@ -25,6 +26,7 @@ struct SurfaceOp {
   std::vector<double> xs, ys;        // PolyBezier points, twips
   int srcX = 0, srcY = 0, width = 0, height = 0;  // AndCopy source rectangle, pixels
   int px = 0, py = 0;                // device pixels (TextOut, AndCopy destination)
+  InkTag ink;                        // what the item belongs to (InkOwner as it was drawn)
 };
 
 class RecordingSurface : public Surface {

@@ -8,6 +8,7 @@
 
 #include "drawn_ink.h"
 #include "golden_picture.h"
+#include "ink_collisions.h"
 
 #include <QImage>
 #include <QRectF>
@@ -227,4 +228,13 @@ TEST(PageFurnitureGolden, NoTwoMarksMeetNorAMarkANote) {
 TEST(PageFurnitureGolden, ArcsGraceNotesOctaveLinesHeadingAndPaletteSymbols) {
   const QImage drawn = FurniturePage();
   ExpectLikeKeptPicture(drawn, "page_furniture.png");
+}
+
+// The page of the picture on the window and on paper: nothing on it is drawn
+// over anything it does not belong to.
+TEST(PageFurnitureGolden, NoInkCollisions) {
+  MainSurface = &MainPicture;
+  FurnitureScore();
+  ExpectNoInkCollisionsOnWindowAndPaper("furniture");
+  ForgetFurnitureScore();
 }

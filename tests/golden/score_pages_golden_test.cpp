@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "golden_picture.h"
+#include "ink_collisions.h"
 
 #include <QImage>
 #include <cmath>
@@ -250,3 +251,14 @@ TEST(ScorePagesGolden, PrintedSixteenthsKeepAGap) {
 TEST(ScorePagesGolden, NumberedNotation) { ExpectLikeKeptPicture(NumberedPage(), "page_numbered.png"); }
 
 TEST(ScorePagesGolden, StaffNotation) { ExpectLikeKeptPicture(StaffPage(), "page_staff.png"); }
+
+// The pages of the pictures, drawn on the window and on paper: nothing on
+// them is drawn over anything it does not belong to.
+TEST(ScorePagesGolden, NoInkCollisions) {
+  NumberedPage();
+  ExpectNoInkCollisionsOnWindowAndPaper("numbered");
+  StaffPage();
+  ExpectNoInkCollisionsOnWindowAndPaper("staff");
+  TypedMelodyWindow();
+  ExpectNoInkCollisionsOnWindowAndPaper("typed melody");
+}

@@ -35,6 +35,7 @@ Drawn AtlasCopy(const SurfaceOp& op) {
 Drawn Curve(const std::vector<QPointF>& points, double pen) {
   Drawn d;
   d.curve = true;
+  d.path = points;
   double left = points.front().x(), right = left, top = points.front().y(), bottom = top;
   for (const QPointF& p : points) {
     left = std::min(left, p.x());
@@ -75,7 +76,9 @@ Drawn TextAt(const std::string& font, double size, bool bold, const std::string&
 std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
   const double tpp = s.TwipsPerPixelX();
   std::vector<Drawn> all;
-  for (const SurfaceOp& op : s.ops) {
+  for (size_t k = 0; k < s.ops.size(); ++k) {
+    const SurfaceOp& op = s.ops[k];
+    const size_t before = all.size();
     if (op.kind == "MusicChar") {
       all.push_back(MusicGlyphAt(op.font, op.code, op.size, op.x, op.y));
     } else if (op.kind == "TextOut") {
@@ -117,6 +120,13 @@ std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
         points.emplace_back(op.x + rx * std::cos(t), op.y - ry * std::sin(t));
       }
       all.push_back(Curve(points, std::max(1, op.drawWidth) * tpp));
+    }
+    if (all.size() > before) {
+      Drawn& d = all.back();
+      d.tag = op.ink;
+      d.op = k;
+      d.white = (op.color & 0xFFFFFF) == 0xFFFFFF;
+      if (d.line && !d.box && op.x != op.x2 && op.y != op.y2) d.path = {QPointF(op.x, op.y), QPointF(op.x2, op.y2)};
     }
   }
   return all;

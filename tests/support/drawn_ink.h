@@ -27,6 +27,10 @@ struct Drawn {
   double penWidth = 0;   // lines: twips
   bool curve = false;    // Bezier curves and arcs of circles
   bool level = false;    // curves whose two ends stand at one height
+  std::vector<QPointF> path;  // curves and slanted lines: points along the pen's middle, twips
+  InkTag tag;            // what the item belongs to, as the page pass named it
+  size_t op = 0;         // the operation of the surface that drew it
+  bool white = false;    // drawn in white (it clears, it is no ink)
 };
 
 Drawn MusicGlyphAt(const std::string& font, int code, double size, double x, double y);

@@ -1,0 +1,236 @@
+// The collision audit on a dense score: the editor as main starts it draws a
+// page of every sign in chords and seconds, dotted seconds, clusters, marks
+// on chords that move for their signs, low and high notes with ledger lines
+// under and over lyrics and marks, repeat bars, numbered notation on and off
+// the staff, and verses in Chinese (with full-width spaces) and in Latin
+// syllables; the window's page and every printed page on A4 and 16K are
+// audited: nothing is drawn over anything it does not belong to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "ink_collisions.h"
+#include "dialogs/print_score.h"
+#include "engraving/redraw_score.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/new_score.h"
+#include "model/option_settings.h"
+#include "model/page_coordinates.h"
+#include "model/page_settings.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/score_tables.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
+
+namespace {
+
+// The paper's operations where each printed page starts.
+std::vector<size_t> g_pageStarts;
+RecordingSurface* g_paper = nullptr;
+
+// Collisions the dense score still shows, named, to be taken off as they are
+// mended.
+// The dots of a dotted second stand inside the head moved aside.
+const std::vector<std::string> kDotsInSeconds = {
+    "dot @0 c22 r24 / dot @0 c22 r25",     "dot @0 c30 r22 / dot @0 c30 r23",
+    "head @0 c22 r24 / dot @0 c22 r24",    "head @0 c22 r24 / dot @0 c22 r25",
+    "head @0 c30 r23 / dot @0 c30 r22",    "head @0 c30 r23 / dot @0 c30 r23",
+    "head @0 c30 r23 / dot @0 c30 r24",
+};
+// Verses stay at their place under low notes and over the next line's high
+// notes.
+const std::vector<std::string> kVersesOverNotes = {
+    "lyric @0 c5 r1 / head @1 c14 r13",    "lyric @0 c5 r1 / ledger line @1 c14 r13",
+    "lyric @0 c5 r1 / stem @1 c14 r13",    "lyric @0 c6 r1 / sign @1 c18 r15",
+    "lyric @1 c2 r0 / head @1 c6 r33",     "lyric @1 c2 r0 / ledger line @1 c6 r33",
+    "lyric @1 c2 r0 / stem @1 c6 r33",     "lyric @1 c2 r1 / mark @1 c6 r37",
+    "lyric @1 c3 r0 / mark @1 c6 r37",     "lyric @1 c4 r0 / sign @1 c10 r31",
+};
+const std::vector<std::string> kVersesOverNotesWindowOnly = {"lyric @0 c6 r1 / ledger line @1 c18 r15"};
+const std::vector<std::string> kVersesOverNotesPaperOnly = {"lyric @1 c2 r0 / mark @1 c6 r37"};
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists) {
+  std::vector<std::string> all;
+  for (const auto& l : lists) all.insert(all.end(), l.begin(), l.end());
+  return all;
+}
+
+class InkCollisionTest : public EditorTest {
+ protected:
+  RecordingSurface window{15.0};
+  RecordingSurface paper{1440.0 / 600, true, 600};
+  Surface* savedMain_ = nullptr;
+  Surface* savedOutput_ = nullptr;
+  PrinterSide savedPrinter_;
+
+  void SetUp() override {
+    EditorTest::SetUp();
+    Start();
+    savedMain_ = MainSurface;
+    savedOutput_ = OutputTarget;
+    savedPrinter_ = Printer;
+    MainSurface = &window;
+    OutputTarget = &paper;
+    g_paper = &paper;
+  }
+  void TearDown() override {
+    MainSurface = savedMain_;
+    OutputTarget = savedOutput_;
+    Printer = savedPrinter_;
+    g_paper = nullptr;
+    PrintFlag = 0;
+    PrintMode = 0;
+    ScoreTitle.clear();
+    MusicBy.clear();
+    WordsBy.clear();
+    EditorTest::TearDown();
+  }
+
+  static ScoreCell& Put(int c, int r, int line, int code) {
+    ScoreCell& cell = Cells(c, r, line);
+    if (cell.符号类别 == 0) Cells(c, 46, line).符号类别 += 1;
+    cell.符号类别 = static_cast<int16_t>(code);
+    return cell;
+  }
+  static ScoreCell& Note(int c, int r, int line, int sign = 0, int flip = 0, int value = 12, int dots = 0) {
+    ScoreCell& cell = Put(c, r, line, 5);
+    cell.音符头 = 1;
+    cell.增减时线 = static_cast<uint8_t>(value);
+    cell.共颠倒标 = static_cast<uint8_t>(flip);
+    cell.升降记号 = static_cast<int16_t>(sign);
+    cell.附点音符 = static_cast<uint8_t>(dots);
+    return cell;
+  }
+  static void Bar(int c, int line, int kind = 4) { Put(c, 45, line, kind); }
+  static ScoreCell& Digit(int c, int line, int degreeBit, int code = -1) {
+    ScoreCell& cell = Put(c, 23, line, code);
+    cell.音符头 = static_cast<uint8_t>(degreeBit);
+    cell.增减时线 = 12;
+    return cell;
+  }
+
+  // The dense score: three lines of staff notes and one of digits on the
+  // staff, with a heading.
+  void DenseScore() {
+    NewScore();
+    Sz(kHideLineLabels) = 1;
+    ScoreTitle = "小星星";
+    MusicBy = "曲：王一";
+    WordsBy = "词：李二";
+    // Line 0: every sign in chords, seconds and clusters.
+    Note(6, 25, 0, 1);
+    Note(6, 23, 0, 1);
+    Note(6, 21, 0, 1);
+    Note(10, 24, 0, -1);
+    Note(10, 25, 0, 3);
+    Note(14, 22, 0, 2, 1);
+    Note(14, 23, 0, -2, 1);
+    Note(14, 24, 0, 3, 1);
+    Bar(18, 0);
+    // Dotted seconds, stems up and down, and a dotted cluster.
+    Note(22, 24, 0, 0, 0, 12, 1);
+    Note(22, 25, 0, 0, 0, 12, 1);
+    Note(26, 20, 0, 0, 1, 12, 1);
+    Note(26, 21, 0, 0, 1, 12, 1);
+    Note(30, 22, 0, 1, 0, 6, 2);
+    Note(30, 23, 0, 0, 0, 6, 2);
+    Note(30, 24, 0, -1, 0, 6, 2);
+    Bar(35, 0, 242);
+    // Chords that move right for their signs, with marks above and below.
+    Note(38, 23, 0);
+    Note(39, 19, 0, 1, 1);
+    Note(39, 21, 0, 1, 1);
+    Note(39, 23, 0, -1, 1);
+    Put(39, 13, 0, 141);
+    Put(39, 33, 0, 1040);
+    Note(43, 25, 0, 3);
+    Note(44, 24, 0, 1);
+    Note(44, 26, 0, -1);
+    Put(44, 14, 0, 1021);
+    Bar(48, 0, 241);
+    Note(51, 23, 0);
+    LineTexts(0) = "一\u3000闪 一 闪 亮 晶 晶\r\nTwin kle twin kle lit tle star";
+    // Line 1: low and high notes with ledger lines, marks under and over
+    // them, under verses.
+    Note(6, 33, 1);
+    Put(6, 37, 1, 1040);
+    Note(10, 31, 1, 1);
+    Note(14, 13, 1, 0, 1);
+    Put(14, 8, 1, 141);
+    Note(18, 15, 1, -1, 1);
+    Put(18, 10, 1, 1021);
+    Note(22, 35, 1, 0, 0, 12, 1);
+    Note(26, 11, 1, 0, 1, 12, 1);
+    Bar(30, 1, 243);
+    for (int k = 0; k < 6; ++k) Note(33 + 3 * k, 29 + (k % 3), 1, k % 4 == 1 ? 1 : 0);
+    LineTexts(1) = "满 天 都 是 小 星 星\u3000\u3000挂 在 天 上\r\nup a bove the world so high";
+    // Line 2: numbered notation on the staff: underlines, octave dots, dots.
+    Digit(6, 2, 1);
+    Digit(9, 2, 2);
+    Put(9, 24, 2, 64);
+    Digit(12, 2, 4);
+    Put(12, 24, 2, 65);
+    Put(12, 22, 2, 60);
+    Digit(15, 2, 8).附点音符 = 1;
+    Digit(18, 2, 16);
+    Put(18, 22, 2, 61);
+    Bar(21, 2);
+    Digit(24, 2, 32);
+    Put(24, 24, 2, 67);
+    Bar(34, 2);
+    LineTexts(2) = "一 闪 一 闪";
+    BuildLineMap();
+    ComputeLineHeights();
+  }
+
+  void AuditWindow(const std::string& where, const std::vector<std::string>& known = {}) {
+    window.ops.clear();
+    RedrawWholePage();
+    ExpectNoInkCollisions(window, where + ", window", known);
+  }
+
+  // Prints every page on the paper (A4 or 16K) and audits each.
+  void AuditPrint(const std::string& where, const std::vector<std::string>& known = {}) {
+    for (int paper16k : {0, 1}) {
+      Sz(kPaper16K) = static_cast<Single>(paper16k);
+      paper.ops.clear();
+      g_pageStarts = {0};
+      Printer = PrinterSide{};
+      Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
+        first = 0;
+        last = highest;
+        copies = 1;
+        return true;
+      };
+      Printer.NewPage = [] { g_pageStarts.push_back(g_paper->ops.size()); };
+      PrintMode = 1;
+      PrintScore();
+      PrintMode = 0;
+      g_pageStarts.push_back(paper.ops.size());
+      ASSERT_GE(g_pageStarts.size(), 2u);
+      for (size_t p = 0; p + 1 < g_pageStarts.size(); ++p)
+        ExpectNoInkCollisions(paper, where + (paper16k ? ", 16K" : ", A4") + " page " + std::to_string(p + 1), known,
+                              g_pageStarts[p], g_pageStarts[p + 1] - 1);
+    }
+    Sz(kPaper16K) = 0;
+  }
+};
+
+TEST_F(InkCollisionTest, DenseScoreOnTheWindowAndOnPaper) {
+  DenseScore();
+  AuditWindow("dense score", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesWindowOnly}));
+  AuditPrint("dense score", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesPaperOnly}));
+}
+
+TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
+  DenseScore();
+  Sz(kPlainNotes) = 1;
+  AuditWindow("plain notes", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesWindowOnly}));
+  AuditPrint("plain notes", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesPaperOnly}));
+}
+
+}  // namespace
