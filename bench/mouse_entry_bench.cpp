@@ -18,6 +18,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "app/init_defaults.h"
 #include "app/startup.h"
 #include "column_counts.h"
+#include "drawing/pass_cell.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/file_commands.h"
 #include "midiin/midi_file_reader.h"

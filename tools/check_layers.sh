@@ -8,13 +8,11 @@
 
 # The folders from the bottom up. A file may include from its own folder and
 # from the folders before it, and its object may use what their objects
-# define.
-ORDER="platform model engraving notation playback editing dialogs midiin mainwindow app"
-
-# The only uses that run upward, "from to: why".
-ALLOWED="
-engraving notation: the page pass draws beams, arcs, bar lines and furniture, which draw through the pass's cell state
-"
+# define; nothing runs upward. drawing/ holds what every drawer shares (the
+# pass's surface and cell state, glyph output, mark clearance), so that the
+# page pass of engraving/ calls the drawers of notation/ and never the other
+# way.
+ORDER="platform model drawing notation engraving playback editing dialogs midiin mainwindow app"
 
 src="$(dirname "$0")/../src"
 if [ $# -gt 0 ] && [ "$1" != "--objects" ]; then src="$1"; shift; fi
@@ -40,15 +38,14 @@ if macro=$(grep -rnE '^[[:space:]]*#[[:space:]]*include([[:space:]]*$|[[:space:]
   exit 1
 fi
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- */ |
-  awk -v order="$ORDER" -v allowed="$ALLOWED" '
+  awk -v order="$ORDER" '
     BEGIN {
       n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
-      m = split(allowed, a, "\n"); for (i = 1; i <= m; i++) { split(a[i], w, /[ :]+/); ok[w[1] " " w[2]] = 1 }
     }
     {
       split($0, p, ":"); split(p[1], d, "/"); from = d[1]
       match(p[3], /["<][a-z_]+\//); to = substr(p[3], RSTART + 1, RLENGTH - 2)
-      if ((to in rank) && rank[to] > rank[from] && !((from " " to) in ok)) {
+      if ((to in rank) && rank[to] > rank[from]) {
         print "src/" p[1] ":" p[2] ": " from "/ includes " to "/, a folder above it"; bad = 1
       }
     }
@@ -75,10 +72,9 @@ done
   nm -A -P --defined-only "${mine[@]}" | awk '$3 ~ /^[TDBRGSC]$/ { print "D", $1, $2 }'
   nm -A -P --undefined-only "${mine[@]}" | awk '{ print "U", $1, $2 }'
 } | awk '{ path = $2; sub(/:$/, "", path); sub(/.*\/src\//, "", path); split(path, d, "/"); print $1, d[1], path, $3 }' > "$symbols"
-awk -v order="$ORDER" -v allowed="$ALLOWED" '
+awk -v order="$ORDER" '
   BEGIN {
     n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
-    m = split(allowed, a, "\n"); for (i = 1; i <= m; i++) { split(a[i], w, /[ :]+/); ok[w[1] " " w[2]] = 1 }
   }
   $1 == "D" { home[$4] = $2; where[$4] = $3; next }
   { used[++u] = $0 }
@@ -87,7 +83,7 @@ awk -v order="$ORDER" -v allowed="$ALLOWED" '
       split(used[i], w, " "); from = w[2]; sym = w[4]
       if (!(sym in home) || !(from in rank)) continue
       to = home[sym]
-      if (rank[to] > rank[from] && !((from " " to) in ok)) {
+      if (rank[to] > rank[from]) {
         print "src/" w[3] ": " from "/ uses " sym ", defined in src/" where[sym] ", a folder above it"; bad = 1
       }
     }

@@ -16,7 +16,14 @@ pass model/a.cpp #include <gtest/gtest.h>
 fail model/a.cpp #include "editing/undo.h"
 fail platform/a.h   #  include "model/score_grid.h"
 fail mainwindow/a.cpp #include "app/editor_window.h"
-pass notation/a.cpp #include "engraving/redraw_score.h"
+fail notation/a.cpp #include "engraving/redraw_score.h"
+fail notation/a.h #include "engraving/chord_column.h"
+pass notation/a.cpp #include "drawing/pass_surface.h"
+pass engraving/a.cpp #include "drawing/pass_cell.h"
+pass drawing/a.cpp #include "model/score_grid.h"
+fail drawing/a.cpp #include "notation/bar_lines.h"
+fail drawing/a.cpp #include "engraving/redraw_score.h"
+fail model/a.cpp #include "drawing/pass_cell.h"
 fail notation/a.cpp #include "playback/change_marks.h"
 fail engraving/a.cpp #include "editing/bar_check.h"
 fail engraving/a.cpp #include "playback/play_cursor.h"
@@ -34,7 +41,7 @@ fail model/a.cpp #  include   UP(mainwindow/x.h)
 fail platform/a.cpp #include FT_FREETYPE_H
 fail extra/a.cpp #include "model/score_grid.h"
 '
-for dir in platform model engraving notation playback editing dialogs midiin mainwindow app; do
+for dir in platform model drawing notation engraving playback editing dialogs midiin mainwindow app; do
   mkdir -p "$tmp/src/$dir" && echo '#include "platform/surfaces.h"' > "$tmp/src/$dir/ok.cpp"
 done
 failures=0
@@ -62,7 +69,13 @@ pass model platform routine
 pass mainwindow model variable
 pass editing editing routine
 pass engraving notation routine
-pass notation engraving variable
+pass notation drawing routine
+pass engraving drawing variable
+fail notation engraving variable
+fail notation engraving routine
+fail drawing notation routine
+fail drawing engraving variable
+fail model drawing routine
 pass model editing inline
 fail model editing routine
 fail notation mainwindow variable

@@ -5,7 +5,7 @@
 #include "dialogs/song_player_state.h"
 #include "editing/block_editor.h"
 #include "editing/midi_key_entry.h"
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "mainwindow/input_modes.h"
 #include "mainwindow/window_controls.h"
 #include "mainwindow/menu_state.h"

@@ -31,6 +31,7 @@
 #include "platform/running_lock.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
+#include "drawing/pass_cell.h"
 
 void SetLayoutConstants() {
   RowSpacing = 60;

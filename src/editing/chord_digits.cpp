@@ -16,6 +16,7 @@
 #include "playback/change_marks.h"
 #include "playback/compile_state.h"
 #include "playback/midi_output.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "editing/tool_state.h"
 #include "engraving/glyph_output.h"
-#include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 ImageSurface HoverOverlay;
 HoverPatchRect HoverPatch;

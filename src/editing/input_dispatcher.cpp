@@ -27,6 +27,7 @@
 #include "model/score_grid.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 int32_t EntryX = 0, EntryY = 0;
 

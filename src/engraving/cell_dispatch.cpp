@@ -2,8 +2,7 @@
 
 #include "engraving/clef_key_drawing.h"
 #include "engraving/staff_digit_cells.h"
-#include "engraving/redraw_score.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
@@ -14,6 +13,7 @@
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 int32_t OldMarkArcId = 0;
 

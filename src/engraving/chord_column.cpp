@@ -4,12 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engraving/chord_signs.h"
+#include "notation/chord_signs.h"
 #include "engraving/cross_line.h"
-#include "engraving/mark_clearance.h"
-#include "engraving/redraw_score.h"
+#include "drawing/mark_clearance.h"
 #include "engraving/glyph_output.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "platform/ink_tag.h"
 #include "platform/surfaces.h"
@@ -20,6 +19,8 @@
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
+#include "drawing/note_glyphs.h"
 
 ColumnNoteRangeType ColumnNoteRange;
 DrawnCell LastDrawnCell;
@@ -80,17 +81,6 @@ double HeadWidth(const PassSurface& pass, double size) {
   return GlyphWidthPixels(s, 141) * s.TwipsPerPixelX();
 }
 
-// How far a head of a second moves aside: the width of its ink (at least a
-// black head's), which is a stem wider than the head's cell, so that the two
-// heads stand on either side of the stem and meet at most. On the window the
-// heads land on whole pixels, so the distance is whole pixels too.
-double SecondAside(const PassSurface& pass, int glyph, double size) {
-  auto ink = [&](int g) { return LookupMusicGlyph(1, g, 20 * Zoom * size).outline.boundingRect().width() * 20; };
-  const double width = std::max(ink(141), ink(glyph));
-  if (pass.atlasGlyphs && size == 1) return 15.0 * std::ceil(width / 15.0 - 1e-6);
-  return width;
-}
-
 bool IsBarLineCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
 
 // A whole rest alone in its bar (no other note or rest of its voice there) is
@@ -125,87 +115,6 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
 }
 
 }  // namespace
-
-int32_t HalvingCount(double x, double d) {
-  for (int i = 1; i <= 10; ++i) {
-    x = x / d;
-    if (x < 1) return i;
-  }
-  return 0;
-}
-
-void NoteHeadGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
-  const int head = Cells.Read(column, row, line).音符头;
-  if (head == 1) {
-    if (value == 3) CurrentGlyph = 142;
-    else if (value == 6) CurrentGlyph = 140;
-    else if (value >= 12) CurrentGlyph = 141;
-  } else if (head == 2) {
-    CurrentGlyph = 154 + HalvingCount(value / 3.0, 2);
-  } else {
-    CurrentGlyph = 141 + head;
-  }
-}
-
-namespace {
-
-// The number of notes of the voice in the rows next to `row` going `step`
-// (-1 up, 1 down) one after another, each with its stem as `flip`.
-int RunOfSeconds(int32_t column, int32_t row, int32_t line, int voice, int flip, int step) {
-  int n = 0;
-  for (int32_t r = row + step; r >= -3 && r <= 44; r += step, ++n) {
-    const ScoreCell& next = Cells.Read(column, r, line);
-    if (next.符号类别 != 5 || next.共颠倒标 != flip || next.共旋律号 != voice) break;
-  }
-  return n;
-}
-
-}  // namespace
-
-double SecondOffset(int32_t column, int32_t row, int32_t line, double size) {
-  if (size != 1) return 0;
-  const int side = SecondSide(column, row, line);
-  if (side == 0) return 0;
-  const int32_t saved = CurrentGlyph;
-  NoteHeadGlyph(column, row, line, Cells.Read(column, row, line).增减时线);
-  const double aside = SecondAside(CurrentPassSurface(), CurrentGlyph, size);
-  CurrentGlyph = saved;
-  return side * aside;
-}
-
-int SecondSide(int32_t column, int32_t row, int32_t line) {
-  const ScoreCell& cell = Cells.Read(column, row, line);
-  const int voice = cell.共旋律号;
-  // Stems up: the notes of a run of seconds stand left and right of the stem
-  // in turn from the lowest, which keeps its place; stems down, from the
-  // highest. A head whose neighbour above has its stem down moves left, one
-  // whose neighbour below has its stem up moves right, when an odd number of
-  // such notes follow it that way.
-  int side = 0;
-  if (RunOfSeconds(column, row, line, voice, 1, -1) % 2 == 1) side -= 1;
-  if (RunOfSeconds(column, row, line, voice, 0, 1) % 2 == 1) side += 1;
-  return side;
-}
-
-bool StemPointsDown(const ScoreCell& note) {
-  return (note.共颠倒标 == 1 && note.共旋律号 != 2) || note.共旋律号 == 1;
-}
-
-void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value) {
-  const ScoreCell& cell = Cells.Read(column, row, line);
-  int glyph;
-  switch (value) {
-    case 6:
-    case 12: glyph = 134; break;
-    case 24: glyph = 135; break;
-    case 48: glyph = 136; break;
-    case 96: glyph = 137; break;
-    case 192: glyph = 138; break;
-    default: return;
-  }
-  if (StemPointsDown(cell)) glyph -= 6;
-  CurrentGlyph = glyph;
-}
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engraving/redraw_score.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/score_settings.h"
 #include "platform/ink_tag.h"
 #include "platform/image_surface.h"
@@ -15,6 +14,7 @@
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engraving/chord_signs.h"
+#include "notation/chord_signs.h"
 #include "engraving/cross_line.h"
-#include "engraving/mark_clearance.h"
-#include "engraving/pass_surface.h"
-#include "engraving/redraw_score.h"
+#include "drawing/mark_clearance.h"
+#include "drawing/pass_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -17,6 +16,7 @@
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 int32_t CurrentNoteX = 0;
 

@@ -1,8 +1,8 @@
 #include "engraving/old_span_dispatch.h"
 
 #include "engraving/old_span_marks.h"
-#include "engraving/redraw_score.h"
 #include "model/score_grid.h"
+#include "drawing/pass_cell.h"
 
 void DrawOldSpanMarkCell() {
   const int c = Pass.Column, r = Pass.Row, l = Pass.Line, shown = Pass.Shown;

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engraving/redraw_score.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -14,6 +13,7 @@
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 OldTupletRecord OldTupletState;
 VbArray<OldSpanRecords, -3, 46> OldTieTable;

@@ -14,10 +14,9 @@
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/chord_column.h"
-#include "engraving/mark_clearance.h"
-#include "engraving/pass_surface.h"
-#include "engraving/staff_digit_cells.h"
-#include "engraving/status_panels.h"
+#include "drawing/mark_clearance.h"
+#include "drawing/pass_surface.h"
+#include "notation/instrument_label.h"
 #include "model/editor_modes.h"
 #include "model/page_settings.h"
 #include "model/player_flags.h"
@@ -43,18 +42,14 @@
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
+#include "drawing/pass_cell.h"
+#include "drawing/digit_marks.h"
 
-int32_t CurrentGlyph = 0;
-double GlyphShiftX = 0, GlyphShiftY = 0;
-CursorSpriteRecord CursorSprite;
 VbArray<std::string, 0, 11> LyricVerses;
-RedrawCellState Pass;
-float PassArcA1 = 0, PassArcR1 = 0, PassArcA2 = 0, PassArcR2 = 0;
 
 namespace {
 
 constexpr uint32_t kBlack = 0;
-constexpr int32_t kOctaveDotGlyph = 93;
 
 int32_t PartsPerSystem() {
   int32_t n = vb::CLng(Sz(kVoices));
@@ -62,10 +57,7 @@ int32_t PartsPerSystem() {
 }
 
 const TextStyle& LyricFont() { return TextStyles.Entry[2]; }
-const TextStyle& NoteFont() { return TextStyles.Entry[3]; }
 
-// Text of one character of a music font, for measuring on a surface.
-std::string CharText(int32_t code) { return std::string(1, static_cast<char>(code & 0x7f)); }
 
 // Runs one drawing step; a fault of the step goes to the error handler and
 // the pass carries on with the next step.
@@ -79,92 +71,6 @@ void Guarded(F&& step) {
 }
 
 bool LineInGrid(int32_t line) { return Cells.Contains(FirstColumn, 5, line); }
-
-// --- glyph output -------------------------------------------------------
-
-// How a glyph of the atlas's numbers is printed as a character: its font,
-// size and character, and whether the glyph shifts move it.
-struct GlyphFace {
-  std::string font;
-  double size = 0;
-  int32_t character = 0;
-  bool bold = false;
-  bool shifted = true;
-};
-
-bool FaceOfGlyph(int32_t g, GlyphFace& face) {
-  if (g >= 34 && g <= 41) {
-    // The digits "0".."7" of the notes style; the shifts do not move them.
-    face = {NoteFont().Name, Zoom * NoteFont().Size, g + 14, NoteFont().Style != 0, false};
-  } else if (g == 42 || g == 43) {
-    face = {"Tvfontw1", 20 * Zoom, g, false, false};
-  } else if (g >= 235 && g <= 242) {
-    // The small digits "0".."7".
-    face = {TextFont, 7 * Zoom, g - 187, false, true};
-  } else if (g >= 50 && g <= 69) {
-    face = {"Tvfontw1", 17 * Zoom, g, false, true};
-  } else if (g >= 0 && g <= 255) {
-    face = {"Tvfontw1", g == kOctaveDotGlyph ? OctaveDotSize() : 20 * Zoom, g, false, true};
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Draws CurrentGlyph centred on (Pass.X, Pass.Y) moved by the glyph shifts,
-// on the pass surface: glyphs of the atlas's numbers come from the atlas on
-// the window and are printed as characters on a page.
-void DrawGlyphOn(const PassSurface& pass) {
-  Surface& s = *pass.surface;
-  const int32_t g = CurrentGlyph;
-  const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
-  if (g == 81) {
-    // A short stroke; here the shifts count in twips and in rows.
-    if (IsPrinterTarget(&s)) s.DrawWidth = 2;
-    const double y = Y + SY * RowSpacing;
-    s.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, s.ForeColor);
-  } else if (g == 30) {
-    // The X head of a percussion part.
-    s.FontName = NoteFont().Name;
-    s.FontSize = Zoom * NoteFont().Size;
-    s.CurrentX = X - s.TextWidth("X") / 2;
-    s.CurrentY = Y - s.TextHeight("X") / 2;
-    s.Print("X");
-  } else if (g >= 1021) {
-    // A symbol of the second or third music font, placed at whole twips.
-    const bool second = g <= 1511;
-    const int32_t k = second ? g - 987 : g - 1499;
-    s.FontName = second ? "Tvfontw2" : "Tvfontw3";
-    s.FontSize = Zoom * TextStyles.Entry[5].Size;
-    s.CurrentX = X - GlyphWidthPixels(s, k) * s.TwipsPerPixelX() / 2;
-    s.CurrentY = Y - s.TextHeight(CharText(k)) / 2;
-    DrawGlyph(s, vb::CLng(s.CurrentX), vb::CLng(s.CurrentY), k);
-  } else {
-    GlyphFace face;
-    if (!FaceOfGlyph(g, face) && !pass.atlasGlyphs) return;
-    const double sx = face.shifted ? SX : 0, sy = face.shifted ? SY : 0;
-    // A narrowed digit is printed in its font on every surface: the atlas
-    // holds the digits at their own width only.
-    const double narrow = g >= 34 && g <= 41 ? DigitScaleX : 1;
-    if (pass.atlasGlyphs && narrow == 1) {
-      if (!VbArray<GlyphRect, 0, 300>::InRange(g)) return;
-      const GlyphRect& r = GlyphRects(g);
-      BitBltGlyph(s, vb::CLng(X / 15 - r.width / 2.0 - sx), vb::CLng(Y / 15 - r.height / 2.0 - sy), g);
-      return;
-    }
-    s.FontName = face.font;
-    s.FontSize = face.size;
-    s.FontBold = face.bold;
-    const std::string ch(1, static_cast<char>(face.character));
-    s.CurrentX = X - narrow * GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
-    s.CurrentY = Y - s.TextHeight(ch) / 2 - 15 * sy;
-    s.TextScaleX = narrow;
-    if (IsMusicFont(face.font)) PrintMusicChar(s, face.character);
-    else s.Print(ch);
-    s.TextScaleX = 1;
-    s.FontBold = false;
-  }
-}
 
 }  // namespace
 
@@ -856,53 +762,6 @@ void GiveLineItsStarts(int32_t line) {
     if (sys == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
     Cells(FirstColumn - 1, 45, line).符号类别 = 252;
   }
-}
-
-void PrintMusicChar(Surface& s, int32_t code) {
-  s.DrawMusicChar(s.FontName, code, s.FontSize, s.CurrentX, s.CurrentY);
-  s.CurrentX += GlyphWidthPixels(s, code) * s.TwipsPerPixelX();
-}
-
-void DrawGlyphAt(int32_t x, int32_t y) {
-  Pass.X = x;
-  Pass.Y = y;
-  DrawCurrentGlyph();
-}
-
-void DrawCurrentGlyph() {
-  const PassSurface pass = CurrentPassSurface();
-  if (pass.surface != nullptr) DrawGlyphOn(pass);
-  GlyphShiftX = 0;
-  GlyphShiftY = 0;
-  DigitScaleX = 1;
-}
-
-std::function<void(const std::string& what)> DrawingFaultProbe;
-
-namespace {
-
-Q_LOGGING_CATEGORY(DrawingLog, "tonvale.drawing")
-
-int64_t g_drawingFaults = 0;
-
-}  // namespace
-
-int64_t DrawingFaultCount() { return g_drawingFaults; }
-
-void HandleRedrawError(const std::exception& e) {
-  GlyphShiftX = 0;
-  GlyphShiftY = 0;
-  if (dynamic_cast<const FontUnavailable*>(&e) == nullptr) {
-    ++g_drawingFaults;
-    qCDebug(DrawingLog, "drawing fault %lld, the cell left undrawn: %s", static_cast<long long>(g_drawingFaults),
-            e.what());
-    if (DrawingFaultProbe) DrawingFaultProbe(e.what());
-    return;
-  }
-  Surface* s = CurrentPassSurface().surface;
-  std::string font = s != nullptr ? s->FontName : std::string();
-  MsgBox("无法找到相关字体，" + font + "打印的时候可能会出错，建议您安装相应字体，或者删除文本后重新输入。", kOkOnly);
-  if (s != nullptr) s->FontName = DefaultNoteFont;
 }
 
 void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {

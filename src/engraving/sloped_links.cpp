@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engraving/mark_clearance.h"
-#include "engraving/redraw_score.h"
+#include "drawing/mark_clearance.h"
 #include "engraving/sloped_links.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -18,6 +17,7 @@
 #include "notation/page_furniture.h"
 #include "platform/font_substitution.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 // --- stored form of a free text ----------------------------------------------
 

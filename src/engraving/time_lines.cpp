@@ -1,6 +1,6 @@
 #include "engraving/time_lines.h"
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"

@@ -10,7 +10,6 @@
 #include "editing/note_entry.h"
 #include "editing/pointer_edits.h"
 #include "editing/tool_state.h"
-#include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/toolbar_command.h"
 #include "mainwindow/window_controls.h"
@@ -23,6 +22,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_settings.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 int32_t MiddleDegree = 0;
 int32_t MouseValueCycle = 0;

@@ -19,12 +19,13 @@
 #include "mainwindow/palette_sets.h"
 #include "mainwindow/playback_commands.h"
 #include "mainwindow/window_controls.h"
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 DragSaveRecord DragSave;
 

@@ -1,6 +1,6 @@
 #include "mainwindow/toolbar_pictures.h"
 
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "mainwindow/palette_sets.h"
 
 #include <cstdlib>

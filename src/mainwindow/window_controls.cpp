@@ -34,6 +34,7 @@
 #include "mainwindow/playback_commands.h"
 #include "playback/midi_output.h"
 #include "playback/player.h"
+#include "drawing/pass_cell.h"
 
 MainWindowForm Form1;
 int32_t JianpuInputMode = 0;

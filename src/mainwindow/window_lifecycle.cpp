@@ -35,6 +35,7 @@
 #include "platform/message_box.h"
 #include "platform/running_lock.h"
 #include "platform/user_paths.h"
+#include "drawing/pass_cell.h"
 
 MainWindowHostHooks WindowHost;
 MainWindowGeometryState WindowGeometry;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "editing/bar_check.h"
-#include "engraving/chord_column.h"
 #include "midiin/import_layout.h"
 #include "midiin/import_note_values.h"
 #include "midiin/midi_import_state.h"
@@ -21,6 +20,7 @@
 #include "model/arc_labels.h"
 #include "platform/message_box.h"
 #include "platform/vb.h"
+#include "drawing/note_glyphs.h"
 
 VbArray<int32_t, 0, 15> PartColumnPos;
 int32_t ImportCellColumn = 0, ImportCellLine = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/option_settings.h"
 #include "platform/ink_tag.h"

@@ -5,9 +5,7 @@
 
 #include <QRectF>
 
-#include "engraving/chord_column.h"
-#include "engraving/staff_digit_cells.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/glyph_atlas.h"
 #include "model/option_settings.h"
 #include "platform/music_glyphs.h"
@@ -19,6 +17,7 @@
 #include "notation/arc_drawing.h"
 #include "model/arc_labels.h"
 #include "platform/vb.h"
+#include "drawing/note_glyphs.h"
 
 std::array<OpenArcRecord, 8> OpenArcTable;
 

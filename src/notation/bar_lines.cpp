@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engraving/redraw_score.h"
-#include "engraving/status_panels.h"
-#include "engraving/pass_surface.h"
+#include "notation/instrument_label.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
@@ -24,6 +23,7 @@
 #include "notation/system_brackets.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
+#include "drawing/pass_cell.h"
 
 BarSlotTable BarTopY{}, StaffTopY{}, BarBottomY{}, StaffBottomY{};
 BarRunState JoinedRunState, SeparateRunState;

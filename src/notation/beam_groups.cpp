@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "engraving/chord_signs.h"
-#include "engraving/mark_clearance.h"
-#include "engraving/pass_surface.h"
+#include "notation/chord_signs.h"
+#include "drawing/mark_clearance.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "platform/ink_tag.h"
 #include "platform/surfaces.h"

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -13,6 +12,7 @@
 #include "model/score_tables.h"
 #include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
 
 GraceNoteListRecord GraceNoteList;
 

@@ -1,7 +1,7 @@
 // Bar numbers over the first shown line of each system: the number stored in
 // the bar cell, in the text font at 10 points, optionally boxed and only for
 // every second to eighth bar.
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/bar_number_style.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"

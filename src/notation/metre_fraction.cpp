@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"

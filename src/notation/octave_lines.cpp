@@ -1,7 +1,7 @@
 #include "notation/octave_lines.h"
 
 #include "platform/surfaces.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"

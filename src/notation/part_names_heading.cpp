@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -13,7 +13,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "model/line_map.h"
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engraving/staff_digit_cells.h"
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/editor_modes.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -24,6 +23,7 @@
 #include "model/window_hooks.h"
 #include "notation/bar_lines.h"
 #include "platform/vb.h"
+#include "drawing/digit_marks.h"
 
 int32_t SkeletonFlag = 0;
 

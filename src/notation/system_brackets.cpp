@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engraving/pass_surface.h"
-#include "engraving/redraw_score.h"
+#include "drawing/pass_surface.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -16,6 +15,7 @@
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

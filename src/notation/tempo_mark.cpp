@@ -1,7 +1,6 @@
 // The score's initial tempo over the first staff line of the first page: the
 // tempo note glyph and the number beside it.
-#include "engraving/pass_surface.h"
-#include "engraving/redraw_score.h"
+#include "drawing/pass_surface.h"
 #include "platform/surfaces.h"
 #include <QRectF>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 constexpr int32_t kTempoGlyph = 91;

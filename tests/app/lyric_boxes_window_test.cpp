@@ -12,7 +12,6 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "engraving/redraw_score.h"
 #include "mainwindow/main_window.h"
 #include "model/layout_values.h"
 #include "model/page_settings.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "engraving/redraw_score.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/main_window_texts.h"
 #include "model/old_score_file.h"
@@ -18,6 +17,7 @@
 #include "platform/message_box.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "editing/tool_state.h"
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "golden_picture.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/image_lists.h"

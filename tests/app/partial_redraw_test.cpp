@@ -16,6 +16,7 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/surfaces.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "editing/tool_state.h"
 #include "editor_fixture.h"
-#include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "engraving_test_state.h"
 #include "model/page_coordinates.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
+#include "drawing/note_glyphs.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "model/glyph_atlas.h"
 #include "platform/image_surface.h"
 #include "render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 
 #include "../model/grid_test_state.h"
 #include "engraving/chord_column.h"
-#include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "notes_test_surface.h"
+#include "drawing/pass_cell.h"
+#include "engraving/redraw_score.h"
 
 class EngravingTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "engraving_test_state.h"
 #include "model/page_coordinates.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "engraving/cell_dispatch.h"
 #include "engraving/old_span_marks.h"
 #include "render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

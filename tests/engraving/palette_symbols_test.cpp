@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "app/init_defaults.h"
 #include "render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

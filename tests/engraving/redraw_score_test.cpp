@@ -8,6 +8,7 @@
 #include "model/instrument_names.h"
 #include "engraving/cell_dispatch.h"
 #include "render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

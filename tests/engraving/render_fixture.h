@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "model/page_table.h"
-#include "engraving/redraw_score.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
 #include "model/message_texts.h"
@@ -22,6 +21,8 @@
 #include "platform/vb.h"
 #include "scripted_prompter.h"
 #include "test_recording_surface.h"
+#include "drawing/pass_cell.h"
+#include "engraving/redraw_score.h"
 
 inline void ResetScoreForDrawing(int parts, int lastLine) {
   Sz.Fill(0);

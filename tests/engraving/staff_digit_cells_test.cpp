@@ -6,6 +6,7 @@
 #include "engraving_test_state.h"
 #include "model/page_coordinates.h"
 #include "platform/vb.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

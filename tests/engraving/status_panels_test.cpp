@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/instrument_names.h"
-#include "engraving/status_panels.h"
+#include "notation/instrument_label.h"
 #include "mainwindow/status_bar.h"
 #include "render_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "engraving/text_marks.h"
 #include "notation/grace_notes.h"
 #include "render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "editing/entry_cursor.h"
 #include "editing/tool_state.h"
-#include "engraving/redraw_score.h"
 #include "model/cell_routines.h"
 #include "model/tip_texts.h"
 #include "mainwindow/window_controls.h"
 #include "model/page_coordinates.h"
 #include "scripted_prompter.h"
 #include "window_test_state.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

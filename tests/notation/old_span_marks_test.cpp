@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "arc_test_state.h"
-#include "engraving/redraw_score.h"
 #include "engraving/old_span_marks.h"
 #include "model/page_coordinates.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engraving/render_fixture.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/option_defaults.h"
 #include "midiin/keyboard_defaults.h"
 #include "app/init_defaults.h"
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/window_controls.h"
 #include "model/layout_values.h"

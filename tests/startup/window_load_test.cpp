@@ -7,12 +7,12 @@
 #include "mainwindow/window_controls.h"
 #include "mainwindow/tip_texts.h"
 #include "editing/tool_state.h"
-#include "engraving/redraw_score.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/layout_values.h"
 #include "model/score_grid.h"
 #include "platform/vb.h"
 #include "scripted_prompter.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

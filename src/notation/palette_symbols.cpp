@@ -1,10 +1,9 @@
-#include "engraving/palette_symbols.h"
+#include "notation/palette_symbols.h"
 
 #include <cstdint>
 
-#include "engraving/mark_clearance.h"
-#include "engraving/redraw_score.h"
-#include "engraving/pass_surface.h"
+#include "drawing/mark_clearance.h"
+#include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "platform/surfaces.h"
 #include "model/layout_values.h"
@@ -12,6 +11,7 @@
 #include "model/score_tables.h"
 #include "notation/arc_drawing.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
 
 SymbolGlyphTablesType SymbolGlyphTables;
 

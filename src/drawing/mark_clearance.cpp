@@ -1,15 +1,15 @@
-#include "engraving/mark_clearance.h"
+#include "drawing/mark_clearance.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engraving/pass_surface.h"
-#include "engraving/redraw_score.h"
+#include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/score_tables.h"
 #include "platform/ink_tag.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
 
 namespace {
 

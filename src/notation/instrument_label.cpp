@@ -1,8 +1,8 @@
-#include "engraving/status_panels.h"
+#include "notation/instrument_label.h"
 
 #include <string>
 
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 #include "model/instrument_names.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"

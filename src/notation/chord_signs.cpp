@@ -1,18 +1,17 @@
-#include "engraving/chord_signs.h"
+#include "notation/chord_signs.h"
 
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engraving/chord_column.h"
-#include "engraving/pass_surface.h"
-#include "engraving/redraw_score.h"
-#include "engraving/staff_digit_cells.h"
+#include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
+#include "drawing/pass_cell.h"
+#include "drawing/note_glyphs.h"
 
 namespace {
 

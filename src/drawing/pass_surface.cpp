@@ -1,4 +1,4 @@
-#include "engraving/pass_surface.h"
+#include "drawing/pass_surface.h"
 
 #include <algorithm>
 #include <cmath>

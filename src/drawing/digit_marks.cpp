@@ -1,0 +1,138 @@
+#include "drawing/digit_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/page_settings.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Distances (in DigitHalfHeight) of the octave dots of codes 58..63 from
+// their digit's centre. The dots are as heavy as the digit's stroke and a
+// little more (OctaveDotSize); the first stands clear of the digit's top or
+// bottom, and each further one a dot's width and a clear gap beyond the one
+// before.
+constexpr double kFirstDotAbove = 1.0;
+constexpr double kFirstDotBelow = 1.1;
+constexpr double kDotPitch = 0.5;
+
+struct DotSet {
+  int count;
+  double first;
+  bool above;
+};
+
+DotSet OctaveDots(int code) {
+  switch (code) {
+    case 58: return {3, kFirstDotAbove, true};
+    case 59: return {2, kFirstDotAbove, true};
+    case 60: return {1, kFirstDotAbove, true};
+    case 61: return {1, kFirstDotBelow, false};
+    case 62: return {2, kFirstDotBelow, false};
+    default: return {3, kFirstDotBelow, false};
+  }
+}
+
+// The ink of a digit about its centre (in DigitHalfHeight, above and below),
+// the half size of a dot's ink (in DigitHalfHeight) and the half thickness
+// of a dash or underline with room for the printer's pen (twips).
+constexpr double kDigitInkTop = 0.6, kDigitInkBottom = 0.6;
+constexpr double kDotInkHalf = 0.2;
+constexpr double kMarkLineHalf = 15;
+// The room kept beside a digit, beyond the staff lines' own clearance
+// (twips), so that a line does not run into its sides.
+constexpr double kDigitSideClear = 15;
+
+}  // namespace
+
+std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) {
+  DotSet dots = OctaveDots(Cells.Read(column, row, line).符号类别);
+  if (row == 22 && !dots.above) {
+    // Below the underlines of the bottom digit.
+    const int under = Cells.Read(column, 24, line).符号类别;
+    if (under == 64) dots.first = 1.35;
+    if (under == 65) dots.first = 1.65;
+    if (under == 66) dots.first = 1.95;
+  }
+  std::vector<double> offsets;
+  for (int n = 0; n < dots.count; ++n) {
+    const double k = dots.first + kDotPitch * n;
+    offsets.push_back((dots.above ? -k : k) * DigitHalfHeight);
+  }
+  return offsets;
+}
+
+double DashOffset(int n) { return n * (Sz(kDashSpacing) + 2) * NominalColumnWidth; }
+
+bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
+
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position) {
+  if (DigitHalfWidth <= 0) return 1;
+  const double x = vb::CLng(XFromColumn(column, position));
+  double nearest = 1e9;
+  for (int32_t k = column - 3; k <= column + 3; ++k) {
+    if (k == column || k < FirstNoteColumn || k > ColumnsPerRow) continue;
+    const int code = Cells.Read(k, row, line).符号类别;
+    if (code == -1 || (code >= 1 && code <= 3))
+      nearest = std::min(nearest, std::abs(vb::CLng(XFromColumn(k, position)) - x));
+  }
+  // Each of two neighbours takes half the room between them, less half the gap.
+  const double share = (nearest - DigitGap) / (2 * DigitHalfWidth);
+  return std::clamp(share, 0.3, 1.0);
+}
+
+std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
+  std::vector<TwipsRect> boxes;
+  if (DigitHalfHeight <= 0) return boxes;
+  auto box = [&boxes](double x, double y, double halfWidth, double halfHeight) {
+    boxes.push_back({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight});
+  };
+  const double h = DigitHalfHeight, w = DigitHalfWidth;
+  const double dot = kDotInkHalf * h;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstNoteColumn, ColumnsPerRow, -3, 44)) {
+    const int r = at.Row, c = at.Column;
+    const int code = at.Cell.符号类别;
+    if (!(code == -1 || code == 1 || code == 2 || code == 3) || !IsDigitRow(r)) continue;
+    const double x = vb::CLng(XFromColumn(c, position)), y = vb::CLng(YFromRowLine(r, position));
+    const double narrow = w * DigitWidthShare(c, r, line, position);
+    boxes.push_back({x - narrow - kDigitSideClear, y - kDigitInkTop * h, x + narrow + kDigitSideClear,
+                     y + kDigitInkBottom * h});
+    if (r - 1 >= -3) {
+      const int above = Cells.Read(c, r - 1, line).符号类别;
+      if (above >= 58 && above <= 63)
+        for (double offset : OctaveDotOffsets(c, r - 1, line)) box(x, y + offset, dot, dot);
+    }
+    const int under = Cells.Read(c, r + 1, line).符号类别;
+    if (under >= 64 && under <= 66) {
+      // A digit of a beat group carries its time lines on to the next digit.
+      double right = x + w;
+      if (r == 23 && (code == 1 || code == 3))
+        for (int k = c + 1; k <= c + 25 && k <= ColumnsPerRow; ++k)
+          if (const int next = Cells.Read(k, r, line).符号类别; next == -1 || (next >= 1 && next <= 3)) {
+            right = std::max(right, vb::CLng(XFromColumn(k, position)) + w);
+            break;
+          }
+      for (int n = 0; n <= under - 64; ++n) {
+        const double level = y + kUnderlineLevels[n] * h;
+        boxes.push_back({x - w, level - kMarkLineHalf, right, level + kMarkLineHalf});
+      }
+    } else if (under >= 67 && under <= 69) {
+      // Dashes run along the line they stand on: the line stays away from the
+      // digit to a column past the last dash, or they would read as the line.
+      boxes.push_back({x, y - kMarkLineHalf, x + DashOffset(under - 66) + w + NominalColumnWidth / 2.0,
+                       y + kMarkLineHalf});
+    }
+    const int dots = at.Cell.附点音符 == 1 ? 1 : at.Cell.附点音符 == 2 ? 2 : 0;
+    const double up = r % 2 != 0 ? RowSpacing : 0;
+    for (int n = 0; n < dots; ++n) box(x - 15 * kDigitDotShift[n], y - up, dot, dot);
+  }
+  return boxes;
+}
+

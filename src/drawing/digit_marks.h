@@ -1,0 +1,42 @@
+// Where the digits of numbered notation and their marks stand: the rows of
+// the digits, the share of its width a crowded digit is drawn at, the
+// octave dots, underlines, dashes and augmentation dots, and the ink all of
+// them put down (which the staff lines keep clear of).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
+
+// True for the rows that hold the digits of numbered notation (23 and every
+// sixth row from it).
+bool IsDigitRow(int32_t row);
+// The heights of the underlines below a digit's centre, in DigitHalfHeight.
+inline constexpr double kUnderlineLevels[3] = {0.9, 1.1, 1.3};
+// The distance (twips) of a digit's n-th dash (1..3) right of it.
+double DashOffset(int n);
+// The places of the augmentation dots right of a digit (pixels), and how far
+// above its centre they sit on a digit of an odd row.
+inline constexpr double kDigitDotShift[2] = {-8, -15};
+
+// The octave dots of the mark in (column, row, line), row being the row
+// above its digit: each dot's distance from the digit's centre in twips,
+// negative above it.
+std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line);
+
+// The share of their own width at which the digits are drawn: a digit whose
+// nearest neighbour in its row stands closer than a digit's width and a clear
+// gap is narrowed so that the gap stays (DigitGap twips: a pixel and its
+// rounding on the window, half a millimetre on paper). DigitWidthShare gives
+// the share of the digit in (column, row, line) on the shown position; the
+// digit's drawing hands it to the glyph output in DigitScaleX
+// (drawing/pass_cell.h).
+inline constexpr double DigitGap = 30;
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position);
+
+// The ink that the digits of the shown position's line put down with their
+// marks (octave dots, underlines and time lines, dashes, augmentation dots),
+// as boxes in twips around each. The staff lines are kept clear of them.
+std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position);
+
