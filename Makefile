@@ -4,7 +4,7 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev \
             fluid-soundfont-gm librtmidi-dev libfreetype-dev lilypond-fonts \
             fonts-noto-cjk fonts-arphic-ukai libgtest-dev googletest libbenchmark-dev \
             qt6-translations-l10n clang libclang-rt-14-dev lld \
-            python3-mido midicsv fluidsynth poppler-utils
+            python3-mido midicsv fluidsynth poppler-utils valgrind
 JOBS ?= $(shell nproc)
 BUILD ?= build
 # The sanitizer build serves both the sanitizer test run and the fuzz targets.

@@ -3,8 +3,11 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +20,10 @@
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "notation/instrument_label.h"
+#include "notation/chord_signs.h"
+#include "engraving/staff_digit_cells.h"
 #include "model/editor_modes.h"
+#include "model/option_settings.h"
 #include "model/page_settings.h"
 #include "model/player_flags.h"
 #include "model/score_settings.h"
@@ -137,9 +143,25 @@ void SplitVerses(std::string_view s) {
   }
 }
 
-// The band a partial redraw renews on the shown position, while far cells
-// are left out; nullptr otherwise.
-const TwipsRect* BandOf(int32_t shown);
+// A stretch of the page across (twips, left to right edge) that a partial
+// redraw renews and that a shown line's drawing can reach.
+struct BandPart {
+  double left = 0, right = 0;
+};
+
+// The stretches of the renewed part of the page that the drawing of the
+// shown position can reach, while far cells are left out; nullptr
+// otherwise.
+const std::vector<BandPart>* BandPartsOf(int32_t shown);
+
+// True when nothing between x positions `from` and `to` (twips) lies in any
+// of the parts (none is far from a page drawn whole).
+bool FarFromTheParts(const std::vector<BandPart>* parts, double from, double to) {
+  if (parts == nullptr) return false;
+  for (const BandPart& p : *parts)
+    if (to >= p.left && from <= p.right) return false;
+  return true;
+}
 
 // Lines of lyrics keep this much room between them, ink to ink (0.8 mm),
 // whatever verse spacing the page set-up gives: a line's ink reaches from
@@ -165,96 +187,140 @@ constexpr double kSyllableGap = 15;
 // kSyllableGap before it.
 struct Syllable {
   size_t begin = 0, end = 0;  // bytes of the verse
+  size_t lastBegin = 0;       // where its last character begins
   double column = 0;          // the fractional column of its first character
-  double scale = 1;
+  double lastColumn = 0;      // and of its last
+  double scale = -1;          // worked out when first needed (SyllableScale)
 };
 
-// The fractional column of each character's place, as the verse advances: a
-// single-byte character half a column, a double-byte one a whole.
-std::vector<Syllable> VerseSyllables(Surface& s, const std::string& verse, double w) {
+// The syllables of a verse and the fractional column of each character's
+// place, as the verse advances: a single-byte character half a column, a
+// double-byte one a whole.
+std::vector<Syllable> VerseSyllables(const std::string& verse) {
   std::vector<Syllable> syllables;
-  std::vector<double> rights;  // each syllable's right edge, at full size
   double x = FirstNoteColumn;
   bool inWord = false;
   for (size_t i = 0; i < verse.size();) {
     const size_t n = vb::CharBytes(verse, i);
-    const std::string ch(verse.data() + i, n);
-    if (ch == " ") {
+    if (n == 1 && verse[i] == ' ') {
       inWord = false;
     } else {
-      if (n > 1 || !inWord) {
-        syllables.push_back({i, i, x, 1});
-        rights.push_back(0);
-      }
+      if (n > 1 || !inWord) syllables.push_back({i, i, i, x, x, -1});
       inWord = n == 1;
-      syllables.back().end = i + n;
-      rights.back() = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w + s.TextWidth(ch);
+      Syllable& syllable = syllables.back();
+      syllable.end = i + n;
+      syllable.lastBegin = i;
+      syllable.lastColumn = x;
     }
     x += n > 1 ? 1.0 : 0.5;
     i += n;
   }
-  for (size_t k = 0; k + 1 < syllables.size(); ++k) {
-    const double left = XFromColumnPosDraw(syllables[k].column, Pass.Shown);
-    const double next = XFromColumnPosDraw(syllables[k + 1].column, Pass.Shown);
-    const double room = next - kSyllableGap - left;
-    const double width = rights[k] - (left + Sz(kLyricAcross) - w);
-    if (width > room && width > 0) syllables[k].scale = std::max(0.0, room) / width;
-  }
   return syllables;
+}
+
+// The scale of syllable k: its right edge is that of its last character at
+// full size (s is in the verse's font at full size).
+double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, size_t k, double w) {
+  Syllable& syllable = syllables[k];
+  if (syllable.scale >= 0) return syllable.scale;
+  syllable.scale = 1;
+  if (k + 1 >= syllables.size()) return syllable.scale;
+  const std::string last(verse.data() + syllable.lastBegin, syllable.end - syllable.lastBegin);
+  const double right = XFromColumnPosDraw(syllable.lastColumn, Pass.Shown) + Sz(kLyricAcross) - w + s.TextWidth(last);
+  const double left = XFromColumnPosDraw(syllable.column, Pass.Shown);
+  const double next = XFromColumnPosDraw(syllables[k + 1].column, Pass.Shown);
+  const double room = next - kSyllableGap - left;
+  const double width = right - (left + Sz(kLyricAcross) - w);
+  if (width > room && width > 0) syllable.scale = std::max(0.0, room) / width;
+  return syllable.scale;
 }
 
 // Prints a verse character by character from the first note column: a
 // single-byte character advances half a column, a double-byte one a whole.
-// In a partial redraw a character far from the band is not printed (nothing
-// of it could show): the place Print would have left is kept instead.
-void PrintVerseByCharacter(Surface& s, const std::string& verse, const std::vector<Syllable>& syllables,
-                           double y, double w, bool capToPage, int v) {
-  const TwipsRect* band = BandOf(Pass.Shown);
+// In a partial redraw a character far from the band is neither laid out nor
+// printed (nothing of it could show); the verse's last character is laid
+// out wherever it stands, so that the surface is left where Print would
+// have left it.
+void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, double y,
+                           double w, bool capToPage, int v) {
+  const std::vector<BandPart>* parts = BandPartsOf(Pass.Shown);
   // A character's ink keeps within an em (20 twips to the point) of its
   // cell, which starts at its place and is at most an em wide: it reaches an
   // em left of its place and two ems right, and a pixel more for rounding.
   const double size = s.FontSize;
   const double em = 20.0 * size;
   const double reachLeft = em + 30, reachRight = 2 * em + 30;
-  double x = FirstNoteColumn;
-  bool leftOut = false;  // the last character printed, or not, was left out
-  double leftOutX = 0;
-  std::string leftOutText;
-  size_t k = 0;  // the syllable of the character, or the next one
-  for (size_t i = 0; i < verse.size();) {
-    size_t n = vb::CharBytes(verse, i);
-    std::string_view ch(verse.data() + i, n);
-    const bool prints = ch != " ";
-    while (k < syllables.size() && syllables[k].end <= i) ++k;
-    NameInk(InkKind::kLyric, Pass.Shown, static_cast<int32_t>(k), v);
-    if (capToPage || prints) {
-      double at = XFromColumnPosDraw(x, Pass.Shown) + Sz(kLyricAcross) - w;
-      double top = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
-      // A syllable set smaller keeps its left edge and its characters' foot.
-      const double scale = prints && k < syllables.size() && syllables[k].begin <= i ? syllables[k].scale : 1.0;
-      if (scale < 1) {
-        const double left = XFromColumnPosDraw(syllables[k].column, Pass.Shown) + Sz(kLyricAcross) - w;
-        at = left + scale * (at - left);
-        top += (1 - scale) * 0.8 * s.TextHeight(std::string(ch));
-        s.FontSize = size * scale;
-      }
-      const bool far = band != nullptr && (at + reachRight < band->left || at - reachLeft > band->right);
-      s.CurrentY = top;
-      s.CurrentX = at;
-      leftOut = false;
-      if (prints && far) {
-        leftOut = true;
-        leftOutX = at;
-        leftOutText.assign(ch);
-      } else if (prints) {
-        s.Print(std::string(ch));
-      }
-      if (leftOut) s.CurrentX = leftOutX + s.TextWidth(leftOutText);
-      s.FontSize = size;
+  const double across = Sz(kLyricAcross);
+  const size_t lastPrinted = syllables.empty() ? verse.size() : syllables.back().lastBegin;
+  // One height for every character of the font at full size.
+  double fullHeight = -1;
+  const double top0 = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
+  auto place = [&](double column) { return XFromColumnPosDraw(column, Pass.Shown) + across - w; };
+
+  // The character of n bytes at byte i and fractional column x, of syllable
+  // k when `inSyllable`.
+  auto lay = [&](size_t i, size_t n, double x, size_t k, bool inSyllable) {
+    const bool prints = !(n == 1 && verse[i] == ' ');
+    double at = place(x);
+    // A syllable set smaller keeps its left edge: its characters stand
+    // between that edge and their places.
+    const double left = inSyllable ? place(syllables[k].column) : at;
+    if (prints && i != lastPrinted && FarFromTheParts(parts, std::min(left, at) - reachLeft, at + reachRight)) return;
+    const std::string ch(verse.data() + i, n);
+    double top = top0;
+    const double scale = inSyllable ? SyllableScale(s, verse, syllables, k, w) : 1.0;
+    if (scale < 1) {
+      at = left + scale * (at - left);
+      if (fullHeight < 0) fullHeight = s.TextHeight(ch);
+      top += (1 - scale) * 0.8 * fullHeight;
+      s.FontSize = size * scale;
     }
-    x += n > 1 ? 1.0 : 0.5;
-    i += n;
+    const bool far = FarFromTheParts(parts, at - reachLeft, at + reachRight);
+    NameInk(InkKind::kLyric, Pass.Shown, static_cast<int32_t>(k), v);
+    s.CurrentY = top;
+    s.CurrentX = at;
+    // A character left out moves the place as Print would have; only the
+    // verse's last one leaves it.
+    if (prints && far) s.CurrentX = i == lastPrinted ? at + s.TextWidth(ch) : at;
+    else if (prints) s.Print(ch);
+    s.FontSize = size;
+  };
+
+  if (parts == nullptr || capToPage) {
+    double x = FirstNoteColumn;
+    size_t k = 0;  // the syllable of the character, or the next one
+    for (size_t i = 0; i < verse.size();) {
+      const size_t n = vb::CharBytes(verse, i);
+      const bool prints = !(n == 1 && verse[i] == ' ');
+      while (k < syllables.size() && syllables[k].end <= i) ++k;
+      if (capToPage || prints) lay(i, n, x, k, prints && k < syllables.size() && syllables[k].begin <= i);
+      x += n > 1 ? 1.0 : 0.5;
+      i += n;
+    }
+    return;
   }
+  // In a partial redraw only the syllables that reach near the renewed parts
+  // are laid out, from left to right, and the verse's last one: the spaces
+  // print nothing. The places grow along the verse.
+  auto laySyllable = [&](size_t k) {
+    double x = syllables[k].column;
+    for (size_t i = syllables[k].begin; i < syllables[k].end;) {
+      const size_t n = vb::CharBytes(verse, i);
+      lay(i, n, x, k, true);
+      x += n > 1 ? 1.0 : 0.5;
+      i += n;
+    }
+  };
+  size_t next = 0;  // the first syllable not yet laid out or passed
+  for (const BandPart& part : *parts) {
+    size_t k = std::partition_point(syllables.begin() + static_cast<std::ptrdiff_t>(next), syllables.end(),
+                                    [&](const Syllable& y) { return place(y.lastColumn) + reachRight < part.left; }) -
+               syllables.begin();
+    for (; k < syllables.size() && place(syllables[k].column) - reachLeft <= part.right; ++k)
+      if (k + 1 < syllables.size()) laySyllable(k);
+    next = std::max(next, k);
+  }
+  if (!syllables.empty()) laySyllable(syllables.size() - 1);
 }
 
 // The verses of a line under its staff, on the pass surface, character by
@@ -286,7 +352,7 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
     double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
-    const std::vector<Syllable> syllables = VerseSyllables(out, verse, w);
+    std::vector<Syllable> syllables = VerseSyllables(verse);
     PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper, v);
   }
   measure.FontBold = false;
@@ -377,17 +443,27 @@ InkKind InkKindOfCode(int code) {
 // (twips, with room to spare).
 constexpr double kNearReach = 750;
 
+// What a partial pass renews: on every shown line its band (the columns
+// around the redrawn one, over the line's height), and over the groups and
+// arcs of a line that meet those columns and have changed since the page
+// showed them, a stretch as high as the line and the lines beside it (what
+// a line draws reaches into their bands: stems and arcs, lyrics).
 struct PartialPass {
   bool skipping = false;  // cells far from the band may be left out
   int32_t first = 0;      // the first shown position
   std::vector<TwipsRect> bands;
+  std::vector<TwipsRect> renewed;  // the bands and the stretches over spans
+  // By shown position from `first`: the stretches across of the renewed
+  // rectangles that the line's drawing can reach (those that meet its own
+  // height or that of a line beside it), merged.
+  std::vector<std::vector<BandPart>> parts;
 };
 PartialPass g_partial;
 
-const TwipsRect* BandOf(int32_t shown) {
+const std::vector<BandPart>* BandPartsOf(int32_t shown) {
   if (!g_partial.skipping) return nullptr;
   const size_t k = static_cast<size_t>(shown - g_partial.first);
-  return k < g_partial.bands.size() ? &g_partial.bands[k] : nullptr;
+  return k < g_partial.parts.size() ? &g_partial.parts[k] : nullptr;
 }
 
 // True for a cell that draws with the glyph, the note place or the font
@@ -421,28 +497,35 @@ bool PageDrawsWithWhatWasLeft(int32_t first, int32_t count) {
   return false;
 }
 
-// True when column c of the shown position lies within kNearReach of the
-// band the partial redraw renews there.
-bool NearTheBand(int32_t c, int32_t shown) {
-  const TwipsRect& band = g_partial.bands[static_cast<size_t>(shown - g_partial.first)];
-  const double x = XFromColumn(c, shown);
-  return x >= band.left - kNearReach && x <= band.right + kNearReach;
+// True when something between x positions from and to (twips) of the shown
+// position lies within kNearReach of the parts of the page the partial
+// redraw renews that the line can reach.
+bool NearTheBand(double from, double to, int32_t shown) {
+  return !FarFromTheParts(BandPartsOf(shown), from - kNearReach, to + kNearReach);
 }
 
-bool LiesRightOfTheBand(int32_t c, int32_t shown) {
-  return XFromColumn(c, shown) > g_partial.bands[static_cast<size_t>(shown - g_partial.first)].right + kNearReach;
+bool NearTheBand(int32_t c, int32_t shown) {
+  const double x = XFromColumn(c, shown);
+  return NearTheBand(x, x, shown);
 }
 
 bool IsBeamableCode(int code) { return code == 5 || code == 6 || code == 8 || code == -1; }
 
-// True when the beam group that the note ends (a note right of the band)
+// True when the beam group that the note ends (a note far from the band)
 // may reach near the band: its start is looked for as the beam drawing
-// looks for it, and only a start found right of the near columns, a bar
-// line before any start, or no start at all leaves it out.
+// looks for it, and only a start found before the group reaches near the
+// band, a bar line before any start, or no start at all leaves it out. A
+// note left of every part of the band ends a group that cannot reach it.
 bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t shown) {
+  const std::vector<BandPart>* parts = BandPartsOf(shown);
+  const double last = XFromColumn(column, shown);
+  if (parts == nullptr || std::none_of(parts->begin(), parts->end(), [&](const BandPart& p) {
+        return last > p.right + kNearReach;
+      }))
+    return parts == nullptr;
   const int voice = Cells.Read(column, row, line).共旋律号;
   for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (!LiesRightOfTheBand(c, shown)) return true;
+    if (NearTheBand(XFromColumn(c, shown), last, shown)) return true;
     if (Cells.Read(c, 45, line).符号类别 != 0) return false;
     if (c != FirstColumn && Cells.Read(c, 46, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
@@ -459,7 +542,7 @@ bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t 
   if (!cell.文本串.empty()) return false;
   switch (cell.符号类别) {
     case 5:
-      return !(cell.共组合标 == 3 && LiesRightOfTheBand(c, shown) && GroupReachesTheBand(c, r, line, shown));
+      return !(cell.共组合标 == 3 && GroupReachesTheBand(c, r, line, shown));
     case -1: case 1: case 3:
       // A digit in an old tie chain ends and restarts the tie.
       return !IsDigitRow(r) || OldTieTable(r)[1].Flag != 1;
@@ -623,14 +706,22 @@ std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count,
 // a note belongs to (its beam's slope and every stem of it) and the arcs
 // that start, end or pass over it (a tuplet's arc stands over its highest
 // note). So a partial redraw renews, on each line, every group and arc that
-// meets its columns, as the score holds them now and as the page shows them
-// (a group or arc that the edit ended still shows there). Spans are in
-// columns, both ends included, with the room an arc's curve takes beyond its
-// ends.
+// meets its columns and may draw otherwise than the page shows it, as the
+// score holds it now and as the page shows it (a group or arc that the edit
+// ended still shows there). Spans are in columns, both ends included, with
+// the room an arc's curve takes beyond its ends.
 struct ColumnSpan {
   double from = 0, to = 0;
+  // A digest of all that the span's drawing depends on, or 0 where that is
+  // not known: an arc, a group with signs (its chords move by what their
+  // neighbours hold), a span the page may not show as the score holds it.
+  uint64_t drawing = 0;
 };
 using LineSpans = std::vector<ColumnSpan>;
+
+bool SameDrawing(const ColumnSpan& a, const ColumnSpan& b) {
+  return a.drawing != 0 && a.drawing == b.drawing && a.from == b.from && a.to == b.to;
+}
 
 // The spans of the groups and arcs that the page on the window shows, by
 // grid line, for the lines the last pass showed.
@@ -645,8 +736,63 @@ const LineSpans* ShownSpansOf(int32_t line) {
   return nullptr;
 }
 
-// The groups and arcs of a line as the score holds them now.
-LineSpans SpansOfLine(int32_t line) {
+uint64_t Mix(uint64_t h, int64_t v) {
+  h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0x100000001b3ULL;
+}
+
+uint64_t MixDouble(uint64_t h, double v) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return Mix(h, bits);
+}
+
+// The digest of the page's measures and the settings that the beams of the
+// line read at the shown position.
+uint64_t LineDrawing(int32_t line, int32_t shown) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  const double measures[] = {YFromRowLine(0, shown),
+                             static_cast<double>(RowSpacing),
+                             static_cast<double>(FixedColumnWidth),
+                             Zoom,
+                             static_cast<double>(Sz(kHorizontalBeams)),
+                             static_cast<double>(Sz(kSeaBlueLinks)),
+                             static_cast<double>(LineStyleTable(line).StemMode),
+                             static_cast<double>(TextStyles.Entry[4].Size),
+                             static_cast<double>(FirstColumn)};
+  for (const double v : measures) h = MixDouble(h, v);
+  return Mix(h, static_cast<int64_t>(std::hash<std::string>{}(TextStyles.Entry[4].Name)));
+}
+
+// The digest of what the beam group from column `start` to `end` of the
+// line draws at the shown position (lineDrawing is LineDrawing's): the bar
+// lines of its columns and every note that may join it, where they stand;
+// 0 for a group with a sign in its columns.
+uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t shown) {
+  uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, shown)), XFromColumn(end, shown));
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, -3, 45)) {
+    const ScoreCell& cell = at.Cell;
+    if (at.Row == 45) {
+      h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (45 << 16) ^ (cell.符号类别 & 0xFFFF));
+      continue;
+    }
+    if (!IsBeamableCode(cell.符号类别)) continue;
+    if (cell.升降记号 != 0) return 0;
+    // An unbeamed note's stem is the voice's, whatever the pass sets.
+    const int flip = cell.共组合标 != 0 ? cell.共颠倒标 : 2;
+    h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (static_cast<int64_t>(at.Row & 0xFF) << 24) ^
+                   (static_cast<int64_t>(cell.符号类别 & 0xFFFF) << 8) ^ cell.音符头);
+    h = Mix(h, (static_cast<int64_t>(cell.增减时线) << 40) ^ (static_cast<int64_t>(cell.共组合标) << 32) ^
+                   (static_cast<int64_t>(cell.共旋律号) << 24) ^ (static_cast<int64_t>(cell.CrossLineMark) << 16) ^
+                   (flip << 8));
+    h = Mix(h, cell.BeamShift);
+  }
+  return h == 0 ? 1 : h;
+}
+
+// The groups and arcs of a line as the score holds them now, at the shown
+// position.
+LineSpans SpansOfLine(int32_t line, int32_t shown) {
   LineSpans spans;
   if (!LineInGrid(line)) return spans;
   struct OpenStart {
@@ -656,11 +802,61 @@ LineSpans SpansOfLine(int32_t line) {
   };
   std::vector<OpenStart> open;
   const double lineStart = FirstColumn - 2, lineEnd = ColumnsPerRow + 1;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, -3, 44)) {
+  const uint64_t lineDrawing = LineDrawing(line, shown);
+  // A group's start as the beam drawing finds it (BeamGroupFirstColumn),
+  // walking back at most 25 columns from its end to the nearest start of its
+  // voice (in a column whose count is not 0) or the line's first column,
+  // unless a bar line comes first: by voice, the last column before the
+  // one visited with a start, and the last bar line.
+  constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
+  std::array<int32_t, 256> lastStart;
+  lastStart.fill(kNone);
+  int32_t lastBar = kNone, column = kNone;
+  bool counted = false;
+  std::array<uint8_t, 16> startVoices{};
+  size_t starts = 0;
+  bool manyVoices = false;  // more voices start in a column than are kept: walk back instead
+  auto closeColumn = [&] {
+    if (counted)
+      for (size_t k = 0; k < starts; ++k) lastStart[startVoices[k]] = column;
+    starts = 0;
+    counted = false;
+  };
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, -3, 46)) {
     const ScoreCell& cell = at.Cell;
-    if (cell.共组合标 == 3 && IsBeamableCode(cell.符号类别))
-      if (const std::optional<int32_t> start = BeamGroupFirstColumn(at.Column, at.Row, line))
-        spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column)});
+    if (at.Column != column) {
+      closeColumn();
+      column = at.Column;
+    }
+    if (at.Row == 45) {
+      if (cell.符号类别 != 0) lastBar = column;
+      continue;
+    }
+    if (at.Row == 46) {
+      counted = cell.符号类别 != 0;
+      continue;
+    }
+    const uint8_t voice = cell.共旋律号;
+    if (cell.共组合标 == 1 && IsBeamableCode(cell.符号类别) &&
+        std::find(startVoices.begin(), startVoices.begin() + starts, voice) == startVoices.begin() + starts) {
+      if (starts < startVoices.size()) startVoices[starts++] = voice;
+      else manyVoices = true;
+    }
+    if (cell.共组合标 == 3 && IsBeamableCode(cell.符号类别)) {
+      std::optional<int32_t> start;
+      if (manyVoices) {
+        start = BeamGroupFirstColumn(at.Column, at.Row, line);
+      } else {
+        const int32_t from = std::max(at.Column - 25, FirstColumn);
+        int32_t found = lastStart[voice] >= from ? lastStart[voice] : kNone;
+        if (FirstColumn >= from && FirstColumn < at.Column) found = std::max(found, FirstColumn);
+        const bool barFirst = lastBar >= from && lastBar >= found;
+        if (found != kNone && !barFirst) start = found;
+      }
+      if (start)
+        spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column),
+                         GroupDrawing(lineDrawing, *start, at.Column, line, shown)});
+    }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     const std::string& text = cell.文本串;
     int32_t id = 0;
@@ -688,59 +884,107 @@ LineSpans SpansOfLine(int32_t line) {
   return spans;
 }
 
-// Widens the bands over the groups and arcs that meet the columns
-// column - 1..column + 1 on any shown line, as they are now and as they
-// show. Every band keeps the same width: what a line draws reaches into the
-// bands of the lines above and below it (arcs and stems, lyrics), which are
-// then renewed as widely.
-void WidenBandsOverSpans(std::vector<TwipsRect>& bands, int32_t column, int32_t first) {
-  double left = 0, right = 0;
-  bool any = false;
-  for (size_t k = 0; k < bands.size(); ++k) {
+// The spans of each shown line, worked out once a pass: as the score holds
+// them and, after a partial pass, those the page still shows outside what
+// it renewed. They become what the page shows (KeepShownSpans).
+std::vector<std::pair<int32_t, LineSpans>> g_passSpans;
+
+// Plans a partial pass around `column`: the bands, and the stretches over
+// the spans of each line that meet the columns column - 1..column + 1 and
+// may draw otherwise than the page shows them (both as the score holds them
+// now and as they show), each as high as its line and the lines beside it;
+// then what each line's drawing can reach of them.
+void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
+  PartialPass& p = g_partial;
+  p.first = first;
+  std::vector<TwipsRect> bands = ColumnBands(column, first, count, 1e9);
+  p.renewed = bands;
+  const size_t lines = bands.size();
+  struct Stretch {
+    size_t line;
+    BandPart across;
+  };
+  std::vector<Stretch> stretches;
+  g_passSpans.clear();
+  for (size_t k = 0; k < lines; ++k) {
     const int32_t shown = first + static_cast<int32_t>(k);
     const int32_t line = LineMap(shown);
+    g_passSpans.emplace_back(line, LineSpans());
     if (!LineInGrid(line)) continue;
-    auto widen = [&](const LineSpans& spans) {
-      for (const ColumnSpan& span : spans) {
-        if (span.to < column - 1 || span.from > column + 1) continue;
-        const double from = XFromColumnPos(span.from, shown) - kNearReach;
-        const double to = XFromColumnPos(span.to, shown) + kNearReach;
-        left = any ? std::min(left, from) : from;
-        right = any ? std::max(right, to) : to;
-        any = true;
-      }
+    LineSpans now = SpansOfLine(line, shown);
+    const LineSpans* before = ShownSpansOf(line);
+    auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
+    auto shows = [](const ColumnSpan& span, const LineSpans* list) {
+      return list != nullptr &&
+             std::any_of(list->begin(), list->end(), [&](const ColumnSpan& o) { return SameDrawing(span, o); });
     };
-    widen(SpansOfLine(line));
-    if (const LineSpans* shownSpans = ShownSpansOf(line)) widen(*shownSpans);
+    auto renew = [&](const ColumnSpan& span) {
+      stretches.push_back({k, {XFromColumnPos(span.from, shown) - kNearReach, XFromColumnPos(span.to, shown) + kNearReach}});
+    };
+    LineSpans kept;
+    for (ColumnSpan& span : now) {
+      const bool unchanged = shows(span, before);
+      if (meets(span) && !unchanged) renew(span);
+      // A span neither renewed nor shown as it is now: the page's picture of
+      // it is not known.
+      else if (!unchanged) span.drawing = 0;
+    }
+    // A span shown where one is now stands for it: that one is renewed
+    // wherever it would be.
+    if (before != nullptr)
+      for (const ColumnSpan& span : *before) {
+        if (std::any_of(now.begin(), now.end(),
+                        [&](const ColumnSpan& o) { return o.from == span.from && o.to == span.to; }))
+          continue;
+        if (meets(span)) renew(span);
+        else kept.push_back(span);
+      }
+    now.insert(now.end(), kept.begin(), kept.end());
+    g_passSpans.back().second = std::move(now);
   }
-  if (!any) return;
-  for (TwipsRect& band : bands) {
-    band.left = std::min(band.left, left);
-    band.right = std::max(band.right, right);
+  for (const Stretch& s : stretches) {
+    const size_t above = s.line == 0 ? 0 : s.line - 1, below = std::min(s.line + 1, lines - 1);
+    p.renewed.push_back({s.across.left, bands[above].top, s.across.right, bands[below].bottom});
   }
+  // A line's drawing reaches into the bands of the lines beside it; a
+  // stretch over a span is as high as three lines.
+  p.parts.resize(lines);
+  for (size_t k = 0; k < lines; ++k) {
+    std::vector<BandPart>& parts = p.parts[k];
+    parts.clear();
+    for (size_t j = k == 0 ? 0 : k - 1; j <= k + 1 && j < lines; ++j)
+      parts.push_back({bands[j].left, bands[j].right});
+    for (const Stretch& s : stretches)
+      if (s.line + 2 >= k && s.line <= k + 2) parts.push_back(s.across);
+    std::sort(parts.begin(), parts.end(), [](const BandPart& a, const BandPart& b) { return a.left < b.left; });
+    size_t merged = 0;
+    for (const BandPart& part : parts) {
+      if (merged > 0 && part.left <= parts[merged - 1].right) {
+        parts[merged - 1].right = std::max(parts[merged - 1].right, part.right);
+      } else {
+        parts[merged++] = part;
+      }
+    }
+    parts.resize(merged);
+  }
+  p.bands = std::move(bands);
 }
 
-// After a pass on the window: the spans each shown line now shows. A partial
-// pass renewed its bands alone; outside them the page still shows the spans
-// it showed before.
-void KeepShownSpans(int32_t first, int32_t count, const std::vector<TwipsRect>* bands) {
+// After a pass on the window: the spans each shown line now shows. A whole
+// pass shows the spans as the score holds them; a partial one what
+// PlanPartialPass kept.
+void KeepShownSpans(int32_t first, int32_t count, bool partial) {
   ShownSpans now;
-  const int32_t last = std::min(first + count - 1, 1999);
-  for (int32_t i = first; i <= last; ++i) {
-    const int32_t line = LineMap(i);
-    if (!LineInGrid(line)) continue;
-    LineSpans spans = SpansOfLine(line);
-    const size_t k = static_cast<size_t>(i - first);
-    if (bands != nullptr && k < bands->size())
-      if (const LineSpans* before = ShownSpansOf(line))
-        for (const ColumnSpan& span : *before) {
-          const TwipsRect& band = (*bands)[k];
-          const bool renewed = XFromColumnPos(span.from, i) - kNearReach >= band.left &&
-                               XFromColumnPos(span.to, i) + kNearReach <= band.right;
-          if (!renewed) spans.push_back(span);
-        }
-    now.lines.emplace_back(line, std::move(spans));
+  if (partial) {
+    now.lines = std::move(g_passSpans);
+  } else {
+    const int32_t last = std::min(first + count - 1, 1999);
+    for (int32_t i = first; i <= last; ++i) {
+      const int32_t line = LineMap(i);
+      if (LineInGrid(line)) now.lines.emplace_back(line, SpansOfLine(line, i));
+    }
   }
+  g_passSpans.clear();
   g_shown = std::move(now);
 }
 
@@ -778,6 +1022,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   });
   Sz(kHoverStale) = 1;
   const PageGeometryKept geometry;
+  const ChordShiftsKept shifts;
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
   PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;
@@ -795,11 +1040,12 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   const bool partial = c0 != 0 && VbArray<int32_t, -1, 1999>::InRange(first);
   win.BeginPass();
   if (partial) {
-    g_partial.bands = ColumnBands(c0, first, count, 1e9);
-    Guarded([&] { WidenBandsOverSpans(g_partial.bands, c0, first); });
-    g_partial.first = first;
+    g_partial.bands.clear();
+    Guarded([&] { PlanPartialPass(c0, first, count); });
     g_partial.skipping = !PageDrawsWithWhatWasLeft(first, count);
-    win.ClipTo(g_partial.bands);
+    // Renewing more than the bands does no harm where the plan failed.
+    win.ClipTo(g_partial.bands.empty() ? std::vector<TwipsRect>{{-1e9, -1e9, 1e9, 1e9}} : g_partial.renewed);
+    if (g_partial.bands.empty()) g_partial.skipping = false;
   }
   if (c0 == 0 || partial) {
     win.Cls();
@@ -820,7 +1066,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   g_partial.skipping = false;
   win.EndPass();
   if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
-    Guarded([&] { KeepShownSpans(first, count, partial ? &g_partial.bands : nullptr); });
+    Guarded([&] { KeepShownSpans(first, count, partial); });
 
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });

@@ -353,15 +353,18 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
     n.StemX = Round(colX + h + StemShift);
     const double stubRightRow = slope * (n.Column + 0.7f) + intercept;
     const double stubLeftRow = slope * (n.Column - 0.7f) + intercept;
+    // The same for every level but its distance from the first.
+    const double stubRightY = YFromRowLine(stubRightRow, position) + 6.0 * BeamLevel * RowSpacing;
+    const double stubLeftY = YFromRowLine(stubLeftRow, position) + 6.0 * BeamLevel * RowSpacing;
+    const int32_t stubRightX = Round(colX + 0.7 * FixedColumnWidth + h + StemShift);
+    const int32_t stubLeftX = Round(colX - 0.7 * FixedColumnWidth + h + StemShift);
     for (int j = 0; j <= 3; ++j) {
       n.LevelStemX[j] = n.SegmentX[j] = n.StemX;
       n.LevelY[j] = n.SegmentY[j] = Round(e - j * sign * spacing);
-      n.StubRightX[j] = Round(colX + 0.7 * FixedColumnWidth + h + StemShift);
-      n.StubRightY[j] =
-          Round(YFromRowLine(stubRightRow, position) + 6.0 * BeamLevel * RowSpacing - j * sign * spacing);
-      n.StubLeftX[j] = Round(colX - 0.7 * FixedColumnWidth + h + StemShift);
-      n.StubLeftY[j] =
-          Round(YFromRowLine(stubLeftRow, position) + 6.0 * BeamLevel * RowSpacing - j * sign * spacing);
+      n.StubRightX[j] = stubRightX;
+      n.StubRightY[j] = Round(stubRightY - j * sign * spacing);
+      n.StubLeftX[j] = stubLeftX;
+      n.StubLeftY[j] = Round(stubLeftY - j * sign * spacing);
     }
 
     if (farBeamRule) {

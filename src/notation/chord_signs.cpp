@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "drawing/pass_surface.h"
@@ -194,9 +195,57 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
   return ink;
 }
 
+// True when a staff note of the column has an accidental.
+bool HasSigns(int32_t column, int32_t line) {
+  if (!Cells.Contains(column, kTopRow, line)) return false;
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopRow, kBottomRow))
+    if (at.Cell.符号类别 == 5 && AccidentalGlyph(at.Cell.升降记号) != 0) return true;
+  return false;
+}
+
+double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position);
+
+// The shifts of one line's chords kept during a pass, by column (NaN: not
+// asked yet).
+struct KeptShifts {
+  int passes = 0;
+  int32_t line = 0, position = 0, firstColumn = 0;
+  std::vector<double> shift;
+};
+KeptShifts g_kept;
+
 }  // namespace
 
+ChordShiftsKept::ChordShiftsKept() {
+  ++g_kept.passes;
+  g_kept.shift.clear();
+}
+
+ChordShiftsKept::~ChordShiftsKept() {
+  --g_kept.passes;
+  g_kept.shift.clear();
+}
+
 double ChordShiftX(int32_t column, int32_t line, int32_t position) {
+  if (g_kept.passes == 0) return HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  if (g_kept.shift.empty() || g_kept.line != line || g_kept.position != position) {
+    g_kept.line = line;
+    g_kept.position = position;
+    g_kept.firstColumn = Cells.ColumnLo();
+    g_kept.shift.assign(static_cast<size_t>(std::max(0, Cells.ColumnHi() - Cells.ColumnLo() + 1)),
+                        std::numeric_limits<double>::quiet_NaN());
+  }
+  const size_t k = static_cast<size_t>(column - g_kept.firstColumn);
+  if (column < g_kept.firstColumn || k >= g_kept.shift.size())
+    return HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  double& kept = g_kept.shift[k];
+  if (std::isnan(kept)) kept = HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  return kept;
+}
+
+namespace {
+
+double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   if (signs.empty()) return 0;
   const int32_t before = NeighbourChord(column, line, -1);
@@ -219,6 +268,8 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position) {
   if (CurrentPassSurface().atlasGlyphs) need = 15.0 * std::ceil(need / 15.0 - 1e-6);
   return need;
 }
+
+}  // namespace
 
 double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);

@@ -12,6 +12,19 @@
 // chord before them; 0 for a column whose signs have the room.
 double ChordShiftX(int32_t column, int32_t line, int32_t position);
 
+// While one is alive (the page pass holds one), each chord's shift is worked
+// out once, when first asked, and kept for the rest of the pass: a pass
+// changes no sign and no head, and draws a chord only after the chord before
+// it, whose stems it may set. A chord without signs is not worked out at all.
+// A pass within a pass (a page drawn while the window's is) starts afresh.
+class ChordShiftsKept {
+ public:
+  ChordShiftsKept();
+  ~ChordShiftsKept();
+  ChordShiftsKept(const ChordShiftsKept&) = delete;
+  ChordShiftsKept& operator=(const ChordShiftsKept&) = delete;
+};
+
 // The x (twips) of the anchor of the accidental of the staff note in the
 // cell on the pass surface, the chord's move included; the glyph of the
 // sign is drawn centred there. Only for a cell with an accidental.

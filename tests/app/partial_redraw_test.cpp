@@ -12,8 +12,11 @@
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/surfaces.h"
 #include "drawing/pass_cell.h"
@@ -391,6 +394,65 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
     CloseEditor();
     ResetAppState();
   }
+}
+
+// A pixel of the picture where the whole redraw leaves the background, near
+// the column's x on a line, within the staff's height.
+QPoint BackgroundNear(int column, int line) {
+  const int shown = LineMapInverse(line);
+  const QImage& image = MainPicture.Image();
+  const int x0 = static_cast<int>(XFromColumn(column, shown) / 15), y0 = static_cast<int>(YFromRowLine(22, shown) / 15);
+  const QRgb back = image.pixel(2, 2);
+  for (int dy = 0; dy < 40; ++dy)
+    for (int dx = 0; dx < 8; ++dx)
+      if (image.pixel(x0 + dx, y0 + dy) == back) return {x0 + dx, y0 + dy};
+  ADD_FAILURE() << "no background near column " << column << " of line " << line;
+  return {x0, y0};
+}
+
+// A beamed group of a line with lyrics whose last note is edited: the
+// group's beam crosses the left edge of the band around that note. The
+// redraw of the note's columns renews the group on its own line (the page
+// is the whole redraw's there, pixel for pixel) and leaves the lines far
+// from it alone, and a redraw with nothing changed renews its band alone.
+TEST_F(PartialRedrawTest, AnEditInAGroupCrossingTheBandsEdgeRenewsTheGroupOnItsLineAlone) {
+  Start();
+  ASSERT_EQ(MainSurface, &MainPicture);
+  MusicPage();
+  RedrawWholePage();
+  // The second bar's first group: columns first..first + 3, with a syllable
+  // under each note.
+  const int first = FirstNoteColumn + 9, edited = first + 3, line = 2, farLine = 5;
+  ASSERT_LT(LineMapInverse(farLine), Sz(kFirstShown) + VisibleLineCount());
+  ASSERT_FALSE(LineTexts(line).empty());
+  ASSERT_EQ(Cells.Read(edited, TopNote(edited, line), line).共组合标, 3);
+  // Marks in the group's columns outside the band (edited - 1..edited + 1),
+  // on the edited line and on a line far from it.
+  const QPoint near = BackgroundNear(first, line), away = BackgroundNear(first, farLine);
+  const QRgb mark = qRgb(255, 0, 0);
+  // Written straight into the picture's pixels: a mark no drawing made.
+  QImage& pixels = const_cast<QImage&>(MainPicture.Image());
+  for (const QPoint& p : {near, away}) pixels.setPixel(p, mark);
+  ASSERT_EQ(MainPicture.Image().pixel(near), mark);
+  ASSERT_EQ(MainPicture.Image().pixel(away), mark);
+
+  // Nothing changed: the group is not renewed outside the band.
+  RedrawScore(0, 0, 0, edited);
+  EXPECT_EQ(MainPicture.Image().pixel(near), mark);
+  EXPECT_EQ(MainPicture.Image().pixel(away), mark);
+
+  // The group's last note three rows down: its beam's slope and every stem
+  // change, on its line only.
+  Apply({"the last note of a group crossing the band's edge", line, edited, 3, -1, false});
+  RedrawScore(0, 0, 0, edited);
+  const QImage partial = MainPicture.Image().copy();
+  EXPECT_NE(partial.pixel(near), mark);
+  EXPECT_EQ(partial.pixel(away), mark);
+  RedrawWholePage();
+  QImage whole = MainPicture.Image().copy();
+  whole.setPixel(away, mark);
+  const Difference d = Compare(partial, whole);
+  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
 }
 
 // The notes of voices 1 and 2 take their stems from their voice whenever a
