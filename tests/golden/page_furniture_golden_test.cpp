@@ -192,14 +192,7 @@ TEST(PageFurnitureGolden, NoTwoMarksMeetNorAMarkANote) {
     window.ops.clear();
     // The printed page holds the lines the window shows, as a print run's
     // pagination would give them.
-    CurrentPage = 0;
-    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
-    PrintFlag = printing ? 1 : 0;
-    PrintMode = printing ? 1 : 0;
-    int32_t zero = 0;
-    RedrawScore(zero, zero, zero, zero);
-    PrintFlag = 0;
-    PrintMode = 0;
+    DrawShownPage(printing);
     const std::vector<Drawn> all = WhatWasDrawn(printing ? paper : window);
     MainSurface = &MainPicture;
     OutputTarget = nullptr;

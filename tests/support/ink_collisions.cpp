@@ -249,6 +249,17 @@ void ExpectNoInkCollisions(const RecordingSurface& s, const std::string& where, 
     EXPECT_TRUE(seen.count(k) != 0) << where << ": the known collision \"" << k << "\" no longer occurs";
 }
 
+void DrawShownPage(bool printing) {
+  CurrentPage = 0;
+  PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+  PrintFlag = printing ? 1 : 0;
+  PrintMode = printing ? 1 : 0;
+  int32_t zero = 0;
+  RedrawScore(zero, zero, zero, zero);
+  PrintFlag = 0;
+  PrintMode = 0;
+}
+
 void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::vector<std::string>& knownWindow,
                                            const std::vector<std::string>& knownPaper) {
   RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
@@ -258,16 +269,7 @@ void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::
   const PageRecord savedRecord = PageTable(0);
   MainSurface = &window;
   OutputTarget = &paper;
-  for (const bool printing : {false, true}) {
-    CurrentPage = 0;
-    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
-    PrintFlag = printing ? 1 : 0;
-    PrintMode = printing ? 1 : 0;
-    int32_t zero = 0;
-    RedrawScore(zero, zero, zero, zero);
-    PrintFlag = 0;
-    PrintMode = 0;
-  }
+  for (const bool printing : {false, true}) DrawShownPage(printing);
   MainSurface = savedMain;
   OutputTarget = savedOutput;
   CurrentPage = savedPage;

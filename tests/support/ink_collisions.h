@@ -58,6 +58,10 @@ void ExpectNoInkCollisions(const RecordingSurface& s, const std::string& where,
                            const std::vector<std::string>& known = {}, size_t first = 0,
                            size_t last = static_cast<size_t>(-1));
 
+// Draws the lines the window shows: on MainSurface, or when printing on
+// OutputTarget as the printed page that holds those lines.
+void DrawShownPage(bool printing);
+
 // Draws the page the window shows by the page pass once on a recording
 // surface in place of the window and once on a 600 dpi printer's (the
 // printed page holding the lines the window shows), audits both, and puts
