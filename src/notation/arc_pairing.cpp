@@ -15,6 +15,8 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
+#include "notation/chord_signs.h"
+#include "platform/ink_tag.h"
 #include "model/arc_labels.h"
 #include "platform/vb.h"
 #include "drawing/note_glyphs.h"
@@ -146,16 +148,40 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
   return start;
 }
 
-// Where a tie reaching the note at (c, r) ends: before its head and before
-// the accidental drawn in front of it.
-double TieEnd(int c, int r, int line, double x) {
+// Where a tie reaching the note at (c, r) ends: before its head, and before
+// every accidental of its chord that stands in the tie's band at its end
+// (yEnd, the arch on its side), where the chord's signs put them.
+double TieEnd(int c, int r, int line, int s, double x, double yEnd, bool above) {
   if (!Cells.Contains(c, r, line)) return x;
   const ScoreCell& cell = Cells.Read(c, r, line);
   double end = x - NoteHalfWidth(cell) - kTieGap;
-  const int sign = AccidentalGlyph(cell.升降记号);
-  // Accidentals stand 120 twips before the note, at the atlas's 19 points.
-  if (sign != 0 && IsArcNoteCode(cell.符号类别)) end = std::min(end, x - 120 + GlyphInk(sign, 19 * Zoom).left() - kTieGap);
+  if (!IsArcNoteCode(cell.符号类别)) return end;
+  if (cell.符号类别 != 5) {
+    // Any other note's sign stands 120 twips before it, at the atlas's 19
+    // points.
+    if (const int sign = AccidentalGlyph(cell.升降记号)) end = std::min(end, x - 120 + GlyphInk(sign, 19 * Zoom).left() - kTieGap);
+    return end;
+  }
+  const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
+  const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
+  // A sign's ink spans less than four rows either side of its own.
+  for (int row = r - 4; row <= r + 4; ++row) {
+    if (!Cells.Contains(c, row, line)) continue;
+    const ScoreCell& other = Cells.Read(c, row, line);
+    const int sign = other.符号类别 == 5 ? AccidentalGlyph(other.升降记号) : 0;
+    if (sign == 0) continue;
+    const QRectF ink = GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, row, line, s), YFromRowLine(row, s));
+    if (ink.bottom() > bandTop && ink.top() < bandBottom) end = std::min(end, ink.left() - kTieGap);
+  }
   return end;
+}
+
+// x of the note at (c, r): its column's, and for a staff note the chord's
+// move for its signs.
+double TieNoteX(int c, int r, int line, int s, int shownLine) {
+  const double x = XFromColumnPosDraw(c, shownLine);
+  if (!Cells.Contains(c, r, line) || Cells.Read(c, r, line).符号类别 != 5) return x;
+  return x + ChordShiftX(c, line, s);
 }
 
 // One tie from x1 to x2 with its ends at yEnd: as flat as its length allows.
@@ -168,15 +194,16 @@ void DrawTie(double x1, double x2, double yEnd, bool above) {
 void DrawTieBetween(int i, int o, int r, int line, int s, bool above) {
   const int shownLine = LineMap(s);
   const double y = YFromRowLine(r, s);
-  const double xi = XFromColumnPosDraw(i, shownLine), xo = XFromColumnPosDraw(o, shownLine);
+  const double xi = TieNoteX(i, r, line, s, shownLine), xo = TieNoteX(o, r, line, s, shownLine);
   const double offset = std::max(TieEndOffset(i, r, line, above), TieEndOffset(o, r, line, above));
   const double yEnd = above ? y - offset : y + offset;
-  double x1 = TieStart(i, r, line, xi, y, yEnd, above), x2 = TieEnd(o, r, line, xo);
+  double x1 = TieStart(i, r, line, xi, y, yEnd, above), x2 = TieEnd(o, r, line, s, xo, yEnd, above);
   if (x2 - x1 < 2 * kTieGap) {
     // No room beside the dots or the accidental: from head to head.
     x1 = xi + NoteHalfWidth(Cells.Read(i, r, line));
     x2 = xo - NoteHalfWidth(Cells.Read(o, r, line));
   }
+  NameInk(InkKind::kArc, s, i, r, o);
   DrawTie(x1, x2, yEnd, above);
 }
 
@@ -207,8 +234,9 @@ void DrawTieToLineEnd(const OpenArcRecord& start, int s) {
   const double y = YFromRowLine(start.Row, s);
   const double yEnd = above ? y - TieEndOffset(start.Column, start.Row, start.Line, above)
                             : y + TieEndOffset(start.Column, start.Row, start.Line, above);
-  const double x = XFromColumnPosDraw(start.Column, shownLine);
+  const double x = TieNoteX(start.Column, start.Row, start.Line, s, shownLine);
   const double staffEnd = XFromColumn(ColumnsPerRow, shownLine) - kStaffEndInset;
+  NameInk(InkKind::kArc, s, start.Column, start.Row, ColumnsPerRow);
   DrawTie(TieStart(start.Column, start.Row, start.Line, x, y, yEnd, above), staffEnd, yEnd, above);
 }
 
@@ -221,7 +249,8 @@ void DrawTieFromLineStart(int c, int r, int line, int s, std::string_view direct
   const double yEnd = above ? y - TieEndOffset(c, r, line, above) : y + TieEndOffset(c, r, line, above);
   const double headerEnd = 2 * XFromColumnPosDraw(FirstNoteColumn, shownLine) -
                            XFromColumnPosDraw(FirstNoteColumn + 1, shownLine);
-  DrawTie(headerEnd, TieEnd(c, r, line, XFromColumnPosDraw(c, shownLine)), yEnd, above);
+  NameInk(InkKind::kArc, s, FirstNoteColumn, r, c);
+  DrawTie(headerEnd, TieEnd(c, r, line, s, TieNoteX(c, r, line, s, shownLine), yEnd, above), yEnd, above);
 }
 
 // How far an unbeamed note's stem reaches from its head's centre: three

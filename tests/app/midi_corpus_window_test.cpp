@@ -3,7 +3,9 @@
 // Debian packages ship) go in through "调入MIDI" and out through "转换MIDI" in
 // the editor that main starts. Every pitch of every part comes back (exact
 // duplicates of one key at one moment may merge into one note, and are
-// counted), no exported note is without length, as midicsv reads the files.
+// counted), no exported note is without length, as midicsv reads the files;
+// and each printed page of the imported score passes the collision audit
+// but for the collisions named in the corpus's KNOWN_COLLISIONS.txt.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,13 +13,16 @@
 #include <QDir>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialog_controls.h"
 #include "editor_fixture.h"
+#include "ink_collisions.h"
 #include "import_dialog_answer.h"
 #include "midicsv_file.h"
 #include "scripted_dialogs.h"
@@ -43,7 +48,39 @@ std::vector<std::string> CorpusFiles() {
 // What one file gave.
 struct Figures {
   size_t in = 0, back = 0, merged = 0;
+  size_t pages = 0, collisions = 0;
 };
+
+// The collisions the imported pages still show, named and to be taken off
+// as they are mended: "<file> page <n>: <collision>", one a line.
+std::set<std::string> KnownCollisions() {
+  std::set<std::string> known;
+  std::ifstream in(kCorpus + "/KNOWN_COLLISIONS.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') known.insert(line);
+  return known;
+}
+
+// Prints the imported score's pages as "打印乐谱" prints them and audits each
+// printed page: every collision found is among the known ones of the file,
+// and every known one of the file is still found.
+void ExpectPrintedPagesAsKnown(const std::string& name, const std::set<std::string>& known, Figures& all) {
+  const std::vector<std::vector<InkCollision>> pages = PrintedPagesCollisions();
+  EXPECT_GE(pages.size(), 1u);
+  std::set<std::string> found;
+  for (size_t p = 0; p < pages.size(); ++p)
+    for (const InkCollision& c : pages[p]) found.insert(name + " page " + std::to_string(p + 1) + ": " + InkCollisionName(c));
+  std::string unknown, gone;
+  for (const std::string& f : found)
+    if (!known.count(f)) unknown += "  " + f + "\n";
+  for (auto k = known.lower_bound(name + " page "); k != known.end() && k->rfind(name + " page ", 0) == 0; ++k)
+    if (!found.count(*k)) gone += "  " + *k + "\n";
+  EXPECT_TRUE(unknown.empty()) << "collisions on the printed pages:\n" << unknown;
+  EXPECT_TRUE(gone.empty()) << "known collisions that no longer occur (take them off the list):\n" << gone;
+  std::printf("%-36s %zu pages printed, %zu collisions\n", "", pages.size(), found.size());
+  all.pages += pages.size();
+  all.collisions += found.size();
+}
 
 // Compares the keys of each part: the export holds every key of the part's
 // track, as often as the track strikes it, but for copies of one key struck
@@ -87,6 +124,7 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
   EXPECT_GE(files.size(), 30u);
   const std::string folder = TestFolder();
   Figures all;
+  const std::set<std::string> known = KnownCollisions();
   for (const std::string& name : files) {
     SCOPED_TRACE(name);
     const std::string path = kCorpus + "/" + name;
@@ -114,11 +152,13 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
     Figures f;
     ExpectEveryPitchBack(*in, *out, f);
     std::printf("%-36s notes in %5zu, back %5zu, merged %3zu\n", name.c_str(), f.in, f.back, f.merged);
+    ExpectPrintedPagesAsKnown(name, known, all);
     all.in += f.in;
     all.back += f.back;
     all.merged += f.merged;
   }
-  std::printf("%zu files: notes in %zu, back %zu, merged %zu\n", files.size(), all.in, all.back, all.merged);
+  std::printf("%zu files: notes in %zu, back %zu, merged %zu; %zu pages printed, %zu collisions, all known\n",
+              files.size(), all.in, all.back, all.merged, all.pages, all.collisions);
 }
 
 }  // namespace

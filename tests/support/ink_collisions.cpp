@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "dialogs/print_score.h"
 #include "engraving/redraw_score.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
@@ -192,8 +193,15 @@ bool InkBelongsTogether(const InkTag& a, const InkTag& b, const QRectF& inkA, co
     if (other.kind == InkKind::kHead || other.kind == InkKind::kStem || other.kind == InkKind::kFlag ||
         other.kind == InkKind::kDigit)
       return std::abs(other.column - arc.column) <= 1 || std::abs(other.column - arc.column2) <= 1;
+    // A tie or slur runs on over the bar lines between its ends.
+    if (other.kind == InkKind::kBarLine) return other.column > arc.column && other.column <= arc.column2;
   }
   if (sameLine && a.column == b.column && Pair(a, b, InkKind::kBarLine, InkKind::kBracket)) return true;
+  // The ledger lines of neighbouring notes at one height, each half a column
+  // either side of its note at least, join as one line.
+  if (sameLine && a.kind == InkKind::kLedger && b.kind == InkKind::kLedger && a.column != b.column && !inkA.isEmpty() &&
+      std::abs(inkA.top() - inkB.top()) < 1 && std::abs(inkA.bottom() - inkB.bottom()) < 1)
+    return true;
   // A beat group's time line runs on in its digits' underlines.
   if (sameLine && a.kind == InkKind::kDigitLine && b.kind == InkKind::kDigitLine && !inkA.isEmpty() &&
       std::abs(inkA.top() - inkB.top()) < 1 && std::abs(inkA.bottom() - inkB.bottom()) < 1)
@@ -276,4 +284,37 @@ void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::
   PageTable(0) = savedRecord;
   ExpectNoInkCollisions(window, where + ", window", knownWindow);
   ExpectNoInkCollisions(paper, where + ", paper", knownPaper);
+}
+
+namespace {
+RecordingSurface* g_printedPaper = nullptr;
+std::vector<size_t> g_printedPageStarts;
+}  // namespace
+
+std::vector<std::vector<InkCollision>> PrintedPagesCollisions() {
+  RecordingSurface paper(1440.0 / 600, true, 600);
+  Surface* const savedOutput = OutputTarget;
+  const PrinterSide savedPrinter = Printer;
+  OutputTarget = &paper;
+  g_printedPaper = &paper;
+  g_printedPageStarts = {0};
+  Printer = PrinterSide{};
+  Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
+    first = 0;
+    last = highest;
+    copies = 1;
+    return true;
+  };
+  Printer.NewPage = [] { g_printedPageStarts.push_back(g_printedPaper->ops.size()); };
+  PrintMode = 1;
+  PrintScore();
+  PrintMode = 0;
+  g_printedPageStarts.push_back(paper.ops.size());
+  Printer = savedPrinter;
+  OutputTarget = savedOutput;
+  g_printedPaper = nullptr;
+  std::vector<std::vector<InkCollision>> pages;
+  for (size_t p = 0; p + 1 < g_printedPageStarts.size(); ++p)
+    pages.push_back(FindInkCollisions(paper, g_printedPageStarts[p], g_printedPageStarts[p + 1] - 1));
+  return pages;
 }

@@ -8,9 +8,11 @@
 //  - a staff line and the heads, rests, signs, stems, flags, slashes, beams,
 //    arcs, bar lines, clefs, key signatures and metres it runs through;
 //  - a beam and the stems of its group;
-//  - an arc (slur, tie, tuplet) and the heads, stems and flags at its ends;
+//  - an arc (slur, tie, tuplet) and the heads, stems and flags at its ends,
+//    and the bar lines it runs over;
 //  - the system start line and its brace or bracket;
-//  - a beat group's time line and its digits' underlines at one height.
+//  - a beat group's time line and its digits' underlines at one height;
+//  - the ledger lines of neighbouring notes at one height, which join.
 // Marks that only help editing (line labels, frames) are no part of a page.
 //
 // Use, on a recording surface a page was drawn on:
@@ -68,3 +70,8 @@ void DrawShownPage(bool printing);
 // the surfaces back.
 void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::vector<std::string>& knownWindow = {},
                                            const std::vector<std::string>& knownPaper = {});
+
+// Prints the score by the print run (PrintMode 1) on a 600 dpi recording
+// printer in place of OutputTarget, every page, and gives the collisions of
+// each printed page. Puts the surfaces and the printer side back.
+std::vector<std::vector<InkCollision>> PrintedPagesCollisions();
