@@ -22,6 +22,7 @@
 #include "model/window_hooks.h"
 #include "playback/change_marks.h"
 #include "playback/score_compiler.h"
+#include "platform/ink_tag.h"
 #include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "platform/vb.h"
@@ -123,6 +124,7 @@ void DrawPageNumber(int page) {
   SeZiWindow::LoadSkip = 0;
   out.CurrentX = x;
   out.CurrentY = y;
+  NameInk(InkKind::kText, -1, 0, 0);
   out.Print(PageNumberText(指定页码::StartPageNumber + page + 1));
 }
 
