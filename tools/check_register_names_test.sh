@@ -26,6 +26,29 @@ fail StrSz(26) = "";
 fail // the last line in use, Sz(62)
 fail for (int i : {451, 229}) w.Single(Sz(i));
 fail for (int i = 1180; i <= 1220; ++i) Sz(i) = 0;
+pass Cells(c, kBarRow, line).符号类别 = 4;
+pass if (Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+pass for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) ++n;
+pass if (at.Row == kBarRow || row > kCountRow) continue;
+pass void 设置风格2() { SetStaffStyle(1, 45, 0.8f); }
+pass MessageTexts(45) = "作曲：";
+pass VbArray<std::string, 1, 46> MessageTexts;
+pass // the marquee shows up to 45 characters, 46 with the filler
+pass w.VScroll->setGeometry(width - 20, 34, 18, height - 34 - 46);
+fail Cells(c, 45, line).符号类别 = 4;
+fail if (!Cells.Contains(FirstColumn, 46, line)) return;
+fail ScoreCell& start = Cells(FirstColumn, 5, line);
+fail SaveBeforeChange(c, 46, line);
+fail if (grid(c, 47, line).符号类别 != 1) continue;
+fail Guarded([&] { DrawOpenArcs(c, 46, shown); });
+fail for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) ++n;
+fail for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, 45)) ++n;
+fail VbArray<int32_t, -3, 46> table;
+fail if (lc.row == 46) recount();
+fail if (at->row < kTopPitchRow || at->row > 46) return;
+fail for (int r = kTopPitchRow; r <= 45; ++r) ++n;
+fail // the cell in row 45 holds the bar line
+fail // the rows -3..45 of each column, and the row-46 count
 '
 failures=0
 while read -r expected line; do

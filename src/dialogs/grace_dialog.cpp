@@ -38,8 +38,8 @@ void TakePlace() {
 }
 
 void AddToCount(int column, int amount) {
-  if (!InGrid(column, 46)) return;
-  ScoreCell& count = Cells(column, 46, L);
+  if (!InGrid(column, kCountRow)) return;
+  ScoreCell& count = Cells(column, kCountRow, L);
   count.符号类别 = static_cast<int16_t>(std::max(0, count.符号类别 + amount));
 }
 
@@ -76,7 +76,7 @@ void Form_Load() {
   TakePlace();
   Opening.clear();
   for (int column = C - 1; column <= C + 1; ++column)
-    for (int row : {18, 19, 20, 21, 46})
+    for (int row : {18, 19, 20, 21, kCountRow})
       if (InGrid(column, row)) Opening.push_back({column, row, Cells(column, row, L)});
 }
 

@@ -39,10 +39,10 @@ namespace {
 // only when the cell was empty, so that applying templates again leaves the
 // counts as they were.
 void WriteLineStart(int line, int clef) {
-  if (!Cells.Contains(FirstColumn, 46, line)) return;
-  ScoreCell& start = Cells(FirstColumn, 5, line);
+  if (!Cells.Contains(FirstColumn, kCountRow, line)) return;
+  ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
   if (start.符号类别 == 0) {
-    ScoreCell& count = Cells(FirstColumn, 46, line);
+    ScoreCell& count = Cells(FirstColumn, kCountRow, line);
     count.符号类别 = static_cast<int16_t>(count.符号类别 + 1);
   }
   start.符号类别 = 19;
@@ -122,7 +122,7 @@ void Option1_Click(int k) {
       initial.DrumFlag[3] = 1;
       initial.Instrument[3] = 35;
       ClefLoop(3, n, 3);
-      for (int row = -3; row <= 44; ++row) initial.Drum[static_cast<size_t>(row + 3)][3] = DrumMap(3, row);
+      for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row) initial.Drum[static_cast<size_t>(row + 3)][3] = DrumMap(3, row);
       OpenDlg::刷新打击乐器号();
       break;
     }

@@ -101,7 +101,7 @@ void StoreEntry(ChangeMark& m, bool drumKeys) {
     m.Volume[i] = Whole(Sz(kVoiceVolumeBase + k));
     m.GroupKind[i] = Whole(Sz(kGroupKindBase + k));
     if (drumKeys)
-      for (int row = -3; row <= 44; ++row) m.Drum[static_cast<size_t>(row + 3)][i] = DrumMap(k, row);
+      for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row) m.Drum[static_cast<size_t>(row + 3)][i] = DrumMap(k, row);
   }
 }
 
@@ -117,7 +117,7 @@ void LoadEntry(const ChangeMark& m) {
     Sz(kDrumFlagBase + k) = static_cast<Single>(m.DrumFlag[i]);
     Sz(kPlayStyleBase + k) = static_cast<Single>(m.PlayStyle[i]);
     Sz(kVoiceVolumeBase + k) = static_cast<Single>(m.Volume[i]);
-    for (int row = -3; row <= 44; ++row) DrumMap(k, row) = m.Drum[static_cast<size_t>(row + 3)][i];
+    for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row) DrumMap(k, row) = m.Drum[static_cast<size_t>(row + 3)][i];
   }
 }
 
@@ -285,7 +285,7 @@ bool Form_QueryUnload() {
     // Elsewhere entry 0 keeps its settings; its drum keys follow the drum map.
     ChangeMark& initial = ChangeMarkTable(0);
     for (int k = 0; k <= 20; ++k)
-      for (int row = -3; row <= 44; ++row)
+      for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row)
         initial.Drum[static_cast<size_t>(row + 3)][static_cast<size_t>(k)] = DrumMap(k, row);
   }
   // 2. Programs to the output again.

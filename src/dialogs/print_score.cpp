@@ -56,7 +56,7 @@ int LastLine() { return vb::CLng(Sz(kLastLineIndex)); }
 // The empty-line mark of every line 0..Sz(kLastLineIndex).
 void SetEmptyLineMarks(uint8_t mark) {
   for (int line = 0; line <= LastLine(); ++line)
-    if (Cells.Contains(FirstColumn - 1, 45, line)) Cells.SetVelocity(FirstColumn - 1, 45, line, mark);
+    if (Cells.Contains(FirstColumn - 1, kBarRow, line)) Cells.SetVelocity(FirstColumn - 1, kBarRow, line, mark);
 }
 
 // The layout a print run changes, as it was before the run.
@@ -130,7 +130,7 @@ void DrawPageNumber(int page) {
 
 // What a page reads of the compile that the run makes once: the values the
 // compile leaves in Sz, and the bar checks it writes into the Velocity of
-// each line's row-45 cells (the bar lines' marks and the empty-line mark).
+// each line's kBarRow cells (the bar lines' marks and the empty-line mark).
 // A page's drawing changes both (the bars carry their marks over to the
 // other lines of their system, and the change marks reach Sz), so every page
 // gets them back as they were after the compile.
@@ -160,7 +160,7 @@ CompiledPage CompileForPages(int lastPage) {
   const int lastLine = std::min(LastLine() + parts, Cells.LineHi());
   for (int line = 0; line <= lastLine; ++line) {
     kept.LineStart.push_back(kept.Marks.size());
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), 45, 45))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), kBarRow, kBarRow))
       kept.Marks.emplace_back(static_cast<int16_t>(at.Column), at.Cell.Velocity);
   }
   kept.LineStart.push_back(kept.Marks.size());
@@ -178,7 +178,7 @@ void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
   for (int line = std::max(from, 0); line <= to; ++line)
     for (size_t k = kept.LineStart[line]; k < kept.LineStart[line + 1]; ++k) {
       const auto [column, mark] = kept.Marks[k];
-      Cells.SetVelocity(column, 45, line, mark);
+      Cells.SetVelocity(column, kBarRow, line, mark);
     }
 }
 
@@ -261,7 +261,7 @@ void PaginateLines() {
   PageTable(0).FirstLine = 0;
   const int last = LastPrintedPosition();
   for (int i = 0; i <= last; ++i) {
-    const double y = YFromRowLine(44, i);
+    const double y = YFromRowLine(kBottomPitchRow, i);
     if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(kFirstShown)) && PageTable.InRange(CurrentPage + 1)) {
       PageRecord& r = PageTable(CurrentPage);
       r.EndLine = i;

@@ -96,7 +96,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
   };
   const double h = DigitHalfHeight, w = DigitHalfWidth;
   const double dot = kDotInkHalf * h;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstNoteColumn, ColumnsPerRow, -3, 44)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstNoteColumn, ColumnsPerRow, kTopPitchRow, kBottomPitchRow)) {
     const int r = at.Row, c = at.Column;
     const int code = at.Cell.符号类别;
     if (!(code == -1 || code == 1 || code == 2 || code == 3) || !IsDigitRow(r)) continue;
@@ -104,7 +104,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
     const double narrow = w * DigitWidthShare(c, r, line, position);
     boxes.push_back({x - narrow - kDigitSideClear, y - kDigitInkTop * h, x + narrow + kDigitSideClear,
                      y + kDigitInkBottom * h});
-    if (r - 1 >= -3) {
+    if (r - 1 >= kTopPitchRow) {
       const int above = Cells.Read(c, r - 1, line).符号类别;
       if (above >= 58 && above <= 63)
         for (double offset : OctaveDotOffsets(c, r - 1, line)) box(x, y + offset, dot, dot);

@@ -51,7 +51,7 @@ namespace {
 // (-1 up, 1 down) one after another, each with its stem as `flip`.
 int RunOfSeconds(int32_t column, int32_t row, int32_t line, int voice, int flip, int step) {
   int n = 0;
-  for (int32_t r = row + step; r >= -3 && r <= 44; r += step, ++n) {
+  for (int32_t r = row + step; r >= kTopPitchRow && r <= kBottomPitchRow; r += step, ++n) {
     const ScoreCell& next = Cells.Read(column, r, line);
     if (next.符号类别 != 5 || next.共颠倒标 != flip || next.共旋律号 != voice) break;
   }

@@ -16,20 +16,20 @@
 
 namespace {
 
-// True when any cell of rows -3..45 in the note columns of the line holds a
+// True when any cell of rows kTopPitchRow..kBarRow in the note columns of the line holds a
 // symbol.
 bool LineHoldsSymbol(int line) {
-  for (int r = -3; r <= 45; ++r)
+  for (int r = kTopPitchRow; r <= kBarRow; ++r)
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c)
       if (Cells.Read(c, r, line).符号类别 != 0) return true;
   return false;
 }
 
 // True when the note columns of the line hold plain bar lines and nothing
-// else in rows -3..45.
+// else in rows kTopPitchRow..kBarRow.
 bool LineHoldsOnlyPlainBarLines(int line) {
-  for (const GridPlace& at : Cells.Occupied(line, line, FirstNoteColumn, ColumnsPerRow - 1, -3, 45))
-    if (at.Cell.符号类别 != 0 && (at.Row != 45 || at.Cell.符号类别 != 4)) return false;
+  for (const GridPlace& at : Cells.Occupied(line, line, FirstNoteColumn, ColumnsPerRow - 1, kTopPitchRow, kBarRow))
+    if (at.Cell.符号类别 != 0 && (at.Row != kBarRow || at.Cell.符号类别 != 4)) return false;
   return true;
 }
 
@@ -97,14 +97,14 @@ std::vector<int> BarLineColumns(int barColumns) {
 }
 
 void RelayAutoBarLines() {
-  if (!Cells.Contains(FirstColumn, 46, 0)) return;
+  if (!Cells.Contains(FirstColumn, kCountRow, 0)) return;
   const int32_t last = std::min(vb::CLng(Sz(kLastLineIndex)), Cells.LineHi());
   for (int32_t line = 0; line <= last; ++line) {
     if (!LineHoldsOnlyPlainBarLines(line)) continue;
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
-      if (Cells.Read(c, 45, line).符号类别 != 4) continue;
-      Cells(c, 45, line).符号类别 = 0;
-      ScoreCell& count = Cells(c, 46, line);
+      if (Cells.Read(c, kBarRow, line).符号类别 != 4) continue;
+      Cells(c, kBarRow, line).符号类别 = 0;
+      ScoreCell& count = Cells(c, kCountRow, line);
       if (count.符号类别 > 0) count.符号类别 = static_cast<int16_t>(count.符号类别 - 1);
     }
   }
@@ -124,11 +124,11 @@ void AutoBarLines() {
   int32_t lastSystem = static_cast<int32_t>(vb::Fix(Sz(kLastLineIndex) / Sz(kVoices)));
   for (int32_t s = 0; s <= lastSystem; ++s) {
     for (int32_t line = s * perSystem; line <= s * perSystem + perSystem - 1; ++line) {
-      if (!Cells.Contains(FirstColumn, 46, line)) break;
+      if (!Cells.Contains(FirstColumn, kCountRow, line)) break;
       if (LineHoldsSymbol(line)) break;
       for (int c : columns) {
-        Cells(c, 45, line).符号类别 = 4;
-        Cells(c, 46, line).符号类别 = 1;
+        Cells(c, kBarRow, line).符号类别 = 4;
+        Cells(c, kCountRow, line).符号类别 = 1;
       }
     }
   }

@@ -24,19 +24,17 @@
 
 namespace {
 
-constexpr int kTopPitchRow = -3;
-constexpr int kBottomPitchRow = 44;
 constexpr int kStaffNote = 5;
 constexpr int kRestHead = 2;
 
 bool ColumnOccupied(int column, int line) { return Cells.Read(column, kCountRow, line).符号类别 != 0; }
 
-// Bar lines and repeat signs of row 45 that bound a bar.
+// Bar lines and repeat signs of row kBarRow that bound a bar.
 bool BoundsBar(int code) { return code == 4 || (code >= 241 && code <= 252); }
 
 int SpanValue(int index) { return vb::CLng(Sz(index)); }
 
-// A cell of rows -3..45 of the column holds a bar line or repeat sign that
+// A cell of rows kTopPitchRow..kBarRow of the column holds a bar line or repeat sign that
 // bounds a bar (only the stored cells are looked at).
 bool HoldsBarBound(int column, int line) {
   for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBarRow))

@@ -108,12 +108,12 @@ void DropColumn(int column, int line) {
 
 bool ColumnOccupied(int column, int line) {
   const ScoreGrid& grid = Cells;
-  return grid.Contains(column, 46, line) && grid(column, 46, line).符号类别 != 0;
+  return grid.Contains(column, kCountRow, line) && grid(column, kCountRow, line).符号类别 != 0;
 }
 
 bool BarLineColumn(int column, int line) {
   const ScoreGrid& grid = Cells;
-  return ColumnOccupied(column, line) && grid(column, 45, line).符号类别 != 0;
+  return ColumnOccupied(column, line) && grid(column, kBarRow, line).符号类别 != 0;
 }
 
 int WrapColumn() { return Sz(kBlockStartColumn) >= FirstNoteColumn ? FirstNoteColumn : FirstColumn; }

@@ -25,16 +25,16 @@ void PutCell(int column, int row, int line, const PackedCell& fields);
 // Empties the cell's eleven fields, saving it for undo first when it held
 // anything.
 void EmptyCell(int column, int row, int line);
-// Moves rows -3..57 of a column to another place (rows 45, 46 and 47 travel
+// Moves rows -3..57 of a column to another place (rows kBarRow, kCountRow and kCopyMarkRow travel
 // with it); only rows whose symbol code is not 0 move. Every change is saved
 // for undo. The compiled fields stay where they are.
 void MoveColumn(int column, int line, int newColumn, int newLine);
 // Empties rows -3..57 of a column, saving each change for undo.
 void DropColumn(int column, int line);
 
-// A column whose row-46 count on the line is not 0.
+// A column whose kCountRow count on the line is not 0.
 bool ColumnOccupied(int column, int line);
-// An occupied column whose row-45 cell holds a bar line or repeat sign.
+// An occupied column whose kBarRow cell holds a bar line or repeat sign.
 bool BarLineColumn(int column, int line);
 // The wrap column chosen by the block's start column Sz(kBlockStartColumn).
 int WrapColumn();

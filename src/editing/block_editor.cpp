@@ -48,9 +48,9 @@ bool EntryHoldsSymbol(int entry) {
   return false;
 }
 
-void Mark(int column, int line) { Cells(column, 47, line).符号类别 = 1; }
+void Mark(int column, int line) { Cells(column, kCopyMarkRow, line).符号类别 = 1; }
 
-bool LineInGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, 47, line); }
+bool LineInGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, kCopyMarkRow, line); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void ClearCopyMarks() {
   const int last = vb::CLng(Sz(kLastLineIndex));
   for (int line = 0; line <= last; ++line) {
     if (!LineInGrid(line)) break;
-    for (const GridPlace& at : Cells.Occupied(line, line, FirstColumn, ColumnsPerRow, 47, 47)) at.Cell.符号类别 = 0;
+    for (const GridPlace& at : Cells.Occupied(line, line, FirstColumn, ColumnsPerRow, kCopyMarkRow, kCopyMarkRow)) at.Cell.符号类别 = 0;
   }
 }
 
@@ -133,7 +133,7 @@ void EditCopy::Copyn2() {
   while (column >= FirstColumn && column <= ColumnsPerRow && LineInGrid(line)) {
     ++count;
     // A bar line or repeat sign is not copied: its entry stays empty.
-    if (grid(column, 45, line).符号类别 == 0) CopyColumnInto(count, column, line);
+    if (grid(column, kBarRow, line).符号类别 == 0) CopyColumnInto(count, column, line);
     Mark(column, line);
     if ((column >= endColumn && line >= endLine) || count >= EntryLimit()) break;
     ++column;
@@ -181,7 +181,7 @@ void EditCopy::Writen2() {
   if (column < FirstColumn || column > ColumnsPerRow - 1 || line < 0) return;
   while (line <= Sz(kLastLineIndex) && LineInGrid(line)) {
     ++entry;
-    if (grid(column, 45, line).符号类别 != 0) {
+    if (grid(column, kBarRow, line).符号类别 != 0) {
       // The target column holds a bar line: an entry with symbols waits for
       // the next column; an empty one (a bar line of the source) is used up.
       if (EntryHoldsSymbol(entry)) --entry;
@@ -236,8 +236,8 @@ void DeleteMarkedBlock() {
     for (int line = s * voices; line <= s * voices + voices - 1; ++line) {
       if (!LineInGrid(line)) continue;
       for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-        if (grid(c, 47, line).符号类别 != 1) continue;
-        if (oneVoice && grid(c, 45, line).符号类别 != 0) continue;
+        if (grid(c, kCopyMarkRow, line).符号类别 != 1) continue;
+        if (oneVoice && grid(c, kBarRow, line).符号类别 != 0) continue;
         DropColumn(c, line);
       }
     }

@@ -127,7 +127,7 @@ extern std::unique_ptr<EditCopy> BlockEditor;
 void Kuaifz(int32_t& mode);
 // One-voice paste, one undo step.
 void Kuaifz2();
-// Clears every copy mark (row 47) of lines 0..Sz(kLastLineIndex).
+// Clears every copy mark (row kCopyMarkRow) of lines 0..Sz(kLastLineIndex).
 void ClearCopyMarks();
 // Empties the marked block's columns (one undo step); nothing when no block
 // is marked.

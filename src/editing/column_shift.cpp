@@ -73,7 +73,7 @@ int LastLineNeededByInsert(const Layout& l, int n) {
   for (int system = SystemStart(vb::CLng(Sz(kLastLineIndex))); system >= clickSystem && needed < 0;
        system -= l.voices) {
     for (int line = system; line <= system + l.voices - 1; ++line) {
-      if (!Cells.Contains(FirstColumn, 46, line)) continue;
+      if (!Cells.Contains(FirstColumn, kCountRow, line)) continue;
       const int low = system == clickSystem ? clickColumn : l.wrap;
       for (int c = ColumnsPerRow; c >= low; --c) {
         if (!ColumnOccupied(c, line)) continue;
@@ -123,10 +123,10 @@ int CollectVoiceSlots(const Layout& l, bool stopAtBar, std::vector<Slot>& slots,
   int walked = first;
   if (clickColumn < grid.ColumnLo() || clickColumn > ColumnsPerRow || first < 0) return walked;
   for (int line = first; line <= Sz(kLastLineIndex); line += l.voices) {
-    if (!grid.Contains(FirstColumn, 46, line)) break;
+    if (!grid.Contains(FirstColumn, kCountRow, line)) break;
     walked = line;
     for (int c = line == first ? clickColumn : l.wrap; c <= ColumnsPerRow; ++c) {
-      const bool bar = grid(c, 45, line).符号类别 != 0;
+      const bool bar = grid(c, kBarRow, line).符号类别 != 0;
       if (bar && stopAtBar) {
         barFound = true;
         return walked;

@@ -33,7 +33,6 @@ int32_t EntryX = 0, EntryY = 0;
 
 namespace {
 
-constexpr int kCopyMarkRow = 47;
 
 // True while a call runs: a modal dialog of a tool lets other events run in
 // the middle of a call, and none of them may start another.
@@ -403,7 +402,7 @@ std::optional<PageCell> CellAtPoint(double x, double y) {
 
 bool OutsideEntryBounds(double y, const PageCell& cell) {
   const double top = vb::Fix((y - PageOriginY - RowZeroOffsetY + 30) / 60.0);
-  return cell.column < FirstColumn || cell.column > ColumnsPerRow - 1 || cell.row > 46 || cell.row < -3 ||
+  return cell.column < FirstColumn || cell.column > ColumnsPerRow - 1 || cell.row > kCountRow || cell.row < kTopPitchRow ||
          top < 4 || (WindowHooks.InnerHeight && y > WindowHooks.InnerHeight() - 300);
 }
 

@@ -25,7 +25,6 @@ float SecondsPerBeat = 0.5f;
 
 namespace {
 
-constexpr int kLineStartRow = 5;
 constexpr int kMiddleRow = 23;
 constexpr int kOctaveUpMark = 135;
 constexpr int kOctaveDownMark = 137;
@@ -125,7 +124,7 @@ void EnterMidiChord(int32_t first, int32_t last, int32_t pressed, int64_t heldTi
     const int32_t row = place.row;
     SaveCellForUndo(column, row, line);
     SaveCellForUndo(column, kCountRow, line);
-    if (place.mark != 0 && row - 2 >= -3) {
+    if (place.mark != 0 && row - 2 >= kTopPitchRow) {
       SaveCellForUndo(column, row - 2, line);
       Cells(column, row - 2, line).符号类别 = static_cast<int16_t>(place.mark);
     }

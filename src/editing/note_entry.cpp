@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kLineStartRow = 5;
 constexpr int kRestHead = 2;
 constexpr int kWholeNote = 3;
 constexpr int kNoteOn = 144;
@@ -87,7 +86,7 @@ int32_t EntryRow(int32_t head, int32_t valueCode, int32_t row) {
 }
 
 bool PlaceNote(int32_t column, int32_t& row, int32_t line) {
-  if (row < -3 || row > 45) return false;
+  if (row < kTopPitchRow || row > kBarRow) return false;
   const int32_t clicked = row;
   row = EntryRow(NoteHeadDigit, NoteValueCode, row);
   if (row != clicked) SaveCellForUndo(column, row, line);

@@ -14,7 +14,7 @@ inline constexpr int kAuditionNoteOff = 29;  // the audition's pending note-off 
 
 // Writes a staff note of the current tool at the cell (rests move to their
 // rows first); regroups the bar, sounds the note and redraws. False when the
-// row lies outside -3..45. The row argument takes the entry row.
+// row lies outside kTopPitchRow..kBarRow. The row argument takes the entry row.
 bool PlaceNote(int32_t column, int32_t& row, int32_t line);
 // The row at which a note of the head style and value code is entered when
 // the row was clicked: rests sit at fixed rows above, on and below the staff.

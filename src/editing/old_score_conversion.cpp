@@ -45,11 +45,11 @@ void ConvertOldLayout() {
 
   // Line 0's start values go to every line start; each line takes the clef
   // of its part.
-  const ScoreCell& start = Cells.Read(FirstColumn, 5, 0);
+  const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, 0);
   const int16_t code = start.符号类别;
   const int16_t key = start.升降记号;
-  const int16_t count = Cells.Read(FirstColumn, 46, 0).符号类别;
-  for (int p = 0; p <= static_cast<int>(Sz(kVoices)) && p <= 20; ++p) PartClefs(p) = Cells.Read(FirstColumn, 5, p).音符头;
+  const int16_t count = Cells.Read(FirstColumn, kCountRow, 0).符号类别;
+  for (int p = 0; p <= static_cast<int>(Sz(kVoices)) && p <= 20; ++p) PartClefs(p) = Cells.Read(FirstColumn, kLineStartRow, p).音符头;
 
   Cells.Create(FirstColumn - 2, ColumnsPerRow + 2,
                static_cast<int>(std::lround(Sz(kLastLineIndex) * kOldColumnsPerRow / 57.0 + 16)));

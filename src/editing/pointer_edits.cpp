@@ -58,7 +58,7 @@ std::optional<PageCell> PressCell(double x, double y) {
   std::optional<PageCell> at = CellAtPoint(x, y);
   if (!at || at->column < FirstColumn || at->column > ColumnsPerRow) return std::nullopt;
   if (CurrentTool == 1 && Sz(kOctaveShift) == 6 && at->row != 23) at->row = 23;
-  if (at->row < -3 || at->row > 46) return std::nullopt;
+  if (at->row < kTopPitchRow || at->row > kCountRow) return std::nullopt;
   return at;
 }
 
@@ -137,7 +137,7 @@ SlidePick SlidePickAt(int row) {
     return pick;
   for (int i : {kTupletTool, kSlurTool, kVoltaTool, kHairpinTool, kTieTool})
     if (Sz(i) == 1 || Sz(i) == 2) return pick;
-  const int r = row < -3 ? -3 : row > 54 ? 54 : row;
+  const int r = row < kTopPitchRow ? kTopPitchRow : row > 54 ? 54 : row;
   const int shift = SzInt(kOctaveShift);
   int degree = -1;
   if (r < 22) {
@@ -173,7 +173,7 @@ void DeleteAtLastClick() {
   Sz(kHoverStale) = 1;
   const std::optional<PageCell> at = CellAtPoint(EntryX, EntryY);
   const double v = vb::Fix((EntryY - RowZeroOffsetY - PageOriginY + 30) / 60.0);
-  if (at && (at->row < -3 || at->row > 44)) return;
+  if (at && (at->row < kTopPitchRow || at->row > kBottomPitchRow)) return;
   // Every shown line takes a double click, from the top rows of the page down.
   if (!at || v < 19 || at->column > ColumnsPerRow || at->column < FirstColumn) {
     RedrawWholePage();

@@ -24,7 +24,7 @@ struct DragSourceCell {
 extern DragSourceCell DragSource;
 extern bool Dragging;
 // A press in drag mode picks up the symbol of the cell (a digit's octave or
-// duration mark picks up the digit, a bar line or change mark its row-45
+// duration mark picks up the digit, a bar line or change mark its kBarRow
 // cell); nothing is picked up from an empty cell.
 void PickUpSymbol(const PageCell& at);
 // Moves the dragged symbol to the cell at (x, y) as one undo step, and ends

@@ -13,7 +13,7 @@ void SetAccidental(int32_t column, int32_t row, int32_t line, int32_t value);
 // before gets one dot more (two dots go back to one); the bar is checked.
 void ChangeNoteValue(int32_t column, int32_t row, int32_t line);
 // Writes the code on every line of the line's system: volta marks (34, 35) at
-// the row, bar-line and repeat kinds in row 45. The caller redraws.
+// the row, bar-line and repeat kinds in row kBarRow. The caller redraws.
 void PlaceBarLineInSystem(int32_t code, int32_t column, int32_t row, int32_t line);
 // The delete tool: clears what lies at the cell (in a bar-line column the
 // bar line of the whole system when nothing else is there), or the dot or

@@ -27,7 +27,7 @@ struct Place {
 // The bar counter of the bar walk starts again at slot 1 after this slot.
 int LastBarSlot() { return ColumnsPerRow - FirstNoteColumn + 1; }
 
-bool InGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, 46, line); }
+bool InGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, kCountRow, line); }
 
 bool BarAt(int column, int line) {
   const ScoreGrid& grid = Cells;
@@ -157,7 +157,7 @@ int WantedDistance(int valueCode) {
 std::vector<int> DigitRows(int column, int line) {
   const ScoreGrid& grid = Cells;
   std::vector<int> rows;
-  for (int r = -3; r <= 44; ++r)
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
     if (IsTidyDigit(grid(column, r, line).符号类别)) rows.push_back(r);
   return rows;
 }

@@ -36,12 +36,12 @@ namespace {
 // column's count grows only when the cell was empty, so rewriting a clef
 // leaves the count as it was.
 void WriteLineStart(int L) {
-  if (!Cells.Contains(FirstColumn, 46, L)) return;
-  SaveCellForUndo(FirstColumn, 5, L);
-  SaveCellForUndo(FirstColumn, 46, L);
-  ScoreCell& start = Cells(FirstColumn, 5, L);
+  if (!Cells.Contains(FirstColumn, kCountRow, L)) return;
+  SaveCellForUndo(FirstColumn, kLineStartRow, L);
+  SaveCellForUndo(FirstColumn, kCountRow, L);
+  ScoreCell& start = Cells(FirstColumn, kLineStartRow, L);
   if (start.符号类别 == 0) {
-    ScoreCell& count = Cells(FirstColumn, 46, L);
+    ScoreCell& count = Cells(FirstColumn, kCountRow, L);
     count.符号类别 = static_cast<int16_t>(count.符号类别 + 1);
   }
   start.符号类别 = 19;
@@ -69,7 +69,7 @@ void SetVoiceClef(int32_t column, int32_t /*row*/, int32_t line) {
         // The page pass takes the voice's sound from entry 0: the key goes
         // there too, or the voice would sound key 0.
         initial.Instrument[static_cast<size_t>(v)] = 35;
-        for (int r = -3; r <= 44; ++r) initial.Drum[static_cast<size_t>(r + 3)][static_cast<size_t>(v)] = DrumMap(v, r);
+        for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) initial.Drum[static_cast<size_t>(r + 3)][static_cast<size_t>(v)] = DrumMap(v, r);
       }
     } else if (v <= 15) {
       Sz(kDrumFlagBase + v) = 0;

@@ -48,12 +48,12 @@ void UnmarkBlock() {
   ClearCopyMarks();
 }
 
-bool LineInGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, 46, line); }
+bool LineInGrid(int line) { return line >= 0 && Cells.Contains(FirstColumn, kCountRow, line); }
 
 // The grid lines written by a conversion are empty or hold what the
 // conversion itself put there; the counts only grow.
 void AddToCount(int column, int line, int amount) {
-  ScoreCell& count = Cells(column, 46, line);
+  ScoreCell& count = Cells(column, kCountRow, line);
   count.符号类别 = static_cast<int16_t>(count.符号类别 + amount);
 }
 
@@ -68,16 +68,16 @@ void ShiftRows(int line, int step) {
     OpenStepAtFirstChange();
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
       if (grid(c, leaving, line).符号类别 != 0) {
-        SaveBeforeChange(c, 46, line);
+        SaveBeforeChange(c, kCountRow, line);
         AddToCount(c, line, -1);
       }
       if (step < 0) {
-        for (int r = -3; r <= 44; ++r) {
+        for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
           PutCell(c, r - 1, line, PackCell(grid(c, r, line)));
           EmptyCell(c, r, line);
         }
       } else {
-        for (int r = 43; r >= -3; --r) {
+        for (int r = kBottomPitchRow - 1; r >= kTopPitchRow; --r) {
           PutCell(c, r + 1, line, PackCell(grid(c, r, line)));
           EmptyCell(c, r, line);
         }
@@ -129,12 +129,12 @@ void ConvertVoiceCount(float oldCount, float newCount) {
       const int target = to * s + voice;
       const bool bottom = voice == from - 1;
       for (int c = ColumnsPerRow; c >= FirstColumn; --c) {
-        if (grid(c, 46, line).符号类别 == 0) continue;
+        if (grid(c, kCountRow, line).符号类别 == 0) continue;
         // The added voices take the bottom voice's bar lines.
-        if (bottom && grid(c, 45, line).符号类别 != 0) {
-          const PackedCell bar = PackCell(grid(c, 45, line));
+        if (bottom && grid(c, kBarRow, line).符号类别 != 0) {
+          const PackedCell bar = PackCell(grid(c, kBarRow, line));
           for (int added = to * s + from; added <= newSystemEnd; ++added) {
-            CopyEditedFields(Cells(c, 45, added), bar);
+            CopyEditedFields(Cells(c, kBarRow, added), bar);
             AddToCount(c, added, 1);
           }
         }
@@ -200,10 +200,10 @@ void ClearBarLines() {
   OpenStepAtFirstChange();
   for (int line = 0; line <= last && LineInGrid(line); ++line) {
     for (int c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-      if (grid(c, 46, line).符号类别 == 0 || grid(c, 45, line).符号类别 == 0) continue;
-      SaveBeforeChange(c, 45, line);
-      SaveBeforeChange(c, 46, line);
-      ScoreCell& bar = Cells(c, 45, line);
+      if (grid(c, kCountRow, line).符号类别 == 0 || grid(c, kBarRow, line).符号类别 == 0) continue;
+      SaveBeforeChange(c, kBarRow, line);
+      SaveBeforeChange(c, kCountRow, line);
+      ScoreCell& bar = Cells(c, kBarRow, line);
       bar.符号类别 = 0;
       bar.文本串.clear();
       AddToCount(c, line, -1);

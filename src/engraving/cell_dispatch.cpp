@@ -69,8 +69,8 @@ void SpreadBarCheck(uint8_t v) {
 
 // Velocity of the system-start cell: 2 marks a line left off paper.
 bool LineLeftOffPaper(int32_t line) {
-  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
-         Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
+  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, kBarRow, line) &&
+         Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void DispatchCell(int32_t code);
 // Handovers of the pass to the bar-line and clef drawings.
 void DrawBarLineCell();    // code 4
 void DrawLineStartCell();  // code 19, the line's clef and key
-void DrawBarKindCell();    // codes 241..252 of row 45
+void DrawBarKindCell();    // codes 241..252 of row kBarRow
 
 // Cell drawings that the text, palette and old-mark engravers provide (the
 // digits, staff notes, signs, code 20 and arc marks go to the staff and

@@ -39,8 +39,8 @@ int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
   int32_t count = 0;
   // Only stored cells can count, so the stored ones of the rows are visited,
   // top to bottom; a place outside the grid throws as reading it does.
-  Cells.Read(column, -3, line);
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  Cells.Read(column, kTopPitchRow, line);
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     const int r = at.Row;
     if (!CountsForVoice(cell, voice)) continue;
@@ -91,21 +91,21 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
   const ScoreCell& rest = Cells.Read(column, row, line);
   if (rest.音符头 != 2 || rest.增减时线 != 3) return 0;
   auto alone = [&](int32_t c) {
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44))
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
       if (at.Cell.符号类别 == 5 && at.Cell.共旋律号 == rest.共旋律号 && (c != column || at.Row != row)) return false;
     return true;
   };
   int32_t after = 0;
   for (int32_t c = column; c <= ColumnsPerRow && after == 0; ++c) {
-    if (!Cells.Contains(c, 45, line)) return 0;
-    if (c > column && IsBarLineCode(Cells.Read(c, 45, line).符号类别)) after = c;
+    if (!Cells.Contains(c, kBarRow, line)) return 0;
+    if (c > column && IsBarLineCode(Cells.Read(c, kBarRow, line).符号类别)) after = c;
     else if (!alone(c)) return 0;
   }
   if (after == 0) return 0;
   double left = XFromColumn(FirstNoteColumn, position) -
                 (XFromColumn(FirstNoteColumn + 1, position) - XFromColumn(FirstNoteColumn, position));
   for (int32_t c = column - 1; c >= FirstNoteColumn; --c) {
-    if (IsBarLineCode(Cells.Read(c, 45, line).符号类别)) {
+    if (IsBarLineCode(Cells.Read(c, kBarRow, line).符号类别)) {
       left = XFromColumn(c, position);
       break;
     }
@@ -118,7 +118,7 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     ScoreCell& cell = at.Cell;
     if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
   }
@@ -128,14 +128,14 @@ int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
 int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
   int32_t above = 0, below = 0;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     const int r = at.Row;
     if (!CountsForVoice(cell, voice) || cell.音符头 == 2) continue;
     if (r <= 23) above += 23 - r;
     else below += r - 23;
   }
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     ScoreCell& cell = at.Cell;
     if (!CountsForVoice(cell, voice) || cell.共组合标 != 0) continue;
     cell.共颠倒标 = below < above ? 1 : 0;
@@ -158,7 +158,7 @@ void KeepCellOnceState(int32_t column, int32_t row, int32_t line) {
   // by whatever reads it next.
   const int32_t voice = Cells.Read(column, row, line).共旋律号;
   if (voice >= 1 && voice <= 3) {
-    for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+    for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
       ScoreCell& cell = at.Cell;
       if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
     }

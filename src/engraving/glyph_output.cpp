@@ -92,7 +92,7 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
   if (displayRow >= -2 && displayRow <= 17) {
     first = 2 * std::abs(static_cast<int>(std::floor(-(displayRow + 1) / 2.0))) - 1;
     last = 17;
-  } else if (displayRow >= 29 && displayRow <= 44) {
+  } else if (displayRow >= 29 && displayRow <= kBottomPitchRow) {
     first = 29;
     last = 2 * static_cast<int>(std::floor((displayRow + 1) / 2.0));
   }

@@ -16,7 +16,7 @@
 #include "drawing/pass_cell.h"
 
 OldTupletRecord OldTupletState;
-VbArray<OldSpanRecords, -3, 46> OldTieTable;
+VbArray<OldSpanRecords, kTopPitchRow, kCountRow> OldTieTable;
 OldSpanRecords OldSpanTable34;
 OldSpanRecords OldSpanTable36;
 OldSpanRecords OldSpanTable38;
@@ -84,7 +84,7 @@ void Mirror(float& x1, float& r1, float x2, float r2) {
 // Empties a mark cell and lowers its column's count of occupied cells.
 void RemoveMark(int column, int row, int line) {
   ClearCell(column, row, line);
-  ScoreCell& count = Cells(column, 46, line);
+  ScoreCell& count = Cells(column, kCountRow, line);
   count.符号类别 = static_cast<int16_t>(count.符号类别 - 1);
   Sz(kScoreModified) = 1;  // the score has changed
 }

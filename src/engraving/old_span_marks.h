@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/score_grid.h"  // the row names
 #include "platform/vb_array.h"
 
 struct OldTupletRecord {
@@ -37,7 +38,7 @@ using OldSpanRecords = std::array<OldSpanRecord, 3>;
 
 extern OldTupletRecord OldTupletState;
 // One per row; a start's flag is 1 for a "延音头" text, 2 for a code-32 cell.
-extern VbArray<OldSpanRecords, -3, 46> OldTieTable;
+extern VbArray<OldSpanRecords, kTopPitchRow, kCountRow> OldTieTable;
 extern OldSpanRecords OldSpanTable34;
 extern OldSpanRecords OldSpanTable36;
 extern OldSpanRecords OldSpanTable38;

@@ -76,7 +76,7 @@ void Guarded(F&& step) {
   }
 }
 
-bool LineInGrid(int32_t line) { return Cells.Contains(FirstColumn, 5, line); }
+bool LineInGrid(int32_t line) { return Cells.Contains(FirstColumn, kLineStartRow, line); }
 
 }  // namespace
 
@@ -365,13 +365,13 @@ void InstrumentLabels() {
   const double parts = PartsPerSystem();
   if (!(Sz(kPlayRunFlag) == 0 || (Sz(kPlayRunFlag) == 1 && Sz(kFirstShown) / parts > 1))) return;
   const int32_t first = vb::CLng(Sz(kFirstShown));
-  if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMarkValues(FirstColumn, 45, 0, 1); });
+  if (LineMap(first) / parts < 1) Guarded([] { ApplyChangeMarkValues(FirstColumn, kBarRow, 0, 1); });
   const int32_t last = vb::CLng(Sz(kFirstShown) + VisibleLineCount() - 1);
   for (int32_t k = first; k <= last && k <= 1999; ++k) {
     int32_t line = LineMap(k);
     NameInk(InkKind::kLabel, k, 0, 0);
     if (line / parts < 1 && LineInGrid(line))
-      Guarded([&] { DrawInstrumentLabel(FirstColumn, 45, 0, PageOriginX, PageOriginY, k, line); });
+      Guarded([&] { DrawInstrumentLabel(FirstColumn, kBarRow, 0, PageOriginX, PageOriginY, k, line); });
   }
 }
 
@@ -382,9 +382,9 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
     int32_t line = LineMap(i);
     if (!LineInGrid(line)) continue;
     for (int32_t c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
-      if (Cells.Read(c, 47, line).符号类别 != 1) continue;
+      if (Cells.Read(c, kCopyMarkRow, line).符号类别 != 1) continue;
       double x = XFromColumn(c, i);
-      win.Line(x, YFromRowLine(11, i), x + NominalColumnWidth, YFromRowLine(44, i), win.ForeColor, true);
+      win.Line(x, YFromRowLine(11, i), x + NominalColumnWidth, YFromRowLine(kBottomPitchRow, i), win.ForeColor, true);
     }
   }
   win.ForeColor = kBlack;
@@ -491,7 +491,7 @@ bool PageDrawsWithWhatWasLeft(int32_t first, int32_t count) {
   for (int32_t i = first; i < first + count && i <= 1999; ++i) {
     const int32_t line = LineMap(i);
     if (!LineInGrid(line)) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn - 2, ColumnsPerRow - 1, -3, 45))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn - 2, ColumnsPerRow - 1, kTopPitchRow, kBarRow))
       if (DrawsWithWhatWasLeft(at.Cell, at.Row, line % parts)) return true;
   }
   return false;
@@ -526,9 +526,9 @@ bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t show
   const int voice = Cells.Read(column, row, line).共旋律号;
   for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
     if (NearTheBand(XFromColumn(c, shown), last, shown)) return true;
-    if (Cells.Read(c, 45, line).符号类别 != 0) return false;
-    if (c != FirstColumn && Cells.Read(c, 46, line).符号类别 == 0) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
+    if (Cells.Read(c, kBarRow, line).符号类别 != 0) return false;
+    if (c != FirstColumn && Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const ScoreCell& n = at.Cell;
       if (IsBeamableCode(n.符号类别) && n.共旋律号 == voice && n.共组合标 == 1) return false;
     }
@@ -578,7 +578,7 @@ double PlainColumnReach(int32_t c, int32_t line) {
   if (!CurrentPassSurface().atlasGlyphs || !GlyphRects.InRange(141)) return kNearReach;
   bool aside = false;
   int32_t lastRow = -100;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 44)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& n = at.Cell;
     if (n.符号类别 != 5) continue;
     // A sign of the column may move its chord right.
@@ -610,14 +610,14 @@ void DrawColumn(int32_t c) {
   Pass.Column = c;
   // The tempo mark is one item over the first line, whichever line draws it.
   NameInk(InkKind::kText, 0, FirstNoteColumn, 0);
-  if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, 45, line).Velocity == 2))
+  if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2))
     Guarded([&] { DrawTempoMark(shown, line); });
-  if (Cells.Read(c, 46, line).符号类别 != 0) {
+  if (Cells.Read(c, kCountRow, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
     // Near the band, plain beamed notes whose ink cannot reach the clip are
     // left out too (their column's reach is worked out when first needed).
     double reach = g_partial.skipping ? -1 : kNearReach;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, -3, 45)) {
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBarRow)) {
       const ScoreCell& cell = at.Cell;
       const int32_t r = at.Row;
       if (cell.符号类别 == 0) continue;
@@ -646,7 +646,7 @@ void DrawColumn(int32_t c) {
   Pass.Line = line;
   Pass.Shown = shown;
   NameInk(InkKind::kArc, shown, c, 0);
-  Guarded([&] { DrawOpenArcs(c, 46, shown); });
+  Guarded([&] { DrawOpenArcs(c, kCountRow, shown); });
 
   // The old code-34/35 span: an end without a start on this line is drawn
   // from the line start, and an open start is drawn to the line end.
@@ -770,9 +770,9 @@ uint64_t LineDrawing(int32_t line, int32_t shown) {
 // 0 for a group with a sign in its columns.
 uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t shown) {
   uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, shown)), XFromColumn(end, shown));
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, -3, 45)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, kTopPitchRow, kBarRow)) {
     const ScoreCell& cell = at.Cell;
-    if (at.Row == 45) {
+    if (at.Row == kBarRow) {
       h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (45 << 16) ^ (cell.符号类别 & 0xFFFF));
       continue;
     }
@@ -822,17 +822,17 @@ LineSpans SpansOfLine(int32_t line, int32_t shown) {
     starts = 0;
     counted = false;
   };
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, -3, 46)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, kTopPitchRow, kCountRow)) {
     const ScoreCell& cell = at.Cell;
     if (at.Column != column) {
       closeColumn();
       column = at.Column;
     }
-    if (at.Row == 45) {
+    if (at.Row == kBarRow) {
       if (cell.符号类别 != 0) lastBar = column;
       continue;
     }
-    if (at.Row == 46) {
+    if (at.Row == kCountRow) {
       counted = cell.符号类别 != 0;
       continue;
     }
@@ -992,19 +992,19 @@ void KeepShownSpans(int32_t first, int32_t count, bool partial) {
 
 void GiveLineItsStarts(int32_t line) {
   if (!LineInGrid(line)) return;
-  if (Cells.Read(FirstColumn, 5, line).符号类别 == 0) {
-    ScoreCell& start = Cells(FirstColumn, 5, line);
+  if (Cells.Read(FirstColumn, kLineStartRow, line).符号类别 == 0) {
+    ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
     start.符号类别 = 19;
     start.音符头 = 0;
     start.升降记号 = 0;
-    Cells(FirstColumn, 46, line).符号类别 += 1;
+    Cells(FirstColumn, kCountRow, line).符号类别 += 1;
   }
   // Written only where it is missing, so that a page leaves the bar rows as
   // they were.
-  const int16_t sys = Cells.Read(FirstColumn - 1, 45, line).符号类别;
+  const int16_t sys = Cells.Read(FirstColumn - 1, kBarRow, line).符号类别;
   if (sys != 252) {
-    if (sys == 0) Cells(FirstColumn - 1, 46, line).符号类别 += 1;
-    Cells(FirstColumn - 1, 45, line).符号类别 = 252;
+    if (sys == 0) Cells(FirstColumn - 1, kCountRow, line).符号类别 += 1;
+    Cells(FirstColumn - 1, kBarRow, line).符号类别 = 252;
   }
 }
 

@@ -27,7 +27,7 @@ void PrepareCell(const ScoreCell& cell);
 
 // Gives the line the two cells every drawn line opens with where they are
 // missing: the line-start cell (code 19 in row 5 of FirstColumn) and the
-// system-start bar (code 252 in row 45 of FirstColumn - 1), each counted in
+// system-start bar (code 252 in row kBarRow of FirstColumn - 1), each counted in
 // its column.
 void GiveLineItsStarts(int32_t line);
 

@@ -78,7 +78,7 @@ void DrawSlopedLinks(int32_t line) {
 
   // 1. The notes of the called column.
   Group g;
-  for (int32_t r = -3; r <= 44; ++r) {
+  for (int32_t r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     const int32_t code = Cells.Read(column, r, line).符号类别;
     if (code == -5 || code == -3 || code == -2) g.Add(column, r);
   }
@@ -88,12 +88,12 @@ void DrawSlopedLinks(int32_t line) {
   // 2. Back to the first note, at most 25 columns.
   bool foundFirst = false;
   for (int32_t j = column - 1; j >= column - kWalkColumns && j >= FirstColumn && !foundFirst; --j) {
-    if (Cells.Read(j, 46, line).符号类别 == 0 && j != FirstColumn) continue;
-    for (int32_t r = -3; r <= 44; ++r) {
+    if (Cells.Read(j, kCountRow, line).符号类别 == 0 && j != FirstColumn) continue;
+    for (int32_t r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
       const int32_t code = Cells.Read(j, r, line).符号类别;
       if (IsStopCode(code)) return;
-      if (j == FirstColumn && r == 44) {
-        g.Add(FirstColumn, 44);
+      if (j == FirstColumn && r == kBottomPitchRow) {
+        g.Add(FirstColumn, kBottomPitchRow);
         if (!foundFirst) g.firstNext = g.Newest() + 1;
         foundFirst = true;
       } else if (code == -5) {

@@ -53,7 +53,7 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   bool stopped = false;
   for (int j = column - 1; j >= column - kMaxBack && !stopped; --j) {
     if (j > ColumnsPerRow || j < FirstColumn) break;
-    if (Cells.Read(j, 46, L).符号类别 == 0 && j != FirstColumn) continue;
+    if (Cells.Read(j, kCountRow, L).符号类别 == 0 && j != FirstColumn) continue;
     const int code = Cells.Read(j, 23, L).符号类别;
     if (code == 2 || code == -2 || code == -1) {
       stopped = true;

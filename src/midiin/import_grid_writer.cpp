@@ -26,13 +26,11 @@ VbArray<int32_t, 0, 15> PartColumnPos;
 int32_t ImportCellColumn = 0, ImportCellLine = 0;
 int32_t ChordRowMark = 23;
 int32_t PrevNoteColumn = 0, PrevNoteLine = 0;
-VbArray<int32_t, -3, 44> OpenTieIds;
+VbArray<int32_t, kTopPitchRow, kBottomPitchRow> OpenTieIds;
 bool ImportCutShort = false;
 
 namespace {
 
-constexpr int kTopRow = -3;
-constexpr int kBottomRow = 44;
 constexpr int kMiddleRow = 23;
 constexpr int kStaffNote = 5;
 constexpr int kBarLine = 4;
@@ -55,7 +53,7 @@ RowPitchTable g_keyedLookup, g_plainLookup;
 // row's plain pitch: the player gives it to every later note of the row up
 // to the bar line. kNoSign where the key signature holds.
 constexpr int32_t kNoSign = 99;
-VbArray<int32_t, -3, 44> g_barSigns;
+VbArray<int32_t, kTopPitchRow, kBottomPitchRow> g_barSigns;
 // True once a sign was carried since the bar began.
 bool g_barHasSigns = false;
 
@@ -67,7 +65,7 @@ void ClearBarSigns() {
 // The written pitch on each row of a note column; -1 where none is. The
 // rows set are listed, so that emptying the column touches only them.
 struct ColumnPitches {
-  VbArray<int32_t, -3, 44> pitch;
+  VbArray<int32_t, kTopPitchRow, kBottomPitchRow> pitch;
   std::array<int8_t, 48> rows{};
   int count = 0;
 
@@ -198,7 +196,7 @@ int g_plannedCount = 0;
 // How far a sign takes the pitch from the row's plain pitch (0 none or a
 // natural, 1 a sharp or flat, 2 a double sign); 3 where no sign can.
 int SignSize(int32_t row, int32_t pitch) {
-  if (row < -1 || row > kBottomRow || !SignCanGive(row, pitch)) return 3;
+  if (row < -1 || row > kBottomPitchRow || !SignCanGive(row, pitch)) return 3;
   return std::abs(pitch - g_plainRows.PitchByRow(row));
 }
 
@@ -222,10 +220,10 @@ void PlanChordRows(MidiNode x, int clef, int column, int line) {
   if (count < 2) return;  // a single note keeps the row of its key
   std::sort(keys.begin(), keys.begin() + count);
   // The key planned on each row.
-  VbArray<int32_t, -3, 44> onRow;
+  VbArray<int32_t, kTopPitchRow, kBottomPitchRow> onRow;
   onRow.Fill(-1);
   auto freeRow = [&](int32_t r) {
-    return r >= -1 && r <= kBottomRow && onRow(r) < 0 && Look(column, r, line).符号类别 == 0;
+    return r >= -1 && r <= kBottomPitchRow && onRow(r) < 0 && Look(column, r, line).符号类别 == 0;
   };
   for (int i = 0; i < count; ++i) {
     const int key = keys[static_cast<size_t>(i)];
@@ -261,7 +259,7 @@ int32_t NeighbourRowFor(int32_t row, int32_t pitch, int32_t other, int column, i
   int bestSign = 3;
   const int32_t tries[2] = {pitch > other ? row - 1 : row + 1, pitch > other ? row + 1 : row - 1};
   for (int32_t r : tries) {
-    if (r < -1 || r > kBottomRow || (*g_column)(r) >= 0 || Look(column, r, line).符号类别 != 0 || !SignCanGive(r, pitch))
+    if (r < -1 || r > kBottomPitchRow || (*g_column)(r) >= 0 || Look(column, r, line).符号类别 != 0 || !SignCanGive(r, pitch))
       continue;
     const int sign = std::abs(pitch - g_plainRows.PitchByRow(r));
     if (sign < bestSign) {
@@ -313,7 +311,7 @@ void LabelTie(int column, int row, int line, bool end, bool start) {
 // no length written there before is completed); with tieStart each starts
 // a tie.
 void CompleteChord(int column, int line, int value, int dots, bool tieStart) {
-  for (int j = kTopRow; j <= kBottomRow; ++j) {
+  for (int j = kTopPitchRow; j <= kBottomPitchRow; ++j) {
     if (Look(column, j, line).符号类别 != kStaffNote) continue;
     ScoreCell& x = Cells(column, j, line);
     x.增减时线 = static_cast<uint8_t>(value);
@@ -413,7 +411,7 @@ void WriteImportedNote(int t) {
     // The whole chord of the previous note column goes on, each note with
     // the sign its pitch needs in this bar.
     bool ownRowLabelled = false;
-    for (int i = kTopRow; i <= kBottomRow; ++i) {
+    for (int i = kTopPitchRow; i <= kBottomPitchRow; ++i) {
       const ScoreCell& before = Look(PrevNoteColumn, i, PrevNoteLine);
       if (before.符号类别 == 0 || before.增减时线 == 0) continue;
       const int16_t code = before.符号类别;
@@ -536,7 +534,7 @@ constexpr int kSignRows = 6;
 // The columns of signs the chord of a column takes before its heads.
 int SignColumns(int column, int line) {
   std::vector<std::vector<int>> columns;
-  for (int r = kTopRow; r <= kBottomRow; ++r) {
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     const ScoreCell& x = Look(column, r, line);
     if (x.符号类别 != kStaffNote || x.音符头 == 2 || x.升降记号 == 0) continue;
     size_t k = 0;
@@ -554,7 +552,7 @@ int SignColumns(int column, int line) {
 void MeasureRoom(const WrittenColumn& w) {
   int left = SignColumns(w.column, w.line), right = 0;
   bool headLeft = false;
-  for (int r = kTopRow; r <= kBottomRow; ++r) {
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     const ScoreCell& x = Look(w.column, r, w.line);
     if (x.符号类别 != kStaffNote) continue;
     if (x.附点音符 != 0) right = 1;

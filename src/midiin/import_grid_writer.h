@@ -3,11 +3,12 @@
 // lies beyond the staff's rows), chords in one column, rests on the middle
 // line, a column of its own for every bar line, ties labelled as arcs and
 // beamed groups marked. Every note, rest and bar line gets a column of its
-// own, and each column's count in row 46 is the number of its occupied cells.
+// own, and each column's count in row kCountRow is the number of its occupied cells.
 #pragma once
 
 #include <cstdint>
 
+#include "model/score_grid.h"  // the row names
 #include "platform/vb_array.h"
 
 // Running column position of each part.
@@ -20,7 +21,7 @@ extern int32_t ChordRowMark;
 // Column and line of the last note with a length.
 extern int32_t PrevNoteColumn, PrevNoteLine;
 // The arc ID of the tie last started on each row.
-extern VbArray<int32_t, -3, 44> OpenTieIds;
+extern VbArray<int32_t, kTopPitchRow, kBottomPitchRow> OpenTieIds;
 // Set when a part reached the last line a score may have; writing stopped
 // there.
 extern bool ImportCutShort;

@@ -6,14 +6,14 @@
 // Index in Sz of the numbering pass's running count.
 inline constexpr int kRunningBarNumber = 1137;  // the running bar number of the numbering pass
 
-// Writes the start mark and the bar numbers (row 45 Duration, counted on from
+// Writes the start mark and the bar numbers (row kBarRow Duration, counted on from
 // Sz(kRunningBarNumber)) and links each bar without a change mark of its own to
 // the entry in force.
 void NumberBars();
 
 // The bar numbers as the page pass wants them before every page: NumberBars
 // counted from 0 (Sz(kRunningBarNumber) = 0 first), run only when something it
-// reads has changed since it last ran here: rows 45 and 46 of the grid
+// reads has changed since it last ran here: rows kBarRow and kCountRow of the grid
 // (Cells.BarRowsRevision), the change-mark table, the voices per system
 // Sz(kVoices), the last line Sz(kLastLineIndex) or the grid's bounds. Otherwise
 // everything stands as that run left it, and Sz(kRunningBarNumber) gets back

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kFirstPitchRow = -3;
-constexpr int kLastPitchRow = 44;
-
 // Digits of numbered notation (-1, 1, 2, 3) and staff notes (5).
 bool IsNoteLike(int code) { return code == -1 || code == 1 || code == 2 || code == 3 || code == 5; }
 
@@ -44,20 +41,20 @@ int DurationMarkValueCode(int markCode) {
 }
 
 bool ColumnHasNote(int column, int line) {
-  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r)
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
     if (IsNoteLike(Cells.Read(column, r, line).符号类别)) return true;
   return false;
 }
 
 bool LineHoldsContent(int line) {
   if (LineTexts.InRange(line) && !LineTexts(line).empty()) return true;
-  if (!Cells.Contains(FirstColumn, 5, line)) return false;
-  for (const GridPlace& at : Cells.Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), kFirstRow, 45)) {
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return false;
+  for (const GridPlace& at : Cells.Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi(), kFirstRow, kBarRow)) {
     const int code = at.Cell.符号类别;
     if (code == 0) continue;
     if (code == 19 && at.Column == FirstColumn && at.Row == 5) continue;
-    if (code == 252 && at.Column == FirstColumn - 1 && at.Row == 45) continue;
-    if (code == 4 && at.Row == 45) continue;
+    if (code == 252 && at.Column == FirstColumn - 1 && at.Row == kBarRow) continue;
+    if (code == 4 && at.Row == kBarRow) continue;
     return true;
   }
   return false;
@@ -66,15 +63,15 @@ bool LineHoldsContent(int line) {
 int CountMelodyNotes(int column, int line, int melody) {
   // Only stored cells can count; a place outside the grid throws as reading
   // it does.
-  Cells.Read(column, kFirstPitchRow, line);
+  Cells.Read(column, kTopPitchRow, line);
   int count = 0;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kFirstPitchRow, kLastPitchRow))
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
     if (IsNoteLike(at.Cell.符号类别) && at.Cell.共旋律号 == melody) ++count;
   return count;
 }
 
 void SetColumnNoteValue(int column, int /*row*/, int line, int melody, int valueCode, int dots) {
-  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     if (!IsNoteLike(Cells.Read(column, r, line).符号类别) || Cells.Read(column, r, line).共旋律号 != melody)
       continue;
     SaveCellForUndo(column, r, line);

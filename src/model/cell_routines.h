@@ -27,8 +27,8 @@ int DurationMarkValueCode(int markCode);
 bool ColumnHasNote(int column, int line);
 // True when the line holds something a page shows: a lyric text or a cell
 // other than the line-start cell (code 19 in row 5 of FirstColumn) and the
-// system-start bar (code 252 in row 45 of FirstColumn - 1), which every
-// drawn line is given, and the plain bar lines (code 4 in row 45) that every
+// system-start bar (code 252 in row kBarRow of FirstColumn - 1), which every
+// drawn line is given, and the plain bar lines (code 4 in row kBarRow) that every
 // line of a new score is given.
 bool LineHoldsContent(int line);
 // Note-like cells in rows -3..44 of the column with exactly this melody number.
@@ -61,7 +61,7 @@ bool SameEditedFields(const A& a, const B& b) {
 }
 
 // Empties the edited fields of a cell; compiled values and the column's
-// row-46 count stay as they are.
+// kCountRow count stay as they are.
 void ClearCell(int column, int row, int line);
 // Copies the symbol fields of the source cell onto the target cell; the
 // target keeps its yingl, its stem flip and all other fields.

@@ -11,7 +11,7 @@ int32_t PrintCompileFlag = 0;
 
 int32_t ApplyChangeMarkValues(int32_t column, int32_t row, int32_t line, int32_t mode) {
   if (!Cells.Contains(column, row, line)) return 0;
-  if (column == FirstColumn && row == 45 && line == 0 && Cells.Read(column, row, line).Duration != 0)
+  if (column == FirstColumn && row == kBarRow && line == 0 && Cells.Read(column, row, line).Duration != 0)
     Cells(column, row, line).Duration = 0;
   const ScoreCell& cell = Cells.Read(column, row, line);
   // A bar number outside the table (more bars than entries, or a damaged

@@ -11,7 +11,7 @@
 extern int32_t PrintCompileFlag;
 
 // Copies the change mark of the bar whose number stands in the cell's
-// Duration (the cell at FirstColumn, row 45, line 0 always names bar 0) into
+// Duration (the cell at FirstColumn, row kBarRow, line 0 always names bar 0) into
 // Sz when the entry is in use, and returns 1; else returns 0. Mode 3 copies
 // the voices 0 .. line Mod Sz(kVoices), every other mode all voices. Nothing is
 // sent: the player's mode 0, which also sends the programs, is

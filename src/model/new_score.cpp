@@ -48,7 +48,7 @@ void InitDrumMap() {
   static const uint8_t kStaffKeys[17] = {49, 59, 51, 42, 50, 48, 47, 38, 45,
                                          43, 41, 36, 44, 77, 56, 33, 57};
   for (int v = 0; v <= 16; ++v) {
-    for (int row = -3; row <= 44; ++row) DrumMap(v, row) = 35;
+    for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row) DrumMap(v, row) = 35;
     for (int row = 15; row <= 31; ++row) DrumMap(v, row) = kStaffKeys[row - 15];
   }
 }
@@ -89,7 +89,7 @@ void BuildInitialChangeMark() {
     m.DrumFlag[k] = vb::CLng(Sz(kDrumFlagBase + i));
     m.Volume[k] = vb::CLng(Sz(kVoiceVolumeBase + i));
     m.GroupKind[k] = vb::CLng(Sz(kGroupKindBase + i));
-    for (int row = -3; row <= 44; ++row) m.Drum[static_cast<size_t>(row + 3)][k] = DrumMap(i, row);
+    for (int row = kTopPitchRow; row <= kBottomPitchRow; ++row) m.Drum[static_cast<size_t>(row + 3)][k] = DrumMap(i, row);
   }
 }
 

@@ -53,7 +53,7 @@ int16_t OldModeToFlipMark(int16_t mode) {
 
 int OldRowToRow(int row) {
   if (row < 34) return row + 1;
-  if (row == 35) return 45;
+  if (row == 35) return kBarRow;
   return row;
 }
 
@@ -135,11 +135,11 @@ OldReadResult ReadOldScoreFile(const std::string& path) {
       const int l = in.ReadInteger();
       if (a >= kOldColumnsPerRow) continue;
       if (l > line) {
-        ScoreCell& lineStart = Cells(FirstColumn, 5, line);
+        ScoreCell& lineStart = Cells(FirstColumn, kLineStartRow, line);
         lineStart.符号类别 = 19;
         lineStart.音符头 = static_cast<uint8_t>(pendingClef);
         lineStart.升降记号 = static_cast<int16_t>(pendingKey);
-        Cells(FirstColumn, 46, line).符号类别 += 1;
+        Cells(FirstColumn, kCountRow, line).符号类别 += 1;
         pendingClef = 0;
         pendingKey = 0;
         line = l;
@@ -177,7 +177,7 @@ OldReadResult ReadOldScoreFile(const std::string& path) {
       if (m == 20) x.音符头 = 2;
       x.yingl = static_cast<uint8_t>(c & 0xff);
       x.增减时线 = static_cast<uint8_t>((d & 0xff) * 3);
-      Cells(a, 46, l).符号类别 += 1;
+      Cells(a, kCountRow, l).符号类别 += 1;
     }
   } catch (const RecordError&) {
     return OldReadResult::Damaged;

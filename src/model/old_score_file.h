@@ -17,7 +17,7 @@ int16_t OldCodeToSymbol(int16_t mode);
 int16_t OldModeToGroupMark(int16_t mode);
 int16_t OldModeToFlipMark(int16_t mode);
 // The current row of an old row: rows below 34 move down by one, row 35 (the
-// bar lines) becomes 45, the others stay.
+// bar lines) becomes kBarRow, the others stay.
 int OldRowToRow(int row);
 
 // The converted score's path beside the old file: "Tvcv" before the final

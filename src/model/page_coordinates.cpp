@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kLineStartRow = 5;
-constexpr int kTopPitchRow = -3;
-constexpr int kBottomPitchRow = 44;
 
 int PartsPerSystem() { return vb::CInt(Sz(kVoices)); }
 

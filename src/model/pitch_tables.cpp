@@ -64,9 +64,6 @@ constexpr std::array<KeyName, 15> kKeyNames = {{{"bC", -1},
                                                 {"#C", 1},
                                                 {"C", 0}}};
 
-constexpr int kFirstPitchRow = -3;
-constexpr int kLastPitchRow = 44;
-
 }  // namespace
 
 int ClefStepOffset(int clef) {
@@ -118,7 +115,7 @@ void BuildRowPitchTable(RowPitchTable& table, int clef, int key, double baseOcta
   }
   const int a = ClefStepOffset(clef);
   const int32_t base = vb::CLng(12.0 * baseOctave + 68.0) + 56;
-  for (int r = kFirstPitchRow; r <= kLastPitchRow; ++r) {
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     const int n = r + a;  // never negative: a >= 8
     const int octave = n / 7;
     const int step = n % 7;  // 0 E, 1 D, 2 C, 3 B, 4 A, 5 G, 6 F
@@ -187,8 +184,8 @@ std::optional<int16_t> KeySigToTonic(int keySignature) {
 int32_t DegreeTonic(int keySignature) { return KeySigToTonic(std::clamp(keySignature, -7, 7)).value_or(0); }
 
 int32_t LineDegreeTonic(int line) {
-  if (!Cells.Contains(FirstColumn, 5, line)) return 0;
-  const ScoreCell& start = Cells.Read(FirstColumn, 5, line);
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
+  const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);
   return start.符号类别 == 19 ? DegreeTonic(start.升降记号) : 0;
 }
 
@@ -213,7 +210,7 @@ int32_t KeyNameToSemitone(std::string_view name) {
 }
 
 uint8_t MidiKeyToText(int keySignature, int line) {
-  ScoreCell& start = Cells(FirstColumn, 5, line);
+  ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
   if (keySignature >= -7 && keySignature <= 7) {
     const KeyEntry& k = kKeys[static_cast<size_t>(keySignature + 7)];
     if (MainSurface != nullptr) MainSurface->Print(k.label);
@@ -221,7 +218,7 @@ uint8_t MidiKeyToText(int keySignature, int line) {
   }
   // The line-start cell is counted once in its column, however many key
   // signatures a file holds.
-  if (start.符号类别 == 0) Cells(FirstColumn, 46, line).符号类别 += 1;
+  if (start.符号类别 == 0) Cells(FirstColumn, kCountRow, line).符号类别 += 1;
   start.符号类别 = 19;
   return start.音符头;
 }

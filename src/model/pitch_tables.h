@@ -1,6 +1,6 @@
 // Clefs, keys and pitches of a staff line.
 //
-// The line-start cell Cells(FirstColumn, 5, line) (code 19) holds the line's
+// The line-start cell Cells(FirstColumn, kLineStartRow, line) (code 19) holds the line's
 // clef code in 音符头 and its key signature in 升降记号 (sharps positive,
 // flats negative). A key is stated in four ways: key signature (-7..7), key
 // code (semitones of the major tonic above B-flat, 0..11), tonic offset
@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/score_grid.h"  // the row names
 #include "platform/vb_array.h"
 
 // Clef codes of the line-start cell's 音符头.
@@ -41,9 +42,9 @@ int ClefKeyShift(int clef);
 // Row of the k-th (1..7) sharp or flat of a key signature under a clef.
 int KeySignatureRows(int clef, int k, bool sharp);
 
-// Semitones that a key signature adds to each grid row -3..46; only rows
+// Semitones that a key signature adds to each grid row kTopPitchRow..kCountRow; only rows
 // 12..32 are ever written.
-using KeyRowAdjustTable = VbArray<int32_t, -3, 46>;
+using KeyRowAdjustTable = VbArray<int32_t, kTopPitchRow, kCountRow>;
 // Writes value into every octave of row that lies within rows 12..32.
 void SetKeyAdjust(KeyRowAdjustTable& keyRowAdjust, int row, int value);
 // Clears the table and applies the key signature under the clef (a key
@@ -105,7 +106,7 @@ int32_t DegreeKey(int32_t degreeSemitones, int32_t shiftSemitones, int32_t tonic
 // For a key signature -7..7 prints its label ("1=bB") on the main window at its
 // current text position and stores the key code in the line-start cell's
 // 音符头; in every case marks the cell as a line start (code 19) and counts it
-// in row 46. Returns the byte now in 音符头.
+// in row kCountRow. Returns the byte now in 音符头.
 uint8_t MidiKeyToText(int keySignature, int line);
 
 // The last clef-zone mark of the older layout (14, 15, 123, 8 or 9) found in

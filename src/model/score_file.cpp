@@ -452,7 +452,7 @@ std::string BuildScoreText(size_t* lost) {
 
   // A last line past the grid's lines is a broken state, not written.
   if (lastLine > Cells.LineHi()) throw std::out_of_range("last line outside the grid");
-  for (const GridPlace& at : Cells.Occupied(0, lastLine, FirstColumn, ColumnsPerRow - 1, -3, 45)) {
+  for (const GridPlace& at : Cells.Occupied(0, lastLine, FirstColumn, ColumnsPerRow - 1, kTopPitchRow, kBarRow)) {
     const ScoreCell& x = at.Cell;
     if (x.符号类别 == 0) continue;
     w.Integers({at.Column, at.Row, x.yingl, x.音符头, x.符号类别, at.Line});
@@ -652,7 +652,7 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
   for (int k = 0; k <= lastLine; ++k) s.lyrics.push_back(in.ReadText());
 
   // Cells up to the end of the file, checked against the grid as it will be
-  // after the resize, counting each column's cells for row 46.
+  // after the resize, counting each column's cells for row kCountRow.
   const int colLo = Cells.ColumnLo(), colHi = Cells.ColumnHi();
   const int lineHi = lastLine + 17;
   Require(colHi >= colLo, "no grid to read into");
@@ -785,11 +785,11 @@ void CommitScore(LoadedScore& s) {
   for (int v = 0; v <= 15; ++v) Sz(kPanBase + v) = s.pan[static_cast<size_t>(v)];
   for (int k = 0; k < static_cast<int>(s.lyrics.size()); ++k) LineTexts(k) = std::move(s.lyrics[static_cast<size_t>(k)]);
 
-  // Row 46 counts each column's occupied cells of rows -4..45. A cell the
-  // file writes twice, an empty cell or a row-45 note that moves onto a
-  // row-44 cell changes the count only by what the column gains or loses; a
-  // file that writes row 46 itself has those columns counted afresh.
-  auto occupied = [](int row, const ScoreCell& c) { return row <= 45 && c.符号类别 != 0 ? 1 : 0; };
+  // Row kCountRow counts each column's occupied cells of rows kFirstRow..kBarRow. A cell the
+  // file writes twice, an empty cell or a kBarRow note that moves onto a
+  // kBottomPitchRow cell changes the count only by what the column gains or loses; a
+  // file that writes row kCountRow itself has those columns counted afresh.
+  auto occupied = [](int row, const ScoreCell& c) { return row <= kBarRow && c.符号类别 != 0 ? 1 : 0; };
   std::vector<std::pair<int, int>> recount;  // (line, column)
   for (LoadedCell& lc : s.cells) {
     ScoreCell& x = Cells(lc.column, lc.row, lc.line);
@@ -803,22 +803,22 @@ void CommitScore(LoadedScore& s) {
     }
     if (!x.文本串.empty() && CanCarryArcLabel(x.符号类别))
       ArcIdCounter = std::max(ArcIdCounter, LargestArcId(x.文本串.str()));
-    if (lc.row == 45 && !IsBarLineCode(x.符号类别)) {
-      ScoreCell& below = Cells(lc.column, 44, lc.line);
-      gained -= occupied(44, below);
+    if (lc.row == kBarRow && !IsBarLineCode(x.符号类别)) {
+      ScoreCell& below = Cells(lc.column, kBottomPitchRow, lc.line);
+      gained -= occupied(kBottomPitchRow, below);
       below.符号类别 = x.符号类别;
-      gained += occupied(44, below);
+      gained += occupied(kBottomPitchRow, below);
       x.符号类别 = 0;
     }
     gained += occupied(lc.row, x);
-    if (lc.row == 46) recount.emplace_back(lc.line, lc.column);
-    int16_t& count = Cells(lc.column, 46, lc.line).符号类别;
+    if (lc.row == kCountRow) recount.emplace_back(lc.line, lc.column);
+    int16_t& count = Cells(lc.column, kCountRow, lc.line).符号类别;
     count = static_cast<int16_t>(std::clamp(count + gained, 0, 32767));
   }
   for (const auto& [line, column] : recount) {
     int cells = 0;
-    for (const GridPlace& at : Cells.Occupied(line, line, column, column, kFirstRow, 45)) cells += occupied(at.Row, at.Cell);
-    Cells(column, 46, line).符号类别 = static_cast<int16_t>(cells);
+    for (const GridPlace& at : Cells.Occupied(line, line, column, column, kFirstRow, kBarRow)) cells += occupied(at.Row, at.Cell);
+    Cells(column, kCountRow, line).符号类别 = static_cast<int16_t>(cells);
   }
 }
 

@@ -20,10 +20,11 @@
 //    same column, a later column or line), and not when it lies behind.
 //  - Both accessors check the bounds and throw std::out_of_range outside
 //    them, as before; Contains tells whether a place is inside.
-//  - BarRowsRevision() changes whenever rows 45 or 46 (bar lines and the
-//    columns' counts) may have been written: by Cells(c, 45 or 46, l), by a
-//    visit of Occupied on the grid that may write (its rows reaching 45 or
-//    46), or by the grid being made, resized or replaced. A visit through the
+//  - BarRowsRevision() changes whenever rows kBarRow or kCountRow (bar
+//    lines and the columns' counts) may have been written: by Cells(c,
+//    kBarRow or kCountRow, l), by a visit of Occupied on the grid that may
+//    write (its rows reaching kBarRow or kCountRow), or by the grid being
+//    made, resized or replaced. A visit through the
 //    const grid (std::as_const(Cells).Occupied(...)) is for reading only and
 //    changes nothing. What is worked out from those rows alone (the bar
 //    numbers) is worked out again only when it changes.
@@ -195,10 +196,17 @@ constexpr int kFirstRow = -4;
 constexpr int kLastRow = 57;
 constexpr int kFirstLine = -15;
 constexpr int kMaxLastLine = 1981;  // last score line a score may reach
-// The bar-line row (bar lines and their marks) and the row below it that
-// counts each column's occupied cells of rows -4..45.
+// The rows that hold notes and rests (the pitch rows), the bar-line row
+// (bar lines and their marks) and the row below it that counts each
+// column's occupied cells of rows kFirstRow..kBarRow.
+constexpr int kTopPitchRow = -3;
+constexpr int kBottomPitchRow = 44;
 constexpr int kBarRow = 45;
 constexpr int kCountRow = 46;
+// The row of the line-start cell (clef, key signature; code 19) in
+// FirstColumn, and the row that marks the columns a block copy took.
+constexpr int kLineStartRow = 5;
+constexpr int kCopyMarkRow = 47;
 
 // The cell an empty place reads as.
 inline const ScoreCell kEmptyCell{};
@@ -269,7 +277,7 @@ class ScoreGrid {
   int LineHi() const { return lineHi_; }
   // Cells that have storage now.
   size_t StoredCells() const { return used_ - free_.size(); }
-  // Changes whenever rows 45 or 46 may have been written (see above).
+  // Changes whenever rows kBarRow or kCountRow may have been written (see above).
   uint64_t BarRowsRevision() const { return barRows_; }
 
   // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/score_grid.h"
+
 ChangeMarkStore ChangeMarkTable;
 
 namespace {
@@ -70,7 +72,7 @@ PartStateEntry& PartStateTableType::operator()(int kind, int number, int block, 
 void PartStateTableType::Clear() { Entries.fill(PartStateEntry{}); }
 
 uint8_t& DrumMapTable::operator()(int voice, int row) {
-  if (voice < 0 || voice > 20 || row < -3 || row > 44)
+  if (voice < 0 || voice > 20 || row < kTopPitchRow || row > kBottomPitchRow)
     throw std::out_of_range("drum-map index outside the table");
   return Keys[static_cast<size_t>((row + 3) * 21 + voice)];
 }

@@ -278,8 +278,8 @@ double NotesEdge(int first, int last, int line, int position, int side) {
   first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
   last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
   for (int c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const ScoreCell& cell = at.Cell;
       const double y = YFromRowLine(at.Row, position);
       const int code = cell.符号类别;
@@ -352,7 +352,7 @@ int CountTupletNotes(int startColumn, int endColumn, int line) {
   const int to = std::min(endColumn, Cells.ColumnHi());
   int n = 0;
   for (int c = from; c <= to; ++c) {
-    for (int r = -3; r <= 44; ++r) {
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
       if (IsTupletNoteCode(Cells.Read(c, r, line).符号类别)) {
         ++n;
         break;
@@ -448,7 +448,7 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
 }
 
 void DrawOpenArcs(int column, int row, int displayPosition) {
-  if (column + 1 == ColumnsPerRow && row == 46) DrawRemainingArcs(displayPosition);
+  if (column + 1 == ColumnsPerRow && row == kCountRow) DrawRemainingArcs(displayPosition);
 }
 
 void DrawRemainingArcs(int displayPosition) {

@@ -38,7 +38,7 @@ void RememberArcStart(int column, int row, int line, int id, int displayPosition
 // Closes an arc at its end cell and draws it.
 void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, std::string_view mark,
                   std::string_view direction, float a1, float r1, float a2, float r2);
-// Run after each drawn column; at row 46 of the column before ColumnsPerRow
+// Run after each drawn column; at row kCountRow of the column before ColumnsPerRow
 // it draws every arc still open to the right edge.
 void DrawOpenArcs(int column, int row, int displayPosition);
 // Draws every open arc of the table out to the line end and closes it.

@@ -1,5 +1,5 @@
 // Bar lines, repeat signs and system starts. The renderer hands every
-// row-45 bar cell to DrawBarLine in display order; a bar of staves joined
+// kBarRow bar cell to DrawBarLine in display order; a bar of staves joined
 // by a bracket or brace is drawn once, at the last staff of its run, from
 // the top recorded at the run's first staff.
 #pragma once

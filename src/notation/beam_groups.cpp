@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kTopPitchRow = -3;
-constexpr int kBottomPitchRow = 44;
 constexpr int kBlackHead = 141;
 constexpr int kFixedRowsStyle = 6;
 constexpr float kMaxSlope = 0.8f;
@@ -229,8 +227,8 @@ int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int3
     if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && !add(column, at.Row)) return 1;
   }
   for (int c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (Cells.Read(c, 45, GroupLine).符号类别 != 0) return 1;
-    if (c != FirstColumn && Cells.Read(c, 46, GroupLine).符号类别 == 0) continue;
+    if (Cells.Read(c, kBarRow, GroupLine).符号类别 != 0) return 1;
+    if (c != FirstColumn && Cells.Read(c, kCountRow, GroupLine).符号类别 == 0) continue;
     bool start = false;
     // The first column's bottom row counts as a note of the group whatever
     // it holds, after the rows above it.
@@ -259,9 +257,9 @@ int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int3
 std::optional<int32_t> BeamGroupFirstColumn(int32_t column, int32_t row, int32_t line) {
   const int voice = Cells.Read(column, row, line).共旋律号;
   for (int c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (Cells.Read(c, 45, line).符号类别 != 0) return std::nullopt;
+    if (Cells.Read(c, kBarRow, line).符号类别 != 0) return std::nullopt;
     if (c == FirstColumn) return c;
-    if (Cells.Read(c, 46, line).符号类别 == 0) continue;
+    if (Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const ScoreCell& cell = at.Cell;
       if (IsBeamableCode(cell.符号类别) && cell.共旋律号 == voice && cell.共组合标 == 1) return c;

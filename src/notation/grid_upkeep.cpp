@@ -25,17 +25,17 @@ int32_t PartOfLine(int32_t line) {
   return line % parts;
 }
 
-// True for the bar-line codes of row 45 (the system start included).
+// True for the bar-line codes of row kBarRow (the system start included).
 bool IsBarCode(int code) { return code == 4 || (code >= 241 && code <= 253); }
 
-// A column that holds a symbol: its count is set and row 45 is empty (a bar
-// line alone does not count), or a pitch row holds a cell, or row 45 holds
+// A column that holds a symbol: its count is set and row kBarRow is empty (a bar
+// line alone does not count), or a pitch row holds a cell, or row kBarRow holds
 // something other than a bar line.
 bool ColumnInUse(int32_t c, int32_t line) {
-  const int code45 = Cells.Read(c, 45, line).符号类别;
-  if (Cells.Read(c, 46, line).符号类别 != 0 && code45 == 0) return true;
-  if (code45 != 0 && !IsBarCode(code45)) return true;
-  for (int32_t r = -3; r <= 44; ++r)
+  const int barCode = Cells.Read(c, kBarRow, line).符号类别;
+  if (Cells.Read(c, kCountRow, line).符号类别 != 0 && barCode == 0) return true;
+  if (barCode != 0 && !IsBarCode(barCode)) return true;
+  for (int32_t r = kTopPitchRow; r <= kBottomPitchRow; ++r)
     if (Cells.Read(c, r, line).符号类别 != 0) return true;
   return false;
 }
@@ -43,7 +43,7 @@ bool ColumnInUse(int32_t c, int32_t line) {
 // A line holds symbols, or a lyric text that would be lost with it.
 bool LineInUse(int32_t line) {
   if (LineTexts.InRange(line) && !LineTexts(line).empty()) return true;
-  if (!Cells.Contains(FirstNoteColumn, 46, line)) return false;
+  if (!Cells.Contains(FirstNoteColumn, kCountRow, line)) return false;
   const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t c = FirstNoteColumn; c <= last; ++c)
     if (ColumnInUse(c, line)) return true;
@@ -118,16 +118,16 @@ void DeletePartFromSystems() {
     ++t;
     if (t == s) continue;
     // Places empty on both lines stay without storage.
-    for (const GridPlace& at : Cells.Occupied(t, t, FirstColumn, colLast, -3, kLastRow))
+    for (const GridPlace& at : Cells.Occupied(t, t, FirstColumn, colLast, kTopPitchRow, kLastRow))
       MoveCell(at.Cell, Cells.Read(at.Column, at.Row, s));
-    for (const GridPlace& at : Cells.Occupied(s, s, FirstColumn, colLast, -3, kLastRow))
+    for (const GridPlace& at : Cells.Occupied(s, s, FirstColumn, colLast, kTopPitchRow, kLastRow))
       MoveCell(Cells(at.Column, at.Row, t), at.Cell);
     if (LineTexts.InRange(s) && LineTexts.InRange(t)) LineTexts(t) = LineTexts(s);
     if (LineStyleTable.InRange(s) && LineStyleTable.InRange(t)) LineStyleTable(t) = LineStyleTable(s);
   }
   // 2. The lines freed at the end are emptied, so nothing shows twice.
   for (int32_t l = t + 1; l <= last; ++l) {
-    for (const GridPlace& at : Cells.Occupied(l, l, FirstColumn, colLast, -3, kLastRow))
+    for (const GridPlace& at : Cells.Occupied(l, l, FirstColumn, colLast, kTopPitchRow, kLastRow))
       MoveCell(at.Cell, kEmptyCell);
     if (LineTexts.InRange(l)) LineTexts(l).clear();
     if (LineStyleTable.InRange(l)) {
@@ -144,7 +144,7 @@ void DeletePartFromSystems() {
   for (int32_t base : {kInstrumentBase, kPlayStyleBase, kDrumFlagBase, kVoiceVolumeBase, kGroupKindBase})
     ShiftPast(d, 21, [base](int32_t p) -> Single& { return Sz(base + p); });
   for (int32_t p = d; p + 1 < 21; ++p)
-    for (int32_t row = -3; row <= 44; ++row) DrumMap(p, row) = DrumMap(p + 1, row);
+    for (int32_t row = kTopPitchRow; row <= kBottomPitchRow; ++row) DrumMap(p, row) = DrumMap(p + 1, row);
   for (int i = ChangeMarkTable.Lower; i <= ChangeMarkTable.Upper; ++i) {
     if (ChangeMarkTable.Read(i).Used != 1) continue;
     ChangeMark& m = ChangeMarkTable(i);
@@ -163,9 +163,9 @@ void SetupLineStarts(int16_t key) {
   for (int32_t l = 0; l <= last; ++l) {
     const int32_t part = PartOfLine(l);
     if (part < 0) return;
-    ScoreCell& start = Cells(FirstColumn, 5, l);
+    ScoreCell& start = Cells(FirstColumn, kLineStartRow, l);
     // The line-start cell is counted once in its column.
-    if (start.符号类别 == 0) Cells(FirstColumn, 46, l).符号类别 += 1;
+    if (start.符号类别 == 0) Cells(FirstColumn, kCountRow, l).符号类别 += 1;
     start.符号类别 = 19;
     start.音符头 = PartClefs.InRange(part) ? static_cast<uint8_t>(PartClefs(part) & 0xFF) : 0;
     start.升降记号 = key;
@@ -177,11 +177,11 @@ void RestoreLineStarts(int16_t code, int16_t key, int16_t count) {
   for (int32_t l = 0; l <= last; ++l) {
     const int32_t part = PartOfLine(l);
     if (part < 0) return;
-    ScoreCell& start = Cells(FirstColumn, 5, l);
+    ScoreCell& start = Cells(FirstColumn, kLineStartRow, l);
     start.符号类别 = code;
     start.音符头 = PartClefs.InRange(part) ? static_cast<uint8_t>(PartClefs(part) & 0xFF) : 0;
     start.升降记号 = key;
-    Cells(FirstColumn, 46, l).符号类别 = count;
+    Cells(FirstColumn, kCountRow, l).符号类别 = count;
   }
 }
 
@@ -198,7 +198,7 @@ void ConvertOldArcMarks() {
   const int32_t colLast = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t p = 0; p < parts; ++p)
     for (int32_t l = p; l <= p + Sz(kLastLineIndex) && l <= Cells.LineHi(); l += parts)
-      for (const GridPlace& at : Cells.Occupied(l, l, FirstNoteColumn, colLast, -3, 44)) {
+      for (const GridPlace& at : Cells.Occupied(l, l, FirstNoteColumn, colLast, kTopPitchRow, kBottomPitchRow)) {
         ScoreCell& cell = at.Cell;
         int32_t& tie = g_tieStart[static_cast<size_t>(at.Row + 3)];
         std::string mark;

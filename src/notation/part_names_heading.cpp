@@ -122,8 +122,8 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   first = std::max(first, Cells.ColumnLo());
   last = std::min(last, Cells.ColumnHi());
   for (int32_t c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, 46, line) || Cells.Read(c, 46, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, -3, 44)) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
       const double x = XFromColumn(c, position), y = YFromRowLine(at.Row, position);
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
@@ -164,7 +164,7 @@ void DrawScoreHeading() {
     const double bottom = (musicShown ? musicY : wordsY) + win->TextHeight("曲");
     const int32_t position = vb::CLng(Sz(kFirstShown));
     const int32_t line = LineMap.InRange(position) ? LineMap(position) : position;
-    if (Cells.Contains(FirstColumn, 5, line)) {
+    if (Cells.Contains(FirstColumn, kLineStartRow, line)) {
       const int32_t first = std::max(FirstNoteColumn, ColumnFromX(authorX, line) - 1);
       const int32_t last = std::min(ColumnsPerRow, ColumnFromX(authorX + width, line) + 1);
       const double lift = bottom + kAuthorClearance - MarksTop(first, last, line, position);

@@ -40,8 +40,8 @@ int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown)
 
 // The print mark of a line: 2 on its system-start cell leaves it off paper.
 bool LeftOffPaper(int32_t line) {
-  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, 45, line) &&
-         Cells.Read(FirstColumn - 1, 45, line).Velocity == 2;
+  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, kBarRow, line) &&
+         Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2;
 }
 
 void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
@@ -88,12 +88,12 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
   std::vector<std::vector<TwipsRect>> marks(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i) {
     const int32_t line = MapAt(first + i);
-    if (Cells.Contains(FirstColumn, 5, line)) marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
+    if (Cells.Contains(FirstColumn, kLineStartRow, line)) marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
   }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
       int32_t line = MapAt(first + i);
-      if (!Cells.Contains(FirstColumn, 5, line)) continue;
+      if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
       if (pass.paper && LeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
       NameInk(InkKind::kStaffLine, first + i, 0, k);

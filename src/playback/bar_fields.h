@@ -1,4 +1,4 @@
-// What the compilers leave in the bar-line cells of row 45 for the walkers.
+// What the compilers leave in the bar-line cells of row kBarRow for the walkers.
 //
 //   Duration  the bar number (the bar's ChangeMarkTable entry)
 //   Velocity  the bar-check flag (0 right, 1 wrong; 0 or 2 while printing)

@@ -105,7 +105,7 @@ void ApplyInitialMidiSettings(int32_t keepPrograms) {
     if (PrintCompileFlag != 1) Sz(kDrumFlagBase + v) = static_cast<Single>(m.DrumFlag[i]);
     Sz(kPlayStyleBase + v) = static_cast<Single>(m.PlayStyle[i]);
     Sz(kVoiceVolumeBase + v) = static_cast<Single>(m.Volume[i]);
-    for (int r = -3; r <= 44; ++r) DrumMap(v, r) = m.Drum[static_cast<size_t>(r + 3)][i];
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) DrumMap(v, r) = m.Drum[static_cast<size_t>(r + 3)][i];
   }
   if (keepPrograms == 0) SetupChannels(1);
 }

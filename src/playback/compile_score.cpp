@@ -67,7 +67,7 @@ void AccidentalSignStep(ScoreCompiler& c, int code, int column, int row) {
     }
     if (key)
       for (int r = row - 21; r <= row + 21; r += 7)
-        if (r >= -3 && r <= 44) (*key)(r) = 1;
+        if (r >= kTopPitchRow && r <= kBottomPitchRow) (*key)(r) = 1;
     return;
   }
   if (!RowFlags::InRange(row)) return;
@@ -183,7 +183,7 @@ bool IsCompiledNoteCode(int code) { return code == 5 || IsDegreeCode(code); }
 void ScanColumnMarksIn(ScoreCompiler& c, int column, int row, int line) {
   CompilerState& s = c.State;
   if (row != 0 && row != kBarRow) return;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     const int r = at.Row;
     if (row == 0) {
@@ -219,7 +219,7 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
     s.RestartRequested = false;
     for (int column = FirstColumn; column <= ColumnsPerRow - 1 && !s.RestartRequested; ++column) {
       if (Cells.Read(column, kCountRow, line).符号类别 == 0) continue;
-      // The column's marks are scanned as the walk reaches rows 0 and 45;
+      // The column's marks are scanned as the walk reaches rows 0 and kBarRow;
       // only stored cells are visited (the others have nothing to dispatch
       // and no compiled value to clear).
       bool scanned0 = false, scanned45 = false;
@@ -227,7 +227,7 @@ void CompileStaffRowIn(ScoreCompiler& c, int part, int line) {
         if (!scanned0 && row >= 0) ScanColumnMarksIn(c, column, 0, line), scanned0 = true;
         if (!scanned45 && row >= kBarRow) ScanColumnMarksIn(c, column, kBarRow, line), scanned45 = true;
       };
-      for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, kBarRow)) {
+      for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBarRow)) {
         const int row = at.Row;
         scanTo(row);
         const int code = at.Cell.符号类别;

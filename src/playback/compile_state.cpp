@@ -59,7 +59,7 @@ void ClearMeasureAccidentalsAtIn(ScoreCompiler& c, int row) {
 
 void ClearMeasureAccidentalsIn(ScoreCompiler& c) {
   CompilerState& s = c.State;
-  for (int r = -3; r <= 44; ++r) {
+  for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r) {
     ClearMeasureAccidentalsAtIn(c, r);
     s.SharpPitches(r) = 0;
     s.KeyFlatPitches(r) = 0;

@@ -95,7 +95,7 @@ void EmitColumnEvents(int part) {
 
   // The chord: its notes from the top row down; the first sets the timing.
   Single duration = 0, share = 0, denominator = 4;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, -3, 44)) {
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (!IsCompiledNoteCode(cell.符号类别) || cell.Duration == 0) continue;
     if (ChordNotes.empty()) {

@@ -209,7 +209,7 @@ void BuildMidiHeader() {
   h[27] = TimeSignatureItem();
   h[28] = Item(0, 1);
   h[29] = Bytes({0xFF, 0x59, 0x02});
-  const int key = Cells.Contains(FirstColumn, 5, 0) ? Cells.Read(FirstColumn, 5, 0).升降记号 : 0;
+  const int key = Cells.Contains(FirstColumn, kLineStartRow, 0) ? Cells.Read(FirstColumn, kLineStartRow, 0).升降记号 : 0;
   h[30] = Item(static_cast<uint8_t>(static_cast<int8_t>(std::clamp(key, -128, 127))), 1);
   h[31] = Item(0, 1);
   h[32] = Item(0, 1);

@@ -118,10 +118,10 @@ void ComputeDegreePitchIn(ScoreCompiler& c, int, int column, int row, int line) 
 void ComputeStaffPitchIn(ScoreCompiler& c, int, int column, int row, int line) {
   CompilerState& s = c.State;
   ScoreCell& cell = Cells(column, row, line);
-  const ScoreCell& lineStart = Cells.Read(FirstColumn, 5, line);
+  const ScoreCell& lineStart = Cells.Read(FirstColumn, kLineStartRow, line);
   const int voice = VoiceOfLine(line);
   int32_t keyed = 0, plain = 0;
-  if (IsPercussionVoice(voice) && row >= -3 && row <= 44) {
+  if (IsPercussionVoice(voice) && row >= kTopPitchRow && row <= kBottomPitchRow) {
     keyed = plain = DrumMap(voice, row);
   } else {
     RowPitchesFor(s, lineStart.音符头, lineStart.升降记号);

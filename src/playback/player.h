@@ -27,7 +27,7 @@
 #include "platform/vb_array.h"
 #include "playback/performance_walk.h"
 
-// The most entries a chord of one column can have (rows -3..45).
+// The most entries a chord of one column can have (rows kTopPitchRow..kBarRow).
 inline constexpr int kMaxChordEntries = 49;
 
 // One queued chord.

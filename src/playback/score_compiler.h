@@ -12,9 +12,9 @@
 // The first note of a tie holds the whole tie; its other notes hold 0 in the
 // three timing fields.
 //
-// The walk of a line visits its columns left to right (a column whose row-46
-// count is 0 is skipped) and each column's rows -3..45, acting on each cell
-// by its code; a bar line in row 45 closes the bar (bar_structure.cpp).
+// The walk of a line visits its columns left to right (a column whose kCountRow
+// count is 0 is skipped) and each column's rows kTopPitchRow..kBarRow, acting on each cell
+// by its code; a bar line in row kBarRow closes the bar (bar_structure.cpp).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ void CompileStaffRow(int part, int line);
 void CompileStaffRowForMidi(int part, int line);
 void CompileStaffRowIn(ScoreCompiler& c, int part, int line);
 
-// The tuplet and arc marks of the column, at row 0 (starts) and row 45
+// The tuplet and arc marks of the column, at row 0 (starts) and row kBarRow
 // (ends), for the walk's current cell.
 void ScanColumnMarks(int column, int row, int line);
 void ScanColumnMarksMidi(int column, int row, int line);
@@ -61,7 +61,7 @@ void ComputeNoteTimingIn(ScoreCompiler& c, bool staffNote, int part, int column,
 // NoteBeats of cell B divided by NoteBeats of cell A (never 0).
 double NoteLengthRatio(int columnA, int rowA, int lineA, int columnB, int rowB, int lineB);
 
-// Steps of the line walk for the bar-line kinds of row 45 (4, 241..251, 253),
+// Steps of the line walk for the bar-line kinds of row kBarRow (4, 241..251, 253),
 // the volta marks (34, 35) and the bar-repeat sign (96); the bar check, which
 // the walk also runs after each staff note while printing.
 void BarLineStep(ScoreCompiler& c, int part, int column, int row, int line);
