@@ -858,26 +858,24 @@ LineSpans SpansOfLine(int32_t line, int32_t shown) {
                          GroupDrawing(lineDrawing, *start, at.Column, line, shown)});
     }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
-    const std::string& text = cell.文本串;
-    int32_t id = 0;
-    std::string direction;
-    double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
-    for (std::string_view mark : {kSlurStartMark, kTieStartMark, kTupletStartMark})
-      if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
-        open.push_back({id, at.Column, std::max({r1, r2, 0.5})});
-    for (std::string_view mark : {kSlurEndMark, kTieEndMark, kTupletEndMark}) {
-      if (!ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2)) continue;
+    // The arcs are read as the pass draws them (LayoutCellArcs).
+    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+      if (label.start) {
+        open.push_back({label.id, at.Column, std::max({label.r1, label.r2, 0.5})});
+        return;
+      }
+      const int32_t id = label.id;
       auto k = std::find_if(open.rbegin(), open.rend(), [id](const OpenStart& o) { return o.id == id; });
       // A start at the line's beginning stands for one on the line before:
       // the arc comes in from the line start.
       if (k == open.rend() || k->column <= FirstNoteColumn) {
         spans.push_back({lineStart, static_cast<double>(at.Column)});
       } else {
-        const double reach = std::max({k->reach, r1, r2}) * (at.Column - k->column);
+        const double reach = std::max({k->reach, label.r1, label.r2}) * (at.Column - k->column);
         spans.push_back({k->column - reach, at.Column + reach});
       }
       if (k != open.rend()) open.erase(std::next(k).base());
-    }
+    });
   }
   // Arcs still open run out to the line end.
   for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});

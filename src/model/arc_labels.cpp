@@ -14,11 +14,6 @@ int32_t ArcIdCounter = 0;
 
 namespace {
 
-// The order in which a cell's marks are tried: starts, then ends.
-constexpr std::array<std::string_view, 6> kMarkOrder = {kSlurStartMark, kTieStartMark,
-                                                        kTupletStartMark, kSlurEndMark,
-                                                        kTieEndMark, kTupletEndMark};
-
 constexpr double kMaxAngle = 9.99;
 constexpr double kMaxArm = 9.99;
 
@@ -52,7 +47,7 @@ double ReadNumber(std::string_view s) {
 
 // Every ID that any mark of the text carries.
 void CollectIds(const std::string& text, std::vector<bool>& used) {
-  for (std::string_view mark : kMarkOrder) {
+  for (std::string_view mark : kArcMarks) {
     int32_t id = 0;
     std::string dir;
     double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
@@ -131,7 +126,7 @@ std::optional<int32_t> GetArcId(int column, int row, int line) {
   const std::string* text = ArcLabelText(column, row, line);
   if (!text) return std::nullopt;
   std::optional<int32_t> result;
-  for (std::string_view mark : kMarkOrder) {
+  for (std::string_view mark : kArcMarks) {
     int32_t id = 0;
     std::string dir;
     double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
@@ -161,7 +156,7 @@ std::string WithoutArcLabel(const std::string& text, std::string_view mark) {
   // The fields after the mark are plain ASCII: 29 bytes, or fewer up to the
   // next label or the end of a shortened one.
   size_t end = std::min(text.size(), at + mark.size() + 29);
-  for (std::string_view other : kMarkOrder) {
+  for (std::string_view other : kArcMarks) {
     const size_t next = text.find(other, at + mark.size());
     if (next != std::string::npos) end = std::min(end, next);
   }
@@ -173,14 +168,14 @@ std::string WithArcLabel(const std::string& text, std::string_view mark, const s
 }
 
 bool HoldsAnyArcMark(const std::string& text) {
-  for (std::string_view mark : kMarkOrder)
+  for (std::string_view mark : kArcMarks)
     if (HasArcMark(text, mark)) return true;
   return false;
 }
 
 int32_t LargestArcId(const std::string& text) {
   int32_t largest = 0;
-  for (std::string_view mark : kMarkOrder) {
+  for (std::string_view mark : kArcMarks) {
     int32_t id = 0;
     std::string dir;
     double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
@@ -196,7 +191,7 @@ void FlipArc(int column, int row, int line) {
   int32_t id = 0;
   std::string dir;
   double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
-  for (std::string_view mark : kMarkOrder)
+  for (std::string_view mark : kArcMarks)
     if (ParseArcLabel(*text, mark, id, dir, a1, r1, a2, r2)) found = mark;
   if (found.empty()) return;
   if (found == kTieStartMark || found == kTieEndMark) {

@@ -7,6 +7,7 @@
 // letter and numbers shape the drawn curve; the start label carries the ID.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,16 @@ inline constexpr std::string_view kTieStartMark = "~延音头";
 inline constexpr std::string_view kTieEndMark = "~延音尾";
 inline constexpr std::string_view kTupletStartMark = "~连音头";
 inline constexpr std::string_view kTupletEndMark = "~连音尾";
+
+// The six marks in the order a cell's labels are read: the starts, then the
+// ends. A new kind of arc gets its two marks here, and every walk of a
+// cell's labels (ForEachArcLabel) meets them.
+inline constexpr std::array<std::string_view, 6> kArcMarks = {kSlurStartMark,   kTieStartMark, kTupletStartMark,
+                                                              kSlurEndMark,     kTieEndMark,   kTupletEndMark};
+// True for the marks that start an arc.
+constexpr bool IsArcStartMark(std::string_view mark) {
+  return mark == kSlurStartMark || mark == kTieStartMark || mark == kTupletStartMark;
+}
 
 // The largest ID the four-digit field holds.
 inline constexpr int32_t kMaxArcId = 9999;
@@ -41,6 +52,31 @@ std::string WriteArcLabel(std::string_view mark, int32_t id, std::string_view di
 // the out arguments; otherwise they keep the values they had.
 bool ParseArcLabel(std::string_view text, std::string_view mark, int32_t& id, std::string& direction,
                    double& a1, double& r1, double& a2, double& r2);
+
+// One label of a cell's text as a walk of its labels reads it.
+struct ArcLabelRead {
+  std::string_view mark;  // one of kArcMarks
+  bool start = false;     // IsArcStartMark(mark)
+  int32_t id = 0;
+  std::string direction;
+  double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+};
+
+// Calls visit(const ArcLabelRead&) for each mark of kArcMarks that occurs
+// in the text, in that order. The reads share one set of values, as
+// ParseArcLabel leaves them: a label whose ID reads 0 takes those of the
+// label read before it. The page pass draws the arcs by this walk, and a
+// partial redraw finds by it which arcs a line shows.
+template <class Visit>
+void ForEachArcLabel(std::string_view text, Visit&& visit) {
+  ArcLabelRead read;
+  for (std::string_view mark : kArcMarks) {
+    if (!ParseArcLabel(text, mark, read.id, read.direction, read.a1, read.r1, read.a2, read.r2)) continue;
+    read.mark = mark;
+    read.start = IsArcStartMark(mark);
+    visit(static_cast<const ArcLabelRead&>(read));
+  }
+}
 
 // True for the codes of cells that can carry a label: staff notes (5), the
 // numbered digits (-1, 1, 2, 3), which keep their code under an arc's end,

@@ -367,19 +367,13 @@ void LayoutCellArcs(int column, int row, int line) {
   const ScoreCell& cell = Cells.Read(column, row, line);
   if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) return;
   const int s = LineMapInverse(line);
-  // The six reads share one set of values, so a label whose ID reads 0 takes
-  // those of the label read before it.
-  const std::string& text = cell.文本串;
-  int32_t id = 0;
-  std::string direction;
-  double a1 = 0, r1 = 0, a2 = 0, r2 = 0;
-  for (std::string_view mark : {kSlurStartMark, kTieStartMark, kTupletStartMark})
-    if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
-      RememberArcStart(column, row, line, id, s, mark == kTieStartMark);
-  for (std::string_view mark : {kSlurEndMark, kTieEndMark, kTupletEndMark})
-    if (ParseArcLabel(text, mark, id, direction, a1, r1, a2, r2))
-      DrawArcAtEnd(column, row, line, id, s, mark, direction, static_cast<float>(a1),
-                   static_cast<float>(r1), static_cast<float>(a2), static_cast<float>(r2));
+  ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+    if (label.start)
+      RememberArcStart(column, row, line, label.id, s, label.mark == kTieStartMark);
+    else
+      DrawArcAtEnd(column, row, line, label.id, s, label.mark, label.direction, static_cast<float>(label.a1),
+                   static_cast<float>(label.r1), static_cast<float>(label.a2), static_cast<float>(label.r2));
+  });
 }
 
 void RememberArcStart(int column, int row, int line, int id, int displayPosition, bool tie) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "arc_test_state.h"
 #include "model/arc_labels.h"
 #include "playback/arc_compile.h"
@@ -80,6 +83,44 @@ TEST(ArcLabelFormat, ParseLeavesTheOutValuesWithoutMarkOrWithIdZero) {
     EXPECT_EQ(dir, "Q");
     EXPECT_EQ(a1 + r1 + a2 + r2, 10);
   }
+}
+
+// The walk that both the page pass and the partial redraw read a cell's
+// arcs by: starts before ends whatever their order in the text, each with
+// its own values, and a label whose ID reads 0 with those of the one before.
+TEST(ArcLabelWalk, MeetsStartsBeforeEndsAndSharesValuesPastAZeroId) {
+  const std::string text = WriteArcLabel(kTupletEndMark, 0, "X", 1, 1, 1, 1) +
+                           WriteArcLabel(kSlurEndMark, 3, "S", 5.95, 0.38, -0.33, 0.37) +
+                           WriteArcLabel(kTieStartMark, 8);
+  struct Seen {
+    std::string_view mark;
+    bool start;
+    int32_t id;
+    std::string direction;
+    double r1;
+  };
+  std::vector<Seen> seen;
+  ForEachArcLabel(text, [&](const ArcLabelRead& l) { seen.push_back({l.mark, l.start, l.id, l.direction, l.r1}); });
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].mark, kTieStartMark);
+  EXPECT_TRUE(seen[0].start);
+  EXPECT_EQ(seen[0].id, 8);
+  EXPECT_EQ(seen[1].mark, kSlurEndMark);
+  EXPECT_FALSE(seen[1].start);
+  EXPECT_EQ(seen[1].id, 3);
+  EXPECT_EQ(seen[1].direction, "S");
+  EXPECT_NEAR(seen[1].r1, 0.38, 1e-9);
+  // The tuplet end's ID reads 0: it keeps the slur end's values.
+  EXPECT_EQ(seen[2].mark, kTupletEndMark);
+  EXPECT_EQ(seen[2].id, 3);
+  EXPECT_EQ(seen[2].direction, "S");
+  EXPECT_NEAR(seen[2].r1, 0.38, 1e-9);
+  // Every mark of the table is met once in a text holding all of them.
+  std::string all;
+  for (std::string_view mark : kArcMarks) all += WriteArcLabel(mark, 1);
+  int met = 0;
+  ForEachArcLabel(all, [&](const ArcLabelRead& l) { EXPECT_EQ(l.mark, kArcMarks[static_cast<size_t>(met++)]); });
+  EXPECT_EQ(met, 6);
 }
 
 TEST_F(ArcLabelTest, GetArcIdReadsOnlyCellsThatCarryLabels) {
