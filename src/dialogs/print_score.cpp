@@ -49,6 +49,12 @@ void CancelButton_Click() { StartPageNumber = 0; }
 
 namespace {
 
+// The line spacing of a printed page: the page's margin more than the
+// window's between every two lines.
+int32_t PrintedLineSpacing() {
+  return static_cast<int32_t>(Sz(kLineSpacingAdjust)) + BaseLineSpacing + PageMarginY;
+}
+
 constexpr int kPageBottomClear = 1400;
 
 int LastLine() { return vb::CLng(Sz(kLastLineIndex)); }
@@ -183,7 +189,7 @@ void RestoreCompiledPage(const CompiledPage& kept, int first, int last) {
 }
 
 void DrawPage(int page, const ScreenLayout& before, const CompiledPage& compiled) {
-  LineSpacing = static_cast<int32_t>(Sz(kLineSpacingAdjust)) + BaseLineSpacing + PageMarginY;
+  LineSpacing = PrintedLineSpacing();
   ComputeLineHeights();
   if (Sz(kPaper16K) == 1) PageOriginX = before.OriginX + PageMarginX;
   Announce(WindowHooks.LyricBoxesDue);
@@ -253,8 +259,11 @@ void SetPageSize() {
 
 void PaginateLines() {
   // Every line up to the last in use has its height, also lines the score
-  // grew by since the page was last laid out.
+  // grew by since the page was last laid out; the heights the pages will be
+  // drawn with, so that a page's last line ends where the pagination saw it.
   BuildLineMap();
+  const int32_t windowSpacing = LineSpacing;
+  LineSpacing = PrintedLineSpacing();
   ComputeLineHeights();
   Sz(kFirstShown) = 0;
   CurrentPage = 0;
@@ -275,6 +284,8 @@ void PaginateLines() {
   PageRecord& r = PageTable(CurrentPage);
   r.EndLine = last;
   r.LineCount = last - r.FirstLine + 1;
+  LineSpacing = windowSpacing;
+  ComputeLineHeights();
 }
 
 int HighestPageIndex() {

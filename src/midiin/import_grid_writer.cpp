@@ -15,7 +15,9 @@
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "model/layout_values.h"
 #include "model/score_settings.h"
+#include "model/score_tables.h"
 #include "model/window_hooks.h"
 #include "model/arc_labels.h"
 #include "platform/message_box.h"
@@ -596,6 +598,43 @@ void MoveWrittenColumns() {
   }
 }
 
+// The staves stand far enough apart that the lowest ink of one (a head, or
+// the stem of a note whose stem points down) clears the highest of the next
+// by a staff space: a line that a part's range crowds is given extra
+// spacing, as a user would give it in the line's settings (and it is saved
+// with the score). Spacing already given is never taken away.
+void SpaceCrowdedLines() {
+  constexpr int kStemRows = 7, kHeadRows = 1, kClearRows = 2;
+  const int last = std::min(vb::CLng(Sz(kLastLineIndex)), LineStyleTable.Upper);
+  if (last < 1) return;
+  std::vector<int> lowest(static_cast<size_t>(last) + 1, kFirstRow - 1), highest(static_cast<size_t>(last) + 1, kLastRow + 1);
+  for (const GridPlace& at : Cells.Occupied(0, last, FirstNoteColumn, ColumnsPerRow, kFirstRow, kBarRow - 1)) {
+    const ScoreCell& x = at.Cell;
+    if (x.符号类别 != 5 || x.音符头 == 2) continue;
+    const bool stem = x.增减时线 != 3;
+    const bool down = stem && StemPointsDown(x);
+    const auto l = static_cast<size_t>(at.Line);
+    lowest[l] = std::max(lowest[l], at.Row + (down ? kStemRows : kHeadRows));
+    highest[l] = std::min(highest[l], at.Row - (stem && !down ? kStemRows : kHeadRows));
+  }
+  // Two neighbours stand LineSpacing apart and half of each one's extra
+  // spacing more.
+  int32_t extraBefore = LineStyleTable(0).ExtraSpacing;
+  for (int line = 1; line <= last; ++line) {
+    LineStyle& style = LineStyleTable(line);
+    const auto above = static_cast<size_t>(line - 1), here = static_cast<size_t>(line);
+    if (lowest[above] >= kFirstRow && highest[here] <= kLastRow) {
+      const int32_t missing = (lowest[above] - highest[here] + kClearRows) * RowSpacing - LineSpacing;
+      const int32_t extra = 2 * missing - extraBefore;
+      if (extra > style.ExtraSpacing) {
+        style.ExtraSpacing = extra;
+        style.HasSettings = 1;
+      }
+    }
+    extraBefore = style.ExtraSpacing;
+  }
+}
+
 }  // namespace
 
 void WriteTracksToGrid(int last) {
@@ -615,6 +654,7 @@ void WriteTracksToGrid(int last) {
   const bool overLines = LayOutImportBars();
   MoveWrittenColumns();
   g_written.clear();
+  SpaceCrowdedLines();
   if (overLines) {
     std::string bars;
     for (size_t b : ImportBarsOverLines()) bars += (bars.empty() ? "" : "、") + std::to_string(b);

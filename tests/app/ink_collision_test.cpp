@@ -233,4 +233,22 @@ TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
   AuditPrint("plain notes", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesPaperOnly}));
 }
 
+// Lines given extra spacing, each with notes far below its staff: a printed
+// page holds only the lines whose lowest notes it has room for above the
+// page number, with the spacing the page is drawn with.
+TEST_F(InkCollisionTest, LowNotesOnSpacedLinesStayClearOfThePageNumber) {
+  NewScore();
+  Sz(kHideLineLabels) = 1;
+  for (int line = 0; line < 24; ++line) {
+    for (int c = 6; c < 52; c += 4) Note(c, 40 + (c / 4) % 2, line, 0, c % 8 == 2 ? 1 : 0);
+    Bar(52, line);
+    LineStyleTable(line).ExtraSpacing = 300 + 60 * (line % 3);
+    LineStyleTable(line).HasSettings = 1;
+  }
+  if (Sz(kLastLineIndex) < 23) Sz(kLastLineIndex) = 23;
+  BuildLineMap();
+  ComputeLineHeights();
+  AuditPrint("low notes");
+}
+
 }  // namespace
