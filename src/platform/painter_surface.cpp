@@ -322,8 +322,6 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
   }
   KeptFont& kept = DeviceFontEntry(font, size, bold, italic, dpi, p.device());
   const QFont& qf = kept.font;
-  // Setting a font resolves it anew; a painter that holds it already keeps it.
-  if (!(p.font() == qf)) p.setFont(qf);
   const QColor fore = ColorFromBgr(ForeColor);
   const bool raster = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster;
   // The cell's ascent is measured once per font for pictures in memory
@@ -368,6 +366,10 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
       }
     }
   } else {
+    // Only text the painter lays out itself takes the painter's font (a glyph
+    // run carries its own). Setting a font resolves it anew; a painter that
+    // holds it already keeps it.
+    if (!(p.font() == qf)) p.setFont(qf);
     p.setPen(fore);
     p.drawText(QPointF(px, baseline), QString::fromStdString(text));
   }
