@@ -605,13 +605,23 @@ void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
   if (cell.符号类别 == 5) KeepCellOnceState(c, r, line);
 }
 
+// Set once the pass has drawn the tempo mark.
+bool g_tempoMarkDrawn = false;
+
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
-  // The tempo mark is one item over the first line, whichever line draws it.
+  // The tempo mark is one item over the first line, drawn once a pass by the
+  // first line that draws its notes.
   NameInk(InkKind::kText, 0, FirstNoteColumn, 0);
-  if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2))
-    Guarded([&] { DrawTempoMark(shown, line); });
+  if (c == FirstNoteColumn && !(Sz(kPrintEmptyLines) != 1 && Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2)) {
+    if (g_tempoMarkDrawn) {
+      KeepTempoMarkFont();
+    } else {
+      g_tempoMarkDrawn = true;
+      Guarded([&] { DrawTempoMark(shown, line); });
+    }
+  }
   if (Cells.Read(c, kCountRow, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
     // Near the band, plain beamed notes whose ink cannot reach the clip are
@@ -1023,6 +1033,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   const ChordShiftsKept shifts;
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
+  g_tempoMarkDrawn = false;
   PassArcA1 = PassArcR1 = PassArcA2 = PassArcR2 = 0;
 
   if (Surface* s = CurrentPassSurface().surface) {

@@ -7,6 +7,10 @@
 void DrawPartName(int32_t line, int32_t shown);
 void DrawScoreHeading();
 void DrawTempoMark(int32_t shown, int32_t line);
+// Leaves the pass surface's font as DrawTempoMark leaves it, without drawing:
+// a pass draws the mark once, and the lines after the one that drew it find
+// the surface as they did when each line drew it again.
+void KeepTempoMarkFont();
 void DrawGraceNotes(int32_t column, int32_t row, int32_t line);
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 // The height (twips) of the octave line whose sign or end stands at the cell:

@@ -25,6 +25,13 @@ constexpr int32_t kTempoGlyph = 91;
 constexpr double kTempoClearance = 30;
 }
 
+void KeepTempoMarkFont() {
+  Surface* win = CurrentPassSurface().surface;
+  if (win == nullptr) return;
+  win->FontName = TextFont;
+  if (Sz(kFirstShown) == 0 && Sz(kHideTempoMark) == 0) win->FontSize = 11 * Zoom;
+}
+
 // The mark does not depend on the line the pass is drawing.
 void DrawTempoMark(int32_t, int32_t) {
   const PassSurface pass = CurrentPassSurface();

@@ -74,6 +74,25 @@ TEST_F(RedrawScoreTest, PassKeepsCurrentGlyphAndSetsRedrawFlag) {
   EXPECT_EQ(Sz(1137), 0);
 }
 
+// The tempo mark is one item over the first line: a pass draws it once,
+// whole or around a column, on the window and on paper, however many lines
+// it shows.
+TEST_F(RedrawScoreTest, TempoMarkIsDrawnOncePerPass) {
+  ASSERT_GT(ScreenLineCount, 1);
+  for (int printing : {0, 1}) {
+    for (int column : {0, FirstNoteColumn + 1}) {
+      PrintFlag = printing;
+      TestRecordingSurface& surface = printing == 1 ? out : win;
+      win.ops.clear();
+      out.ops.clear();
+      RedrawScore(0, 0, 0, column);
+      EXPECT_EQ(surface.Prints(" 120").size(), 1u) << "printing " << printing << ", column " << column;
+      EXPECT_EQ(surface.Chars(91).size(), 1u) << "printing " << printing << ", column " << column;
+    }
+  }
+  PrintFlag = 0;
+}
+
 TEST_F(RedrawScoreTest, ColumnWithoutCountIsSkipped) {
   Cells(20, 45, 0).符号类别 = 4;  // count left at 0
   RedrawScore(0, 0, 0, 0);
