@@ -801,8 +801,9 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
 }
 
 // The groups and arcs of a line as the score holds them now, at the shown
-// position.
-LineSpans SpansOfLine(int32_t line, int32_t shown) {
+// position; the digests of the groups that meet columns digestFrom..digestTo
+// alone (the others' are left 0).
+LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9) {
   LineSpans spans;
   if (!LineInGrid(line)) return spans;
   struct OpenStart {
@@ -863,9 +864,11 @@ LineSpans SpansOfLine(int32_t line, int32_t shown) {
         const bool barFirst = lastBar >= from && lastBar >= found;
         if (found != kNone && !barFirst) start = found;
       }
-      if (start)
+      if (start) {
+        const bool digested = at.Column >= digestFrom && *start <= digestTo;
         spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column),
-                         GroupDrawing(lineDrawing, *start, at.Column, line, shown)});
+                         digested ? GroupDrawing(lineDrawing, *start, at.Column, line, shown) : 0});
+      }
     }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     // The arcs are read as the pass draws them (LayoutCellArcs).
@@ -919,7 +922,9 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     const int32_t line = LineMap(shown);
     g_passSpans.emplace_back(line, LineSpans());
     if (!LineInGrid(line)) continue;
-    LineSpans now = SpansOfLine(line, shown);
+    // Only the spans that meet the columns are digested: the others are not
+    // drawn, and the page shows them as it did.
+    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1);
     const LineSpans* before = ShownSpansOf(line);
     auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
     auto shows = [](const ColumnSpan& span, const LineSpans* list) {
@@ -930,12 +935,23 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
       stretches.push_back({k, {XFromColumnPos(span.from, shown) - kNearReach, XFromColumnPos(span.to, shown) + kNearReach}});
     };
     LineSpans kept;
+    // The shown spans that a span far from the columns takes the picture of.
+    std::vector<bool> taken(before != nullptr ? before->size() : 0, false);
     for (ColumnSpan& span : now) {
-      const bool unchanged = shows(span, before);
-      if (meets(span) && !unchanged) renew(span);
-      // A span neither renewed nor shown as it is now: the page's picture of
-      // it is not known.
-      else if (!unchanged) span.drawing = 0;
+      if (meets(span)) {
+        if (!shows(span, before)) renew(span);
+        continue;
+      }
+      // A span not drawn keeps the picture the page shows of it: that of a
+      // shown span at the same columns (each stands for one), or none known.
+      span.drawing = 0;
+      for (size_t j = 0; j < taken.size(); ++j) {
+        const ColumnSpan& o = (*before)[j];
+        if (taken[j] || o.from != span.from || o.to != span.to) continue;
+        taken[j] = true;
+        span.drawing = o.drawing;
+        break;
+      }
     }
     // A span shown where one is now stands for it: that one is renewed
     // wherever it would be.
