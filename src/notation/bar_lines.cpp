@@ -291,8 +291,10 @@ void DrawBarSecondLines(const BarContext& b, int32_t kind) {
   }
   s.DrawWidth = BarPen(pass, 3);
 
-  // Repeat dots on every line of the run, at rows 21.5 and 24.5: after the
-  // last line of a start repeat, before the first of an end repeat.
+  // Repeat dots on every line of the run, centred in the second and third
+  // spaces of the staff (rows 22 and 24, between its lines at rows 21, 23
+  // and 25), clear of the lines above and below them: after the last line
+  // of a start repeat, before the first of an end repeat.
   if (kind == 241 || kind == 242 || kind == 249) {
     std::vector<double> dots;
     const double reach = kBarDotGap + kBarDotRadius;
@@ -305,7 +307,7 @@ void DrawBarSecondLines(const BarContext& b, int32_t kind) {
     s.DrawWidth = 1;
     for (int32_t slot = b.Slot; slot >= b.FirstSlot; --slot) {
       const int32_t p = vb::CLng(Sz(kFirstShown)) + slot;
-      for (double row : {21.5, 24.5})
+      for (double row : {22.0, 24.0})
         for (double x : dots) s.Circle(x, YFromRowLine(row, p), kBarDotRadius, s.ForeColor);
     }
     s.FillStyle = savedFill;

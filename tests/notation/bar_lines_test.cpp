@@ -62,7 +62,7 @@ TEST_F(BarLinesTest, WindowGeometryOfEveryKind) {
     for (const auto& dot : circles) {
       EXPECT_DOUBLE_EQ(dot.x2, 22);
       EXPECT_EQ(dot.fillStyle, 0);
-      EXPECT_TRUE(dot.y1 == Y(21.5, 0) || dot.y1 == Y(24.5, 0));
+      EXPECT_TRUE(dot.y1 == Y(22, 0) || dot.y1 == Y(24, 0));
       bool known = false;
       for (double d : c.dots) known = known || dot.x1 == X + d;
       EXPECT_TRUE(known) << c.kind << " dot at " << dot.x1 - X;
@@ -208,7 +208,8 @@ struct PrintedBarsTest : DrawingTest {
 };
 
 // On every surface a bar's lines and dots keep the same gaps, whatever the
-// surface's pens: 30 twips between two lines and between a line and a dot.
+// surface's pens: 30 twips between two lines and between a line and a dot,
+// and each repeat dot in the middle of its staff space.
 TEST_F(PrintedBarsTest, LinesAndDotsKeepTheirGapsOnEverySurface) {
   struct Surface {
     const char* name;
@@ -255,6 +256,20 @@ TEST_F(PrintedBarsTest, LinesAndDotsKeepTheirGapsOnEverySurface) {
         const DrawOp& near = dot.x1 < X ? lines.front() : lines.back();
         const double edge = dot.x1 < X ? near.x1 - width(near) / 2 : near.x1 + width(near) / 2;
         EXPECT_NEAR(std::abs(dot.x1 - edge), 30 + 22, 1e-6);
+        // The dot's ink stands in a space of the staff, with as much room
+        // to the line above as to the line below, at least 0.3 mm.
+        const double dotInk = dot.x2 + dot.width * sf.twipsPerPixel / 2;
+        double above = -1e9, below = 1e9;
+        for (const DrawOp& op : drawn.Of(DrawOp::kLine)) {
+          if (op.y1 != op.y2 || std::min(op.x1, op.x2) > dot.x1 || std::max(op.x1, op.x2) < dot.x1) continue;
+          const double half = op.width * sf.twipsPerPixel / 2;
+          if (op.y1 < dot.y1) above = std::max(above, op.y1 + half);
+          else below = std::min(below, op.y1 - half);
+        }
+        const double roomAbove = dot.y1 - dotInk - above, roomBelow = below - (dot.y1 + dotInk);
+        EXPECT_GE(roomAbove, 18) << "dot at " << dot.y1;
+        EXPECT_GE(roomBelow, 18) << "dot at " << dot.y1;
+        EXPECT_NEAR(roomAbove, roomBelow, 1) << "dot at " << dot.y1;
       }
       for (const DrawOp& op : lines) EXPECT_EQ(op.color == 0u, sf.mode != 0) << "red on the window only";
     }
