@@ -180,6 +180,12 @@ double VersePitch(const Surface& s) {
 // millimetre), so that they never touch.
 constexpr double kSyllableGap = 15;
 
+// A space between syllables: the single-byte space or the full-width one
+// (U+3000), which keeps its column but separates, and prints nothing.
+bool IsVerseSpace(const std::string& verse, size_t i, size_t n) {
+  return (n == 1 && verse[i] == ' ') || verse.compare(i, n, "\xE3\x80\x80") == 0;
+}
+
 // One syllable of a verse: a double-byte character, or a run of single-byte
 // characters between spaces and double-byte characters. Its characters
 // stand where their columns put them; a syllable that reaches too near the
@@ -202,7 +208,7 @@ std::vector<Syllable> VerseSyllables(const std::string& verse) {
   bool inWord = false;
   for (size_t i = 0; i < verse.size();) {
     const size_t n = vb::CharBytes(verse, i);
-    if (n == 1 && verse[i] == ' ') {
+    if (IsVerseSpace(verse, i, n)) {
       inWord = false;
     } else {
       if (n > 1 || !inWord) syllables.push_back({i, i, i, x, x, -1});
@@ -260,7 +266,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
   // The character of n bytes at byte i and fractional column x, of syllable
   // k when `inSyllable`.
   auto lay = [&](size_t i, size_t n, double x, size_t k, bool inSyllable) {
-    const bool prints = !(n == 1 && verse[i] == ' ');
+    const bool prints = !IsVerseSpace(verse, i, n);
     double at = place(x);
     // A syllable set smaller keeps its left edge: its characters stand
     // between that edge and their places.
@@ -291,7 +297,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
     size_t k = 0;  // the syllable of the character, or the next one
     for (size_t i = 0; i < verse.size();) {
       const size_t n = vb::CharBytes(verse, i);
-      const bool prints = !(n == 1 && verse[i] == ' ');
+      const bool prints = !IsVerseSpace(verse, i, n);
       while (k < syllables.size() && syllables[k].end <= i) ++k;
       if (capToPage || prints) lay(i, n, x, k, prints && k < syllables.size() && syllables[k].begin <= i);
       x += n > 1 ? 1.0 : 0.5;

@@ -321,6 +321,31 @@ TEST_P(PageClearanceTest, LyricsOfANewScoreClearTheStaffAndNotesDownToA3) {
   EXPECT_GE(characters, 1);
 }
 
+// A verse whose characters are parted by full-width spaces (U+3000), a
+// character every second column under quarters: a full-width space parts
+// two syllables as a space does and is none itself, so that each character
+// keeps the room up to the next one and the verse one size. The first "晶"
+// (a full-width space after it) is as large in ink as the last one (nothing
+// after it), and every character of the verse is set in one font size.
+TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
+  const std::string verse = "一\u3000闪\u3000一\u3000闪\u3000亮\u3000晶\u3000晶";
+  FreshScore();
+  LineTexts(0) = verse;
+  for (int i = 0; i < 7; ++i) Note(FirstNoteColumn + 2 * i, 23, 12, 0);
+  const std::vector<Drawn> all = Draw();
+  std::vector<QRectF> jing;
+  for (const Drawn& d : all)
+    if (d.text == "晶") jing.push_back(d.ink);
+  ASSERT_EQ(jing.size(), 2u);
+  EXPECT_NEAR(jing[0].height(), jing[1].height(), 0.5) << "the first 晶 is set smaller";
+  EXPECT_NEAR(jing[0].width(), jing[1].width(), 0.5) << "the first 晶 is set smaller";
+  std::vector<double> sizes;
+  for (const SurfaceOp& op : (Printing() ? paper : window).OpsOfKind("Print"))
+    if (!op.text.empty() && verse.find(op.text) != std::string::npos && op.text != "\u3000") sizes.push_back(op.size);
+  ASSERT_EQ(sizes.size(), 7u);
+  for (double size : sizes) EXPECT_EQ(size, sizes.front());
+}
+
 // Bar lines, four to a line from the menu or placed at uneven distances,
 // music in the third bar only, then "自动补齐休止符": every whole-bar rest the
 // menu fills in stands within half a staff space of the middle of its bar,
