@@ -1,16 +1,93 @@
 #!/usr/bin/env bash
-# The drawing code (src/drawing, src/engraving, src/notation) draws on the page pass's
-# surface alone: only the pass's own surface choice reads the print flag or
-# names the page being printed. A routine that chose its surface itself
-# would draw the window and the page apart again.
-#   check_pass_surface.sh SRC_DIR
-set -euo pipefail
-src=${1:?usage: check_pass_surface.sh SRC_DIR}
-found=$(grep -rnw -E 'PrintFlag|OutputTarget' "$src/drawing" "$src/engraving" "$src/notation" \
-          --include='*.cpp' --include='*.h' | grep -v -E '^[^:]*/drawing/pass_surface\.(cpp|h):' || true)
-if [ -n "$found" ]; then
-  echo "drawing code that chooses its surface itself (use CurrentPassSurface()):"
+# The drawing code (src/drawing, src/notation, src/engraving) draws and
+# places on the page pass's surface alone, and the window and a printed page
+# differ only in that surface's data (drawing/pass_surface.h). So no object
+# of those folders but the pass's own (drawing/pass_surface.cpp) uses the
+# window's surface, the printed page's surface, the print flag, the print
+# mode, a test for the printer or a measure taken on the printed page: a
+# routine that did would draw or place the window and the page apart again.
+# The pass's object in turn defines nothing but the pass's choice, its pens
+# and the few measuring calls on the window named below.
+#
+# Checked on the symbols the objects use and define (nm), as the layer check
+# does, so a use through an inline routine of a header counts too; and, for
+# the surface's own printer test (a virtual call nm does not show), on the
+# sources.
+#   check_pass_surface.sh SRC_DIR --objects OBJECT...
+src=${1:?usage: check_pass_surface.sh SRC_DIR --objects OBJECT...}
+shift
+[ "${1:-}" = "--objects" ] && shift
+objects=("$@")
+
+# What only the pass's own object may use (names without their arguments).
+REFUSED="MainSurface MainPicture OutputTarget PrintFlag PrintMode IsPrinterTarget GlyphHeight GlyphWidthTwips GlyphWidthScaled"
+# The pass's own object, and what it may define: the choice, the pens, and
+# the measuring calls by which a placement that follows the window's face on
+# every surface measures there.
+PASS_OBJECT="drawing/pass_surface.cpp"
+CHOICE="CurrentPassSurface WindowPass"
+PENS="StemPen LedgerPen BeamPen TimeLinePen PagePen ShortStrokePen"
+MEASURING="WindowTextWidth WindowTextHeight WindowTextWidthPixels"
+
+command -v nm > /dev/null || { echo "nm is needed for this check"; exit 2; }
+demangle() { if command -v c++filt > /dev/null; then c++filt; else cat; fi; }
+
+status=0
+if found=$(grep -rsnE '(\.|->)IsPrinter\(' "$src/drawing" "$src/notation" "$src/engraving" --include='*.cpp' --include='*.h' |
+           grep -vE "^[^:]*/src/${PASS_OBJECT//./\\.}:"); then
+  echo "drawing code that tests for the printer itself (use the pass surface's data or a pen):"
   echo "$found"
-  exit 1
+  status=1
 fi
-echo "every drawing goes through the pass surface"
+
+mine=()
+pass=()
+for object in "${objects[@]}"; do
+  case "$object" in
+    */src/${PASS_OBJECT}.o) pass+=("$object") ;;
+    */src/drawing/*|*/src/notation/*|*/src/engraving/*) mine+=("$object") ;;
+  esac
+done
+if [ ${#mine[@]} -eq 0 ]; then
+  echo "no object of src/drawing, src/notation or src/engraving was given"
+  exit 2
+fi
+for object in "${mine[@]}" "${pass[@]}"; do
+  [ -f "$object" ] || { echo "$object: no such object"; exit 2; }
+done
+
+# "path: name" of each symbol; the name without its arguments.
+names() {
+  demangle | awk '{
+    path = $1; sub(/:$/, "", path); sub(/.*\/src\//, "", path); sub(/\.o$/, "", path)
+    line = $0; sub(/^[^ ]+ /, "", line)
+    name = line; sub(/\(.*/, "", name); sub(/ [A-Za-z]( .*)?$/, "", name)
+    print "src/" path ": " name
+  }'
+}
+
+uses=$(nm -A -P --undefined-only "${mine[@]}" | names | awk -v refused="$REFUSED" '
+  BEGIN { n = split(refused, r, " "); for (i = 1; i <= n; i++) bad[r[i]] = 1 }
+  { name = $0; sub(/^[^ ]+ /, "", name); if (name in bad) print $1 " uses " name }' | sort -u)
+if [ -n "$uses" ]; then
+  echo "drawing code that chooses, tests or measures its surface itself (use CurrentPassSurface(), its data, a pen or a measuring call of drawing/pass_surface.h):"
+  echo "$uses"
+  status=1
+fi
+
+if [ ${#pass[@]} -gt 0 ]; then
+  # Global routines and data only: what the object keeps to itself cannot be
+  # called from elsewhere.
+  extra=$(nm -A -P --defined-only "${pass[@]}" | awk '$3 ~ /^[TDBRGS]$/' | names |
+          awk -v known="$CHOICE $PENS $MEASURING" '
+    BEGIN { n = split(known, k, " "); for (i = 1; i <= n; i++) ok[k[i]] = 1 }
+    { name = $0; sub(/^[^ ]+ /, "", name); if (!(name in ok)) print $1 " defines " name }' | sort -u)
+  if [ -n "$extra" ]; then
+    echo "the pass's surface choice defines more than the choice, its pens and the named measuring calls:"
+    echo "$extra"
+    status=1
+  fi
+fi
+
+[ "$status" -eq 0 ] && echo "every drawing goes through the pass surface"
+exit "$status"

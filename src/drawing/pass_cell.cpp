@@ -69,7 +69,7 @@ void DrawGlyphOn(const PassSurface& pass) {
   const double X = Pass.X, Y = Pass.Y, SX = GlyphShiftX, SY = GlyphShiftY;
   if (g == 81) {
     // A short stroke; here the shifts count in twips and in rows.
-    if (IsPrinterTarget(&s)) s.DrawWidth = 2;
+    s.DrawWidth = ShortStrokePen(pass);
     const double y = Y + SY * RowSpacing;
     s.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, s.ForeColor);
   } else if (g == 30) {

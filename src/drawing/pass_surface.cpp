@@ -11,10 +11,22 @@
 #include "platform/surfaces.h"
 #include "platform/vb.h"
 
-PassSurface CurrentPassSurface() {
-  if (PrintFlag == 1) return PassSurface{OutputTarget, false, false, false, true};
-  return PassSurface{MainSurface, true, true, true, false};
+namespace {
+
+PassSurface Pass(Surface* s, bool page) {
+  PassSurface pass;
+  pass.surface = s;
+  pass.atlasGlyphs = pass.editingMarks = pass.colouredLinks = !page;
+  pass.paper = page;
+  pass.curvesStrokedOnce = IsPrinterTarget(s);
+  return pass;
 }
+
+}  // namespace
+
+PassSurface CurrentPassSurface() { return PrintFlag == 1 ? Pass(OutputTarget, true) : WindowPass(); }
+
+PassSurface WindowPass() { return Pass(MainSurface, false); }
 
 int StemPen(const PassSurface& pass, double size) {
   if (pass.surface == nullptr) return 1;
@@ -36,4 +48,34 @@ int PagePen(const PassSurface& pass, int n) {
   if (!pass.paper) return 1;
   const int mode = PrintMode > 0 ? PrintMode : 1;
   return vb::CLng(static_cast<double>(n) / mode);
+}
+
+int ShortStrokePen(const PassSurface& pass) {
+  return IsPrinterTarget(pass.surface) ? 2 : pass.surface->DrawWidth;
+}
+
+namespace {
+
+Surface* WindowInFont(const std::string& font, double size) {
+  if (MainSurface == nullptr) return nullptr;
+  MainSurface->FontName = font;
+  MainSurface->FontSize = size;
+  return MainSurface;
+}
+
+}  // namespace
+
+std::optional<double> WindowTextWidth(const std::string& font, double size, const std::string& text) {
+  if (Surface* win = WindowInFont(font, size)) return win->TextWidth(text);
+  return std::nullopt;
+}
+
+std::optional<double> WindowTextHeight(const std::string& font, double size, const std::string& text) {
+  if (Surface* win = WindowInFont(font, size)) return win->TextHeight(text);
+  return std::nullopt;
+}
+
+std::optional<double> WindowTextWidthPixels(const std::string& font, double size, const std::string& text) {
+  if (Surface* win = WindowInFont(font, size)) return win->TextWidth(text) / win->TwipsPerPixelX();
+  return std::nullopt;
 }

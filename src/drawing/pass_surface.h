@@ -13,6 +13,9 @@
 //    thickness of the music font's own stems at the surface's resolution.
 #pragma once
 
+#include <optional>
+#include <string>
+
 class Surface;
 
 struct PassSurface {
@@ -27,11 +30,19 @@ struct PassSurface {
   // leave off the paper are not drawn, and a bar's run stops at the sheet's
   // top and foot.
   bool paper = false;
+  // A curve (slur, tie) is stroked once in the surface's own fine pixels (a
+  // printer); the window and the preview stroke it twice, a pixel apart, so
+  // that its middle is thicker than its ends.
+  bool curvesStrokedOnce = false;
 };
 
 // The window (MainSurface), or while a page is printed or previewed that
 // page (OutputTarget).
 PassSurface CurrentPassSurface();
+
+// The window's own redraw draws on the window, with the window's data,
+// whatever a print run is doing (it then draws on the window's stand-in).
+PassSurface WindowPass();
 
 // The pen (in the surface's pen units) of every stem of a note of the size
 // (1, or 0.65 for small notes), beamed or not: as thick as the stems that
@@ -54,3 +65,17 @@ int TimeLinePen(const PassSurface& pass);
 // window. The round spans (old ties, wedges, brackets) and the thin bar
 // lines take three.
 int PagePen(const PassSurface& pass, int n);
+
+// The pen of a digit's short stroke: two units on a printer; elsewhere the
+// pen the surface holds.
+int ShortStrokePen(const PassSurface& pass);
+
+// Measuring on the window. A few placements follow the window's face on
+// every surface, so that a page keeps the window's layout: a line's label,
+// the author lines under the title and the stem's side of a note head. They
+// measure by these calls, which set the window's font name and size as
+// given and answer nothing when there is no window. Text widths and heights
+// are in twips, the last call's width in the window's pixels.
+std::optional<double> WindowTextWidth(const std::string& font, double size, const std::string& text);
+std::optional<double> WindowTextHeight(const std::string& font, double size, const std::string& text);
+std::optional<double> WindowTextWidthPixels(const std::string& font, double size, const std::string& text);

@@ -602,7 +602,8 @@ double PlainColumnReach(int32_t c, int32_t line) {
 // land in the window's clip (which holds a pixel more on either side).
 bool ColumnMissesTheClip(int32_t c, int32_t shown, double reach) {
   const double x = XFromColumn(c, shown);
-  return MainSurface != nullptr && MainSurface->ClipMissesColumn(x - reach, x + reach);
+  Surface* const win = WindowPass().surface;
+  return win != nullptr && win->ClipMissesColumn(x - reach, x + reach);
 }
 
 // What a cell left out leaves behind as the whole pass draws it.
@@ -1039,8 +1040,8 @@ void GiveLineItsStarts(int32_t line) {
 }
 
 void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
-  if (MainSurface == nullptr) return;
-  Surface& win = *MainSurface;
+  if (WindowPass().surface == nullptr) return;
+  Surface& win = *WindowPass().surface;
   const int32_t c0 = column;
 
   Guarded([] {

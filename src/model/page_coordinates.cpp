@@ -193,7 +193,10 @@ PageGeometryKept::PageGeometryKept() {
     g_kept.positionAsked.assign(kKeptPositions, 0);
   }
   KeptLineXs = g_kept.xs.data();
-  KeptTops = g_kept.tops.data();
+  // The tops are read inline on the window only: a printed page caps its
+  // rows at the paper's foot, which RowY does (a print run draws its pages
+  // outside the window's redraw, so the flag stays while these are kept).
+  KeptTops = Printing() ? nullptr : g_kept.tops.data();
   KeptTopRows = g_kept.topRows.data();
 }
 

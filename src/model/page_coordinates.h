@@ -26,7 +26,8 @@ constexpr int kKeptLineCount = 2000 - kKeptFirstLine + 1;
 // null.
 extern const LineXParts* KeptLineXs;
 // The kept distance to each display position and its top row (index
-// position + 1; the distance not a number while unknown), likewise.
+// position + 1; the distance not a number while unknown), likewise; the
+// tops only while the window is drawn.
 constexpr int kKeptPositionCount = 2002;
 extern const double* KeptTops;
 extern const double* KeptTopRows;
@@ -66,7 +67,7 @@ double YFromRowLineWorkedOut(double row, int p);
 inline double YFromRowLine(double row, int p) {
   // While a pass keeps them, the kept top of a position on the window gives
   // the y inline, by the same expression as the worked-out one.
-  if (KeptTops != nullptr && PrintFlag != 1 && p + 1 >= 0 && p + 1 < kKeptPositionCount) {
+  if (KeptTops != nullptr && p + 1 >= 0 && p + 1 < kKeptPositionCount) {
     const double top = KeptTops[p + 1];
     if (!std::isnan(top)) return top + RowSpacing * (row - KeptTopRows[p + 1]);
   }

@@ -116,10 +116,11 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
 }
 
 void StrokeCurve() {
-  Surface* s = CurrentPassSurface().surface;
+  const PassSurface pass = CurrentPassSurface();
+  Surface* s = pass.surface;
   if (s == nullptr) return;
   s->DrawWidth = 1;
-  if (IsPrinterTarget(s)) {
+  if (pass.curvesStrokedOnce) {
     StrokeOnPrinter(*s, BezierPoints);
     return;
   }

@@ -341,7 +341,7 @@ void DrawSegno(const BarContext& b) {
   }
   s.FontName = "Tvfontw1";
   s.FontSize = 20 * Zoom;
-  s.CurrentX = b.X - GlyphWidthTwips(s.FontName, s.FontSize, kSegno) / 2;
+  s.CurrentX = b.X - GlyphWidthPixels(s, kSegno) * s.TwipsPerPixelX() / 2;
   s.CurrentY = b.Top - 700;
   PrintMusicChar(s, kSegno);
 }

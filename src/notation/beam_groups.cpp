@@ -183,13 +183,11 @@ void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t
     const TextStyle& style = TextStyles.Entry[4];
     const std::string name = style.Name.empty() ? "Tvfontw1" : style.Name;
     const double points = style.Size == 0 ? 20 : style.Size;
+    // The stems stand where the window's head ends, on every surface.
     double w = 0;
-    if (MainSurface != nullptr) {
-      MainSurface->FontName = name;
-      MainSurface->FontSize = Zoom * points * size;
-      w = vb::RoundHalfEven(MainSurface->TextWidth(std::string(1, static_cast<char>(kBlackHead))) /
-                            MainSurface->TwipsPerPixelX());
-    }
+    if (const std::optional<double> head =
+            WindowTextWidthPixels(name, Zoom * points * size, std::string(1, static_cast<char>(kBlackHead))))
+      w = vb::RoundHalfEven(*head);
     if (size == 1) {
       StemOffsetDown = Round(-15 * w / 2);
       StemOffsetUp = Round(15 * w / 2);

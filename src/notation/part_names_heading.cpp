@@ -2,6 +2,7 @@
 // a staff line, and the heading (title, music by, words by) over the first
 // page. Both draw on the pass surface.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,24 @@ std::vector<std::string> SplitLabel(const std::string& text, int count) {
   return pieces;
 }
 
+// A label in the text font at the size, measured on the window, whose face
+// the label follows on every surface (on the page when there is none).
+double LabelWidth(double size, const std::string& text) {
+  if (const std::optional<double> w = WindowTextWidth(TextFont, size, text)) return *w;
+  Surface& page = *CurrentPassSurface().surface;
+  page.FontName = TextFont;
+  page.FontSize = size;
+  return page.TextWidth(text);
+}
+
+double LabelHeight(double size, const std::string& text) {
+  if (const std::optional<double> h = WindowTextHeight(TextFont, size, text)) return *h;
+  Surface& page = *CurrentPassSurface().surface;
+  page.FontName = TextFont;
+  page.FontSize = size;
+  return page.TextHeight(text);
+}
+
 // A label that ends 30 twips right of the line's left edge, measured on the
 // main window, its top one step above the middle staff line. On a staff that
 // a bracket or brace joins to others, the label ends left of that instead.
@@ -71,13 +90,9 @@ std::vector<std::string> SplitLabel(const std::string& text, int count) {
 // gets smaller, and when that is not enough it is set in more lines (right
 // aligned, around the same middle), so that all of it is printed.
 void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
-  // Measured on the main window (on the page when there is none).
-  Surface* win = MainSurface != nullptr ? MainSurface : CurrentPassSurface().surface;
-  if (win == nullptr) return;
+  if (CurrentPassSurface().surface == nullptr) return;
   const double size = 10 * Zoom;
-  win->FontName = TextFont;
-  win->FontSize = size;
-  const double w = win->TextWidth(text);
+  const double w = LabelWidth(size, text);
   const double edge = XFromColumn(FirstColumn, line);
   double end = edge + 30;
   const int32_t kind = LineGroupKind(position);
@@ -90,20 +105,17 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
     for (int count = 1; count <= 3; ++count) {
       pieces = SplitLabel(text, count);
       double widest = 0;
-      for (const std::string& piece : pieces) widest = std::max(widest, win->TextWidth(piece));
+      for (const std::string& piece : pieces) widest = std::max(widest, LabelWidth(size, piece));
       pieceSize = std::min(size, size * room / widest);
       if (pieceSize >= size * kSmallestLabelShare) break;
     }
   }
-  win->FontSize = size;
-  const double middle = y + win->TextHeight(text) / 2;
-  win->FontSize = pieceSize;
-  const double height = win->TextHeight(text);
+  const double middle = y + LabelHeight(size, text) / 2;
+  const double height = LabelHeight(pieceSize, text);
   double top = middle - height * static_cast<double>(pieces.size()) / 2;
   if (pieces.size() == 1) top = y;
   for (const std::string& piece : pieces) {
-    win->FontSize = pieceSize;
-    const double x = end - win->TextWidth(piece);
+    const double x = end - LabelWidth(pieceSize, piece);
     if (Surface* s = CurrentPassSurface().surface) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
     top += height;
   }
@@ -147,8 +159,6 @@ void DrawPartName(int32_t line, int32_t shown) {
 
 void DrawScoreHeading() {
   if (vb::IntDiv(Sz(kFirstShown), Sz(kVoices)) != 0 || Sz(kHideTitle) != 0) return;
-  Surface* win = MainSurface;
-
   const double authorX = XFromColumn(ColumnsPerRow - 9, 17);
   double musicY = Sz(kLyricSpacing) + PageOriginY + 2000.0;
   double wordsY = Sz(kLyricSpacing) + PageOriginY + 1750.0;
@@ -157,11 +167,14 @@ void DrawScoreHeading() {
 
   // The author lines stand at their place unless a mark of the first shown
   // line under them reaches up into it: then both move up, clear of it.
-  if ((musicShown || wordsShown) && win != nullptr) {
-    win->FontName = TextFont;
-    win->FontSize = 9 * Zoom;
-    const double width = std::max(musicShown ? win->TextWidth(MusicBy) : 0.0, wordsShown ? win->TextWidth(WordsBy) : 0.0);
-    const double bottom = (musicShown ? musicY : wordsY) + win->TextHeight("曲");
+  // They are measured on the window, whose face they follow on every surface.
+  const double authorSize = 9 * Zoom;
+  const std::optional<double> authorHeight =
+      musicShown || wordsShown ? WindowTextHeight(TextFont, authorSize, "曲") : std::nullopt;
+  if (authorHeight) {
+    const double width = std::max(musicShown ? *WindowTextWidth(TextFont, authorSize, MusicBy) : 0.0,
+                                  wordsShown ? *WindowTextWidth(TextFont, authorSize, WordsBy) : 0.0);
+    const double bottom = (musicShown ? musicY : wordsY) + *authorHeight;
     const int32_t position = vb::CLng(Sz(kFirstShown));
     const int32_t line = LineMap.InRange(position) ? LineMap(position) : position;
     if (Cells.Contains(FirstColumn, kLineStartRow, line)) {
