@@ -50,15 +50,22 @@ struct KeptFont {
 KeptFont& DeviceFontEntry(const std::string& name, double size, bool bold, bool italic, double dpi,
                           const QPaintDevice* device) {
   static std::deque<KeptFont> kept;
+  static KeptFont* last = nullptr;  // asked for last: a pass asks for one font many times running
   const double deviceDpi = device ? device->logicalDpiY() : 96.0;
+  auto same = [&](const KeptFont& k) {
+    return k.size == size && k.dpi == dpi && k.deviceDpi == deviceDpi && k.bold == bold && k.italic == italic &&
+           k.name == name;
+  };
+  if (last != nullptr && same(*last)) return *last;
   for (KeptFont& k : kept)
-    if (k.size == size && k.dpi == dpi && k.deviceDpi == deviceDpi && k.bold == bold && k.italic == italic &&
-        k.name == name)
-      return k;
-  if (kept.size() >= 32) kept.pop_front();
+    if (same(k)) return *(last = &k);
+  if (kept.size() >= 32) {
+    if (last == &kept.front()) last = nullptr;
+    kept.pop_front();
+  }
   kept.push_back(
       {name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, size * dpi / deviceDpi, bold, italic), {}});
-  return kept.back();
+  return *(last = &kept.back());
 }
 
 const QFont& DeviceFont(const std::string& name, double size, bool bold, bool italic, double dpi,
@@ -110,17 +117,24 @@ struct FontMeasures {
 // over.
 FontMeasures& Measures(const Surface& s, double dpi) {
   static std::deque<FontMeasures> kept;
+  static FontMeasures* last = nullptr;  // asked for last
+  auto same = [&](const FontMeasures& k) {
+    return k.size == s.FontSize && k.dpi == dpi && k.bold == s.FontBold && k.italic == s.FontItalic &&
+           k.name == s.FontName;
+  };
+  if (last != nullptr && same(*last)) return *last;
   for (FontMeasures& k : kept)
-    if (k.size == s.FontSize && k.dpi == dpi && k.bold == s.FontBold && k.italic == s.FontItalic &&
-        k.name == s.FontName)
-      return k;
-  if (kept.size() >= 32) kept.pop_front();
+    if (same(k)) return *(last = &k);
+  if (kept.size() >= 32) {
+    if (last == &kept.front()) last = nullptr;
+    kept.pop_front();
+  }
   const QPaintDevice* d = MeasuringDevice();
   kept.push_back({s.FontName, s.FontSize, dpi, s.FontBold, s.FontItalic,
                   QFontMetricsF(DeviceFont(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi, d),
                                 const_cast<QPaintDevice*>(d)),
                   {}});
-  return kept.back();
+  return *(last = &kept.back());
 }
 
 const QFontMetricsF& Metrics(const Surface& s, double dpi) { return Measures(s, dpi).metrics; }
