@@ -449,6 +449,20 @@ InkKind InkKindOfCode(int code) {
 // (twips, with room to spare).
 constexpr double kNearReach = 750;
 
+// A column of the line as the partial pass plans it: plain when each of its
+// cells above the count row (those with a code) is a beamed note that ends no
+// group and carries no text; the row of the last, and whether one stands in
+// the top row of the grid's numbering (row 0). And what the walk back from a
+// group's last note reads of it: a bar line, a count, and the voices (below
+// 64) that start a group there (all known unless `voicesKnown` is false).
+struct PlainColumn {
+  bool plain = false;
+  bool rowZero = false;
+  int8_t lastRow = 0;
+  bool bar = false, counted = false, voicesKnown = true;
+  uint64_t startVoices = 0;
+};
+
 // What a partial pass renews: on every shown line its band (the columns
 // around the redrawn one, over the line's height), and over the groups and
 // arcs of a line that meet those columns and have changed since the page
@@ -463,6 +477,11 @@ struct PartialPass {
   // rectangles that the line's drawing can reach (those that meet its own
   // height or that of a line beside it), merged.
   std::vector<std::vector<BandPart>> parts;
+  // By shown position from `first`, by column from FirstColumn: what a
+  // column whose cells are all beamed notes that end no group and carry no
+  // text leaves behind when it is far from the band (known without walking
+  // it again).
+  std::vector<std::vector<PlainColumn>> plainColumns;
 };
 PartialPass g_partial;
 
@@ -470,6 +489,14 @@ const std::vector<BandPart>* BandPartsOf(int32_t shown) {
   if (!g_partial.skipping) return nullptr;
   const size_t k = static_cast<size_t>(shown - g_partial.first);
   return k < g_partial.parts.size() ? &g_partial.parts[k] : nullptr;
+}
+
+// The columns of the shown position as the partial pass planned them (from
+// FirstColumn), while it may leave out cells far from its band; else null.
+const std::vector<PlainColumn>* PlannedColumnsOf(int32_t shown) {
+  if (!g_partial.skipping || shown < g_partial.first) return nullptr;
+  const size_t k = static_cast<size_t>(shown - g_partial.first);
+  return k < g_partial.plainColumns.size() ? &g_partial.plainColumns[k] : nullptr;
 }
 
 // True for a cell that draws with the glyph, the note place or the font
@@ -530,8 +557,18 @@ bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t show
       }))
     return parts == nullptr;
   const int voice = Cells.Read(column, row, line).共旋律号;
+  const std::vector<PlainColumn>* planned = PlannedColumnsOf(shown);
   for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
     if (NearTheBand(XFromColumn(c, shown), last, shown)) return true;
+    // What the plan read of the column, where it holds it.
+    const size_t i = static_cast<size_t>(c - FirstColumn);
+    if (planned != nullptr && i < planned->size() && (*planned)[i].voicesKnown && voice < 64) {
+      const PlainColumn& p = (*planned)[i];
+      if (p.bar) return false;
+      if (c != FirstColumn && !p.counted) continue;
+      if ((p.startVoices >> voice) & 1) return false;
+      continue;
+    }
     if (Cells.Read(c, kBarRow, line).符号类别 != 0) return false;
     if (c != FirstColumn && Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
@@ -615,6 +652,26 @@ void KeepWhatIsLeft(const ScoreCell& cell, int32_t c, int32_t r, int32_t line) {
 // Set once the pass has drawn the tempo mark.
 bool g_tempoMarkDrawn = false;
 
+// The plan of column c of the shown position when a partial pass may leave
+// out cells far from its band, else null.
+const PlainColumn* PlainColumnOf(int32_t c, int32_t shown) {
+  const std::vector<PlainColumn>* columns = PlannedColumnsOf(shown);
+  if (columns == nullptr || c <= FirstColumn) return nullptr;
+  const size_t i = static_cast<size_t>(c - FirstColumn);
+  return i < columns->size() ? &(*columns)[i] : nullptr;
+}
+
+// What the notes of a plain column far from the band leave behind, as
+// KeepWhatIsLeft leaves it note by note: a beamed note forces no stem, and
+// the column is the last drawn once (at its first note of the top row, or
+// else at its last note).
+void KeepWhatAPlainColumnLeaves(const PlainColumn& plain, int32_t c, int32_t line) {
+  Pass.Column = c;
+  Pass.Row = plain.lastRow;
+  if (LastDrawnCell.column == c && LastDrawnCell.line == line && LastDrawnCell.row == 0) return;
+  LastDrawnCell = DrawnCell{c, plain.rowZero ? 0 : plain.lastRow, line};
+}
+
 void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
@@ -631,33 +688,40 @@ void DrawColumn(int32_t c) {
   }
   if (Cells.Read(c, kCountRow, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
-    // Near the band, plain beamed notes whose ink cannot reach the clip are
-    // left out too (their column's reach is worked out when first needed).
-    double reach = g_partial.skipping ? -1 : kNearReach;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBarRow)) {
-      const ScoreCell& cell = at.Cell;
-      const int32_t r = at.Row;
-      if (cell.符号类别 == 0) continue;
-      Pass.Column = c;
-      Pass.Row = r;
-      Pass.Line = line;
-      Pass.Shown = shown;
-      bool leaveOut = far;
-      if (!far && IsPlainBeamedNote(cell)) {
-        if (reach < 0) reach = PlainColumnReach(c, line);
-        leaveOut = reach < kNearReach && ColumnMissesTheClip(c, shown, reach);
+    // Far from the band, a plain column leaves what its notes would leave,
+    // without a walk.
+    const PlainColumn* plain = far ? PlainColumnOf(c, shown) : nullptr;
+    if (plain != nullptr && plain->plain) {
+      KeepWhatAPlainColumnLeaves(*plain, c, line);
+    } else {
+      // Near the band, plain beamed notes whose ink cannot reach the clip are
+      // left out too (their column's reach is worked out when first needed).
+      double reach = g_partial.skipping ? -1 : kNearReach;
+      for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBarRow)) {
+        const ScoreCell& cell = at.Cell;
+        const int32_t r = at.Row;
+        if (cell.符号类别 == 0) continue;
+        Pass.Column = c;
+        Pass.Row = r;
+        Pass.Line = line;
+        Pass.Shown = shown;
+        bool leaveOut = far;
+        if (!far && IsPlainBeamedNote(cell)) {
+          if (reach < 0) reach = PlainColumnReach(c, line);
+          leaveOut = reach < kNearReach && ColumnMissesTheClip(c, shown, reach);
+        }
+        if (leaveOut && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
+          Guarded([&] { KeepWhatIsLeft(cell, c, r, line); });
+          continue;
+        }
+        Guarded([&] {
+          Pass.X = vb::CLng(XFromColumn(c, shown));
+          Pass.Y = vb::CLng(YFromRowLine(r, shown));
+          NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
+          PrepareCell(cell);
+          DispatchCell(cell.符号类别);
+        });
       }
-      if (leaveOut && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
-        Guarded([&] { KeepWhatIsLeft(cell, c, r, line); });
-        continue;
-      }
-      Guarded([&] {
-        Pass.X = vb::CLng(XFromColumn(c, shown));
-        Pass.Y = vb::CLng(YFromRowLine(r, shown));
-        NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
-        PrepareCell(cell);
-        DispatchCell(cell.符号类别);
-      });
     }
   }
   Pass.Line = line;
@@ -810,8 +874,13 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
 // The groups and arcs of a line as the score holds them now, at the shown
 // position; the digests of the groups that meet columns digestFrom..digestTo
 // alone (the others' are left 0).
-LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9) {
+LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9,
+                      std::vector<PlainColumn>* plainColumns = nullptr) {
   LineSpans spans;
+  if (plainColumns != nullptr) {
+    plainColumns->clear();
+    plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
+  }
   if (!LineInGrid(line)) return spans;
   struct OpenStart {
     int32_t id;
@@ -840,11 +909,38 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
     starts = 0;
     counted = false;
   };
+  // The column being walked: plain so far, and with a note.
+  PlainColumn plain;
+  bool anyNote = false;
+  auto closePlain = [&] {
+    if (plainColumns == nullptr || column == kNone) return;
+    plain.plain = plain.plain && anyNote && column > FirstColumn;
+    (*plainColumns)[static_cast<size_t>(column - FirstColumn)] = plain;
+  };
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, kTopPitchRow, kCountRow)) {
     const ScoreCell& cell = at.Cell;
     if (at.Column != column) {
       closeColumn();
+      closePlain();
       column = at.Column;
+      plain = PlainColumn{};
+      plain.plain = true;
+      anyNote = false;
+    }
+    if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
+    if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
+    if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
+      if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
+      else plain.voicesKnown = false;
+    }
+    if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
+      if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
+        anyNote = true;
+        plain.lastRow = static_cast<int8_t>(at.Row);
+        plain.rowZero = plain.rowZero || at.Row == 0;
+      } else {
+        plain.plain = false;
+      }
     }
     if (at.Row == kBarRow) {
       if (cell.符号类别 != 0) lastBar = column;
@@ -897,6 +993,7 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       if (k != open.rend()) open.erase(std::next(k).base());
     });
   }
+  closePlain();
   // Arcs still open run out to the line end.
   for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});
   return spans;
@@ -924,14 +1021,16 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   };
   std::vector<Stretch> stretches;
   g_passSpans.clear();
+  p.plainColumns.resize(lines);
   for (size_t k = 0; k < lines; ++k) {
     const int32_t shown = first + static_cast<int32_t>(k);
     const int32_t line = LineMap(shown);
     g_passSpans.emplace_back(line, LineSpans());
+    p.plainColumns[k].clear();
     if (!LineInGrid(line)) continue;
     // Only the spans that meet the columns are digested: the others are not
     // drawn, and the page shows them as it did.
-    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1);
+    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k]);
     const LineSpans* before = ShownSpansOf(line);
     auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
     auto shows = [](const ColumnSpan& span, const LineSpans* list) {
