@@ -192,11 +192,21 @@ int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& 
 }
 
 // Writes bytes over the file open as fd from its first byte and cuts it to
-// their length: 0 or the errno of the step that failed.
+// their length: 0 or the errno of the step that failed. The first byte goes
+// last: till then the file starts with a byte that is not the new one (and
+// no file of this program's kinds starts with a zero), so a write cut short
+// anywhere leaves a file no reader takes for whole, never a shorter one that
+// reads.
 int WriteInPlace(int fd, std::string_view bytes) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-  if (const int error = WriteAll(fd, bytes); error != 0) return error;
+  if (bytes.empty()) return ::ftruncate(fd, 0) != 0 ? errno : 0;
+  const char poison = bytes[0] == '\0' ? '\xFF' : '\0';
+  if (::pwrite(fd, &poison, 1, 0) != 1) return errno != 0 ? errno : EIO;
+  if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
+  if (::lseek(fd, 1, SEEK_SET) != 1) return errno;
+  if (const int error = WriteAll(fd, bytes.substr(1)); error != 0) return error;
   if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
+  if (::pwrite(fd, bytes.data(), 1, 0) != 1) return errno != 0 ? errno : EIO;
   if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
   return 0;
 }
