@@ -71,6 +71,65 @@ double SecondOffset(int32_t column, int32_t row, int32_t line, double size) {
   return side * aside;
 }
 
+double ChordDotsAside(int32_t column, int32_t line, int32_t voice) {
+  double aside = 0;
+  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.共旋律号 != voice || cell.共旋律号 == 3) continue;
+    aside = std::max(aside, SecondOffset(column, at.Row, line, 1.0));
+  }
+  return aside;
+}
+
+namespace {
+
+// True when a dotted note of the voice stands in the space `row` of the
+// column, its dot on its own row.
+bool DottedSpace(int32_t column, int32_t row, int32_t line, int voice) {
+  if (row < kTopPitchRow || row > kBottomPitchRow || row % 2 != 0) return false;
+  const ScoreCell& other = Cells.Read(column, row, line);
+  return other.符号类别 == 5 && other.共旋律号 == voice && other.附点音符 != 0;
+}
+
+// How far (whole pixels of the window) a whole note's dots stand further
+// right than a black head's, past its wider head.
+double WholeNoteDotShift() {
+  auto ink = [](int g) { return LookupMusicGlyph(1, g, 20 * Zoom).outline.boundingRect().width() * 20; };
+  return std::ceil((ink(142) - ink(141)) / 2 / 15);
+}
+
+}  // namespace
+
+NoteDotPlaces StaffNoteDots(int32_t column, int32_t row, int32_t line) {
+  NoteDotPlaces at;
+  const ScoreCell& cell = Cells.Read(column, row, line);
+  if (cell.附点音符 != 1 && cell.附点音符 != 2) return at;
+  at.count = cell.附点音符;
+  const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
+  if (row % 2 != 0 && cell.共颠倒标 <= 1) {
+    // The space on the stem's side first (up for a stem up), then the one
+    // on the other side, then each a space further out.
+    const int step = cell.共颠倒标 == 0 ? -1 : 1;
+    int rows = step;
+    for (int out = 1; out <= 7; out += 2) {
+      if (!DottedSpace(column, row + step * out, line, cell.共旋律号)) {
+        rows = step * out;
+        break;
+      }
+      if (!DottedSpace(column, row - step * out, line, cell.共旋律号)) {
+        rows = -step * out;
+        break;
+      }
+    }
+    at.dy = rows * RowSpacing;
+  }
+  double wide = cell.音符头 == 1 && cell.增减时线 == 3 ? 15 * WholeNoteDotShift() : 0;
+  wide += ChordDotsAside(column, line, cell.共旋律号);
+  at.first = 15.0 * (flagged ? 14 : 9) + wide;
+  at.second = 15.0 * (flagged ? 21 : 16) + wide;
+  return at;
+}
+
 int SecondSide(int32_t column, int32_t row, int32_t line) {
   const ScoreCell& cell = Cells.Read(column, row, line);
   const int voice = cell.共旋律号;

@@ -19,6 +19,22 @@ int SecondSide(int32_t column, int32_t row, int32_t line);
 // chord's x on the pass surface for a second (negative: left); 0 for small
 // notes (size below 1), which stay.
 double SecondOffset(int32_t column, int32_t row, int32_t line, double size);
+// How far (twips) the dots of the voice's notes in the column stand right of
+// their place for a head of the chord moved right of its stem for a second:
+// the dots of a chord stand in one column right of its rightmost head.
+double ChordDotsAside(int32_t column, int32_t line, int32_t voice);
+// Where the dots of the dotted staff note in the cell stand, in twips from
+// the chord's x (its move for signs left out) and the note's y (negative
+// up): each dot's centre. The dots stand right of the head (past its flag
+// where the stem is up, past a wider whole note), past a head of the chord
+// moved right for a second; a note on a line puts its dots in the space on
+// its stem's side, or where a dotted note of the chord holds that space in
+// the nearest free space on the other side, then further out.
+struct NoteDotPlaces {
+  int count = 0;  // 0, 1 or 2
+  double first = 0, second = 0, dy = 0;
+};
+NoteDotPlaces StaffNoteDots(int32_t column, int32_t row, int32_t line);
 // True when the note's stem (and flag) points down: a stem turned down,
 // unless the note is of voice 2, and every stem of voice 1.
 bool StemPointsDown(const ScoreCell& note);

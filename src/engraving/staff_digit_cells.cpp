@@ -48,13 +48,6 @@ void HandToPass(const CellContext& c) {
   Pass.Y = c.y;
 }
 
-// How much farther right (pixels) the dots of a whole note stand than those
-// of a black head: half the difference of their widths, in whole pixels.
-double WholeNoteDotShift() {
-  auto ink = [](int g) { return LookupMusicGlyph(1, g, 20 * Zoom).outline.boundingRect().width() * 20; };
-  return std::ceil((ink(142) - ink(141)) / 2 / 15);
-}
-
 }  // namespace
 
 void DrawCellAccidental(CellContext& c) {
@@ -139,18 +132,10 @@ void DrawStaffNoteCell(CellContext& c) {
   }
   const double shift = ChordShiftX(c.column, c.line, c.position) / 15;
 
-  if (cell.附点音符 == 1 || cell.附点音符 == 2) {
-    const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
-    double shiftY = 0;
-    if (c.row % 2 != 0) {
-      if (cell.共颠倒标 == 0) shiftY = RowSpacing / 15.0;
-      else if (cell.共颠倒标 == 1) shiftY = -RowSpacing / 15.0;
-    }
-    // The whole note is wider than the heads the dots' places are set for.
-    const double wide = cell.音符头 == 1 && cell.增减时线 == 3 ? WholeNoteDotShift() : 0;
+  if (const NoteDotPlaces dots = StaffNoteDots(c.column, c.row, c.line); dots.count > 0) {
     NameInk(InkKind::kDot, c.position, c.column, c.row);
-    Glyph(c, 96, (flagged ? -14 : -9) - shift - wide, shiftY);
-    if (cell.附点音符 == 2) Glyph(c, 96, (flagged ? -21 : -16) - shift - wide, shiftY);
+    Glyph(c, 96, -dots.first / 15 - shift, -dots.dy / 15);
+    if (dots.count == 2) Glyph(c, 96, -dots.second / 15 - shift, -dots.dy / 15);
   }
 
   if (cell.共组合标 == 3) {

@@ -117,20 +117,22 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
   const ScoreCell& cell = Cells.Read(c, r, line);
   double start = x + NoteHalfWidth(cell) + kTieGap;
   if (cell.符号类别 != 5 || cell.音符头 == 2) return start;
+  // Past the head where it stands right of the stem for a second (small
+  // notes' heads stay).
+  if (cell.共旋律号 != 3) start += std::max(0.0, SecondOffset(c, r, line, 1.0));
   // The band the tie takes beside its end.
   const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
   const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
   const double dotRadius = GlyphInk(96, 20 * Zoom).width() / 2;
-  if (cell.附点音符 == 1 || cell.附点音符 == 2) {
-    // As the note's drawing puts them: right of the head, on its row or a
-    // row towards the stem when the note sits on a line.
-    const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
-    double dotY = y;
-    if (r % 2 != 0) {
-      if (cell.共颠倒标 == 0) dotY = y - RowSpacing;
-      if (cell.共颠倒标 == 1) dotY = y + RowSpacing;
-    }
-    const double last = x + 15.0 * (cell.附点音符 == 2 ? (flagged ? 21 : 16) : (flagged ? 14 : 9));
+  // The dots of the chord, as its drawing puts them, where they stand in the
+  // tie's band: a dot's ink spans less than four rows either side of its
+  // note's.
+  for (int row = r - 4; row <= r + 4; ++row) {
+    if (!Cells.Contains(c, row, line) || Cells.Read(c, row, line).符号类别 != 5) continue;
+    const NoteDotPlaces dots = StaffNoteDots(c, row, line);
+    if (dots.count == 0) continue;
+    const double dotY = y + (row - r) * RowSpacing + dots.dy;
+    const double last = x + (dots.count == 2 ? dots.second : dots.first);
     if (dotY + dotRadius > bandTop && dotY - dotRadius < bandBottom) start = std::max(start, last + dotRadius + kTieGap);
   }
   if (cell.共组合标 == 0 && cell.增减时线 >= 24 && StemPointsDown(cell) != above) {

@@ -180,15 +180,9 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
       if (CurrentGlyph != 0) ink.push_back(GlyphInk(CurrentGlyph, points, down ? x - half : x + half, y));
       CurrentGlyph = saved;
     }
-    if (cell.附点音符 == 1 || cell.附点音符 == 2) {
-      const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && value >= 24;
-      double dy = 0;
-      if (at.Row % 2 != 0) dy = cell.共颠倒标 == 0 ? -RowSpacing : cell.共颠倒标 == 1 ? RowSpacing : 0;
-      // A whole note's dots stand farther right, past its wider head.
-      const double wide = value == 3 ? std::ceil((head.width() - 2 * half) / 2 / 15) : 0;
-      ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + 15.0 * ((flagged ? 14 : 9) + wide), y + dy));
-      if (cell.附点音符 == 2)
-        ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + 15.0 * ((flagged ? 21 : 16) + wide), y + dy));
+    if (const NoteDotPlaces dots = StaffNoteDots(column, at.Row, line); dots.count > 0) {
+      ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.first, y + dots.dy));
+      if (dots.count == 2) ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.second, y + dots.dy));
     }
   }
   return ink;

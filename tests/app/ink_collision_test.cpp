@@ -7,6 +7,8 @@
 // audited: nothing is drawn over anything it does not belong to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,6 @@ RecordingSurface* g_paper = nullptr;
 
 // Collisions the dense score still shows, named, to be taken off as they are
 // mended.
-// The dots of a dotted second stand inside the head moved aside.
-const std::vector<std::string> kDotsInSeconds = {
-    "dot @0 c22 r24 / dot @0 c22 r25",     "dot @0 c30 r22 / dot @0 c30 r23",
-    "head @0 c22 r24 / dot @0 c22 r24",    "head @0 c22 r24 / dot @0 c22 r25",
-    "head @0 c30 r23 / dot @0 c30 r22",    "head @0 c30 r23 / dot @0 c30 r23",
-    "head @0 c30 r23 / dot @0 c30 r24",
-};
 // Verses stay at their place under low notes and over the next line's high
 // notes.
 const std::vector<std::string> kVersesOverNotes = {
@@ -222,15 +217,15 @@ class InkCollisionTest : public EditorTest {
 
 TEST_F(InkCollisionTest, DenseScoreOnTheWindowAndOnPaper) {
   DenseScore();
-  AuditWindow("dense score", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesWindowOnly}));
-  AuditPrint("dense score", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesPaperOnly}));
+  AuditWindow("dense score", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly}));
+  AuditPrint("dense score", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly}));
 }
 
 TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
   DenseScore();
   Sz(kPlainNotes) = 1;
-  AuditWindow("plain notes", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesWindowOnly}));
-  AuditPrint("plain notes", Joined({kDotsInSeconds, kVersesOverNotes, kVersesOverNotesPaperOnly}));
+  AuditWindow("plain notes", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly}));
+  AuditPrint("plain notes", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly}));
 }
 
 // Lines given extra spacing, each with notes far below its staff: a printed
@@ -249,6 +244,45 @@ TEST_F(InkCollisionTest, LowNotesOnSpacedLinesStayClearOfThePageNumber) {
   BuildLineMap();
   ComputeLineHeights();
   AuditPrint("low notes");
+}
+
+// The dots of a dotted chord with seconds stand in one column right of its
+// rightmost head, each in a space of its own, on the window and on paper.
+// Rows of the notes (all dotted), stems up or down.
+TEST_F(InkCollisionTest, DotsOfSecondsStandRightOfTheHeadsInSpacesOfTheirOwn) {
+  const struct {
+    std::vector<int> rows;
+    int flip;
+  } cases[] = {{{24, 25}, 0}, {{20, 21}, 1}, {{19, 20}, 1}, {{22, 23, 24}, 0}, {{21, 22, 23}, 1}, {{17, 20, 21, 24}, 0}};
+  for (const auto& k : cases) {
+    for (const bool printing : {false, true}) {
+      std::string name = printing ? "paper, rows" : "window, rows";
+      for (const int r : k.rows) name += " " + std::to_string(r);
+      SCOPED_TRACE(name);
+      NewScore();
+      Sz(kHideLineLabels) = 1;
+      for (const int r : k.rows) Note(6, r, 0, 0, k.flip, 12, 1);
+      BuildLineMap();
+      ComputeLineHeights();
+      RecordingSurface& s = printing ? paper : window;
+      s.ops.clear();
+      DrawShownPage(printing);
+      ExpectNoInkCollisions(s, name);
+      double headsRight = 0;
+      std::vector<QRectF> dots;
+      for (const Drawn& d : WhatWasDrawn(s)) {
+        if (d.tag.kind == InkKind::kHead) headsRight = std::max(headsRight, d.ink.right());
+        if (d.tag.kind == InkKind::kDot) dots.push_back(d.ink);
+      }
+      ASSERT_EQ(dots.size(), k.rows.size());
+      for (const QRectF& dot : dots) {
+        EXPECT_GT(dot.left(), headsRight);
+        // In a space: its centre half a row from the nearest line.
+        const double rows = (dot.center().y() - YFromRowLine(0, 0)) / RowSpacing;
+        EXPECT_NEAR(std::remainder(rows, 2.0), 0, 0.3) << rows;
+      }
+    }
+  }
 }
 
 }  // namespace
