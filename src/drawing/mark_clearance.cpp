@@ -6,6 +6,7 @@
 
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
+#include "model/page_coordinates.h"
 #include "model/score_tables.h"
 #include "platform/ink_tag.h"
 #include "platform/music_glyphs.h"
@@ -79,37 +80,14 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
   return hit;
 }
 
-// Up for a mark that stands above the heads near it (those under its ink,
-// or failing them the nearest), down for one below them.
-bool MovesUp(const QRectF& mark) {
-  const QRectF* nearest = nullptr;
-  double best = 0;
-  double top = 0, bottom = 0;
-  bool any = false;
-  for (const QRectF& h : g_line.heads) {
-    if (h.right() > mark.left() && h.left() < mark.right()) {
-      top = any ? std::min(top, h.top()) : h.top();
-      bottom = any ? std::max(bottom, h.bottom()) : h.bottom();
-      any = true;
-    }
-    const double d = std::abs(h.center().x() - mark.center().x());
-    if (nearest == nullptr || d < best) {
-      nearest = &h;
-      best = d;
-    }
-  }
-  if (!any && nearest != nullptr) {
-    top = nearest->top();
-    bottom = nearest->bottom();
-    any = true;
-  }
-  if (!any) return true;
-  return mark.center().y() < (top + bottom) / 2;
-}
+// A mark moves away from its staff: up when it stands above the staff's
+// middle line, down when below it, whatever notes lie near it (a mark under
+// a low note with ledger lines goes further down, never up into the staff).
+bool MovesUp(const QRectF& mark, double staffMiddle) { return mark.center().y() < staffMiddle; }
 
 // How far (twips, negative up) the mark moves to stand clear of the notes.
-double ClearingMove(const QRectF& mark) {
-  const bool up = MovesUp(mark);
+double ClearingMove(const QRectF& mark, double staffMiddle) {
+  const bool up = MovesUp(mark, staffMiddle);
   double dy = 0, edge = 0;
   // Each step takes the mark past everything its ink then meets; a few steps
   // clear a stem that a beam or a flag continues.
@@ -138,17 +116,21 @@ void BeginMarksOfLine() {
   g_line.open = true;
 }
 
-void DrawMarksOfLine() {
+void DrawMarksOfLine(ChordShiftOf chordShift) {
   if (!g_line.open) return;
   g_line.open = false;
   const RedrawCellState kept = Pass;
   for (const WaitingMark& m : g_line.marks) {
     Pass.Column = m.column;
     Pass.Row = m.row;
-    const QRectF ink = MarkGlyphInk(m.glyph, m.x, m.y);
-    const double dy = ink.isEmpty() ? 0 : ClearingMove(ink);
+    // A mark goes with its column's chord where the chord's signs move it
+    // right.
+    const double shift = chordShift != nullptr ? chordShift(m.column, kept.Line, kept.Shown) : 0;
+    const int32_t x = m.x + static_cast<int32_t>(std::lround(shift));
+    const QRectF ink = MarkGlyphInk(m.glyph, x, m.y);
+    const double dy = ink.isEmpty() ? 0 : ClearingMove(ink, YFromRowLine(23, kept.Shown));
     NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
-    DrawAt(m.glyph, m.x, static_cast<int32_t>(std::lround(m.y + dy)));
+    DrawAt(m.glyph, x, static_cast<int32_t>(std::lround(m.y + dy)));
   }
   g_line.marks.clear();
   Pass = kept;

@@ -10,11 +10,16 @@
 #include <QRectF>
 #include <cstdint>
 
+// How far (twips) the chord of a column stands right of the column's x on
+// the pass surface (moved for its signs).
+using ChordShiftOf = double (*)(int32_t column, int32_t line, int32_t position);
+
 // Opens the line's list of note ink and of marks waiting (the page pass, as
 // it starts a shown line), and draws the waiting marks and closes it (as the
-// line's columns are done).
+// line's columns are done). A mark goes with its column's chord where the
+// chord stands moved by `chordShift`.
 void BeginMarksOfLine();
-void DrawMarksOfLine();
+void DrawMarksOfLine(ChordShiftOf chordShift);
 
 // What the notes of the line put on the page, in twips: a glyph's ink, or a
 // straight stroke from (x1, y1) to (x2, y2) `thickness` wide; `head` for a

@@ -760,7 +760,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
   }
   Pass.Line = line;
   Pass.Shown = shown;
-  Guarded([] { DrawMarksOfLine(); });
+  Guarded([] { DrawMarksOfLine(ChordShiftX); });
 }
 
 // The part of the page that a redraw of the columns around `column` renews:

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "model/line_map.h"
 #include "model/new_score.h"
 #include "model/option_settings.h"
+#include "model/page_table.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
@@ -244,6 +247,115 @@ TEST_F(InkCollisionTest, LowNotesOnSpacedLinesStayClearOfThePageNumber) {
   BuildLineMap();
   ComputeLineHeights();
   AuditPrint("low notes");
+}
+
+// A chord moved right for its signs takes its marks with it: the fermata
+// over it and the mark under it stand centred on its heads, on the window
+// and on paper.
+TEST_F(InkCollisionTest, MarksGoWithTheirChordWhereItsSignsMoveIt) {
+  DenseScore();
+  for (const bool printing : {false, true}) {
+    CurrentPage = 0;
+    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+    RecordingSurface& s = printing ? paper : window;
+    s.ops.clear();
+    PrintFlag = printing ? 1 : 0;
+    PrintMode = printing ? 1 : 0;
+    RedrawWholePage();
+    PrintFlag = 0;
+    PrintMode = 0;
+    const std::vector<Drawn> all = WhatWasDrawn(s);
+    for (const int column : {39, 44}) {
+      SCOPED_TRACE(std::string(printing ? "paper" : "window") + " column " + std::to_string(column));
+      double heads = 0;
+      int n = 0;
+      std::vector<double> marks;
+      for (const Drawn& d : all) {
+        if (d.tag.shown != 0 || d.tag.column != column) continue;
+        if (d.tag.kind == InkKind::kHead) heads += d.ink.center().x(), ++n;
+        if (d.tag.kind == InkKind::kMark) marks.push_back(d.ink.center().x());
+      }
+      ASSERT_GT(n, 0);
+      ASSERT_FALSE(marks.empty());
+      heads /= n;
+      // The chord did move.
+      EXPECT_GT(heads - XFromColumn(column, 0), 30);
+      for (const double x : marks) EXPECT_NEAR(x, heads, 15);
+    }
+  }
+}
+
+// The window and the paper place every head, sign, dot and mark alike: the
+// same page drawn on both puts each item's ink within a pixel of the
+// window's (15 twips) of the other's. Not yet so: chords moved for their
+// signs stand about 3 pixels further right on the window.
+TEST_F(InkCollisionTest, DISABLED_WindowAndPaperPlaceEveryItemAlike) {
+  DenseScore();
+  CurrentPage = 0;
+  PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+  window.ops.clear();
+  paper.ops.clear();
+  RedrawWholePage();
+  PrintFlag = 1;
+  PrintMode = 1;
+  RedrawWholePage();
+  PrintFlag = 0;
+  PrintMode = 0;
+  auto placed = [](const RecordingSurface& s) {
+    std::map<std::string, QRectF> at;
+    for (const Drawn& d : WhatWasDrawn(s)) {
+      const InkKind k = d.tag.kind;
+      if (k != InkKind::kHead && k != InkKind::kSign && k != InkKind::kDot && k != InkKind::kMark) continue;
+      // One item of each name: the first drawn.
+      at.emplace(InkItemName(d), d.ink);
+    }
+    return at;
+  };
+  const auto onWindow = placed(window), onPaper = placed(paper);
+  ASSERT_GT(onWindow.size(), 40u);
+  for (const auto& [name, w] : onWindow) {
+    auto p = onPaper.find(name);
+    ASSERT_NE(p, onPaper.end()) << name;
+    EXPECT_NEAR(w.center().x(), p->second.center().x(), 15) << name;
+    EXPECT_NEAR(w.center().y(), p->second.center().y(), 15) << name;
+  }
+}
+
+// A mark under a low note with ledger lines moves down, away from the staff,
+// clear of the note, wherever under the staff it was placed: never up into
+// the staff. Rows: the note's, the mark's.
+TEST_F(InkCollisionTest, AMarkUnderALowNoteMovesAwayFromTheStaff) {
+  const struct { int note, mark; } cases[] = {{33, 32}, {33, 34}, {31, 30}, {35, 33}};
+  for (const auto& k : cases) {
+    for (const bool printing : {false, true}) {
+      SCOPED_TRACE(std::to_string(k.note) + " " + std::to_string(k.mark) + (printing ? " paper" : " window"));
+      NewScore();
+      Sz(kHideLineLabels) = 1;
+      Note(6, k.note, 0);
+      Put(6, k.mark, 0, 1040);
+      BuildLineMap();
+      ComputeLineHeights();
+      CurrentPage = 0;
+      PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+      RecordingSurface& s = printing ? paper : window;
+      s.ops.clear();
+      PrintFlag = printing ? 1 : 0;
+      PrintMode = printing ? 1 : 0;
+      RedrawWholePage();
+      PrintFlag = 0;
+      PrintMode = 0;
+      ExpectNoInkCollisions(s, "mark under a low note");
+      double headBottom = 0;
+      std::optional<QRectF> mark;
+      for (const Drawn& d : WhatWasDrawn(s)) {
+        if (d.tag.kind == InkKind::kHead && d.tag.column == 6) headBottom = d.ink.bottom();
+        if (d.tag.kind == InkKind::kMark) mark = d.ink;
+      }
+      ASSERT_TRUE(mark);
+      EXPECT_GT(mark->top(), YFromRowLine(27, 0));
+      EXPECT_GT(mark->top(), headBottom);
+    }
+  }
 }
 
 // The dots of a dotted chord with seconds stand in one column right of its
