@@ -66,9 +66,13 @@ std::vector<std::string> SplitLabel(const std::string& text, int count) {
 }
 
 // A label in the text font at the size, measured on the window, whose face
-// the label follows on every surface (on the page when there is none).
+// the label follows (on the page when there is none). A sheet of paper
+// measures its label itself, so that the label printed in its own pixels
+// ends where it should and starts clear of the edge strip.
 double LabelWidth(double size, const std::string& text) {
-  if (const std::optional<double> w = WindowTextWidth(TextFont, size, text)) return *w;
+  const std::optional<double> w =
+      CurrentPassSurface().paper ? std::nullopt : WindowTextWidth(TextFont, size, text);
+  if (w) return *w;
   Surface& page = *CurrentPassSurface().surface;
   page.FontName = TextFont;
   page.FontSize = size;
@@ -76,7 +80,9 @@ double LabelWidth(double size, const std::string& text) {
 }
 
 double LabelHeight(double size, const std::string& text) {
-  if (const std::optional<double> h = WindowTextHeight(TextFont, size, text)) return *h;
+  const std::optional<double> h =
+      CurrentPassSurface().paper ? std::nullopt : WindowTextHeight(TextFont, size, text);
+  if (h) return *h;
   Surface& page = *CurrentPassSurface().surface;
   page.FontName = TextFont;
   page.FontSize = size;
@@ -115,7 +121,9 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   double top = middle - height * static_cast<double>(pieces.size()) / 2;
   if (pieces.size() == 1) top = y;
   for (const std::string& piece : pieces) {
-    const double x = end - LabelWidth(pieceSize, piece);
+    double x = end - LabelWidth(pieceSize, piece);
+    // On paper nothing starts in the edge strip, where it would be lost.
+    if (CurrentPassSurface().paper) x = std::max(x, kPaperEdgeStrip);
     if (Surface* s = CurrentPassSurface().surface) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
     top += height;
   }

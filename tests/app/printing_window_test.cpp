@@ -891,28 +891,64 @@ TEST_F(PrintingWindowTest, StemsHaveOneWidthAtEveryResolution) {
 
 // Part labels of a printed page stand clear of the strip at the paper's
 // left edge that printers cannot print on (a quarter inch, 18 points): a
-// long one is set smaller, or in more lines, but printed whole.
+// long one is set smaller, or in more lines, but printed whole, on A4 and on
+// 16K, whose page lies further left on its paper. The preview shows every
+// label whole on its page: its ink starts right of the page picture's left
+// edge.
 TEST_F(PrintingWindowTest, PrintedPartLabelsStayInsideThePapersMargin) {
-  MainWindow& w = StartWithScore(15);
-  Sz(451) = 4;
-  const char* labels[] = {"长笛", "单簧管", "Violin", "打击乐"};
-  for (int k = 0; k < 4; ++k) PartNames(k) = labels[k];
-  const QString pdf = QString::fromStdString(Pdf("labels.pdf"));
-  QueueStartPage("0");
-  QueuePrinterDialog(pdf);
-  Trigger(w, "精密打印");
-  const QString box = QString::fromStdString(RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}));
-  // The words left of the staves (which begin half an inch in), in order.
-  const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
-  QString left;
-  for (auto it = word.globalMatch(box); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.captured(2).toDouble() > 45) continue;
-    EXPECT_GE(m.captured(1).toDouble(), 18.0) << m.captured(3).toStdString();
-    left += m.captured(3);
+  struct Case {
+    const char* paper;
+    const char* option;
+  } const cases[] = {{"A4", "Option1(0)"}, {"16K", "Option1(1)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    MainWindow& w = StartWithScore(15);
+    Trigger(w, "dysz");
+    QDialog* setup = PageSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    Click(*setup, c.option);
+    setup->close();
+    Sz(451) = 4;
+    const char* labels[] = {"长笛", "单簧管", "Violin", "打击乐"};
+    for (int k = 0; k < 4; ++k) PartNames(k) = labels[k];
+    const QString pdf = QString::fromStdString(Pdf("labels") + c.paper + ".pdf");
+    QueueStartPage("0");
+    QueuePrinterDialog(pdf);
+    Trigger(w, "精密打印");
+    const QString box = QString::fromStdString(RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}));
+    // The words left of the staves (which begin half an inch in), in order.
+    const QRegularExpression word("<word xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">([^<]*)</word>");
+    QString left;
+    for (auto it = word.globalMatch(box); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (m.captured(2).toDouble() > 45) continue;
+      EXPECT_GE(m.captured(1).toDouble(), 18.0) << m.captured(3).toStdString();
+      left += m.captured(3);
+    }
+    EXPECT_EQ(left.toStdString(), "长笛单簧管Violin打击乐") << box.toStdString();
+
+    // The printed page's ink: nothing in the strip at the paper's edge.
+    const QString prefix = QString::fromStdString(Pdf("labels") + c.paper);
+    RunTool("pdftoppm", {"-r", "150", "-gray", "-f", "1", "-l", "1", pdf, prefix});
+    const QImage printed = QImage(prefix + "-1.pgm").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(printed.isNull());
+    int strip = 0;
+    for (int y = 0; y < printed.height(); ++y)
+      for (int x = 0; x < 150 / 4; ++x) strip += qGray(printed.pixel(x, y)) < 192;
+    EXPECT_EQ(strip, 0) << "ink at the paper's edge";
+
+    // The preview's page: the labels' ink starts right of its left edge.
+    Trigger(w, "dyyp");
+    ASSERT_NE(PreviewWindow(), nullptr);
+    const QImage shown = PreviewPicture().Image().convertToFormat(QImage::Format_Grayscale8);
+    int edge = 0;
+    for (int y = 0; y < shown.height(); ++y) edge += qGray(shown.pixel(0, y)) < 192;
+    EXPECT_EQ(edge, 0) << "ink on the preview page's left edge";
+    Click(*PreviewWindow(), "Command1");
+    for (auto& n : PartNames) n.clear();
+    CloseEditor();
+    ResetAppState();
   }
-  EXPECT_EQ(left.toStdString(), "长笛单簧管Violin打击乐") << box.toStdString();
-  for (auto& n : PartNames) n.clear();
 }
 
 // "标题字体9" of the page set-up: the chosen font is the title's on the
