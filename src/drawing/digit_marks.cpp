@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr double kFirstDotAbove = 1.0;
 constexpr double kFirstDotBelow = 1.1;
 constexpr double kDotPitch = 0.5;
+// The first dot below the last of one, two or three underlines, from it.
+constexpr double kDotsUnderUnderlines[3] = {0.45, 0.55, 0.65};
 
 struct DotSet {
   int count;
@@ -46,6 +49,9 @@ DotSet OctaveDots(int code) {
 constexpr double kDigitInkTop = 0.6, kDigitInkBottom = 0.6;
 constexpr double kDotInkHalf = 0.2;
 constexpr double kMarkLineHalf = 15;
+// The half thickness of an underline's ink (a window pixel's half, more than
+// a printer's pen): a staff line clear of it by a pixel is left whole.
+constexpr double kUnderlineInkHalf = 7.5;
 // The room kept beside a digit, beyond the staff lines' own clearance
 // (twips), so that a line does not run into its sides.
 constexpr double kDigitSideClear = 15;
@@ -57,9 +63,8 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) 
   if (row == 22 && !dots.above) {
     // Below the underlines of the bottom digit.
     const int under = Cells.Read(column, 24, line).符号类别;
-    if (under == 64) dots.first = 1.35;
-    if (under == 65) dots.first = 1.65;
-    if (under == 66) dots.first = 1.95;
+    if (under >= 64 && under <= 66)
+      dots.first = UnderlineOffset(under - 64, row + 1) / DigitHalfHeight + kDotsUnderUnderlines[under - 64];
   }
   std::vector<double> offsets;
   for (int n = 0; n < dots.count; ++n) {
@@ -72,6 +77,24 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) 
 double DashOffset(int n) { return n * (Sz(kDashSpacing) + 2) * NominalColumnWidth; }
 
 bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
+
+double UnderlineOffset(int n, int32_t row) {
+  n = std::clamp(n, 0, 2);
+  const double h = DigitHalfHeight;
+  const double natural = kUnderlineLevels[n] * h;
+  if (Sz(kPlainNotes) != 0) return natural;
+  // The staff lines stand on rows 19, 21, .. 27. The first one under the
+  // digit's ink: the underlines stay above it where they clear it by a
+  // quarter of a staff space, or else go into the space below it.
+  const double quarter = RowSpacing / 2.0;
+  for (int32_t lineRow = 19; lineRow <= StaffBottomRow; lineRow += 2) {
+    const double line = (lineRow - row) * double(RowSpacing);
+    if (line <= kDigitInkBottom * h) continue;
+    if (line - kUnderlineLevels[2] * h >= quarter) return natural;
+    return line + quarter * (n + 1);
+  }
+  return natural;
+}
 
 double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position) {
   if (DigitHalfWidth <= 0) return 1;
@@ -120,8 +143,8 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
             break;
           }
       for (int n = 0; n <= under - 64; ++n) {
-        const double level = y + kUnderlineLevels[n] * h;
-        boxes.push_back({x - w, level - kMarkLineHalf, right, level + kMarkLineHalf});
+        const double level = y + UnderlineOffset(n, r);
+        boxes.push_back({x - w, level - kUnderlineInkHalf, right, level + kUnderlineInkHalf});
       }
     } else if (under >= 67 && under <= 69) {
       // Dashes run along the line they stand on: the line stays away from the

@@ -12,8 +12,17 @@
 // True for the rows that hold the digits of numbered notation (23 and every
 // sixth row from it).
 bool IsDigitRow(int32_t row);
-// The heights of the underlines below a digit's centre, in DigitHalfHeight.
+// The heights of the underlines below a digit's centre, in DigitHalfHeight,
+// where no staff line is near them.
 inline constexpr double kUnderlineLevels[3] = {0.9, 1.1, 1.3};
+// How far below the centre of a digit in `row` (twips) its n-th underline
+// (0..2) lies, for the eighth, sixteenth and thirty-second. The underlines
+// stand 0.2 DigitHalfHeight apart from 0.9 DigitHalfHeight down; on a shown
+// staff where they would come near a staff line, the three places lie in
+// the staff space below the first line under the digit's ink, a quarter of
+// the space apart and from its lines, so that every underline reads clear
+// of the lines.
+double UnderlineOffset(int n, int32_t row);
 // The distance (twips) of a digit's n-th dash (1..3) right of it.
 double DashOffset(int n);
 // The places of the augmentation dots right of a digit (pixels), and how far

@@ -107,7 +107,7 @@ void DrawStackedDurationMarks(CellContext& c) {
   if (c.row != 24) return;
   const int code = CellOf(c).符号类别;
   if (code >= 64 && code <= 66) {
-    for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + kUnderlineLevels[n] * DigitHalfHeight / RowSpacing);
+    for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + UnderlineOffset(n, c.row - 1) / RowSpacing);
   } else if (code >= 67 && code <= 69) {
     for (int n = 1; n <= code - 66; ++n) Glyph(c, 81, DashOffset(n), -1);
   }

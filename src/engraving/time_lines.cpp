@@ -1,5 +1,6 @@
 #include "engraving/time_lines.h"
 
+#include "drawing/digit_marks.h"
 #include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
@@ -27,8 +28,8 @@ void Segment(Surface& s, double x1, double x2, double y) { s.Line(x1, y, x2, y, 
 }  // namespace
 
 void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& displayPosition) {
-  const float level[4] = {0, static_cast<float>(0.9 * DigitHalfHeight), static_cast<float>(1.1 * DigitHalfHeight),
-                          static_cast<float>(1.3 * DigitHalfHeight)};
+  const float level[4] = {0, static_cast<float>(UnderlineOffset(0, 23)), static_cast<float>(UnderlineOffset(1, 23)),
+                          static_cast<float>(UnderlineOffset(2, 23))};
   const int32_t L = LineMap(displayPosition);
   const int32_t k = vb::CLng(displayPosition - Sz(kFirstShown));
 

@@ -19,6 +19,7 @@
 #include "platform/ink_tag.h"
 #include "model/arc_labels.h"
 #include "platform/vb.h"
+#include "drawing/digit_marks.h"
 #include "drawing/note_glyphs.h"
 
 std::array<OpenArcRecord, 8> OpenArcTable;
@@ -105,7 +106,7 @@ double TieEndOffset(int c, int r, int line, bool above) {
   if (!above && dots >= 61 && dots <= 63) offset = (1.1 + 0.5 * (dots - 61)) * h + 0.2 * h;
   if (!above && Cells.Contains(c, r + 1, line)) {
     const int under = Cells.Read(c, r + 1, line).符号类别;
-    if (under >= 64 && under <= 66) offset = std::max(offset, (0.9 + 0.2 * (under - 64)) * h);
+    if (under >= 64 && under <= 66) offset = std::max(offset, UnderlineOffset(under - 64, r));
   }
   return offset + kTieGap;
 }
@@ -308,7 +309,8 @@ double NotesEdge(int first, int last, int line, int position, int side) {
       } else if (!above && code >= 61 && code <= 63) {
         edge = farther(edge, y + RowSpacing + 2.3 * DigitHalfHeight);
       } else if (!above && code >= 64 && code <= 66) {
-        edge = farther(edge, y - RowSpacing + 1.4 * DigitHalfHeight);
+        edge = farther(edge, y - RowSpacing +
+                                 std::max(1.4 * DigitHalfHeight, UnderlineOffset(code - 64, at.Row - 1) + 0.1 * DigitHalfHeight));
       }
     }
   }

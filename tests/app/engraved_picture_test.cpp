@@ -13,6 +13,8 @@
 
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
+#include "drawing/digit_marks.h"
+#include "engraving/staff_digit_cells.h"
 #include "mainwindow/main_window.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -251,7 +253,10 @@ TEST_F(EngravedPictureTest, EveryMarkOfADigitStandsClearOfTheStaff) {
     if (c.under != 0) Put(8, 24, c.under);
     if (c.above != 0) Put(8, 22, c.above);
     const QImage& p = Drawn();
-    const double x = Px(XFromColumn(8, 0) + c.dx * NominalColumnWidth), y = Px(YFromRowLine(23, 0) + c.dy * DigitHalfHeight);
+    // An underline stands at its place under the digit, in the staff space
+    // below the fourth line.
+    const double dy = c.under >= 64 && c.under <= 66 ? UnderlineOffset(c.under - 64, 23) / DigitHalfHeight : c.dy;
+    const double x = Px(XFromColumn(8, 0) + c.dx * NominalColumnWidth), y = Px(YFromRowLine(23, 0) + dy * DigitHalfHeight);
     const Blob mark = InkAt(p, x, y, ratio);
     ASSERT_GT(mark.ink, 0) << c.name << ": no ink";
     EXPECT_LE(mark.right - mark.left + 1, Px(c.wide * 2 * DigitHalfWidth) + 2 * ratio) << c.name;

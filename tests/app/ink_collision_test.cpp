@@ -170,6 +170,7 @@ class InkCollisionTest : public EditorTest {
     Digit(6, 2, 1);
     Digit(9, 2, 2);
     Put(9, 24, 2, 64);
+    Put(9, 22, 2, 62);
     Digit(12, 2, 4);
     Put(12, 24, 2, 65);
     Put(12, 22, 2, 60);

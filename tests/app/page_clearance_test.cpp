@@ -346,6 +346,61 @@ TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
   for (double size : sizes) EXPECT_EQ(size, sizes.front());
 }
 
+// Digits on the middle line of a shown staff with one, two and three
+// underlines, alone and in a beat group joined by its time lines: the
+// underlines are drawn, and each one's ink keeps a pixel of white at least
+// from every staff line it runs along (0.25 mm), so that it reads as an
+// underline and not as a piece of the line.
+TEST_P(PageClearanceTest, UnderlinesOfDigitsOnAStaffKeepClearOfItsLines) {
+  struct Case {
+    const char* name;
+    int row;
+    std::vector<int> codes, marks;  // digits from column 8, every second column, and the marks under them
+    int underlines;                 // drawn, at least
+  } const cases[] = {
+      {"an eighth on the middle line", 23, {-1}, {64}, 1},
+      {"a sixteenth on the middle line", 23, {-1}, {65}, 2},
+      {"a thirty-second on the middle line", 23, {-1}, {66}, 3},
+      {"a beat group of eighths", 23, {1, 2}, {64, 64}, 3},
+      {"a beat group of sixteenths", 23, {1, 3, 2}, {65, 65, 65}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshScore();
+    ASSERT_EQ(Sz(1005), 0);  // the staff is shown
+    Sz(1188) = 1;            // no tempo mark
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+      const int column = 8 + 2 * static_cast<int>(i);
+      ScoreCell& digit = Put(column, c.row, 0, c.codes[i]);
+      digit.音符头 = 4;
+      digit.增减时线 = 6;
+      Put(column, c.row + 1, 0, c.marks[i]);
+    }
+    const std::vector<Drawn> all = Draw();
+    auto onStaffRow = [&](const Drawn& d) {
+      for (int r = 19; r <= 27; r += 2)
+        if (std::abs(d.ink.center().y() - RowY(r)) < 1) return true;
+      return false;
+    };
+    std::vector<QRectF> staff, underlines;
+    for (const Drawn& d : all) {
+      if (!IsHorizontal(d) || d.ink.left() > ColumnX(8 + 2 * static_cast<int>(c.codes.size())) + 300) continue;
+      if (onStaffRow(d)) staff.push_back(d.ink);
+      else if (d.ink.right() > ColumnX(8) - 300 && d.ink.center().y() > RowY(c.row) &&
+               d.ink.center().y() < RowY(c.row + 6))
+        underlines.push_back(d.ink);
+    }
+    EXPECT_GE(static_cast<int>(underlines.size()), c.underlines);
+    for (const QRectF& u : underlines)
+      for (const QRectF& line : staff) {
+        if (line.right() <= u.left() || line.left() >= u.right()) continue;
+        const double white = std::max(u.top() - line.bottom(), line.top() - u.bottom());
+        EXPECT_GE(white, kPixel) << "underline at " << u.center().y() - RowY(c.row) << " twips under the digit, line at "
+                                 << line.center().y() - RowY(c.row);
+      }
+  }
+}
+
 // Bar lines, four to a line from the menu or placed at uneven distances,
 // music in the third bar only, then "自动补齐休止符": every whole-bar rest the
 // menu fills in stands within half a staff space of the middle of its bar,
