@@ -4,6 +4,7 @@
 
 #include "engraving/staff_digit_cells.h"
 #include "engraving_test_state.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
@@ -12,6 +13,12 @@ namespace {
 
 class StaffDigitCells : public EngravingTest {
  protected:
+  // Numbered notation without a staff: the underlines at their own levels
+  // (on a shown staff they keep clear of its lines instead).
+  void SetUp() override {
+    EngravingTest::SetUp();
+    Sz(kPlainNotes) = 1;
+  }
   static constexpr int kCol = 10;
   static CellContext Ctx(int column, int row, int line = 0, int position = 0) {
     CellContext c;
@@ -112,32 +119,56 @@ TEST_F(StaffDigitCells, AccidentalSignsStand120Left) {
   for (int g : {51, 52, 53, 54, 55}) EXPECT_TRUE(screen.GlyphsOf(g).empty());
 }
 
+// Octave dots over and under stacked digits, without a staff and on the
+// middle line of a shown staff. Under the bottom digit they stand below its
+// underlines; on a staff, where the underlines lie in the space under the
+// fourth line, the dots follow them down and keep a pixel of white from
+// every underline.
 TEST_F(StaffDigitCells, OctaveDotsOfStackedDigits) {
   const double h = DigitHalfHeight;
   struct Case {
     int row, code, under;
-    std::vector<double> below;  // distances below (negative: above) the digit centre, in H
+    bool staff;
+    std::vector<double> below;  // distances below (negative: above) the digit centre, in H; none: measured
   } cases[] = {
-      {22, 61, 65, {1.65}},
-      {22, 62, 64, {1.35, 1.85}},
-      {22, 63, 66, {1.95, 2.45, 2.95}},
-      {22, 63, 67, {1.1, 1.6, 2.1}},
-      {16, 61, 65, {1.1}},
-      {22, 58, 65, {-1.0, -1.5, -2.0}},
-      {4, 60, 0, {-1.0}},
+      {22, 61, 65, false, {1.65}},
+      {22, 62, 64, false, {1.35, 1.85}},
+      {22, 63, 66, false, {1.95, 2.45, 2.95}},
+      {22, 63, 67, false, {1.1, 1.6, 2.1}},
+      {16, 61, 65, false, {1.1}},
+      {22, 58, 65, false, {-1.0, -1.5, -2.0}},
+      {4, 60, 0, false, {-1.0}},
+      {22, 61, 64, true, {}},
+      {22, 62, 65, true, {}},
+      {22, 63, 66, true, {}},
   };
   for (const auto& k : cases) {
     ResetGridForTest();
+    Sz(kPlainNotes) = k.staff ? 0 : 1;
     screen.Clear();
     Put(kCol, k.row, 0, k.code);
     Put(kCol, k.row + 2, 0, k.under);
     Draw(k.row);
     auto dots = screen.GlyphsOf(93);
-    ASSERT_EQ(dots.size(), k.below.size()) << k.code << " on " << k.row;
     const double digitY = YFromRowLine(k.row + 1, 0);
+    if (!k.staff) {
+      ASSERT_EQ(dots.size(), k.below.size()) << k.code << " on " << k.row;
+      for (size_t n = 0; n < dots.size(); ++n) {
+        EXPECT_NEAR(CentreY(dots[n]), digitY + k.below[n] * h, 8) << k.code << " dot " << n;
+        EXPECT_NEAR(CentreX(dots[n]), Ctx(kCol, k.row).x, 8);
+      }
+      continue;
+    }
+    ASSERT_EQ(static_cast<int>(dots.size()), k.code - 60) << k.code << " on the staff";
+    Draw(k.row + 2);
+    const std::vector<Stroke> underlines = Strokes(screen);
+    ASSERT_EQ(static_cast<int>(underlines.size()), k.under - 63);
+    // A dot's ink reaches 0.2 H about its centre, an underline's half a
+    // pixel about its line.
     for (size_t n = 0; n < dots.size(); ++n) {
-      EXPECT_NEAR(CentreY(dots[n]), digitY + k.below[n] * h, 8) << k.code << " dot " << n;
-      EXPECT_NEAR(CentreX(dots[n]), Ctx(kCol, k.row).x, 8);
+      for (const Stroke& u : underlines)
+        EXPECT_GE(CentreY(dots[n]) - 0.2 * h - (u.y + 7.5), 15) << k.code << " dot " << n << " under the underlines";
+      if (n > 0) EXPECT_NEAR(CentreY(dots[n]) - CentreY(dots[n - 1]), 0.5 * h, 15) << k.code << " dot " << n;
     }
   }
 }

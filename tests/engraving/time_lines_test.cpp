@@ -6,6 +6,7 @@
 
 #include "engraving/time_lines.h"
 #include "engraving_test_state.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
 
 namespace {
@@ -15,6 +16,12 @@ using Seg = std::tuple<int, double, double>;
 
 class TimeLines : public EngravingTest {
  protected:
+  // Numbered notation without a staff: the underlines at their own levels
+  // (on a shown staff they keep clear of its lines instead).
+  void SetUp() override {
+    EngravingTest::SetUp();
+    Sz(kPlainNotes) = 1;
+  }
   // A digit with its group code in row 23 and its duration mark in row 24.
   static void Digit(int column, int code, int mark, int line = 0) {
     Put(column, 23, line, code);
@@ -86,6 +93,7 @@ TEST_F(TimeLines, MixedValues) {
   };
   for (const auto& k : cases) {
     ResetGridForTest();
+    Sz(kPlainNotes) = 1;
     screen.Clear();
     const int n = static_cast<int>(k.marks.size());
     for (int i = 0; i < n; ++i) Digit(c0 + i, i == 0 ? 1 : i == n - 1 ? 2 : 3, k.marks[i]);
