@@ -482,6 +482,9 @@ struct PartialPass {
   // text leaves behind when it is far from the band (known without walking
   // it again).
   std::vector<std::vector<PlainColumn>> plainColumns;
+  // A cell of a shown line draws with what another left (DrawsWithWhatWasLeft):
+  // then the page is walked whole. True until the plan finds otherwise.
+  bool drawsWithWhatWasLeft = true;
 };
 PartialPass g_partial;
 
@@ -515,17 +518,6 @@ bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
       default: return true;
     }
     return Sz(kDrumFlagBase + part) == 1 && Sz(kPlayStyleBase + part) == 0 && cell.音符头 != 128;
-  }
-  return false;
-}
-
-bool PageDrawsWithWhatWasLeft(int32_t first, int32_t count) {
-  const int32_t parts = PartsPerSystem();
-  for (int32_t i = first; i < first + count && i <= 1999; ++i) {
-    const int32_t line = LineMap(i);
-    if (!LineInGrid(line)) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn - 2, ColumnsPerRow - 1, kTopPitchRow, kBarRow))
-      if (DrawsWithWhatWasLeft(at.Cell, at.Row, line % parts)) return true;
   }
   return false;
 }
@@ -875,7 +867,7 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
 // position; the digests of the groups that meet columns digestFrom..digestTo
 // alone (the others' are left 0).
 LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9,
-                      std::vector<PlainColumn>* plainColumns = nullptr) {
+                      std::vector<PlainColumn>* plainColumns = nullptr, bool* drawsWithLeft = nullptr) {
   LineSpans spans;
   if (plainColumns != nullptr) {
     plainColumns->clear();
@@ -927,6 +919,9 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       plain.plain = true;
       anyNote = false;
     }
+    if (drawsWithLeft != nullptr && at.Row <= kBarRow && !*drawsWithLeft &&
+        DrawsWithWhatWasLeft(cell, at.Row, line % PartsPerSystem()))
+      *drawsWithLeft = true;
     if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
     if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
     if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
@@ -1022,6 +1017,8 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   std::vector<Stretch> stretches;
   g_passSpans.clear();
   p.plainColumns.resize(lines);
+  p.drawsWithWhatWasLeft = true;
+  bool drawsWithLeft = false;
   for (size_t k = 0; k < lines; ++k) {
     const int32_t shown = first + static_cast<int32_t>(k);
     const int32_t line = LineMap(shown);
@@ -1030,7 +1027,11 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     if (!LineInGrid(line)) continue;
     // Only the spans that meet the columns are digested: the others are not
     // drawn, and the page shows them as it did.
-    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k]);
+    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k], &drawsWithLeft);
+    // The columns before the first the walk of the spans visits.
+    for (const GridPlace& at :
+         std::as_const(Cells).Occupied(line, line, FirstColumn - 2, FirstColumn - 1, kTopPitchRow, kBarRow))
+      drawsWithLeft = drawsWithLeft || DrawsWithWhatWasLeft(at.Cell, at.Row, line % PartsPerSystem());
     const LineSpans* before = ShownSpansOf(line);
     auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
     auto shows = [](const ColumnSpan& span, const LineSpans* list) {
@@ -1097,6 +1098,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     }
     parts.resize(merged);
   }
+  p.drawsWithWhatWasLeft = drawsWithLeft;
   p.bands = std::move(bands);
 }
 
@@ -1173,7 +1175,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (partial) {
     g_partial.bands.clear();
     Guarded([&] { PlanPartialPass(c0, first, count); });
-    g_partial.skipping = !PageDrawsWithWhatWasLeft(first, count);
+    g_partial.skipping = !g_partial.drawsWithWhatWasLeft;
     // Renewing more than the bands does no harm where the plan failed.
     win.ClipTo(g_partial.bands.empty() ? std::vector<TwipsRect>{{-1e9, -1e9, 1e9, 1e9}} : g_partial.renewed);
     if (g_partial.bands.empty()) g_partial.skipping = false;
