@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "column_counts.h"
 #include "import_test_state.h"
 #include "midiin/import_grid_writer.h"
 #include "midiin/midi_import.h"
+#include "model/layout_values.h"
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_tables.h"
@@ -94,6 +96,49 @@ TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
   for (int line : {1, 3}) EXPECT_EQ(Cells(5, RowOf(48, kClefBass), line).符号类别, 5) << line;
   EXPECT_EQ(Cells(FirstColumn, 5, 1).音符头, kClefBass);
   EXPECT_EQ(Cells(FirstColumn, 5, 2).音符头, kClefTreble);
+}
+
+// A part whose notes reach far below its staff, over a part whose notes
+// reach far above its own, gets room between the two staves: the lowest
+// head of the one and the highest of the other stand at least a stem, a
+// head and a staff space apart (ten rows); parts that keep near their
+// staves keep the plain spacing.
+TEST_F(MidiImportTest, StavesCrowdedByAPartsRangeGetRoom) {
+  struct Case {
+    uint8_t lowOfUpper, highOfLower;
+    bool spaced;
+  };
+  for (const Case& k : {Case{67, 50, false}, Case{67, 67, false}, Case{45, 50, true}, Case{43, 69, true}}) {
+    SCOPED_TRACE(std::to_string(k.lowOfUpper) + " over " + std::to_string(k.highOfLower));
+    ResetForImport();
+    std::vector<TimedEvent> a, b;
+    for (uint32_t i = 0; i < 8; ++i) {
+      AddNote(a, i * 480, 480, i == 5 ? k.lowOfUpper : 76);
+      AddNote(b, i * 480, 480, i == 5 ? k.highOfLower : 43);
+    }
+    ASSERT_TRUE(ReadMidiData(Text(Cat({Header(1, 2, 480), TrackOf(a), TrackOf(b)}))));
+    ASSERT_EQ(PartClefs(0), kClefTreble);
+    ASSERT_EQ(PartClefs(1), kClefBass);
+    int low = -100, high = 100;
+    for (int r = kFirstRow; r < kBarRow; ++r) {
+      for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) {
+        if (Cells.Contains(c, r, 0) && Cells.Read(c, r, 0).符号类别 == 5) low = std::max(low, r);
+        if (Cells.Contains(c, r, 1) && Cells.Read(c, r, 1).符号类别 == 5) high = std::min(high, r);
+      }
+    }
+    const int32_t e0 = LineStyleTable(0).ExtraSpacing, e1 = LineStyleTable(1).ExtraSpacing;
+    EXPECT_EQ(e0, 0);
+    if (!k.spaced) {
+      EXPECT_EQ(e1, 0);
+      continue;
+    }
+    EXPECT_GT(e1, 0);
+    EXPECT_EQ(LineStyleTable(1).HasSettings, 1);
+    // Line 1 stands LineSpacing and half of each line's extra spacing below
+    // line 0.
+    const double apart = LineSpacing + (e0 + e1) / 2.0 + (high - low) * static_cast<double>(RowSpacing);
+    EXPECT_GE(apart, 10.0 * RowSpacing);
+  }
 }
 
 TEST_F(MidiImportTest, NoteTiedOverTheBarLine) {
