@@ -13,12 +13,13 @@ namespace {
 
 // How far a head of a second moves aside: the width of its ink (at least a
 // black head's), which is a stem wider than the head's cell, so that the two
-// heads stand on either side of the stem and meet at most. On the window the
-// heads land on whole pixels, so the distance is whole pixels too.
-double SecondAside(const PassSurface& pass, int glyph, double size) {
+// heads stand on either side of the stem and meet at most. The heads land on
+// whole pixels of the window, so the distance is whole pixels (15 twips) on
+// the window and on the page alike.
+double SecondAside(int glyph, double size) {
   auto ink = [&](int g) { return LookupMusicGlyph(1, g, 20 * Zoom * size).outline.boundingRect().width() * 20; };
   const double width = std::max(ink(141), ink(glyph));
-  if (pass.atlasGlyphs && size == 1) return 15.0 * std::ceil(width / 15.0 - 1e-6);
+  if (size == 1) return 15.0 * std::ceil(width / 15.0 - 1e-6);
   return width;
 }
 
@@ -66,7 +67,7 @@ double SecondOffset(int32_t column, int32_t row, int32_t line, double size) {
   if (side == 0) return 0;
   const int32_t saved = CurrentGlyph;
   NoteHeadGlyph(column, row, line, Cells.Read(column, row, line).增减时线);
-  const double aside = SecondAside(CurrentPassSurface(), CurrentGlyph, size);
+  const double aside = SecondAside(CurrentGlyph, size);
   CurrentGlyph = saved;
   return side * aside;
 }

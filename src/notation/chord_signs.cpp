@@ -40,9 +40,11 @@ QRectF GlyphInk(int glyph, double points, double x, double y) {
                 20 * r.height());
 }
 
-// The size accidentals are drawn at on the pass surface: the window copies
-// them from the atlas, a page prints them as characters.
-double SignPoints(const PassSurface& pass) { return (pass.atlasGlyphs ? 19 : 17) * Zoom; }
+// The size the signs are placed by, on every surface: the window copies
+// them from the atlas at 19 points, a page prints them at 17, each centred
+// on the place worked out for the larger, so that window and page place the
+// chord and its signs alike.
+double SignPoints() { return 19 * Zoom; }
 
 double NoteSize(const ScoreCell& cell) { return cell.共旋律号 == 3 ? 0.65 : 1.0; }
 
@@ -96,8 +98,7 @@ struct Sign {
 std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
   std::vector<Sign> signs;
   if (!Cells.Contains(column, kTopPitchRow, line)) return signs;
-  const PassSurface pass = CurrentPassSurface();
-  const double points = SignPoints(pass);
+  const double points = SignPoints();
   for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     if (at.Cell.符号类别 != 5) continue;
     const int glyph = AccidentalGlyph(at.Cell.升降记号);
@@ -257,8 +258,9 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     most = std::min(most, std::max(0.0, room));
   }
   need = std::min(need, most);
-  // On the window the heads land on whole pixels.
-  if (CurrentPassSurface().atlasGlyphs) need = 15.0 * std::ceil(need / 15.0 - 1e-6);
+  // The heads land on whole pixels of the window (15 twips), on the page
+  // too, where they stand as on the window.
+  need = 15.0 * std::ceil(need / 15.0 - 1e-6);
   return need;
 }
 

@@ -288,9 +288,9 @@ TEST_F(InkCollisionTest, MarksGoWithTheirChordWhereItsSignsMoveIt) {
 
 // The window and the paper place every head, sign, dot and mark alike: the
 // same page drawn on both puts each item's ink within a pixel of the
-// window's (15 twips) of the other's. Not yet so: chords moved for their
-// signs stand about 3 pixels further right on the window.
-TEST_F(InkCollisionTest, DISABLED_WindowAndPaperPlaceEveryItemAlike) {
+// window's (15 twips) of the other's, chords moved for their signs, their
+// signs, the heads of seconds and the marks over and under them included.
+TEST_F(InkCollisionTest, WindowAndPaperPlaceEveryItemAlike) {
   DenseScore();
   CurrentPage = 0;
   PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
