@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,19 @@ std::vector<Syllable> VerseSyllables(const std::string& verse) {
   return syllables;
 }
 
+// The syllables of a verse, split once for each verse text (a page shows
+// the same verses pass after pass), their scales not yet worked out.
+std::vector<Syllable>& SyllablesOf(const std::string& verse) {
+  static std::unordered_map<std::string, std::vector<Syllable>> split;
+  auto hit = split.find(verse);
+  if (hit == split.end()) {
+    if (split.size() >= 4096) split.clear();
+    hit = split.emplace(verse, VerseSyllables(verse)).first;
+  }
+  for (Syllable& syllable : hit->second) syllable.scale = -1;
+  return hit->second;
+}
+
 // The scale of syllable k: its right edge is that of its last character at
 // full size (s is in the verse's font at full size).
 double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, size_t k, double w) {
@@ -358,7 +372,7 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
     double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
-    std::vector<Syllable> syllables = VerseSyllables(verse);
+    std::vector<Syllable>& syllables = SyllablesOf(verse);
     PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper, v);
   }
   measure.FontBold = false;
