@@ -1,5 +1,6 @@
 // The score's initial tempo over the first staff line of the first page: the
 // tempo note glyph and the number beside it.
+#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "platform/surfaces.h"
 #include <QRectF>
@@ -73,6 +74,11 @@ void DrawTempoMark(int32_t, int32_t) {
       yg -= lift;
       numberY -= lift;
     }
+    // The marks of the line keep clear of it as of its notes, moving up past
+    // it where they meet it.
+    const double up = std::max(0.0, lift);
+    NoteInkRect(QRectF(noteLeft, noteBottom - up - 20 * ink.height(), noteRight - noteLeft, 20 * ink.height()));
+    NoteInkRect(QRectF(numberX, numberY, numberRight - numberX, win->TextHeight(tempo)));
   }
 
   // The note's cell centred on (xg, yg): on the window the atlas picture at

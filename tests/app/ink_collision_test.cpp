@@ -398,4 +398,25 @@ TEST_F(InkCollisionTest, DotsOfSecondsStandRightOfTheHeadsInSpacesOfTheirOwn) {
   }
 }
 
+// A fermata over every note of the first line, the notes high over the
+// staff, under a heading: each fermata moves up past the tempo mark where
+// it meets it (they stood on its note and number), and stays clear of the
+// title, the composer and the lyricist lines. Rows: the notes'.
+TEST_F(InkCollisionTest, FermatasOverTheFirstLineClearTheTempoMarkAndTheHeading) {
+  for (const int row : {13, 11, 9, 7}) {
+    NewScore();
+    Sz(kHideLineLabels) = 1;
+    ScoreTitle = "小星星";
+    MusicBy = "曲：王一";
+    WordsBy = "词：李二";
+    for (int c = 6; c < 52; c += 4) {
+      Note(c, row, 0, 0, 1);
+      Put(c, row - 5, 0, 141);
+    }
+    BuildLineMap();
+    ComputeLineHeights();
+    ExpectNoInkCollisionsOnWindowAndPaper("fermatas over notes in row " + std::to_string(row));
+  }
+}
+
 }  // namespace
