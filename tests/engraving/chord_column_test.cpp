@@ -228,31 +228,7 @@ TEST_F(ChordColumn, ChordOfTwoEighthsFlagsTheTopHeadAndJoinsThemByAStem) {
   EXPECT_DOUBLE_EQ(stems[0].y2, YFromRowLine(20, 0));
 }
 
-// The head of a second moves aside by the width of a head's ink (a stem more
-// than its cell), in whole pixels on the window, so that the heads meet at
-// most.
-TEST_F(ChordColumn, SecondsAreMovedAsideByTheWidthOfAHeadsInk) {
-  const double ink = LookupMusicGlyph(1, 141, 20).outline.boundingRect().width() * 20;
-  const double aside = 15.0 * std::ceil(ink / 15.0);
-  Note(kCol, 22, 0, 12);
-  Note(kCol, 23, 0, 12);
-  Draw(22);
-  auto heads = screen.GlyphsOf(141);
-  ASSERT_EQ(heads.size(), 2u);
-  EXPECT_NEAR(CentreX(heads[0]), ColumnX() + aside, 8);  // row 22
-  EXPECT_NEAR(CentreX(heads[1]), ColumnX(), 8);          // row 23
-
-  ResetGridForTest();
-  screen.Clear();
-  LastDrawnCell = DrawnCell{-1, -1, -1};
-  Note(kCol, 22, 0, 12, 0, 1);
-  Note(kCol, 23, 0, 12, 0, 1);
-  Draw(22);
-  heads = screen.GlyphsOf(141);
-  ASSERT_EQ(heads.size(), 2u);
-  EXPECT_NEAR(CentreX(heads[0]), ColumnX(), 8);
-  EXPECT_NEAR(CentreX(heads[1]), ColumnX() - aside, 8);
-}
+// The heads of seconds, measured on their ink: chord_ink_test.cpp.
 
 TEST_F(ChordColumn, SmallEighthOfVoiceThreeUsesTheReducedFontAndASlash) {
   Note(kCol, 23, 0, 24, 3, 1);

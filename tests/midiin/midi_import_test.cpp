@@ -3,7 +3,10 @@
 // choices of the import dialog.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "column_counts.h"
 #include "import_test_state.h"
 #include "midiin/import_grid_writer.h"
+#include "midiin/midi_file_reader.h"
 #include "midiin/midi_import.h"
 #include "model/layout_values.h"
 #include "model/part_clefs.h"
@@ -644,6 +648,38 @@ TEST_F(MidiImportTest, FileWithoutAPartIsRefused) {
     EXPECT_EQ(Sz(451), 1);
     EXPECT_EQ(Cells(5, 46, 0).符号类别, 0);
   }
+}
+
+// A file larger than the import reads (64 MB) is read up to that size: a
+// text event that runs on past it, with no note before it, has the file
+// refused with the reason said. The file is sparse: the long text reads as
+// zeros. (Each such file costs a 64 MB read, so there is one.)
+TEST_F(MidiImportTest, FileBeyondTheReadLimitIsRefusedWithItsReason) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const int64_t textLength = (65 << 20);
+  Bytes longText = {0x00, 0xFF, 0x01};
+  for (int shift = 21; shift > 0; shift -= 7) longText.push_back(static_cast<uint8_t>(0x80 | ((textLength >> shift) & 0x7F)));
+  longText.push_back(static_cast<uint8_t>(textLength & 0x7F));
+  ResetForImport();
+  const int64_t trackLength = static_cast<int64_t>(longText.size()) + textLength + 4;
+  const Bytes head = Cat({Header(0, 1, 480), Track(longText, trackLength)});
+  const std::string path = folder.filePath("long_text.mid").toStdString();
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << Text(head);
+  }
+  std::filesystem::resize_file(path, head.size() + static_cast<uintmax_t>(textLength) + 4);
+  Boxes().shown.clear();
+  EXPECT_FALSE(ReadMidiFile(path));
+  ASSERT_EQ(Boxes().shown.size(), 1u);
+  EXPECT_EQ(Boxes().shown[0].prompt, "这个MIDI文件里有一个长达" + std::to_string(textLength) +
+                                         "字节的文字事件，超过了调入能读的64MB，它前面没有可以调入的音符。");
+  int heads = 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(0, static_cast<int>(Sz(62)), Cells.ColumnLo(),
+                                                           Cells.ColumnHi(), -3, 44))
+    if (at.Cell.符号类别 == 5) ++heads;
+  EXPECT_EQ(heads, 0);
 }
 
 // A file longer than the grid's last line: the part stops there, the grid

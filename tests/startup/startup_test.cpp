@@ -13,6 +13,8 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 #include "app/editor_window.h"
 #include "app/startup.h"
@@ -111,6 +113,28 @@ TEST_F(StartupTest, WelcomeBackAlsoWhenNothingWasAutosaved) {
   EXPECT_TRUE(Shown(kWelcomeBack));
   EXPECT_EQ(ScoreTitle, "");
   EXPECT_EQ(Sz(793), 0);
+}
+
+// The welcome back over an empty score shows the page a new score shows:
+// the same automatic bar lines on the same lines and columns, not an empty
+// page.
+TEST_F(StartupTest, WelcomeBackWithNothingAutosavedLaysTheBarLinesOfANewScore) {
+  auto barLines = [] {
+    std::vector<std::pair<int, int>> at;
+    for (const GridPlace& p : std::as_const(Cells).Occupied(0, static_cast<int>(Sz(62)), Cells.ColumnLo(),
+                                                            Cells.ColumnHi(), kBarRow, kBarRow))
+      if (p.Cell.符号类别 == 4) at.push_back({p.Line, p.Column});
+    return at;
+  };
+  Main("");
+  const std::vector<std::pair<int, int>> fresh = barLines();
+  ASSERT_GT(fresh.size(), 10u);
+  m16_Click();
+  ResetAppState();
+  LeaveCrashedRun(0);
+  Main("");
+  ASSERT_TRUE(Shown(kWelcomeBack));
+  EXPECT_EQ(barLines(), fresh);
 }
 
 TEST_F(StartupTest, AutosaveOffRecoversNothing) {
