@@ -246,7 +246,38 @@ void ThickBarLine(Surface& s, const PassSurface& pass, double x, double T, doubl
 
 bool OpensWithThickLine(int32_t kind) { return kind == 241 || kind == 250; }
 
+// The rightmost line of a bar of `kind` whose main line stands at X: its
+// centre and width (thin and thick being the two pens' widths).
+struct LastBarLine {
+  double centre, width;
+};
+LastBarLine LastLineOfBar(int32_t kind, double X, double thin, double thick) {
+  // Centre to centre of two lines side by side.
+  auto next = [](double a, double c) { return a / 2 + kBarLineGap + c / 2; };
+  switch (kind) {
+    case 4: case 247: return {X, thin};
+    case 242: case 244: case 245: case 246: case 251: return {X + next(thin, thick), thick};  // thin, thick
+    case 241: case 250: return {X + next(thick, thin), thin};                                // thick, thin
+    case 249: return {X + next(thin, thick) + next(thick, thin), thin};                      // thin, thick, thin
+    default: return {X + next(thin, thin), thin};                                            // two thin lines
+  }
+}
+
 }  // namespace
+
+bool IsBarKind(int32_t kind) { return kind == 4 || (kind >= 241 && kind <= 251); }
+
+double BarInkRight(int32_t kind, double x) {
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return x;
+  const Surface& s = *pass.surface;
+  const double thin = PenTwips(s, BarPen(pass, 3)), thick = PenTwips(s, BarPen(pass, 8));
+  const LastBarLine last = LastLineOfBar(kind, x, thin, thick);
+  double right = std::max(last.centre + last.width / 2, x + (OpensWithThickLine(kind) ? thick : thin) / 2);
+  // A start repeat's dots stand after its last line.
+  if (kind == 241 || kind == 249) right = last.centre + last.width / 2 + kBarDotGap + 2 * kBarDotRadius;
+  return right;
+}
 
 void DrawBarMainLine(const BarContext& b, int32_t kind) {
   const PassSurface pass = CurrentPassSurface();
@@ -264,31 +295,13 @@ void DrawBarSecondLines(const BarContext& b, int32_t kind) {
   if (kind == 4 || kind == 247) return;
 
   const double thin = PenTwips(s, BarPen(pass, 3)), thick = PenTwips(s, BarPen(pass, 8));
-  // Centre to centre of two lines side by side.
-  auto next = [](double a, double c) { return a / 2 + kBarLineGap + c / 2; };
-  double last = X, lastWidth = thin;  // the rightmost line drawn
-  switch (kind) {
-    case 242: case 244: case 245: case 246: case 251:  // thin, thick
-      last = X + next(thin, thick);
-      lastWidth = thick;
-      ThickBarLine(s, pass, last, T, B);
-      break;
-    case 241: case 250:  // thick (the main line), thin
-      last = X + next(thick, thin);
-      ThinBarLine(s, pass, last, T, B);
-      break;
-    case 249: {  // thin, thick, thin
-      const double middle = X + next(thin, thick);
-      ThickBarLine(s, pass, middle, T, B);
-      last = middle + next(thick, thin);
-      ThinBarLine(s, pass, last, T, B);
-      break;
-    }
-    default:  // 243, 248: two thin lines
-      last = X + next(thin, thin);
-      ThinBarLine(s, pass, last, T, B);
-      break;
-  }
+  // The rightmost line drawn; thin, thick, thin has its thick line between.
+  const LastBarLine lastLine = LastLineOfBar(kind, X, thin, thick);
+  const double last = lastLine.centre, lastWidth = lastLine.width;
+  if (kind == 249) ThickBarLine(s, pass, LastLineOfBar(242, X, thin, thick).centre, T, B);
+  const bool endsThick = kind == 242 || kind == 244 || kind == 245 || kind == 246 || kind == 251;
+  if (endsThick) ThickBarLine(s, pass, last, T, B);
+  else ThinBarLine(s, pass, last, T, B);
   s.DrawWidth = BarPen(pass, 3);
 
   // Repeat dots on every line of the run, centred in the second and third

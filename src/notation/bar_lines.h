@@ -53,5 +53,11 @@ struct BarContext {
 // The kind drawings: the main line, then the second lines, dots and texts,
 // and the segno after the bar.
 void DrawBarMainLine(const BarContext& b, int32_t kind);
+
+// True for the kinds of a bar cell (4, 241..251).
+bool IsBarKind(int32_t kind);
+// The right edge (twips) of the ink of a bar of `kind` whose main line
+// stands at x, drawn on the pass surface (a start repeat with its dots).
+double BarInkRight(int32_t kind, double x);
 void DrawBarSecondLines(const BarContext& b, int32_t kind);
 void DrawSegno(const BarContext& b);

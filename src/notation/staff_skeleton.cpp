@@ -80,15 +80,40 @@ std::vector<std::pair<double, double>> StaffLinePieces(double x1, double x2, dou
   return pieces;
 }
 
+// A bar this many columns or fewer from the line's last column, with nothing
+// right of it, closes the line.
+constexpr int32_t kClosingBarReach = 4;
+
+// Where the staff lines of a line end: at the right edge of the bar that
+// closes it, as engravers end a system, or where no bar closes it, 150
+// twips short of its last column.
+double StaffLinesEnd(const PassSurface& pass, int32_t line) {
+  const double open = XFromColumn(ColumnsPerRow, line) - 150;
+  for (int32_t c = ColumnsPerRow; c >= ColumnsPerRow - kClosingBarReach && c >= FirstNoteColumn; --c) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    if (!Cells.Contains(c, kBarRow, line)) return open;
+    const ScoreCell& bar = Cells.Read(c, kBarRow, line);
+    if (!IsBarKind(bar.符号类别)) return open;
+    // A bar left off paper closes nothing there.
+    if (pass.paper && Sz(kPrintEmptyLines) != 1 && bar.Velocity == 2) return open;
+    return BarInkRight(bar.符号类别, vb::CLng(XFromColumn(c, line)));
+  }
+  return open;
+}
+
 // The five lines of every shown staff, in pieces around the marks of its
-// digits; a page leaves out the lines left off the paper.
+// digits, from the line's start to its closing bar; a page leaves out the
+// lines left off the paper.
 void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
   Surface& s = *pass.surface;
   s.DrawWidth = LedgerPen(pass);
   std::vector<std::vector<TwipsRect>> marks(static_cast<size_t>(std::max(count, 0)));
+  std::vector<double> ends(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i) {
     const int32_t line = MapAt(first + i);
-    if (Cells.Contains(FirstColumn, kLineStartRow, line)) marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
+    if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
+    marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
+    ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, line);
   }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
@@ -97,7 +122,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
       if (pass.paper && LeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
       NameInk(InkKind::kStaffLine, first + i, 0, k);
-      double x1 = XFromColumn(FirstColumn, line) + 30, x2 = XFromColumn(ColumnsPerRow, line) - 150;
+      const double x1 = XFromColumn(FirstColumn, line) + 30, x2 = ends[static_cast<size_t>(i)];
       for (const auto& [from, to] : StaffLinePieces(x1, x2, y, marks[static_cast<size_t>(i)]))
         s.Line(from, y, to, y, s.ForeColor);
     }

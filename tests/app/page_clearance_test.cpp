@@ -401,6 +401,55 @@ TEST_P(PageClearanceTest, UnderlinesOfDigitsOnAStaffKeepClearOfItsLines) {
   }
 }
 
+// The staff lines of a system end at the bar that closes it, as engravers
+// end a system: a plain bar, a final bar, a double bar and an end repeat in
+// the last column a bar takes (where "一行四小节" puts it), or a column or
+// three before it with nothing after;
+// each of the five lines ends within a pixel of the bar's right edge. A line
+// whose last bar stands in mid-line with notes after it, or whose bar is
+// left off paper, keeps its lines to the end of the line.
+TEST_P(PageClearanceTest, TheStaffLinesOfASystemEndAtItsClosingBar) {
+  struct Case {
+    const char* name;
+    int kind, column;  // the last bar, its column counted back from the line's end
+    bool closes;
+    int noteAfter = 0;  // a note this many columns after the bar
+    int velocity = 0;   // 2: a bar left off paper
+  } const cases[] = {
+      {"a plain bar in the last column", 4, 1, true},
+      {"a final bar in the last column", 251, 1, true},
+      {"a double bar a column before it", 243, 2, true},
+      {"an end repeat three columns before it", 242, 4, true},
+      {"a plain bar in mid-line, notes after it", 4, 20, false, 6},
+      {"a bar left off paper", 4, 1, false, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshScore();
+    Sz(1188) = 1;  // no tempo mark
+    Note(10, 23, 12, 0);
+    const int barColumn = ColumnsPerRow - c.column;
+    Put(barColumn, 45, 0, c.kind).Velocity = static_cast<uint8_t>(c.velocity);
+    if (c.noteAfter != 0) Note(barColumn + c.noteAfter, 23, 12, 0);
+    const std::vector<Drawn> all = Draw();
+    double barRight = -1e9;
+    for (const Drawn& d : all)
+      if (d.tag.kind == InkKind::kBarLine && d.ink.left() > ColumnX(barColumn) - 200) barRight = std::max(barRight, d.ink.right());
+    const bool barShown = barRight > -1e9;
+    if (c.velocity != 2 || !Printing()) ASSERT_TRUE(barShown);
+    const bool closes = c.closes || (c.velocity == 2 && !Printing());
+    int lines = 0;
+    for (const Drawn& d : all) {
+      if (d.tag.kind != InkKind::kStaffLine || !IsHorizontal(d) || d.tag.shown != 0) continue;
+      if (d.ink.right() < ColumnX(barColumn) - 400) continue;  // a piece left of a digit's mark
+      ++lines;
+      if (closes) EXPECT_NEAR(d.ink.right(), barRight, kPixel) << "staff line at " << d.ink.center().y();
+      else EXPECT_NEAR(d.ink.right(), ColumnX(ColumnsPerRow) - 150, kPixel) << "staff line at " << d.ink.center().y();
+    }
+    EXPECT_EQ(lines, 5);
+  }
+}
+
 // Bar lines, four to a line from the menu or placed at uneven distances,
 // music in the third bar only, then "自动补齐休止符": every whole-bar rest the
 // menu fills in stands within half a staff space of the middle of its bar,
