@@ -888,6 +888,7 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
     plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
   }
   if (!LineInGrid(line)) return spans;
+  const int32_t part = line % PartsPerSystem();
   struct OpenStart {
     int32_t id;
     int32_t column;
@@ -933,8 +934,7 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       plain.plain = true;
       anyNote = false;
     }
-    if (drawsWithLeft != nullptr && at.Row <= kBarRow && !*drawsWithLeft &&
-        DrawsWithWhatWasLeft(cell, at.Row, line % PartsPerSystem()))
+    if (drawsWithLeft != nullptr && !*drawsWithLeft && at.Row <= kBarRow && DrawsWithWhatWasLeft(cell, at.Row, part))
       *drawsWithLeft = true;
     if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
     if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
