@@ -1,5 +1,6 @@
 #include "engraving/old_span_marks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "drawing/pass_surface.h"
@@ -8,6 +9,7 @@
 #include "platform/surfaces.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
@@ -142,15 +144,23 @@ void OldTupletEnd(int column, int row, int line, int displayPosition, double x, 
     } else {
       float x1 = static_cast<float>(st.StartColumn), r1 = static_cast<float>(st.StartRow);
       float x2 = static_cast<float>(st.EndColumn), r2 = static_cast<float>(st.EndRow);
+      const float startColumn = x1;
       Mirror(x1, r1, x2, r2);
       int32_t d = 0;
       const float h = DrawArc(x1, r1, x2, r2, displayPosition, 0, d);
+      // The count stands over the middle of the bracket, where the line's
+      // columns put it. A bracket continued from the line above has it over
+      // the part on this line, from the first note column: the middle of the
+      // mirrored bracket is its start mark, beside the clef.
+      const double from = x1 != startColumn ? std::max<double>(startColumn, FirstNoteColumn) : x1;
       if (Surface* s = CurrentPassSurface().surface) {
-        s->CurrentX = (x1 + (x2 - x1) / 2.0) * NominalColumnWidth - 150 + PageOriginX;
-        s->CurrentY = YFromRowLine(r1 - d - h, displayPosition) - 150;
+        s->CurrentX = XFromColumnPosDraw(from + (x2 - from) / 2.0, LineMap(displayPosition)) - 150;
+        // Its text cell stands wholly over the bracket's top, a pixel clear.
+        const std::string count = vb::Str(n);
         s->FontName = TextFont;
         s->FontSize = 11 * Zoom;
-        s->Print(vb::Str(n));
+        s->CurrentY = YFromRowLine(r1 - d - h, displayPosition) - s->TextHeight(count) - 15;
+        s->Print(count);
       }
       if (Cells.Contains(st.StartColumn, st.StartRow, st.StartLine))
         Cells(st.StartColumn, st.StartRow, st.StartLine).yingl = static_cast<uint8_t>(n & 0xFF);

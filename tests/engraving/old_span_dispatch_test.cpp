@@ -69,4 +69,21 @@ TEST_F(OldSpanDispatchTest, TupletOverThreeNotesIsNumbered) {
   EXPECT_EQ(OldTupletState.StartColumn, 0);
 }
 
+// A tuplet continued from the line above starts on row -3 at the line's
+// start: its count stands over the notes of this line, not beside the
+// clef where the start mark is.
+TEST_F(OldSpanDispatchTest, TupletContinuedFromTheLineAboveIsNumberedOverItsNotes) {
+  const int first = FirstNoteColumn;
+  for (int start : {first - 1, first}) {
+    win.ops.clear();
+    Dispatch(start, -3, 16);
+    for (int c = first + 1; c <= first + 3; ++c) Put(c, 23, 0, 1);
+    Dispatch(first + 4, 23, 17);
+    const auto count = win.Prints(" 3");
+    ASSERT_EQ(count.size(), 1u) << start;
+    EXPECT_GE(count[0].x1, X(first + 1, 0) - 150) << "the count stands left of the notes, at " << start;
+    EXPECT_LE(count[0].x1, X(first + 3, 0)) << start;
+  }
+}
+
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(OldSpanTest, TupletOverThreeDigitsDrawsItsArcAndNumber) {
   EXPECT_DOUBLE_EQ(window.prints[1].y, Y(20) - 100);
   const auto& number = window.prints[2];
   EXPECT_EQ(number.text, " 3");
-  EXPECT_DOUBLE_EQ(number.x, 6 * 180 - 150);
+  EXPECT_NEAR(number.x, XFromColumn(6, 0) - 150, 1e-6);  // over the bracket's middle column
   EXPECT_FLOAT_EQ(number.size, 11);
   EXPECT_EQ(Cells(4, 20, 0).yingl, 3);
   EXPECT_EQ(OldTupletState.StartColumn, 0);
