@@ -291,11 +291,14 @@ int32_t ExtraBeamCount(int32_t valueCode) {
   }
 }
 
+// The row of the staff's middle line.
+constexpr float kMiddleLineRow = 23;
+
 void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beamOffset, int32_t /*column*/,
                      int32_t /*row*/, int32_t /*line*/, double size) {
   const int32_t spacing = Round((size == 1 ? 1.3 : 1.8) * RowSpacing);
   const float slope = CandidateSlopes(CandidateCount);
-  const float intercept = CandidateIntercepts(CandidateCount);
+  float intercept = CandidateIntercepts(CandidateCount);
   const int32_t h = HeadOffset;
   const float s = static_cast<float>(size);
 
@@ -310,6 +313,19 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
   else rule = Rule::AboveByHead;
   const bool below = rule == Rule::BelowByHead || rule == Rule::BelowVoiceOne;
   const bool farBeamRule = voice == 0 || voice == 1 || voice == 2 || voice == 4;
+
+  // The beam of notes beyond the staff reaches the staff's middle line at
+  // least, as engravers draw it: its stems then run past every ledger line
+  // of their notes and the beam crosses none.
+  if (!FixedBeamRows()) {
+    const float level = 6.0f * s * static_cast<float>(below ? beamOffset + 1 : beamOffset - 1);
+    float move = 0;
+    for (int k = FirstNoteIndex; k <= 0; ++k) {
+      const float beamRow = slope * BeamNotes(k).Column + intercept + level;
+      move = below ? std::max(move, kMiddleLineRow - beamRow) : std::min(move, kMiddleLineRow - beamRow);
+    }
+    intercept += move;
+  }
 
   for (int k = FirstNoteIndex; k <= 0; ++k) {
     BeamNoteRecord& n = BeamNotes(k);

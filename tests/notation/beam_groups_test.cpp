@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <vector>
 
@@ -96,6 +98,46 @@ TEST_F(BeamGroups, TwoEighthsStemsUpClampTheSlopeAndLieSixRowsAbove) {
   EXPECT_EQ(stems[1].y1, Y(22));
   EXPECT_EQ(stems[1].y2, beams[0].y2);
   EXPECT_EQ(stems[0].x1, beams[0].x1);
+}
+
+// A group below the staff with stems up, or above it with stems down, has
+// its beam at the staff's middle line (row 23) at least, past every ledger
+// line of its notes; a group near the staff keeps its beam six rows from the
+// heads.
+TEST_F(BeamGroups, ABeamOfNotesBeyondTheStaffReachesTheMiddleLine) {
+  struct Case {
+    std::vector<int> rows;
+    int flip;
+    double beamRowAtFirst;  // the beam's row at the first note, -1: six rows from the heads
+  };
+  const Case cases[] = {
+      {{37, 37}, 0, 23},   // two ledger notes, stems up
+      {{39, 35}, 0, -1},   // sloped: the nearer end at the middle line
+      {{11, 11}, 1, 23},   // above the staff, stems down
+      {{26, 26}, 0, -1},   // on the staff
+      {{29, 29}, 0, -1},   // the first ledger line: six rows reach the middle line
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.rows[0]) + "," + std::to_string(k.rows[1]) + (k.flip ? " down" : " up"));
+    ResetGridForTest();
+    screen = BeamTestSurface{};
+    Group(10, k.rows, {24, 24}, 0, k.flip);
+    Draw(11, k.rows[1]);
+    const std::vector<RecordedLine> beams = Slanted();
+    ASSERT_FALSE(beams.empty());
+    const double sixRows = k.flip ? Y(k.rows[0] + 6) : Y(k.rows[0] - 6);
+    if (k.beamRowAtFirst >= 0) {
+      EXPECT_NEAR(beams[0].y1, Y(k.beamRowAtFirst), 1);
+    } else if (k.rows[0] == k.rows[1]) {
+      EXPECT_NEAR(beams[0].y1, sixRows, 1);
+    }
+    // Every stem reaches the middle line or beyond, away from its head.
+    for (const RecordedLine& stem : Stems()) {
+      const double head = stem.y1, end = stem.y2;
+      if (k.flip) EXPECT_GE(end, std::min(Y(23), head + (Y(6) - Y(0))) - 1);
+      else EXPECT_LE(end, std::max(Y(23), head - (Y(6) - Y(0))) + 1);
+    }
+  }
 }
 
 TEST_F(BeamGroups, CompactStyleDrawsTwoLinesPerBeam) {
