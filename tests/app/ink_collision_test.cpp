@@ -33,10 +33,6 @@
 
 namespace {
 
-// The paper's operations where each printed page starts.
-std::vector<size_t> g_pageStarts;
-RecordingSurface* g_paper = nullptr;
-
 // Collisions the dense score still shows, named, to be taken off as they are
 // mended.
 // Verses stay at their place under low notes and over the next line's high
@@ -73,13 +69,11 @@ class InkCollisionTest : public EditorTest {
     savedPrinter_ = Printer;
     MainSurface = &window;
     OutputTarget = &paper;
-    g_paper = &paper;
   }
   void TearDown() override {
     MainSurface = savedMain_;
     OutputTarget = savedOutput_;
     Printer = savedPrinter_;
-    g_paper = nullptr;
     PrintFlag = 0;
     PrintMode = 0;
     ScoreTitle.clear();
@@ -192,28 +186,31 @@ class InkCollisionTest : public EditorTest {
     ExpectNoInkCollisions(window, where + ", window", known);
   }
 
+  // Draws the lines the window shows on the window, or as the printed page
+  // that holds them on the paper, and gives the surface drawn on.
+  RecordingSurface& DrawShown(bool printing) {
+    CurrentPage = 0;
+    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
+    RecordingSurface& s = printing ? paper : window;
+    s.ops.clear();
+    PrintFlag = printing ? 1 : 0;
+    PrintMode = printing ? 1 : 0;
+    RedrawWholePage();
+    PrintFlag = 0;
+    PrintMode = 0;
+    return s;
+  }
+
   // Prints every page on the paper (A4 or 16K) and audits each.
   void AuditPrint(const std::string& where, const std::vector<std::string>& known = {}) {
     for (int paper16k : {0, 1}) {
       Sz(kPaper16K) = static_cast<Single>(paper16k);
       paper.ops.clear();
-      g_pageStarts = {0};
-      Printer = PrinterSide{};
-      Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
-        first = 0;
-        last = highest;
-        copies = 1;
-        return true;
-      };
-      Printer.NewPage = [] { g_pageStarts.push_back(g_paper->ops.size()); };
-      PrintMode = 1;
-      PrintScore();
-      PrintMode = 0;
-      g_pageStarts.push_back(paper.ops.size());
-      ASSERT_GE(g_pageStarts.size(), 2u);
-      for (size_t p = 0; p + 1 < g_pageStarts.size(); ++p)
+      const std::vector<size_t> pageStarts = PrintEveryPage(paper);
+      ASSERT_GE(pageStarts.size(), 2u);
+      for (size_t p = 0; p + 1 < pageStarts.size(); ++p)
         ExpectNoInkCollisions(paper, where + (paper16k ? ", 16K" : ", A4") + " page " + std::to_string(p + 1), known,
-                              g_pageStarts[p], g_pageStarts[p + 1] - 1);
+                              pageStarts[p], pageStarts[p + 1] - 1);
     }
     Sz(kPaper16K) = 0;
   }
@@ -256,15 +253,7 @@ TEST_F(InkCollisionTest, LowNotesOnSpacedLinesStayClearOfThePageNumber) {
 TEST_F(InkCollisionTest, MarksGoWithTheirChordWhereItsSignsMoveIt) {
   DenseScore();
   for (const bool printing : {false, true}) {
-    CurrentPage = 0;
-    PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
-    RecordingSurface& s = printing ? paper : window;
-    s.ops.clear();
-    PrintFlag = printing ? 1 : 0;
-    PrintMode = printing ? 1 : 0;
-    RedrawWholePage();
-    PrintFlag = 0;
-    PrintMode = 0;
+    RecordingSurface& s = DrawShown(printing);
     const std::vector<Drawn> all = WhatWasDrawn(s);
     for (const int column : {39, 44}) {
       SCOPED_TRACE(std::string(printing ? "paper" : "window") + " column " + std::to_string(column));
@@ -336,15 +325,7 @@ TEST_F(InkCollisionTest, AMarkUnderALowNoteMovesAwayFromTheStaff) {
       Put(6, k.mark, 0, 1040);
       BuildLineMap();
       ComputeLineHeights();
-      CurrentPage = 0;
-      PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
-      RecordingSurface& s = printing ? paper : window;
-      s.ops.clear();
-      PrintFlag = printing ? 1 : 0;
-      PrintMode = printing ? 1 : 0;
-      RedrawWholePage();
-      PrintFlag = 0;
-      PrintMode = 0;
+      RecordingSurface& s = DrawShown(printing);
       ExpectNoInkCollisions(s, "mark under a low note");
       double headBottom = 0;
       std::optional<QRectF> mark;

@@ -291,13 +291,12 @@ RecordingSurface* g_printedPaper = nullptr;
 std::vector<size_t> g_printedPageStarts;
 }  // namespace
 
-std::vector<std::vector<InkCollision>> PrintedPagesCollisions() {
-  RecordingSurface paper(1440.0 / 600, true, 600);
+std::vector<size_t> PrintEveryPage(RecordingSurface& paper) {
   Surface* const savedOutput = OutputTarget;
   const PrinterSide savedPrinter = Printer;
   OutputTarget = &paper;
   g_printedPaper = &paper;
-  g_printedPageStarts = {0};
+  g_printedPageStarts = {paper.ops.size()};
   Printer = PrinterSide{};
   Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
     first = 0;
@@ -313,8 +312,13 @@ std::vector<std::vector<InkCollision>> PrintedPagesCollisions() {
   Printer = savedPrinter;
   OutputTarget = savedOutput;
   g_printedPaper = nullptr;
+  return g_printedPageStarts;
+}
+
+std::vector<std::vector<InkCollision>> PrintedPagesCollisions() {
+  RecordingSurface paper(1440.0 / 600, true, 600);
+  const std::vector<size_t> starts = PrintEveryPage(paper);
   std::vector<std::vector<InkCollision>> pages;
-  for (size_t p = 0; p + 1 < g_printedPageStarts.size(); ++p)
-    pages.push_back(FindInkCollisions(paper, g_printedPageStarts[p], g_printedPageStarts[p + 1] - 1));
+  for (size_t p = 0; p + 1 < starts.size(); ++p) pages.push_back(FindInkCollisions(paper, starts[p], starts[p + 1] - 1));
   return pages;
 }

@@ -71,6 +71,12 @@ void DrawShownPage(bool printing);
 void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::vector<std::string>& knownWindow = {},
                                            const std::vector<std::string>& knownPaper = {});
 
+// Prints the score by the print run (PrintMode 1) on `paper` in place of
+// OutputTarget, every page, and gives where each page's operations start
+// (and, last, where the run's end). Puts OutputTarget and the printer side
+// back.
+std::vector<size_t> PrintEveryPage(RecordingSurface& paper);
+
 // Prints the score by the print run (PrintMode 1) on a 600 dpi recording
 // printer in place of OutputTarget, every page, and gives the collisions of
 // each printed page. Puts the surfaces and the printer side back.

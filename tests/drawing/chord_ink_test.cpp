@@ -1,5 +1,5 @@
 // The chords of a column and the marks around them as ink on the page
-// (chord_ink.h): heads of seconds meet at most, and a mark moves clear of a
+// (../engraving/chord_ink.h): heads of seconds meet at most, and a mark moves clear of a
 // stem and of the beam the stem carries.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chord_ink.h"
+#include "../engraving/chord_ink.h"
 
 namespace {
 
