@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""The redraw budgets, in instructions as callgrind counts them.
+
+Runs the redraw benchmark's music page (four voices of beamed eighths with
+lyrics) as the first page of a score of 16 lines and of one of 1982 lines,
+and fails when a whole-page redraw or a three-column redraw costs more than
+its budget, or when the long score's redraw costs more than the short one's
+by more than the allowed share: a redraw costs what the page shows, not what
+the score holds. Exits 77 (skipped) where valgrind is not installed.
+"""
+import argparse
+import json
+import shutil
+import subprocess
+import sys
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("bench")
+    ap.add_argument("--whole", type=float, required=True, help="budget of a whole-page redraw")
+    ap.add_argument("--band", type=float, required=True, help="budget of a three-column redraw")
+    ap.add_argument("--flat", type=float, default=1.05, help="long score against short, at most")
+    a = ap.parse_args()
+    if not shutil.which("valgrind"):
+        print("valgrind is not installed: no instructions to count")
+        return 77
+    run = subprocess.run(
+        [a.bench, "--benchmark_filter=^BM_MusicPage(WholeRedraw|ThreeColumnRedraw)/(15|1981)$",
+         "--benchmark_min_time=0.01", "--benchmark_format=json"],
+        capture_output=True, text=True)
+    if run.returncode != 0:
+        print(run.stderr)
+        return 1
+    counts = {b["name"]: b.get("instructions", 0) for b in json.loads(run.stdout)["benchmarks"]}
+    failed = False
+    for kind, budget in (("WholeRedraw", a.whole), ("ThreeColumnRedraw", a.band)):
+        short = counts.get(f"BM_MusicPage{kind}/15", 0)
+        long_ = counts.get(f"BM_MusicPage{kind}/1981", 0)
+        if short <= 0 or long_ <= 0:
+            print(f"{kind}: no count ({counts})")
+            failed = True
+            continue
+        print(f"{kind}: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M (1982 lines); "
+              f"budget {budget / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
+        if max(short, long_) > budget or long_ / short > a.flat:
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
