@@ -613,6 +613,37 @@ bool IsPlainBeamedNote(const ScoreCell& cell) {
          cell.CrossLineMark == 0 && cell.共旋律号 != 3;
 }
 
+// A plain beamed note that ends its group: it draws the heads of its
+// column as a plain beamed note does, and the stems and beams of its group.
+bool IsPlainLastBeamedNote(const ScoreCell& cell) {
+  return cell.符号类别 == 5 && cell.文本串.empty() && cell.升降记号 == 0 && cell.附点音符 == 0 &&
+         cell.共组合标 == 3 && cell.音符头 == 1 && cell.增减时线 >= 12 && cell.CrossLineMark == 0 &&
+         cell.共旋律号 != 3;
+}
+
+// True when nothing of the stems and beams of the group that the note at
+// (c, r) ends can land in the window's clip: the group's columns, from its
+// first as the beam drawing finds it, and the reach of its ink beyond them.
+// A group whose first note is not found draws nothing.
+bool GroupMissesTheClip(int32_t c, int32_t r, int32_t line, int32_t shown) {
+  Surface* const win = WindowPass().surface;
+  if (win == nullptr) return false;
+  const std::optional<int32_t> first = BeamGroupFirstColumn(c, r, line);
+  if (!first) return true;
+  const double reach = BeamGroupInkReach(1.0);
+  return win->ClipMissesColumn(XFromColumn(*first, shown) - reach, XFromColumn(c, shown) + reach);
+}
+
+// The stems and beams of the group the plain note at (c, r) ends, as its
+// drawing puts them down after its heads.
+void DrawGroupOfLastNote(const ScoreCell& cell, int32_t c, int32_t r, int32_t line, int32_t shown) {
+  Pass.X = vb::CLng(XFromColumn(c, shown));
+  Pass.Y = vb::CLng(YFromRowLine(r, shown));
+  NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
+  uint8_t voice = cell.共旋律号;
+  DrawBeamGroup(shown, c, r, line, voice, 1.0);
+}
+
 // How far from column c's x (twips) the heads a note of the column draws
 // can reach, or kNearReach when the column holds a note that draws more.
 // A note draws the heads of every note of the column between its voice's
@@ -715,6 +746,21 @@ void DrawColumn(int32_t c) {
         if (!far && IsPlainBeamedNote(cell)) {
           if (reach < 0) reach = PlainColumnReach(c, line);
           leaveOut = reach < kNearReach && ColumnMissesTheClip(c, shown, reach);
+        }
+        // The plain last note of a group whose heads cannot show draws its
+        // group's stems and beams alone, and nothing where they cannot show
+        // either.
+        if (g_partial.skipping && IsPlainLastBeamedNote(cell)) {
+          if (reach < 0) reach = PlainColumnReach(c, line);
+          if (far || (reach < kNearReach && ColumnMissesTheClip(c, shown, reach))) {
+            const bool groupShows =
+                (!far || GroupReachesTheBand(c, r, line, shown)) && !GroupMissesTheClip(c, r, line, shown);
+            Guarded([&] {
+              KeepWhatIsLeft(cell, c, r, line);
+              if (groupShows) DrawGroupOfLastNote(cell, c, r, line, shown);
+            });
+            continue;
+          }
         }
         if (leaveOut && LeftOutFarFromTheBand(cell, c, r, line, shown)) {
           Guarded([&] { KeepWhatIsLeft(cell, c, r, line); });

@@ -178,7 +178,11 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   if (blue) s->ForeColor = RGB(0, 0, 0);
 }
 
-void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t line, double size) {
+namespace {
+
+// The stems' offsets from a head's x at the note size, worked out when the
+// zoom or the size changes.
+void CacheStemOffsets(double size) {
   if (!(CachedZoom == Zoom && CachedNoteSize == size)) {
     const TextStyle& style = TextStyles.Entry[4];
     const std::string name = style.Name.empty() ? "Tvfontw1" : style.Name;
@@ -198,7 +202,18 @@ void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t
     CachedNoteSize = size;
     CachedZoom = Zoom;
   }
+}
+
+}  // namespace
+
+void CacheBeamMetrics(int32_t /*position*/, int32_t column, int32_t row, int32_t line, double size) {
+  CacheStemOffsets(size);
   HeadOffset = Cells.Read(column, row, line).共颠倒标 == 1 ? StemOffsetDown : StemOffsetUp;
+}
+
+double BeamGroupInkReach(double size) {
+  CacheStemOffsets(size);
+  return 0.7 * FixedColumnWidth + std::max(std::abs(StemOffsetDown), std::abs(StemOffsetUp)) + 30;
 }
 
 int32_t CollectBeamGroup(int32_t /*position*/, int32_t column, int32_t row, int32_t line) {

@@ -28,6 +28,10 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
 // line) ends, found by the walk CollectBeamGroup makes (without its tables):
 // no value when a bar line comes first or no start lies within reach.
 std::optional<int32_t> BeamGroupFirstColumn(int32_t column, int32_t row, int32_t line);
+// How far beyond the x of a group's first and last columns its stems, beams
+// and stubs can reach (twips), for notes of the size: its ink lies within
+// that of those columns.
+double BeamGroupInkReach(double size);
 // Beams beyond the primary one for a value code: 24 → 0 … 192 → 3.
 int32_t ExtraBeamCount(int32_t valueCode);
 void DrawBeams(int32_t position, int32_t column, int32_t row, int32_t line, double size);
