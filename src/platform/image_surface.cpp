@@ -27,7 +27,11 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels) { Resize(widthPixe
 void ImageSurface::Cls() {
   if (!image_.isNull()) {
     const QColor back = ColorFromBgr(BackColor);
-    if (!backdrop_.isNull() || !FillPixels(QRect(0, 0, width_, height_), back)) {
+    // A picture cleared to this colour before holds it still wherever
+    // nothing was drawn since: only the box of what was drawn is renewed.
+    const QRect whole(0, 0, width_, height_);
+    const QRect area = clean_ && cleanColour_ == BackColor ? DrawnBox() & whole : whole;
+    if (!backdrop_.isNull() || !FillPixels(area, back)) {
       if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
         std::optional<QPainter> local;
         QPainter* p = OpenPainter(local);
@@ -39,6 +43,13 @@ void ImageSurface::Cls() {
       } else {
         image_.fill(back);
       }
+    }
+    // A clear of the whole picture leaves only the backdrop drawn on it.
+    if (!clipped_) {
+      ForgetDrawn();
+      clean_ = true;
+      cleanColour_ = BackColor;
+      if (!backdrop_.isNull()) NoteDrawn(QRectF(0, 0, backdrop_.width(), backdrop_.height()));
     }
   }
   CurrentX = 0;
@@ -84,6 +95,7 @@ void ImageSurface::Resize(int widthPixels, int heightPixels) {
     p.drawImage(0, 0, image_);
   }
   image_ = next;
+  clean_ = false;
   width_ = std::max(widthPixels, 0);
   height_ = std::max(heightPixels, 0);
 }
@@ -97,6 +109,7 @@ void ImageSurface::SetPixelRatio(double ratio) {
   EndPass();
   ratio_ = ratio;
   image_ = NewImage(width_, height_, ratio_, BackColor);
+  clean_ = false;
 }
 
 QPainter* ImageSurface::OpenPainter(std::optional<QPainter>& local) {
@@ -221,6 +234,7 @@ void ImageSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int w
     return;
   }
   if (OutsideClip(QRectF(dstX, dstY, width, height))) return;
+  NoteDrawn(QRectF(dstX - 1, dstY - 1, width + 2, height + 2));
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   ForEachPartInClip(QRect(dstX, dstY, width, height), [&](const QRect& part) {
@@ -323,6 +337,7 @@ void ImageSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, co
   }
   // Glyphs without ink, or all outside the clip, put down nothing.
   if (reach.isEmpty() || (clipped_ && (!clipBounds_.intersects(reach) || !clip_.intersects(reach)))) return;
+  NoteDrawn(QRectF(reach).adjusted(-1, -1, 1, 1));
   const qsizetype stride = image_.bytesPerLine();
   const int width = reach.width();
   const size_t rowBytes = static_cast<size_t>(width) * 4;

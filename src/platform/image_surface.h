@@ -74,6 +74,11 @@ class ImageSurface : public PainterSurface {
   std::vector<QRect> clipRects_;  // its rectangles
   QRect clipBounds_;   // the clip's bounding rectangle
   bool clipped_ = false;
+  // True when every pixel outside the box of what was drawn since the last
+  // clear holds cleanColour_ (0x00BBGGRR): a clear then renews that box
+  // alone.
+  bool clean_ = false;
+  uint32_t cleanColour_ = 0;
   int width_ = 0, height_ = 0;
   double ratio_ = 1.0;
 };

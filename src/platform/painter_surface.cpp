@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct ShapedText {
   QList<QGlyphRun> runs;
   double ascent = 0;
+  QRectF ink;  // holds the glyphs' boxes and the line's, from the same top-left
   uint64_t id = 0;  // names this layout for good (64 ids to a layout: one for each run)
 };
 
@@ -88,6 +90,15 @@ const ShapedText& Shaped(KeptFont& font, const std::string& text, QPaintDevice* 
   ShapedText shaped;
   shaped.runs = layout.glyphRuns();
   shaped.ascent = line.isValid() ? line.ascent() : 0;
+  if (line.isValid()) shaped.ink = QRectF(0, 0, line.naturalTextWidth(), line.height());
+  for (const QGlyphRun& run : shaped.runs) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      shaped.ink |= raw.isValid() ? raw.boundingRect(glyphs[i]).translated(positions[i])
+                                  : QRectF(positions[i], QSizeF(1, 1));
+  }
   shaped.id = ++layouts * 64;
   return font.shaped.emplace(text, std::move(shaped)).first->second;
 }
@@ -301,6 +312,15 @@ QRectF MeasureTextInk(const Surface& s, const std::string& text, double dpi) {
   return QTransform::fromScale(twips, twips).map(ink).boundingRect();
 }
 
+QRect PainterSurface::DrawnBox() const {
+  if (!(drawnLeft_ <= drawnRight_ && drawnTop_ <= drawnBottom_)) return QRect();
+  auto whole = [](double v) { return std::clamp(v, -1e8, 1e8); };
+  return QRect(QPoint(static_cast<int>(std::floor(whole(drawnLeft_))) - 1,
+                      static_cast<int>(std::floor(whole(drawnTop_))) - 1),
+               QPoint(static_cast<int>(std::ceil(whole(drawnRight_))) + 1,
+                      static_cast<int>(std::ceil(whole(drawnBottom_))) + 1));
+}
+
 double PainterSurface::PenPixels() const { return std::max(1.0, DrawWidth * PenUnitPixels()); }
 
 QPen PainterSurface::MakePen(uint32_t color) const {
@@ -328,8 +348,11 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
       MusicGlyph g = LookupMusicGlyph(f, c, size);
       if (!g.found) continue;
       QTransform t(k, 0, 0, k, x, py);
-      if (!OutsideClip(t.mapRect(g.outline.controlPointRect())))
+      const QRectF glyph = t.mapRect(g.outline.controlPointRect());
+      if (!OutsideClip(glyph)) {
+        NoteDrawn(glyph.adjusted(-2, -2, 2, 2));
         FillMusicGlyph(p, g, f, c, size, k, x, py, ColorFromBgr(ForeColor));
+      }
       x += g.width * k;
     }
     return;
@@ -345,9 +368,11 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     QFontMetricsF m(qf, p.device());
     ascent = CellAscentPixels(font, size, dpi, m);
     if (raster) kept.cellAscent = ascent;
-    if (!FontTransparent)
-      p.fillRect(QRectF(px, py, m.horizontalAdvance(QString::fromStdString(text)), m.height()),
-                 ColorFromBgr(BackColor));
+    if (!FontTransparent) {
+      const QRectF cell(px, py, m.horizontalAdvance(QString::fromStdString(text)), m.height());
+      NoteDrawn(cell.adjusted(-1, -1, 1, 1));
+      p.fillRect(cell, ColorFromBgr(BackColor));
+    }
   }
   const double baseline = py + ascent;
   // A narrowed text is drawn in a frame squeezed towards its left edge.
@@ -370,6 +395,15 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
   if (raster) {
     const ShapedText& shaped = Shaped(kept, text, p.device());
     const QPointF origin(px, baseline - shaped.ascent);
+    // The glyphs' boxes with room for their smoothing and hinting: half an
+    // em and two pixels more on every side.
+    QRectF ink = shaped.ink.translated(origin);
+    if (narrowed) {
+      ink.setLeft(px + TextScaleX * (ink.left() - px));
+      ink.setRight(px + TextScaleX * (ink.right() - px));
+    }
+    const double room = 0.5 * size * dpi / 72.0 + 2;
+    NoteDrawn(ink.normalized().adjusted(-room, -room, room, room));
     for (qsizetype i = 0; i < shaped.runs.size(); ++i) {
       const QGlyphRun& run = shaped.runs[i];
       if (i < 64)
@@ -424,13 +458,15 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
   const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
   const QPointF a(x1 / tx, y1 / ty), b(x2 / tx, y2 / ty);
   const double pen = PenPixels();
-  if (OutsideClip(QRectF(a, b).normalized().adjusted(-pen, -pen, pen, pen))) {
+  const QRectF reach = QRectF(a, b).normalized().adjusted(-pen, -pen, pen, pen);
+  if (OutsideClip(reach)) {
     CurrentX = x2;
     CurrentY = y2;
     return;
   }
   Paint p{*this};
   if (!p) return;
+  NoteDrawn(reach.adjusted(-2, -2, 2, 2));
   if (box && fill) {
     p->fillRect(QRectF(a, b).normalized(), ColorFromBgr(color));
   } else if (box) {
@@ -499,13 +535,15 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
   const QRectF r((x - rx) / TwipsPerPixelX(), (y - ry) / TwipsPerPixelY(), 2 * rx / TwipsPerPixelX(),
                  2 * ry / TwipsPerPixelY());
   const double pen = PenPixels();
-  if (OutsideClip(r.normalized().adjusted(-pen, -pen, pen, pen))) {
+  const QRectF reach = r.normalized().adjusted(-pen, -pen, pen, pen);
+  if (OutsideClip(reach)) {
     CurrentX = x;
     CurrentY = y;
     return;
   }
   Paint p{*this};
   if (!p) return;
+  NoteDrawn(reach.adjusted(-2, -2, 2, 2));
   p->setRenderHint(QPainter::Antialiasing, true);
   p->setPen(MakePen(color));
   start = std::abs(start);
@@ -526,13 +564,15 @@ void PainterSurface::Circle(double x, double y, double radius, uint32_t color, d
 
 void PainterSurface::PSet(double x, double y, uint32_t color) {
   const double pen = PenPixels();
-  if (OutsideClip(QRectF(x / TwipsPerPixelX() - pen, y / TwipsPerPixelY() - pen, 2 * pen, 2 * pen))) {
+  const QRectF reach(x / TwipsPerPixelX() - pen, y / TwipsPerPixelY() - pen, 2 * pen, 2 * pen);
+  if (OutsideClip(reach)) {
     CurrentX = x;
     CurrentY = y;
     return;
   }
   Paint p{*this};
   if (!p) return;
+  NoteDrawn(reach.adjusted(-2, -2, 2, 2));
   p->setPen(MakePen(color));
   p->drawPoint(QPointF(x / TwipsPerPixelX(), y / TwipsPerPixelY()));
   CurrentX = x;
@@ -546,9 +586,11 @@ void PainterSurface::PolyBezier(const double* xs, const double* ys, int count) {
   for (int i = 1; i + 2 < count; i += 3)
     path.cubicTo(xs[i] / tx, ys[i] / ty, xs[i + 1] / tx, ys[i + 1] / ty, xs[i + 2] / tx, ys[i + 2] / ty);
   const double pen = PenPixels();
-  if (OutsideClip(path.controlPointRect().adjusted(-pen, -pen, pen, pen))) return;
+  const QRectF reach = path.controlPointRect().adjusted(-pen, -pen, pen, pen);
+  if (OutsideClip(reach)) return;
   Paint p{*this};
   if (!p) return;
+  NoteDrawn(reach.adjusted(-2, -2, 2, 2));
   p->setRenderHint(QPainter::Antialiasing, true);
   p->setPen(MakePen(ForeColor));
   p->setBrush(Qt::NoBrush);
@@ -578,6 +620,7 @@ void PainterSurface::AndCopy(const ImageSurface& source, int srcX, int srcY, int
   if (OutsideClip(QRectF(dstX, dstY, width, height))) return;
   Paint p{*this};
   if (!p) return;
+  NoteDrawn(QRectF(dstX - 1, dstY - 1, width + 2, height + 2));
   if (SupportsRasterOps()) p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
   // The rectangle is in the source's pixels; its picture may hold several
   // device pixels to each.

@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,6 +94,23 @@ class PainterSurface : public Surface {
     (void)r;
     return false;
   }
+  // Notes that pixels inside the rectangle (device pixels of the painter)
+  // may have been drawn on. Every operation notes all the pixels it can
+  // change, so that outside the box of all it noted since ForgetDrawn the
+  // surface holds what it held then.
+  void NoteDrawn(const QRectF& r) {
+    drawnLeft_ = std::min(drawnLeft_, r.left());
+    drawnTop_ = std::min(drawnTop_, r.top());
+    drawnRight_ = std::max(drawnRight_, r.right());
+    drawnBottom_ = std::max(drawnBottom_, r.bottom());
+  }
+  // The box of the pixels noted since ForgetDrawn, in whole pixels (empty
+  // when none was).
+  QRect DrawnBox() const;
+  void ForgetDrawn() {
+    drawnLeft_ = drawnTop_ = 1e300;
+    drawnRight_ = drawnBottom_ = -1e300;
+  }
 
  private:
   // A painter for one operation, ended with it when it was begun for it.
@@ -123,4 +141,6 @@ class PainterSurface : public Surface {
   // True when a text of the current font, its cell's top-left at device
   // pixel (px, py), lies wholly outside the clip.
   bool TextOutsideClip(double px, double py, double widthPixels) const;
+
+  double drawnLeft_ = 1e300, drawnTop_ = 1e300, drawnRight_ = -1e300, drawnBottom_ = -1e300;
 };

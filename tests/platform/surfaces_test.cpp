@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
 #include "platform/surfaces.h"
 #include "platform/font_substitution.h"
@@ -30,6 +31,15 @@ int DarkCount(const QImage& img, QRect r) {
 }
 
 std::string Code(int c) { return std::string(1, static_cast<char>(c)); }
+
+// The pixels of a picture unlike those of another of its size.
+int Unlike(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  return n;
+}
 
 }  // namespace
 
@@ -707,4 +717,111 @@ TEST(ImageSurface, TextsAtThousandsOfPlacesKeepBoundedPixels) {
   EXPECT_LE(most, size_t{7} << 20);
   EXPECT_GT(most, size_t{1} << 20);  // the pixels were kept, and went
   ASSERT_EQ(s.Image(), expected);
+}
+
+// A clear renews only what was drawn since the last one: whatever was drawn,
+// and however, the cleared picture holds nothing else but its background,
+// with a pass open or not, after a clear under a clip, a backdrop, a new
+// background colour and a new size.
+TEST(ImageSurface, AClearLeavesNothingOfWhatWasDrawn) {
+  ImageSurface black(30, 30);
+  black.Line(0, 0, 450, 450, 0, true, true);
+  using Draw = std::function<void(ImageSurface&)>;
+  auto text = [](const char* face, double size, const std::string& t, double scaleX = 1, bool italic = false,
+                 bool transparent = true) {
+    return Draw([=](ImageSurface& s) {
+      s.FontName = face;
+      s.FontSize = size;
+      s.TextScaleX = scaleX;
+      s.FontItalic = italic;
+      s.FontTransparent = transparent;
+      s.BackColor = RGB(255, 0, 0);
+      s.CurrentX = 2400;
+      s.CurrentY = 1500;
+      s.Print(t);
+      s.BackColor = 0xFFFFFF;
+    });
+  };
+  const struct {
+    const char* what;
+    Draw draw;
+  } cases[] = {
+      {"level line", [](ImageSurface& s) { s.Line(150, 900, 5850, 907, 0); }},
+      {"sloped line", [](ImageSurface& s) { s.Line(5850, 300, 150, 2900, RGB(0, 0, 255)); }},
+      {"wide line", [](ImageSurface& s) { s.DrawWidth = 5; s.Line(600, 600, 4000, 2000, 0); s.DrawWidth = 1; }},
+      {"dashed line", [](ImageSurface& s) { s.DrawStyle = 1; s.Line(600, 2600, 5000, 2000, 0); s.DrawStyle = 0; }},
+      {"box", [](ImageSurface& s) { s.Line(300, 300, 2000, 1200, 0, true); }},
+      {"filled box", [](ImageSurface& s) { s.Line(300, 300, 2000, 1200, RGB(0, 128, 0), true, true); }},
+      {"circle", [](ImageSurface& s) { s.FillStyle = 0; s.Circle(3000, 1500, 900, 0); s.FillStyle = 1; }},
+      {"arc", [](ImageSurface& s) { s.DrawWidth = 3; s.Circle(3000, 1500, 700, 0, 0.5, 2.5, 0.5); s.DrawWidth = 1; }},
+      {"point", [](ImageSurface& s) { s.DrawWidth = 6; s.PSet(3000, 1500, 0); s.DrawWidth = 1; }},
+      {"curve", [](ImageSurface& s) {
+         const double xs[] = {300, 1500, 4500, 5700}, ys[] = {2800, -600, 3600, 200};
+         s.DrawWidth = 2;
+         s.PolyBezier(xs, ys, 4);
+         s.DrawWidth = 1;
+       }},
+      {"text", text("宋体", 10, "一二三 la la")},
+      {"large italic text", text("宋体", 40, "Wf\u0303\u0303\u0303j", 1, true)},
+      {"narrowed text", text("黑体", 20, "乐谱", 0.5)},
+      {"widened text", text("黑体", 20, "乐谱", 1.8)},
+      {"opaque text", text("宋体", 12, "乐", 1, false, false)},
+      {"music text", text("Tvfontw1", 28, Code(141) + Code(164))},
+      {"music glyph", [](ImageSurface& s) { s.DrawMusicChar("Tvfontw1", 165, 40, 4000, 200); }},
+      {"device text", [](ImageSurface& s) { s.FontSize = 16; s.TextOutPixels(20, 60, "音乐"); }},
+      {"copy", [&black](ImageSurface& s) { s.AndCopy(black, 0, 0, 30, 30, 370, 170); }},
+  };
+  for (const auto& c : cases) {
+    for (bool pass : {false, true}) {
+      ImageSurface s(400, 200);
+      s.Cls();
+      // Drawn twice over the same pixels: the second takes what was kept.
+      for (int round = 0; round < 2; ++round) {
+        if (pass) s.BeginPass();
+        c.draw(s);
+        // A copy of its own: the picture keeps its pixels to itself.
+        const QImage drawn = s.Image().copy();
+        s.Cls();
+        if (pass) s.EndPass();
+        QImage blank(400, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_NE(drawn, blank) << c.what << ": draws nothing";
+        EXPECT_EQ(Unlike(s.Image(), blank), 0) << c.what << (pass ? " in a pass" : "");
+      }
+    }
+  }
+
+  // A clear under a clip renews the clip alone, and the next whole clear
+  // all that was drawn; a new background colour renews the whole picture,
+  // as do a backdrop and the clear after it.
+  ImageSurface s(400, 200);
+  s.Cls();
+  s.Line(150, 150, 5850, 2850, 0, true, true);
+  s.ClipTo({TwipsRect{0, 0, 3000, 3000}});
+  s.Cls();
+  EXPECT_EQ(QColor(s.Image().pixel(100, 100)), QColor(255, 255, 255));
+  EXPECT_EQ(QColor(s.Image().pixel(300, 100)), QColor(0, 0, 0));
+  s.ClipTo({});
+  s.Cls();
+  EXPECT_EQ(QColor(s.Image().pixel(300, 100)), QColor(255, 255, 255));
+  s.BackColor = RGB(0, 0, 255);
+  s.Cls();
+  EXPECT_EQ(QColor(s.Image().pixel(399, 199)), QColor(0, 0, 255));
+  QImage backdrop(100, 50, QImage::Format_RGB32);
+  backdrop.fill(Qt::green);
+  s.SetBackdrop(backdrop);
+  s.Cls();
+  EXPECT_EQ(QColor(s.Image().pixel(99, 49)), QColor(0, 255, 0));
+  s.SetBackdrop(QImage());
+  s.Cls();
+  EXPECT_EQ(QColor(s.Image().pixel(99, 49)), QColor(0, 0, 255));
+  s.BackColor = 0xFFFFFF;
+  s.Cls();
+  s.Line(150, 150, 5850, 2850, 0, true, true);
+  s.Resize(500, 300);
+  s.Line(6000, 3000, 7400, 4400, 0, true, true);
+  s.Cls();
+  QImage blank(500, 300, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  EXPECT_EQ(Unlike(s.Image(), blank), 0);
 }
