@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/glyph_run_pixels.h"
@@ -383,6 +384,90 @@ void ImageSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, co
       std::memcpy(bits + y * stride + part.left() * 4, outcome->after.data() + from, bytes);
     }
   });
+}
+
+namespace {
+
+// What a picture laid at a place did to the pixels under it, kept for the
+// next time it is laid there over the same pixels: a page redrawn whole
+// lays its glyphs over the very pixels it laid them over before.
+struct PictureOutcome {
+  std::vector<uint32_t> before, after;  // row by row
+};
+struct PicturePlace {
+  uint64_t id;
+  int x, y;
+  bool operator==(const PicturePlace& o) const { return id == o.id && x == o.x && y == o.y; }
+};
+struct PicturePlaceHash {
+  size_t operator()(const PicturePlace& k) const {
+    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    h = (h ^ static_cast<uint32_t>(k.x)) * 0x100000001B3ull;
+    h = (h ^ static_cast<uint32_t>(k.y)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+// A few outcomes at each place (a page that lays a glyph twice over itself
+// finds other pixels under it each time), the latest last.
+constexpr size_t kOutcomesAtPlace = 4;
+// The largest picture kept, in pixels.
+constexpr int kMaxKeptPicturePixels = 4096;
+std::unordered_map<PicturePlace, std::vector<PictureOutcome>, PicturePlaceHash> keptPictures;
+size_t keptPictureBytes = 0;
+
+}  // namespace
+
+size_t KeptPictureBytes() { return keptPictureBytes; }
+
+void ImageSurface::DrawPicture(QPainter& p, const QImage& picture, uint64_t id, const QPoint& at) {
+  const QRect area(at, picture.size());
+  // Kept only where the painter lays every pixel of the picture plainly
+  // into the picture's own pixels.
+  const bool keep = WritesStraight() && !area.isEmpty() && area.width() * area.height() <= kMaxKeptPicturePixels &&
+                    image_.rect().contains(area) && p.deviceTransform().type() == QTransform::TxNone &&
+                    p.opacity() == 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                    (!clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(),
+                                              [&](const QRect& c) { return c.contains(area); }));
+  if (!keep) {
+    p.drawImage(at, picture);
+    return;
+  }
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const int width = area.width();
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  auto row = [&](int y) { return bits + (area.top() + y) * stride + area.left() * 4; };
+  std::vector<PictureOutcome>& here = keptPictures[PicturePlace{id, at.x(), at.y()}];
+  for (auto o = here.rbegin(); o != here.rend(); ++o) {
+    bool same = true;
+    for (int y = 0; same && y < area.height(); ++y)
+      same = std::memcmp(row(y), o->before.data() + static_cast<size_t>(y) * width, rowBytes) == 0;
+    if (!same) continue;
+    for (int y = 0; y < area.height(); ++y)
+      std::memcpy(row(y), o->after.data() + static_cast<size_t>(y) * width, rowBytes);
+    return;
+  }
+  auto pixels = [&] {
+    std::vector<uint32_t> v(static_cast<size_t>(width) * area.height());
+    for (int y = 0; y < area.height(); ++y) std::memcpy(v.data() + static_cast<size_t>(y) * width, row(y), rowBytes);
+    return v;
+  };
+  PictureOutcome outcome{pixels(), {}};
+  p.drawImage(at, picture);
+  bits = image_.bits();
+  outcome.after = pixels();
+  const size_t adding = 2 * outcome.before.size() * sizeof(uint32_t);
+  if (keptPictureBytes + adding > kKeptPictureBytes || keptPictures.size() > 16384) {
+    keptPictures.clear();
+    keptPictureBytes = 0;
+  }
+  std::vector<PictureOutcome>& place = keptPictures[PicturePlace{id, at.x(), at.y()}];
+  if (place.size() >= kOutcomesAtPlace) {
+    keptPictureBytes -= 2 * place.front().before.size() * sizeof(uint32_t);
+    place.erase(place.begin());
+  }
+  place.push_back(std::move(outcome));
+  keptPictureBytes += adding;
 }
 
 bool ImageSurface::ClipMissesColumn(double left, double right) const {

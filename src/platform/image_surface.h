@@ -12,6 +12,11 @@
 
 #include "platform/painter_surface.h"
 
+// The bytes of the pixels kept of pictures laid over pictures in memory
+// (music glyphs): at most kKeptPictureBytes, whatever is drawn.
+constexpr size_t kKeptPictureBytes = size_t{4} << 20;
+size_t KeptPictureBytes();
+
 class ImageSurface : public PainterSurface {
  public:
   ImageSurface() = default;
@@ -61,6 +66,7 @@ class ImageSurface : public PainterSurface {
   bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) override;
   void DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
                   const QColor& color) override;
+  void DrawPicture(QPainter& p, const QImage& picture, uint64_t id, const QPoint& at) override;
 
  private:
   bool WritesStraight() const;

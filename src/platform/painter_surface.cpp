@@ -174,15 +174,18 @@ double CellAscentPixels(const std::string& font, double size, double dpi, const 
 struct RenderedGlyph {
   QImage image;
   QPoint offset;
+  uint64_t id = 0;  // names this rendering for good
 };
 
 // Fills a music glyph's outline on a painter that draws on device pixels
 // (cell top-left at device pixel (x, y), k device pixels per point). On a
 // picture in memory the filled shape is kept per scale, position within the
 // pixel and colour, and later fills of the same glyph copy it: the copy puts
-// down the very pixels the fill would.
-void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double size, double k, double x, double y,
-                    const QColor& color) {
+// down the very pixels the fill would. Returns the kept shape, and the
+// device pixel its top-left goes to, for the caller to lay down; null where
+// the glyph was filled here.
+const RenderedGlyph* FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double size, double k,
+                                    double x, double y, const QColor& color, QPoint& at) {
   const bool plain = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
                      p.deviceTransform().type() == QTransform::TxNone &&
                      p.compositionMode() == QPainter::CompositionMode_SourceOver;
@@ -193,7 +196,7 @@ void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double
     if (!smooth) p.setRenderHint(QPainter::Antialiasing, true);
     p.fillPath(QTransform(k, 0, 0, k, x, y).map(g.outline), color);
     if (!smooth) p.setRenderHint(QPainter::Antialiasing, false);
-    return;
+    return nullptr;
   }
   using Key = std::tuple<int, int, double, double, double, double, QRgb>;
   static std::map<Key, RenderedGlyph> rendered;
@@ -213,10 +216,12 @@ void FillMusicGlyph(QPainter& p, const MusicGlyph& g, int font, int code, double
     q.setRenderHint(QPainter::Antialiasing, true);
     q.fillPath(QTransform(k, 0, 0, k, fx - area.left(), fy - area.top()).map(g.outline), color);
     q.end();
+    static uint64_t renderings = 0;
+    r.id = ++renderings;
     hit = rendered.emplace(key, std::move(r)).first;
   }
-  p.drawImage(QPoint(static_cast<int>(wholeX) + hit->second.offset.x(), static_cast<int>(wholeY) + hit->second.offset.y()),
-              hit->second.image);
+  at = QPoint(static_cast<int>(wholeX) + hit->second.offset.x(), static_cast<int>(wholeY) + hit->second.offset.y());
+  return &hit->second;
 }
 
 // True when the painter draws straight onto device pixels of a picture in
@@ -351,7 +356,9 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
       const QRectF glyph = t.mapRect(g.outline.controlPointRect());
       if (!OutsideClip(glyph)) {
         NoteDrawn(glyph.adjusted(-2, -2, 2, 2));
-        FillMusicGlyph(p, g, f, c, size, k, x, py, ColorFromBgr(ForeColor));
+        QPoint at;
+        if (const RenderedGlyph* r = FillMusicGlyph(p, g, f, c, size, k, x, py, ColorFromBgr(ForeColor), at))
+          DrawPicture(p, r->image, r->id, at);
       }
       x += g.width * k;
     }

@@ -81,6 +81,14 @@ class PainterSurface : public Surface {
     (void)color;
     return false;
   }
+  // A picture of premultiplied pixels (`id` names it for good) laid over
+  // the pixels from `at` on (device pixels of the painter) as the painter's
+  // drawImage lays it. A picture in memory may put down the pixels it kept
+  // from laying the same picture over the same pixels there before.
+  virtual void DrawPicture(QPainter& p, const QImage& picture, uint64_t id, const QPoint& at) {
+    (void)id;
+    p.drawImage(at, picture);
+  }
   // One run of glyphs of a text laid out before (`id` names that run of that
   // layout for good), drawn in a solid colour with its glyphs placed from
   // `origin` (device pixels of the painter), as the painter's drawGlyphRun

@@ -36,8 +36,11 @@ std::string Code(int c) { return std::string(1, static_cast<char>(c)); }
 int Unlike(const QImage& a, const QImage& b) {
   const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
   int n = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  for (int row = 0; row < x.height(); ++row) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) n += p[col] != q[col];
+  }
   return n;
 }
 
@@ -471,28 +474,69 @@ TEST(ImageSurface, MusicGlyphsDrawnAgainPutDownTheFillsPixels) {
       {166, 20, 1507, 301, RGB(0, 0, 255)},
   };
   for (const Case& c : cases) {
-    // The fill as the painter makes it, over a grey band.
-    QImage expected(200, 80, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-      QPainter p(&expected);
-      p.fillRect(QRectF(0, 30, 200, 10), QColor(128, 128, 128));
+    // The fill as the painter makes it, `times` over over a band of grey
+    // `shade`.
+    auto expected = [&](int shade, int times) {
+      QImage e(200, 80, QImage::Format_RGB32);
+      e.fill(Qt::white);
+      QPainter p(&e);
+      p.fillRect(QRectF(0, 30, 200, 10), QColor(shade, shade, shade));
       p.setRenderHint(QPainter::Antialiasing, true);
       const MusicGlyph g = LookupMusicGlyph(1, c.code, c.size);
-      ASSERT_TRUE(g.found);
+      EXPECT_TRUE(g.found);
       const double k = 96.0 / 72.0;
-      p.fillPath(QTransform(k, 0, 0, k, c.x / 15, c.y / 15).map(g.outline), ColorFromBgr(c.color));
-    }
-    // The surface draws the same glyph three times over the same place on
-    // fresh pictures: the first fills, the later ones copy what was kept.
-    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < times; ++i)
+        p.fillPath(QTransform(k, 0, 0, k, c.x / 15, c.y / 15).map(g.outline), ColorFromBgr(c.color));
+      return e;
+    };
+    // The surface draws the same glyph over the same place on fresh
+    // pictures: the first fills, the later ones copy what was kept where
+    // the pixels under it are the same, over a band of another shade they
+    // fill again, as does a glyph drawn over itself.
+    const struct {
+      int shade, times;
+    } rounds[] = {{128, 1}, {128, 1}, {128, 1}, {200, 1}, {128, 2}, {200, 2}, {128, 1}};
+    for (const auto& r : rounds) {
       ImageSurface s(200, 80);
-      s.Line(0, 450, 3000, 600, RGB(128, 128, 128), true, true);
+      s.Line(0, 450, 3000, 600, RGB(r.shade, r.shade, r.shade), true, true);
       s.ForeColor = c.color;
-      s.DrawMusicChar("Tvfontw1", c.code, c.size, c.x, c.y);
-      EXPECT_EQ(s.Image().convertToFormat(QImage::Format_RGB32), expected) << c.code << " round " << round;
+      for (int i = 0; i < r.times; ++i) s.DrawMusicChar("Tvfontw1", c.code, c.size, c.x, c.y);
+      EXPECT_EQ(Unlike(s.Image(), expected(r.shade, r.times)), 0)
+          << c.code << " over grey " << r.shade << ", " << r.times << " times";
     }
   }
+}
+
+// Music glyphs at thousands of places, drawn on a picture and again on a
+// fresh one: the pixels kept of them stay within their bound, and the
+// pictures are the painter's.
+TEST(ImageSurface, MusicGlyphsAtThousandsOfPlacesKeepBoundedPixels) {
+  const int width = 1200, height = 1200;
+  auto place = [](int i) { return QPointF((i % 30) * 40 * 15 + (i % 5) * 3, (i / 30) * 40 * 15 + (i % 7) * 2); };
+  const int count = 30 * 30;
+  QImage expected(width, height, QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double k = 96.0 / 72.0;
+    for (int i = 0; i < count; ++i) {
+      const MusicGlyph g = LookupMusicGlyph(1, 164 + i % 3, 20);
+      ASSERT_TRUE(g.found);
+      p.fillPath(QTransform(k, 0, 0, k, place(i).x() / 15, place(i).y() / 15).map(g.outline), Qt::black);
+    }
+  }
+  size_t most = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    ImageSurface s(width, height);
+    for (int i = 0; i < count; ++i) {
+      s.DrawMusicChar("Tvfontw1", 164 + i % 3, 20, place(i).x(), place(i).y());
+      most = std::max(most, KeptPictureBytes());
+    }
+    EXPECT_EQ(Unlike(s.Image(), expected), 0) << "pass " << pass;
+  }
+  EXPECT_LE(most, kKeptPictureBytes);
+  EXPECT_GT(most, kKeptPictureBytes / 2);  // the pixels were kept, and went
 }
 
 // Thin lines are written straight into the picture (level and upright ones
