@@ -1,6 +1,7 @@
 #include "engraving/clef_key_drawing.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "drawing/pass_surface.h"
 #include "model/score_settings.h"
@@ -35,6 +36,15 @@ constexpr int32_t kSharpChar = 51, kFlatChar = 53;
 Surface& WindowMeasure() {
   static ImageSurface unprinted;
   return unprinted;
+}
+
+// The width (pixels) of a music character on WindowMeasure, whose font
+// never changes: measured once for each character.
+int32_t WindowMeasureWidth(int32_t ch) {
+  static std::unordered_map<int32_t, int32_t> widths;
+  auto it = widths.find(ch);
+  if (it == widths.end()) it = widths.emplace(ch, GlyphWidthPixels(WindowMeasure(), ch)).first;
+  return it->second;
 }
 
 // Prints a number of the metre as its text with the sign place before it
@@ -74,12 +84,19 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
   NameInkKind(InkKind::kKey);
+  const double w = pass.atlasGlyphs ? WindowMeasureWidth(ch) * WindowMeasure().TwipsPerPixelX()
+                                    : GlyphWidthPixels(*s, ch) * s->TwipsPerPixelX();
+  const double height = s->TextHeight("51");
+  // Where none of the signs can show (a partial redraw renews a band
+  // elsewhere) none is drawn, and the surface is left as the last one
+  // leaves it. A sign's ink lies within an em of its place.
+  const double em = s->FontSize * 20;
+  const bool unseen = s->ClipMissesColumn(x + w / 2 - em, x + 90.0 * (count - 1) + w / 2 + 2 * em);
   for (int32_t k = 1; k <= count; ++k) {
-    Surface& measure = pass.atlasGlyphs ? WindowMeasure() : *s;
-    double w = GlyphWidthPixels(measure, ch) * measure.TwipsPerPixelX();
     s->CurrentX = x + 90.0 * (k - 1) + w / 2;
-    s->CurrentY = y - steps[k - 1] * double(RowSpacing) + shift - s->TextHeight("51") / 2;
-    PrintMusicChar(*s, ch);
+    s->CurrentY = y - steps[k - 1] * double(RowSpacing) + shift - height / 2;
+    if (!unseen) PrintMusicChar(*s, ch);
+    else if (k == count) s->CurrentX += GlyphWidthPixels(*s, ch) * s->TwipsPerPixelX();
   }
 }
 

@@ -172,6 +172,19 @@ void WideLyricPage() {
   for (int line = 0; line <= 3; ++line) LineTexts(line) = "WWMM@@ ＷＭ—— 鬱鬱 W@W@ 一 _j_f ＠＠Ｗ";
 }
 
+// Line starts of every clef with key signatures of up to seven sharps and
+// flats, before the notes of the first page.
+void KeysPage() {
+  FillPage();
+  const int clefs[] = {0, 1, 2, 4, 5, 0, 2, 1};
+  const int keys[] = {3, -2, 7, -7, 1, -5, 4, -1};
+  for (int line = 0; line <= 7; ++line) {
+    Put(FirstColumn, 5, line, 19);
+    Cells(FirstColumn, 5, line).音符头 = static_cast<uint8_t>(clefs[line]);
+    Cells(FirstColumn, 5, line).升降记号 = static_cast<int16_t>(keys[line]);
+  }
+}
+
 // The page full of music with arcs over its beamed groups: in each bar a
 // slur over the first group, a tuplet over three notes of the second and a
 // tie between its last two notes.
@@ -224,6 +237,7 @@ TEST_F(PartialRedrawTest, EveryColumnRedrawLeavesTheWholeRedrawsPictureAndScore)
       {"marks of every kind", MarksPage},
       {"cells that draw with what was left", LeftOverPage},
       {"wide lyric characters", WideLyricPage},
+      {"clefs and key signatures", KeysPage},
   };
   for (const auto& [name, fill] : pages) {
     SCOPED_TRACE(name);
