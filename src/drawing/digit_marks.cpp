@@ -119,10 +119,18 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
   };
   const double h = DigitHalfHeight, w = DigitHalfWidth;
   const double dot = kDotInkHalf * h;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstNoteColumn, ColumnsPerRow, kTopPitchRow, kBottomPitchRow)) {
+  // The digit rows of the pitch rows; the walk passes over columns without
+  // a cell in them.
+  static const uint64_t digitRows = [] {
+    uint64_t rows = 0;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
+      if (IsDigitRow(r)) rows |= ScoreGrid::RowBit(r);
+    return rows;
+  }();
+  for (const GridPlace& at : Cells.OccupiedRows(line, line, FirstNoteColumn, ColumnsPerRow, digitRows)) {
     const int r = at.Row, c = at.Column;
     const int code = at.Cell.符号类别;
-    if (!(code == -1 || code == 1 || code == 2 || code == 3) || !IsDigitRow(r)) continue;
+    if (!(code == -1 || code == 1 || code == 2 || code == 3)) continue;
     const double x = vb::CLng(XFromColumn(c, position)), y = vb::CLng(YFromRowLine(r, position));
     const double narrow = w * DigitWidthShare(c, r, line, position);
     boxes.push_back({x - narrow - kDigitSideClear, y - kDigitInkTop * h, x + narrow + kDigitSideClear,

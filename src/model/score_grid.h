@@ -292,6 +292,11 @@ class ScoreGrid {
   // The same visit for reading only: the grid's revisions stay as they are.
   Range Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom = kFirstRow,
                  int rowTo = kLastRow) const;
+  // The visit for reading only of the rows in `rows` alone (bit r - kFirstRow
+  // for row r, see RowBit): a column with none of them is passed over
+  // without a look at its cells.
+  Range OccupiedRows(int lineFrom, int lineTo, int columnFrom, int columnTo, uint64_t rows) const;
+  static constexpr uint64_t RowBit(int r) { return uint64_t{1} << (r - kFirstRow); }
 
  private:
   static constexpr uint32_t kBlockBits = 10;
@@ -406,6 +411,20 @@ inline ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int column
   if (rowFrom <= rowTo)
     mask = ((uint64_t{2} << (rowTo - kFirstRow)) - 1) & ~((uint64_t{1} << (rowFrom - kFirstRow)) - 1);
   return Range(const_cast<ScoreGrid*>(this), lineFrom, lineTo, columnFrom, columnTo, mask);
+}
+
+inline ScoreGrid::Range ScoreGrid::OccupiedRows(int lineFrom, int lineTo, int columnFrom, int columnTo,
+                                                uint64_t rows) const {
+  lineFrom = std::max(lineFrom, kFirstLine);
+  lineTo = std::min(lineTo, lineHi_);
+  columnFrom = std::max(columnFrom, colLo_);
+  columnTo = std::min(columnTo, colHi_);
+  rows &= (uint64_t{2} << (kLastRow - kFirstRow)) - 1;
+  if (lineFrom > lineTo || columnFrom > columnTo || rows == 0) {
+    lineFrom = 0;
+    lineTo = -1;
+  }
+  return Range(const_cast<ScoreGrid*>(this), lineFrom, lineTo, columnFrom, columnTo, rows);
 }
 
 inline void ScoreGrid::Iterator::Advance(int c) {

@@ -147,6 +147,27 @@ TEST(ScoreGrid, AgreesWithAPlainArrayThroughManyWrites) {
     }
     EXPECT_EQ(visited, expected) << b.lineFrom << ".." << b.lineTo << " " << b.colFrom << ".." << b.colTo;
   }
+
+  // A visit of chosen rows meets the cells of those rows alone, in the same
+  // order; bits past the last row choose nothing.
+  uint64_t everySixth = 0;
+  for (int r = kFirstRow + 3; r <= kLastRow; r += 6) everySixth |= ScoreGrid::RowBit(r);
+  const uint64_t rowSets[] = {0, ScoreGrid::RowBit(kFirstRow) | ScoreGrid::RowBit(kLastRow), everySixth,
+                              ScoreGrid::RowBit(23) | ScoreGrid::RowBit(24), ~uint64_t{0}};
+  for (const Bounds& b : cases)
+    for (const uint64_t rows : rowSets) {
+      std::vector<std::tuple<int, int, int>> expected, visited;
+      for (int l = std::max(b.lineFrom, kFirstLine); l <= std::min(b.lineTo, kLineHi); ++l)
+        for (int c = std::max(b.colFrom, 0); c <= std::min(b.colTo, kCols - 1); ++c)
+          for (int r = kFirstRow; r <= kLastRow; ++r)
+            if (at(c, r, l) != 0 && ((rows >> (r - kFirstRow)) & 1) != 0) expected.emplace_back(l, c, r);
+      for (const GridPlace& p : std::as_const(g).OccupiedRows(b.lineFrom, b.lineTo, b.colFrom, b.colTo, rows)) {
+        EXPECT_EQ(&p.Cell, &g.Read(p.Column, p.Row, p.Line));
+        visited.emplace_back(p.Line, p.Column, p.Row);
+      }
+      EXPECT_EQ(visited, expected) << b.lineFrom << ".." << b.lineTo << " " << b.colFrom << ".." << b.colTo
+                                   << " rows " << rows;
+    }
 }
 
 TEST(ScoreGrid, CellsWrittenDuringAVisitAreMetWhenTheyLieAhead) {
