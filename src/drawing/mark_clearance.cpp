@@ -33,9 +33,7 @@ struct LineMarks {
 };
 LineMarks g_line;
 
-// The least distance (twips) a moved mark keeps from the notes: two pixels
-// of the window, a sixth of a staff space.
-double Clearance() { return 0.5 * RowSpacing; }
+double Clearance() { return MarkClearance(); }
 
 // The vertical extent of the stroke over the columns x0..x1, grown by its
 // half thickness; false when the stroke lies wholly left or right of them.
@@ -80,14 +78,9 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
   return hit;
 }
 
-// A mark moves away from its staff: up when it stands above the staff's
-// middle line, down when below it, whatever notes lie near it (a mark under
-// a low note with ledger lines goes further down, never up into the staff).
-bool MovesUp(const QRectF& mark, double staffMiddle) { return mark.center().y() < staffMiddle; }
-
 // How far (twips, negative up) the mark moves to stand clear of the notes.
 double ClearingMove(const QRectF& mark, double staffMiddle) {
-  const bool up = MovesUp(mark, staffMiddle);
+  const bool up = MarkMovesUp(mark, staffMiddle);
   double dy = 0, edge = 0;
   // Each step takes the mark past everything its ink then meets; a few steps
   // clear a stem that a beam or a flag continues.
@@ -107,6 +100,10 @@ void DrawAt(int32_t glyph, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+double MarkClearance() { return 0.5 * RowSpacing; }
+
+bool MarkMovesUp(const QRectF& ink, double staffMiddle) { return ink.center().y() < staffMiddle; }
 
 void BeginMarksOfLine() {
   g_line.rects.clear();

@@ -28,6 +28,15 @@ void DrawMarksOfLine(ChordShiftOf chordShift);
 void NoteInkRect(const QRectF& ink, bool head = false);
 void NoteInkStroke(double x1, double y1, double x2, double y2, double thickness);
 
+// The least distance (twips) a moved mark keeps from the notes: two pixels
+// of the window, a sixth of a staff space.
+double MarkClearance();
+
+// A mark moves away from its staff: up when its ink stands above the staff's
+// middle line, down when below it, whatever notes lie near it (a mark under
+// a low note with ledger lines goes further down, never up into the staff).
+bool MarkMovesUp(const QRectF& ink, double staffMiddle);
+
 // Draws CurrentGlyph as a mark at the point (Pass.X, Pass.Y): while a line is
 // open, when the line's notes are done and clear of them; otherwise at once.
 void DrawMarkGlyph();

@@ -44,6 +44,7 @@
 #include "notation/beam_groups.h"
 #include "notation/bar_lines.h"
 #include "notation/page_furniture.h"
+#include "notation/palette_symbols.h"
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
 #include "platform/music_glyphs.h"
@@ -124,24 +125,32 @@ namespace {
 
 // --- lyrics ---------------------------------------------------------------
 
-// Splits a lyric text at its line breaks (a carriage return and the
-// character after it) into LyricVerses; the verses keep their storage from
-// one line to the next.
-void SplitVerses(std::string_view s) {
-  for (auto& v : LyricVerses) v.clear();
+// The verses of a lyric text, split at its line breaks (a carriage return
+// and the character after it): at most twelve, the rest of the text left
+// out.
+std::array<std::string_view, 12> VersesOf(std::string_view s) {
+  std::array<std::string_view, 12> verses{};
   for (int k = 0; k <= 10; ++k) {
     size_t cr = s.find('\r');
     if (cr == std::string_view::npos) {
-      LyricVerses[k].assign(s);
-      return;
+      verses[k] = s;
+      return verses;
     }
-    LyricVerses[k].assign(s.substr(0, cr));
+    verses[k] = s.substr(0, cr);
     s = cr + 2 <= s.size() ? s.substr(cr + 2) : std::string_view();
     if (s.find('\r') == std::string_view::npos) {
-      LyricVerses[k + 1].assign(s);
-      return;
+      verses[k + 1] = s;
+      return verses;
     }
   }
+  return verses;
+}
+
+// Splits a lyric text into LyricVerses; the verses keep their storage from
+// one line to the next.
+void SplitVerses(std::string_view s) {
+  const std::array<std::string_view, 12> verses = VersesOf(s);
+  for (size_t k = 0; k < verses.size(); ++k) LyricVerses[static_cast<int>(k)].assign(verses[k]);
 }
 
 // A stretch of the page across (twips, left to right edge) that a partial
@@ -154,6 +163,11 @@ struct BandPart {
 // shown position can reach, while far cells are left out; nullptr
 // otherwise.
 const std::vector<BandPart>* BandPartsOf(int32_t shown);
+
+// The lowest top the verses of a line may have (VersesClearTop), worked
+// out once for each line a pass draws: a partial pass on the window takes
+// what its plan worked out.
+std::optional<double> PassVersesClearTop(int32_t line, int32_t shown, bool paper);
 
 // True when nothing between x positions `from` and `to` (twips) lies in any
 // of the parts (none is far from a page drawn whole).
@@ -171,11 +185,152 @@ bool FarFromTheParts(const std::vector<BandPart>* parts, double from, double to)
 constexpr double kVerseGap = 46;
 constexpr double kVerseInkEms = 1.15;
 
-// The distance from one verse to the next on a surface whose font is the
-// lyrics' font.
-double VersePitch(const Surface& s) {
-  return std::max<double>(Sz(kLyricSpacing), kVerseInkEms * 20.0 * s.FontSize + kVerseGap);
+// The distance from one verse to the next in the lyrics' font at `size`
+// points, and on a surface whose font is the lyrics' font.
+double VersePitchAt(double size) { return std::max<double>(Sz(kLyricSpacing), kVerseInkEms * 20.0 * size + kVerseGap); }
+double VersePitch(const Surface& s) { return VersePitchAt(s.FontSize); }
+
+// A verse's text cell holds its characters' ink, from the top of the
+// tallest to the foot of the lowest descender: its height, in ems of its
+// font (the CJK faces' ascent and descent).
+constexpr double kVerseCellEms = 1.45;
+
+// A verse's text cell starts at least this far below the lowest ink of its
+// line's notes, marks and staff (a pixel; the characters' ink starts a
+// little further below).
+constexpr double kVerseNoteGap = 15;
+
+// What the verses of a line clear, column by column (FirstNoteColumn ..
+// ColumnsPerRow): the lowest ink of each column's notes (NotesBottom of the
+// column alone), and the ink of the marks that stand below the staff's
+// middle line, each at its place. Kept for each line the window shows, so
+// that a redraw of a few columns walks only those anew.
+struct VerseFloor {
+  int32_t first = 0;          // the column of notes[0]
+  int32_t shown = 0;          // the display position it was reckoned on
+  double staffBottom = 0;     // and that position's bottom staff line
+  std::vector<double> notes;  // far above the page for a column without notes
+  struct Mark {
+    int32_t column;
+    double top, bottom;
+  };
+  std::vector<Mark> marks;
+  std::optional<double> top;  // the lowest top a verse may have (SettleVerseFloor)
+};
+
+// A floor of the line's columns with none walked yet.
+VerseFloor EmptyVerseFloor(int32_t shown) {
+  VerseFloor f;
+  f.first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  f.shown = shown;
+  f.staffBottom = YFromRowLine(StaffBottomRow, shown);
+  f.notes.assign(static_cast<size_t>(std::max(0, last - f.first + 1)), -1e18);
+  return f;
 }
+
+// True when the floor was reckoned for the line's columns on the display
+// position as it stands now.
+bool FloorHolds(const VerseFloor& f, int32_t shown) {
+  const int32_t first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  return f.shown == shown && f.first == first && f.notes.size() == static_cast<size_t>(std::max(0, last - first + 1)) &&
+         f.staffBottom == YFromRowLine(StaffBottomRow, shown);
+}
+
+// Walks columns from..to of the line anew, in one visit of their cells; a
+// column without a count holds nothing.
+void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
+  from = std::max(from, f.first);
+  to = std::min(to, f.first + static_cast<int32_t>(f.notes.size()) - 1);
+  if (from > to) return;
+  std::fill(f.notes.begin() + (from - f.first), f.notes.begin() + (to - f.first + 1), -1e18);
+  std::erase_if(f.marks, [&](const VerseFloor::Mark& m) { return m.column >= from && m.column <= to; });
+  const double middle = YFromRowLine(23, f.shown);
+  int32_t column = std::numeric_limits<int32_t>::min();
+  size_t columnMarks = f.marks.size();  // where the marks of the column walked begin
+  NotesEdgeWalk walk(+1);
+  // On a staff, what a cell more than ten rows above its bottom line puts
+  // on the page (a head, the longest stem, a beam under it, a mark centred
+  // on its row) ends above that line, which the verses clear anyway.
+  const int fromRow = Sz(kPlainNotes) == 0 ? std::max(kTopPitchRow, StaffBottomRow - 10) : kTopPitchRow;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, from, to, fromRow, kCountRow)) {
+    if (at.Column != column) {
+      f.marks.resize(columnMarks);  // those of a column without a count
+      column = at.Column;
+      walk = NotesEdgeWalk(+1);
+    }
+    const int code = at.Cell.符号类别;
+    if (at.Row == kCountRow) {
+      if (code == 0) continue;
+      f.notes[static_cast<size_t>(column - f.first)] = walk.Edge();
+      columnMarks = f.marks.size();
+      continue;
+    }
+    if (at.Row > kBottomPitchRow) continue;
+    if (code < 100) {
+      walk.Take(at.Cell, at.Row, f.shown);
+      continue;
+    }
+    // The articulations drawn as marks, and the palette's symbols.
+    const double y = YFromRowLine(at.Row, f.shown);
+    const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
+    const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
+    if (!ink.isEmpty() && !MarkMovesUp(ink, middle)) f.marks.push_back({column, ink.top(), ink.bottom()});
+  }
+  f.marks.resize(columnMarks);
+}
+
+// The lowest top (twips) a verse of the line may have: a verse hangs where
+// the score puts it, unless the line's notes, the marks below them or its
+// staff's bottom line reach down to it. A mark goes where the marks'
+// clearance puts it: at its place, or, where it would meet the notes of its
+// column or of a column beside it, moved down past the lowest of them. The
+// first verse's place when nothing reaches it, so that two lines whose
+// verses hang alike give one figure; nothing for a line without lyrics.
+void SettleVerseFloor(VerseFloor& f, int32_t line) {
+  f.top.reset();
+  if (!LineTexts.InRange(line) || LineTexts(line).empty()) return;
+  double lowest = Sz(kPlainNotes) == 0 ? f.staffBottom : -1e18;
+  for (double bottom : f.notes) lowest = std::max(lowest, bottom);
+  const size_t n = f.notes.size();
+  for (const VerseFloor::Mark& m : f.marks) {
+    const size_t i = static_cast<size_t>(m.column - f.first);
+    double notes = f.notes[i];
+    if (i > 0) notes = std::max(notes, f.notes[i - 1]);
+    if (i + 1 < n) notes = std::max(notes, f.notes[i + 1]);
+    const bool meets = notes > m.top - MarkClearance();
+    lowest = std::max(lowest, meets ? notes + MarkClearance() + (m.bottom - m.top) : m.bottom);
+  }
+  f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
+}
+
+// The floor of the whole line, walked and settled.
+VerseFloor WholeVerseFloor(int32_t line, int32_t shown) {
+  VerseFloor f = EmptyVerseFloor(shown);
+  if (LineTexts.InRange(line) && !LineTexts(line).empty())
+    WalkVerseFloor(f, line, f.first, f.first + static_cast<int32_t>(f.notes.size()) - 1);
+  SettleVerseFloor(f, line);
+  return f;
+}
+
+std::optional<double> VersesClearTop(int32_t line, int32_t shown) { return WholeVerseFloor(line, shown).top; }
+
+// Hangs the verses of a line one after another: verse v where the score
+// puts it (the lyric drop below the staff's bottom line, and a pitch more
+// for each verse before it), moved down only as far as it must to start at
+// the clear top and a pitch below the verse hung before it.
+struct VerseHanger {
+  double staffBottom = 0, clearTop = 0, pitch = 0;
+  double below = -1e18;  // the lowest top the next verse may have
+
+  // The top of verse v's text cell.
+  double Hang(int v) {
+    const double y = std::max({staffBottom + pitch * v + Sz(kLyricDown), clearTop, below});
+    below = y + pitch;
+    return y;
+  }
+};
 
 // Neighbouring syllables keep this much room between them (a quarter of a
 // millimetre), so that they never touch.
@@ -367,11 +522,12 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     out.FontName = LyricFont().Name;
     out.FontBold = LyricFont().Style != 0;
   }
-  const double pitch = VersePitch(out);
+  VerseHanger hang{YFromRowLine(StaffBottomRow, shown), PassVersesClearTop(line, shown, pass.paper).value_or(-1e18),
+                   VersePitch(out)};
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
-    double y = YFromRowLine(StaffBottomRow, shown) + pitch * v + Sz(kLyricDown);
+    const double y = hang.Hang(v);
     std::vector<Syllable>& syllables = SyllablesOf(verse);
     PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper, v);
   }
@@ -499,8 +655,26 @@ struct PartialPass {
   // A cell of a shown line draws with what another left (DrawsWithWhatWasLeft):
   // then the page is walked whole. True until the plan finds otherwise.
   bool drawsWithWhatWasLeft = true;
+  // While a partial pass runs: by shown position from `first`, what the
+  // line's verses clear, as the plan worked it out.
+  bool planned = false;
+  std::vector<VerseFloor> verseFloors;
 };
 PartialPass g_partial;
+
+// What the verses of each line the pass on the window draws clear: it
+// becomes what the page shows (KeepShownSpans).
+std::vector<std::pair<int32_t, VerseFloor>> g_passVerseFloors;
+
+std::optional<double> PassVersesClearTop(int32_t line, int32_t shown, bool paper) {
+  const size_t k = static_cast<size_t>(shown - g_partial.first);
+  if (paper) return VersesClearTop(line, shown);
+  if (g_partial.planned && shown >= g_partial.first && k < g_partial.verseFloors.size())
+    g_passVerseFloors.emplace_back(line, std::move(g_partial.verseFloors[k]));
+  else
+    g_passVerseFloors.emplace_back(line, WholeVerseFloor(line, shown));
+  return g_passVerseFloors.back().second.top;
+}
 
 const std::vector<BandPart>* BandPartsOf(int32_t shown) {
   if (!g_partial.skipping) return nullptr;
@@ -858,8 +1032,10 @@ bool SameDrawing(const ColumnSpan& a, const ColumnSpan& b) {
 
 // The spans of the groups and arcs that the page on the window shows, by
 // grid line, for the lines the last pass showed.
+// And the lowest top of the verses of each of those lines.
 struct ShownSpans {
   std::vector<std::pair<int32_t, LineSpans>> lines;
+  std::vector<std::pair<int32_t, VerseFloor>> verseFloors;
 };
 ShownSpans g_shown;
 
@@ -867,6 +1043,18 @@ const LineSpans* ShownSpansOf(int32_t line) {
   for (const auto& [l, spans] : g_shown.lines)
     if (l == line) return &spans;
   return nullptr;
+}
+
+const VerseFloor* ShownVerseFloorOf(int32_t line) {
+  for (const auto& [l, floor] : g_shown.verseFloors)
+    if (l == line) return &floor;
+  return nullptr;
+}
+
+// True when the page shows the verses of the line hanging from `top`.
+bool ShowsVersesFrom(int32_t line, const std::optional<double>& top) {
+  const VerseFloor* shown = ShownVerseFloorOf(line);
+  return shown != nullptr ? shown->top == top : !top;
 }
 
 uint64_t Mix(uint64_t h, int64_t v) {
@@ -1077,6 +1265,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   std::vector<Stretch> stretches;
   g_passSpans.clear();
   p.plainColumns.resize(lines);
+  p.verseFloors.resize(lines);
   p.drawsWithWhatWasLeft = true;
   bool drawsWithLeft = false;
   for (size_t k = 0; k < lines; ++k) {
@@ -1088,6 +1277,27 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     // Only the spans that meet the columns are digested: the others are not
     // drawn, and the page shows them as it did.
     LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k], &drawsWithLeft);
+    // Where the line's verses now hang otherwise than the page shows them
+    // (an edit moved the notes or marks they clear), they are renewed along
+    // the whole line.
+    // What the verses clear is walked anew over the columns and the spans
+    // this pass draws; the rest of the line is as the page shows it.
+    VerseFloor& floor = p.verseFloors[k];
+    const VerseFloor* shownFloor = ShownVerseFloorOf(line);
+    if (shownFloor != nullptr && FloorHolds(*shownFloor, shown)) {
+      floor = *shownFloor;
+      if (LineTexts.InRange(line) && !LineTexts(line).empty()) {
+        WalkVerseFloor(floor, line, column - 1, column + 1);
+        for (const ColumnSpan& span : now)
+          if (span.to >= column - 1 && span.from <= column + 1)
+            WalkVerseFloor(floor, line, static_cast<int32_t>(std::floor(span.from)) - 1,
+                           static_cast<int32_t>(std::ceil(span.to)) + 1);
+      }
+      SettleVerseFloor(floor, line);
+    } else {
+      floor = WholeVerseFloor(line, shown);
+    }
+    if (!ShowsVersesFrom(line, floor.top)) stretches.push_back({k, {-1e9, 1e9}});
     // The columns before the first the walk of the spans visits.
     for (const GridPlace& at :
          std::as_const(Cells).Occupied(line, line, FirstColumn - 2, FirstColumn - 1, kTopPitchRow, kBarRow))
@@ -1167,6 +1377,8 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
 // PlanPartialPass kept.
 void KeepShownSpans(int32_t first, int32_t count, bool partial) {
   ShownSpans now;
+  now.verseFloors = std::move(g_passVerseFloors);
+  g_passVerseFloors.clear();
   if (partial) {
     now.lines = std::move(g_passSpans);
   } else {
@@ -1232,9 +1444,11 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   // changes.
   const bool partial = c0 != 0 && VbArray<int32_t, -1, 1999>::InRange(first);
   win.BeginPass();
+  g_passVerseFloors.clear();
   if (partial) {
     g_partial.bands.clear();
     Guarded([&] { PlanPartialPass(c0, first, count); });
+    g_partial.planned = !g_partial.bands.empty();
     g_partial.skipping = !g_partial.drawsWithWhatWasLeft;
     // Renewing more than the bands does no harm where the plan failed.
     win.ClipTo(g_partial.bands.empty() ? std::vector<TwipsRect>{{-1e9, -1e9, 1e9, 1e9}} : g_partial.renewed);
@@ -1257,10 +1471,30 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   }
   if (partial) win.ClipTo({});
   g_partial.skipping = false;
+  g_partial.planned = false;
   win.EndPass();
   if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
     Guarded([&] { KeepShownSpans(first, count, partial); });
 
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });
+}
+
+double VersesBottom(int32_t line, int32_t shown) {
+  constexpr double kNone = -1e18;
+  if (Sz(kHideLyrics) != 0) return kNone;
+  const std::optional<double> clearTop = VersesClearTop(line, shown);
+  if (!clearTop) return kNone;
+  const std::array<std::string_view, 12> verses = VersesOf(LineTexts(line));
+  double bottom = kNone;
+  // The window's face and the page's, as DrawLyrics sets them.
+  const bool defaultFace = LyricFont().Size == 10;
+  for (const bool paper : {false, true}) {
+    const double size = paper || !defaultFace ? Zoom * LyricFont().Size : 9 * Zoom;
+    const double cell = kVerseCellEms * 20.0 * size;
+    VerseHanger hang{YFromRowLine(StaffBottomRow, shown), *clearTop, VersePitchAt(size)};
+    for (int v = 0; v <= 9; ++v)
+      if (!verses[static_cast<size_t>(v)].empty()) bottom = std::max(bottom, hang.Hang(v) + cell);
+  }
+  return bottom;
 }

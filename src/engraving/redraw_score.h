@@ -19,6 +19,13 @@ inline void RedrawWholePage() { RedrawScore(0, 0, 0, 0); }
 // twelve verses; the first ten are drawn).
 extern VbArray<std::string, 0, 11> LyricVerses;
 
+// The lowest ink (twips, on display position shown) of the verses the pass
+// hangs under the line, where it hangs them: below the line's notes, the
+// marks below them and its staff, or lower where the score puts them. The
+// lower of the window's face and the page's, so that one room does for
+// both; far above the page when the line shows no verse.
+double VersesBottom(int32_t line, int32_t shown);
+
 // The preparation of the current cell before its drawing: the digit glyph
 // and the cursor sprite's offsets of digits and code 20, and the palette
 // symbols.

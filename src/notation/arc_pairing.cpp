@@ -273,52 +273,63 @@ double StemReach(int value) {
 // reaches `side` times its own distance from its row; the edge is the
 // farthest reach, and with nothing on the line it lies far beyond the page.
 double NotesEdge(int first, int last, int line, int position, int side) {
-  const double space = 2.0 * RowSpacing;
-  const bool above = side < 0;
-  auto farther = [above](double a, double b) { return above ? std::min(a, b) : std::max(a, b); };
-  double edge = above ? 1e18 : -1e18, beamedHeads = edge;
-  bool beamed = false;
+  NotesEdgeWalk walk(side);
   first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
   last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
-      const ScoreCell& cell = at.Cell;
-      const double y = YFromRowLine(at.Row, position);
-      const int code = cell.符号类别;
-      if (code == 5) {
-        if (cell.音符头 == 2) {
-          edge = farther(edge, y + side * (1.4 * space));  // a rest
-          continue;
-        }
-        edge = farther(edge, y + side * (0.5 * space));
-        if (cell.增减时线 < 6 || StemPointsDown(cell) == above) continue;
-        if (cell.共组合标 != 0) {
-          // A beam lies three staff spaces beyond the line through the
-          // outermost heads of its group, a beam's thickness more.
-          beamed = true;
-          beamedHeads = farther(beamedHeads, y);
-        } else {
-          edge = farther(edge, y + side * StemReach(cell.增减时线));
-        }
-      } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
-        edge = farther(edge, y + side * DigitHalfHeight);
-      } else if (above && code >= 58 && code <= 60) {
-        // Octave dots above the digit under the cell.
-        edge = farther(edge, y + RowSpacing - 2.2 * DigitHalfHeight);
-      } else if (!above && code >= 61 && code <= 63) {
-        edge = farther(edge, y + RowSpacing + 2.3 * DigitHalfHeight);
-      } else if (!above && code >= 64 && code <= 66) {
-        edge = farther(edge, y - RowSpacing +
-                                 std::max(1.4 * DigitHalfHeight, UnderlineOffset(code - 64, at.Row - 1) + 0.1 * DigitHalfHeight));
-      }
-    }
+    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+      walk.Take(at.Cell, at.Row, position);
   }
-  if (beamed) edge = farther(edge, beamedHeads + side * (3.0 * space) + side * 30.0);
-  return edge;
+  return walk.Edge();
 }
 
 }  // namespace
+
+NotesEdgeWalk::NotesEdgeWalk(int side) : side_(side), edge_(side < 0 ? 1e18 : -1e18), beamedHeads_(edge_) {}
+
+void NotesEdgeWalk::Take(const ScoreCell& cell, int row, int position) {
+  const double space = 2.0 * RowSpacing;
+  const int side = side_;
+  const bool above = side < 0;
+  auto farther = [above](double a, double b) { return above ? std::min(a, b) : std::max(a, b); };
+  const int code = cell.符号类别;
+  if (code == 0 || code > 66 || code < -1) return;
+  const double y = YFromRowLine(row, position);
+  double& edge = edge_;
+  if (code == 5) {
+    if (cell.音符头 == 2) {
+      edge = farther(edge, y + side * (1.4 * space));  // a rest
+      return;
+    }
+    edge = farther(edge, y + side * (0.5 * space));
+    if (cell.增减时线 < 6 || StemPointsDown(cell) == above) return;
+    if (cell.共组合标 != 0) {
+      // A beam lies three staff spaces beyond the line through the
+      // outermost heads of its group, a beam's thickness more.
+      beamed_ = true;
+      beamedHeads_ = farther(beamedHeads_, y);
+    } else {
+      edge = farther(edge, y + side * StemReach(cell.增减时线));
+    }
+  } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
+    edge = farther(edge, y + side * DigitHalfHeight);
+  } else if (above && code >= 58 && code <= 60) {
+    // Octave dots above the digit under the cell.
+    edge = farther(edge, y + RowSpacing - 2.2 * DigitHalfHeight);
+  } else if (!above && code >= 61 && code <= 63) {
+    edge = farther(edge, y + RowSpacing + 2.3 * DigitHalfHeight);
+  } else if (!above && code >= 64 && code <= 66) {
+    edge = farther(edge, y - RowSpacing +
+                             std::max(1.4 * DigitHalfHeight, UnderlineOffset(code - 64, row - 1) + 0.1 * DigitHalfHeight));
+  }
+}
+
+double NotesEdgeWalk::Edge() const {
+  if (!beamed_) return edge_;
+  const double beam = beamedHeads_ + side_ * (3.0 * 2.0 * RowSpacing) + side_ * 30.0;
+  return side_ < 0 ? std::min(edge_, beam) : std::max(edge_, beam);
+}
 
 double NotesTop(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, -1);

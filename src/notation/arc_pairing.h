@@ -55,3 +55,22 @@ double NotesTop(int first, int last, int line, int position);
 // The bottom of the same: heads, stems down with their flags or beams,
 // rests, digits with their octave dots and underlines below.
 double NotesBottom(int first, int last, int line, int position);
+
+// The same edge taken cell by cell, for a walk of its own over the cells of
+// counted columns: side -1 for the top, +1 for the bottom. Take each cell
+// of the pitch rows (others are passed over); Edge answers the farthest
+// reach of the cells taken, the beams over the beamed heads among them
+// included (far beyond the page for none). The edge of several columns is
+// the farthest of their own edges.
+struct ScoreCell;
+class NotesEdgeWalk {
+ public:
+  explicit NotesEdgeWalk(int side);
+  void Take(const ScoreCell& cell, int row, int position);
+  double Edge() const;
+
+ private:
+  int side_;
+  double edge_, beamedHeads_;
+  bool beamed_ = false;
+};

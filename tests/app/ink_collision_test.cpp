@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_ink.h"
 #include "editor_fixture.h"
 #include "ink_collisions.h"
 #include "dialogs/print_score.h"
@@ -35,17 +36,24 @@ namespace {
 
 // Collisions the dense score still shows, named, to be taken off as they are
 // mended.
-// Verses stay at their place under low notes and over the next line's high
-// notes.
+// Verses of a line over the next line's notes: a line's room does not yet
+// grow for verses that hang low.
 const std::vector<std::string> kVersesOverNotes = {
-    "lyric @0 c5 r1 / head @1 c14 r13",    "lyric @0 c5 r1 / ledger line @1 c14 r13",
-    "lyric @0 c5 r1 / stem @1 c14 r13",    "lyric @0 c6 r1 / sign @1 c18 r15",
-    "lyric @1 c2 r0 / head @1 c6 r33",     "lyric @1 c2 r0 / ledger line @1 c6 r33",
-    "lyric @1 c2 r0 / stem @1 c6 r33",     "lyric @1 c2 r1 / mark @1 c6 r37",
-    "lyric @1 c3 r0 / mark @1 c6 r37",     "lyric @1 c4 r0 / sign @1 c10 r31",
+    "lyric @0 c5 r1 / ledger line @1 c14 r13", "lyric @0 c5 r1 / stem @1 c14 r13",
+    "lyric @1 c2 r1 / digit @2 c6 r23",  "lyric @1 c3 r1 / digit @2 c9 r23",        "lyric @1 c4 r1 / digit @2 c12 r23",
+    "lyric @1 c6 r1 / digit @2 c15 r23", "lyric @1 c4 r1 / octave dot @2 c12 r22", "lyric @1 c6 r1 / dot @2 c15 r23",
 };
-const std::vector<std::string> kVersesOverNotesWindowOnly = {"lyric @0 c6 r1 / ledger line @1 c18 r15"};
-const std::vector<std::string> kVersesOverNotesPaperOnly = {"lyric @1 c2 r0 / mark @1 c6 r37"};
+const std::vector<std::string> kVersesOverNotesWindowOnly = {};
+const std::vector<std::string> kVersesOverNotesPaperOnly = {"lyric @0 c6 r1 / ledger line @1 c18 r15",
+                                                            "lyric @0 c6 r1 / sign @1 c18 r15"};
+// And over the next line's staff.
+const std::vector<std::string> kVersesOverTheNextStaff = {
+    "lyric @1 c2 r1 / staff line @2 c0 r-1", "lyric @1 c3 r1 / staff line @2 c0 r-1",
+    "lyric @1 c4 r1 / staff line @2 c0 r-1", "lyric @1 c6 r1 / staff line @2 c0 r-1"};
+const std::vector<std::string> kVersesOverTheNextStaffWindowOnly = {"lyric @1 c0 r1 / staff line @2 c0 r0"};
+const std::vector<std::string> kVersesOverTheNextStaffPaperOnly = {"lyric @1 c0 r1 / staff line @2 c0 r-1",
+                                                                   "lyric @1 c1 r1 / staff line @2 c0 r-1",
+                                                                   "lyric @1 c5 r1 / staff line @2 c0 r-1"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists) {
   std::vector<std::string> all;
@@ -218,8 +226,10 @@ class InkCollisionTest : public EditorTest {
 
 TEST_F(InkCollisionTest, DenseScoreOnTheWindowAndOnPaper) {
   DenseScore();
-  AuditWindow("dense score", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly}));
-  AuditPrint("dense score", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly}));
+  AuditWindow("dense score", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly, kVersesOverTheNextStaff,
+                                     kVersesOverTheNextStaffWindowOnly}));
+  AuditPrint("dense score", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly, kVersesOverTheNextStaff,
+                                    kVersesOverTheNextStaffPaperOnly}));
 }
 
 TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
@@ -227,6 +237,39 @@ TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
   Sz(kPlainNotes) = 1;
   AuditWindow("plain notes", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly}));
   AuditPrint("plain notes", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly}));
+}
+
+// The lowest ink of a line's verses as the page's layout reckons it before
+// the page is drawn is that of the verses drawn: never above their ink on
+// the window or on paper, and at most six tenths of an em of the lyrics
+// below the lower of the two (a text cell's foot, under the lowest
+// descender, lies about that far below the ink of characters without one).
+TEST_F(InkCollisionTest, VersesBottomIsWhereTheDrawnVersesEnd) {
+  DenseScore();
+  // By shown line, the lowest ink of its verses below its staff's bottom
+  // line on the window and on paper.
+  double drawn[3][2];
+  for (const bool printing : {false, true}) {
+    const std::vector<Drawn> all = WhatWasDrawn(DrawShown(printing));
+    for (int shown = 0; shown <= 2; ++shown) {
+      double staff = -1e18, verses = -1e18;
+      for (const Drawn& d : all) {
+        if (d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kStaffLine && IsHorizontal(d)) staff = std::max(staff, d.ink.center().y());
+        if (d.tag.kind == InkKind::kLyric && !d.ink.isEmpty()) verses = std::max(verses, d.ink.bottom());
+      }
+      ASSERT_GT(staff, -1e17);
+      ASSERT_GT(verses, -1e17);
+      drawn[shown][printing] = verses - staff;
+    }
+  }
+  for (int shown = 0; shown <= 2; ++shown) {
+    SCOPED_TRACE(shown);
+    const double reckoned = VersesBottom(LineMap(shown), shown) - YFromRowLine(StaffBottomRow, shown);
+    EXPECT_GE(reckoned, drawn[shown][0]) << "window";
+    EXPECT_GE(reckoned, drawn[shown][1]) << "paper";
+    EXPECT_LE(reckoned, std::max(drawn[shown][0], drawn[shown][1]) + 0.6 * 200);
+  }
 }
 
 // Lines given extra spacing, each with notes far below its staff: a printed

@@ -346,6 +346,73 @@ TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
   for (double size : sizes) EXPECT_EQ(size, sizes.front());
 }
 
+// A verse moves down only as far as it must to clear the notes of its line,
+// the marks below them and its staff, on the window and on paper alike. A
+// stored score whose first verse hangs on the bottom staff line (a lyric
+// drop of 0), under notes down to C4 or A3 with their ledger lines or under
+// notes high on the staff, with or without an mf under the lowest note: its
+// characters move down clear of every head, ledger line, mark and the staff
+// (a pixel of white at least), their text cells' tops no more than two
+// pixels below the lowest of them, and the second verse keeps its distance
+// below the first. Where the verse is already clear (a drop of 120 twips
+// under notes high on the staff, a new score's drop under A3), it stays
+// where the score puts it.
+TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
+  struct Case {
+    const char* name;
+    float drop;
+    std::vector<int> rows;
+    bool mf;  // an mf four rows under the last note
+    bool moves;
+  } const cases[] = {
+      {"stored drop 0, notes down to C4", 0, {27, 28, 29}, false, true},
+      {"stored drop 0, notes down to A3", 0, {29, 30, 31}, false, true},
+      {"stored drop 0, notes high on the staff", 0, {19, 20, 21}, false, true},
+      {"stored drop 120, notes high on the staff", 120, {19, 20, 21}, false, false},
+      {"a new score's drop, notes down to A3", 330, {29, 30, 31}, false, false},
+      {"stored drop 0, an mf under notes down to C4", 0, {27, 28, 29}, true, true},
+      {"a new score's drop, an mf under notes down to A3", 330, {29, 30, 31}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshScore();
+    Sz(1194) = c.drop;
+    Sz(1188) = 1;  // no tempo mark over the first bar
+    LineTexts(0) = "一闪一闪\r\nabcd";
+    for (size_t i = 0; i < c.rows.size(); ++i) Note(FirstNoteColumn + 2 * static_cast<int>(i), c.rows[i], 12, 0);
+    if (c.mf) Put(FirstNoteColumn + 4, c.rows.back() + 4, 0, 1040);
+    const std::vector<Drawn> all = Draw();
+    double lowestInk = RowY(27);
+    int marks = 0;
+    for (const Drawn& d : Glyphs(all, {141})) lowestInk = std::max(lowestInk, d.ink.bottom());
+    for (const Drawn& d : all) {
+      if (IsHorizontal(d) && d.ink.width() < 400) lowestInk = std::max(lowestInk, d.ink.bottom());
+      if (d.tag.kind == InkKind::kMark && !d.ink.isEmpty()) {
+        ++marks;
+        lowestInk = std::max(lowestInk, d.ink.bottom());
+      }
+    }
+    EXPECT_EQ(marks, c.mf ? 1 : 0);
+    std::optional<double> first, second;
+    for (const SurfaceOp& op : (Printing() ? paper : window).OpsOfKind("Print")) {
+      if (op.text == "一" || op.text == "闪") first = op.y;
+      if (op.text == "a" || op.text == "b") second = op.y;
+    }
+    ASSERT_TRUE(first && second);
+    int characters = 0;
+    for (const Drawn& d : all) {
+      if (d.text != "一" && d.text != "闪") continue;
+      ++characters;
+      EXPECT_GE(d.ink.top() - lowestInk, kPixel) << d.text;
+    }
+    EXPECT_EQ(characters, 4);
+    const double placed = RowY(StaffBottomRow) + c.drop;
+    if (c.moves) EXPECT_LE(*first - lowestInk, 2 * kPixel);
+    else EXPECT_DOUBLE_EQ(*first, placed);
+    EXPECT_GE(*second - *first, Sz(1201)) << "the second verse keeps its distance";
+  }
+}
+
 // Digits on the middle line of a shown staff with one, two and three
 // underlines, alone and in a beat group joined by its time lines: the
 // underlines are drawn, and each one's ink keeps a pixel of white at least

@@ -15,6 +15,7 @@
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
+#include "model/page_settings.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -407,6 +408,45 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
     CloseEditor();
     ResetAppState();
+  }
+}
+
+// Edits that move a line's verses: with the score's lyric drop of 0 the
+// verses hang just clear of the notes, so a low note added, an mf put under
+// it, and both taken away again move them down and back up. The redraw of
+// the edited note's columns renews the verses along the whole line and
+// leaves the page of a whole redraw, pixel for pixel.
+TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
+  Start();
+  FillPage();
+  Sz(kLyricDown) = 0;
+  RedrawWholePage();
+  const int column = 20, line = 1;
+  const std::pair<const char*, void (*)()> edits[] = {
+      {"a low note", [] { Note(column, 33, line); }},
+      {"an mf under it", [] { Put(column, 37, line, 1040); }},
+      {"the mf taken away",
+       [] {
+         Cells(column, 37, line).符号类别 = 0;
+         Cells(column, 46, line).符号类别 -= 1;
+       }},
+      {"the note taken away",
+       [] {
+         Cells(column, 33, line).符号类别 = 0;
+         Cells(column, 46, line).符号类别 -= 1;
+       }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    const QImage before = MainPicture.Image().copy();
+    edit();
+    RedrawScore(0, 0, 0, column);
+    const QImage partial = MainPicture.Image().copy();
+    // The verses moved, far to the left of the columns redrawn.
+    EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(line)) / 15);
+    RedrawWholePage();
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
   }
 }
 

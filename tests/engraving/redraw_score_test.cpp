@@ -103,6 +103,7 @@ TEST_F(RedrawScoreTest, LyricsPrintPerCharacterFromFirstNoteColumn) {
   // The width below is measured in the window's font as the lyrics leave it;
   // the tempo mark, drawn after them, would leave its own font size.
   Sz(1188) = 1;
+  Sz(1194) = 60;  // the verse hangs clear of the staff
   LineTexts(0) = "a b";
   LineTexts(1) = "中a";
   RedrawScore(0, 0, 0, 0);
@@ -126,6 +127,7 @@ TEST_F(RedrawScoreTest, LyricsPrintPerCharacterFromFirstNoteColumn) {
 
 TEST_F(RedrawScoreTest, LyricVersesHangFromBottomLineAndStopAtTen) {
   Sz(1201) = 300;
+  Sz(1194) = 60;
   std::string text;
   for (int v = 0; v < 12; ++v) text += std::string(v ? "\r\n" : "") + char('a' + v);
   const int last = ScreenLineCount - 1;  // the verses kept are those of the last line drawn
@@ -134,7 +136,7 @@ TEST_F(RedrawScoreTest, LyricVersesHangFromBottomLineAndStopAtTen) {
   for (int v = 0; v < 10; ++v) {
     auto p = win.Prints(std::string(1, char('a' + v)));
     ASSERT_EQ(p.size(), 1u) << v;
-    EXPECT_DOUBLE_EQ(p[0].y1, Y(StaffBottomRow, last) + 300 * v);
+    EXPECT_DOUBLE_EQ(p[0].y1, Y(StaffBottomRow, last) + 60 + 300 * v);
   }
   EXPECT_TRUE(win.Prints("k").empty());
   EXPECT_TRUE(win.Prints("l").empty());
