@@ -32,7 +32,7 @@ void ImageSurface::Cls() {
     // nothing was drawn since: only the box of what was drawn is renewed.
     const QRect whole(0, 0, width_, height_);
     const QRect area = clean_ && cleanColour_ == BackColor ? DrawnBox() & whole : whole;
-    if (!backdrop_.isNull() || !FillPixels(area, back)) {
+    if (!backdrop_.isNull() || !FillPixels(area, OpaquePixel(BackColor))) {
       if (clipped_ || pass_.isActive() || !backdrop_.isNull()) {
         std::optional<QPainter> local;
         QPainter* p = OpenPainter(local);
@@ -197,9 +197,8 @@ void ImageSurface::ForEachPartInClip(const QRect& r, Visit&& visit) {
   }
 }
 
-bool ImageSurface::FillPixels(const QRect& r, const QColor& color) {
-  if (!WritesStraight() || !color.isValid() || color.alpha() != 255) return false;
-  const uint32_t pixel = color.rgba();
+bool ImageSurface::FillPixels(const QRect& r, QRgb pixel) {
+  if (!WritesStraight()) return false;
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   ForEachPartInClip(r, [&](const QRect& part) {
@@ -257,14 +256,13 @@ inline int FixedDiv(int x, int y) {
 
 }  // namespace
 
-bool ImageSurface::PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) {
-  if (!WritesStraight() || !color.isValid() || color.alpha() != 255) return false;
+bool ImageSurface::PlotThinLine(const QPointF& a, const QPointF& b, QRgb pixel) {
+  if (!WritesStraight()) return false;
   // Both ends well inside the picture: the stroker cuts nothing off.
   auto inside = [this](const QPointF& p) {
     return p.x() >= 2 && p.y() >= 2 && p.x() <= width_ - 3 && p.y() <= height_ - 3;
   };
   if (!inside(a) || !inside(b)) return false;
-  const uint32_t pixel = color.rgba();
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   auto put = [&](int x, int y) {

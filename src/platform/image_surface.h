@@ -62,8 +62,8 @@ class ImageSurface : public PainterSurface {
   QPainter* OpenPainter(std::optional<QPainter>& local) override;
   bool OutsideClip(const QRectF& r) const override;
   bool ClipBounds(QRectF& r) const override;
-  bool FillPixels(const QRect& r, const QColor& color) override;
-  bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) override;
+  bool FillPixels(const QRect& r, QRgb pixel) override;
+  bool PlotThinLine(const QPointF& a, const QPointF& b, QRgb pixel) override;
   void DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, const QPointF& origin,
                   const QColor& color) override;
   void DrawPicture(QPainter& p, const QImage& picture, uint64_t id, const QPoint& at) override;

@@ -486,14 +486,14 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2, uint32_t c
     if (DrawStyle == 0 && pen <= 1 &&
         std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) < 32768 &&
         PlainThinLines(*p)) {
-      const QColor c = ColorFromBgr(color);
+      const QRgb pixel = OpaquePixel(color);
       if (const std::optional<QRect> pixels = ThinAxisLinePixels(a, b)) {
-        if (!pixels->isEmpty() && !FillPixels(*pixels, c)) p->fillRect(*pixels, c);
+        if (!pixels->isEmpty() && !FillPixels(*pixels, pixel)) p->fillRect(*pixels, ColorFromBgr(color));
         CurrentX = x2;
         CurrentY = y2;
         return;
       }
-      if (a != b && PlotThinLine(a, b, c)) {
+      if (a != b && PlotThinLine(a, b, pixel)) {
         CurrentX = x2;
         CurrentY = y2;
         return;

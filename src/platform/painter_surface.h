@@ -18,6 +18,11 @@
 
 // 0x00BBGGRR as a QColor.
 QColor ColorFromBgr(uint32_t bgr);
+// 0x00BBGGRR as the opaque pixel of a picture (0xffRRGGBB): the rgba() of
+// its QColor.
+inline QRgb OpaquePixel(uint32_t bgr) {
+  return 0xff000000u | ((bgr & 0xffu) << 16) | (bgr & 0xff00u) | ((bgr >> 16) & 0xffu);
+}
 
 // Text metrics of a surface's font in twips, for a device of `dpi` dots per
 // inch. Music fonts are measured from the glyph table, text fonts through Qt.
@@ -63,22 +68,23 @@ class PainterSurface : public Surface {
     return false;
   }
   // The commonest operation of a page, the pixels of a rectangle set to an
-  // opaque colour (device pixels of the painter, inside the clip), written
-  // straight into a picture in memory: the very pixels the painter's
-  // fillRect puts down. False where the surface leaves it to the painter.
-  virtual bool FillPixels(const QRect& r, const QColor& color) {
+  // opaque colour (`pixel`, as OpaquePixel gives it; device pixels of the
+  // painter, inside the clip), written straight into a picture in memory:
+  // the very pixels the painter's fillRect puts down. False where the
+  // surface leaves it to the painter.
+  virtual bool FillPixels(const QRect& r, QRgb pixel) {
     (void)r;
-    (void)color;
+    (void)pixel;
     return false;
   }
   // Any other line of a solid pen one pixel wide with flat ends, from a to b
   // (device pixels of the painter, both well inside the device), put down
   // pixel by pixel as the stroker puts it down, inside the clip. False where
   // the surface leaves it to the painter.
-  virtual bool PlotThinLine(const QPointF& a, const QPointF& b, const QColor& color) {
+  virtual bool PlotThinLine(const QPointF& a, const QPointF& b, QRgb pixel) {
     (void)a;
     (void)b;
-    (void)color;
+    (void)pixel;
     return false;
   }
   // A picture of premultiplied pixels (`id` names it for good) laid over
