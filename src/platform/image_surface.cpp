@@ -418,48 +418,55 @@ size_t keptPictureBytes = 0;
 size_t KeptPictureBytes() { return keptPictureBytes; }
 
 void ImageSurface::DrawPicture(QPainter& p, const QImage& picture, uint64_t id, const QPoint& at) {
-  const QRect area(at, picture.size());
+  const int width = picture.width(), height = picture.height();
   // Kept only where the painter lays every pixel of the picture plainly
-  // into the picture's own pixels.
-  const bool keep = WritesStraight() && !area.isEmpty() && area.width() * area.height() <= kMaxKeptPicturePixels &&
-                    image_.rect().contains(area) && p.deviceTransform().type() == QTransform::TxNone &&
-                    p.opacity() == 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                    (!clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(),
-                                              [&](const QRect& c) { return c.contains(area); }));
+  // into the picture's own pixels (one device pixel to each, its size).
+  const bool keep =
+      width > 0 && height > 0 && width * height <= kMaxKeptPicturePixels && WritesStraight() && at.x() >= 0 &&
+      at.y() >= 0 && at.x() + width <= width_ && at.y() + height <= height_ &&
+      (!clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(),
+                                [&](const QRect& c) { return c.contains(QRect(at.x(), at.y(), width, height)); })) &&
+      p.deviceTransform().type() == QTransform::TxNone && p.opacity() == 1.0 &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver;
   if (!keep) {
     p.drawImage(at, picture);
     return;
   }
-  uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  const int width = area.width();
   const size_t rowBytes = static_cast<size_t>(width) * 4;
-  auto row = [&](int y) { return bits + (area.top() + y) * stride + area.left() * 4; };
-  std::vector<PictureOutcome>& here = keptPictures[PicturePlace{id, at.x(), at.y()}];
-  for (auto o = here.rbegin(); o != here.rend(); ++o) {
-    bool same = true;
-    for (int y = 0; same && y < area.height(); ++y)
-      same = std::memcmp(row(y), o->before.data() + static_cast<size_t>(y) * width, rowBytes) == 0;
-    if (!same) continue;
-    for (int y = 0; y < area.height(); ++y)
-      std::memcpy(row(y), o->after.data() + static_cast<size_t>(y) * width, rowBytes);
-    return;
+  uchar* first = image_.bits() + at.y() * stride + at.x() * 4;
+  const PicturePlace key{id, at.x(), at.y()};
+  if (const auto here = keptPictures.find(key); here != keptPictures.end()) {
+    for (auto o = here->second.rbegin(); o != here->second.rend(); ++o) {
+      const uchar* line = first;
+      const uint32_t* kept = o->before.data();
+      int y = 0;
+      for (; y < height; ++y, line += stride, kept += width)
+        if (std::memcmp(line, kept, rowBytes) != 0) break;
+      if (y < height) continue;
+      uchar* out = first;
+      const uint32_t* after = o->after.data();
+      for (y = 0; y < height; ++y, out += stride, after += width) std::memcpy(out, after, rowBytes);
+      return;
+    }
   }
   auto pixels = [&] {
-    std::vector<uint32_t> v(static_cast<size_t>(width) * area.height());
-    for (int y = 0; y < area.height(); ++y) std::memcpy(v.data() + static_cast<size_t>(y) * width, row(y), rowBytes);
+    std::vector<uint32_t> v(static_cast<size_t>(width) * height);
+    const uchar* line = first;
+    uint32_t* to = v.data();
+    for (int y = 0; y < height; ++y, line += stride, to += width) std::memcpy(to, line, rowBytes);
     return v;
   };
   PictureOutcome outcome{pixels(), {}};
   p.drawImage(at, picture);
-  bits = image_.bits();
+  first = image_.bits() + at.y() * stride + at.x() * 4;
   outcome.after = pixels();
   const size_t adding = 2 * outcome.before.size() * sizeof(uint32_t);
   if (keptPictureBytes + adding > kKeptPictureBytes || keptPictures.size() > 16384) {
     keptPictures.clear();
     keptPictureBytes = 0;
   }
-  std::vector<PictureOutcome>& place = keptPictures[PicturePlace{id, at.x(), at.y()}];
+  std::vector<PictureOutcome>& place = keptPictures[key];
   if (place.size() >= kOutcomesAtPlace) {
     keptPictureBytes -= 2 * place.front().before.size() * sizeof(uint32_t);
     place.erase(place.begin());
