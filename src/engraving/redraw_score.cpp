@@ -209,6 +209,7 @@ struct VerseFloor {
   int32_t first = 0;          // the column of notes[0]
   int32_t shown = 0;          // the display position it was reckoned on
   double staffBottom = 0;     // and that position's bottom staff line
+  bool onStaff = true;        // the notes on their staff, not numbered off it
   std::vector<double> notes;  // far above the page for a column without notes
   struct Mark {
     int32_t column;
@@ -225,17 +226,19 @@ VerseFloor EmptyVerseFloor(int32_t shown) {
   const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
   f.shown = shown;
   f.staffBottom = YFromRowLine(StaffBottomRow, shown);
+  f.onStaff = Sz(kPlainNotes) == 0;
   f.notes.assign(static_cast<size_t>(std::max(0, last - f.first + 1)), -1e18);
   return f;
 }
 
-// True when the floor was reckoned for the line's columns on the display
-// position as it stands now.
+// True when the floor was walked (for a line with lyrics) over the line's
+// columns on the display position as it stands now.
 bool FloorHolds(const VerseFloor& f, int32_t shown) {
   const int32_t first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
-  return f.shown == shown && f.first == first && f.notes.size() == static_cast<size_t>(std::max(0, last - first + 1)) &&
-         f.staffBottom == YFromRowLine(StaffBottomRow, shown);
+  return f.top && f.shown == shown && f.first == first &&
+         f.notes.size() == static_cast<size_t>(std::max(0, last - first + 1)) &&
+         f.staffBottom == YFromRowLine(StaffBottomRow, shown) && f.onStaff == (Sz(kPlainNotes) == 0);
 }
 
 // Walks columns from..to of the line anew, in one visit of their cells; a
@@ -253,7 +256,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   // On a staff, what a cell more than ten rows above its bottom line puts
   // on the page (a head, the longest stem, a beam under it, a mark centred
   // on its row) ends above that line, which the verses clear anyway.
-  const int fromRow = Sz(kPlainNotes) == 0 ? std::max(kTopPitchRow, StaffBottomRow - 10) : kTopPitchRow;
+  const int fromRow = f.onStaff ? std::max(kTopPitchRow, StaffBottomRow - 10) : kTopPitchRow;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, from, to, fromRow, kCountRow)) {
     if (at.Column != column) {
       f.marks.resize(columnMarks);  // those of a column without a count
@@ -291,7 +294,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
   f.top.reset();
   if (!LineTexts.InRange(line) || LineTexts(line).empty()) return;
-  double lowest = Sz(kPlainNotes) == 0 ? f.staffBottom : -1e18;
+  double lowest = f.onStaff ? f.staffBottom : -1e18;
   for (double bottom : f.notes) lowest = std::max(lowest, bottom);
   const size_t n = f.notes.size();
   for (const VerseFloor::Mark& m : f.marks) {

@@ -413,37 +413,48 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
 
 // Edits that move a line's verses: with the score's lyric drop of 0 the
 // verses hang just clear of the notes, so a low note added, an mf put under
-// it, and both taken away again move them down and back up. The redraw of
-// the edited note's columns renews the verses along the whole line and
-// leaves the page of a whole redraw, pixel for pixel.
+// it, and both taken away again move them down and back up; the verses
+// taken away and typed again, each redrawn at a column far from the low
+// note, go and come back under it. The redraw of the edited columns renews
+// the verses along the whole line and leaves the page of a whole redraw,
+// pixel for pixel.
 TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
   Start();
   FillPage();
   Sz(kLyricDown) = 0;
   RedrawWholePage();
-  const int column = 20, line = 1;
-  const std::pair<const char*, void (*)()> edits[] = {
-      {"a low note", [] { Note(column, 33, line); }},
-      {"an mf under it", [] { Put(column, 37, line, 1040); }},
+  static constexpr int kColumn = 20, kLine = 1;
+  static const std::string verses = LineTexts(kLine);
+  struct Edit {
+    const char* name;
+    void (*edit)();
+    int column;  // the column redrawn
+  } const edits[] = {
+      {"a low note", [] { Note(kColumn, 33, kLine); }, kColumn},
+      {"an mf under it", [] { Put(kColumn, 37, kLine, 1040); }, kColumn},
+      {"the verses taken away", [] { LineTexts(kLine) = ""; }, 40},
+      {"the verses typed again", [] { LineTexts(kLine) = verses; }, 40},
       {"the mf taken away",
        [] {
-         Cells(column, 37, line).符号类别 = 0;
-         Cells(column, 46, line).符号类别 -= 1;
-       }},
+         Cells(kColumn, 37, kLine).符号类别 = 0;
+         Cells(kColumn, 46, kLine).符号类别 -= 1;
+       },
+       kColumn},
       {"the note taken away",
        [] {
-         Cells(column, 33, line).符号类别 = 0;
-         Cells(column, 46, line).符号类别 -= 1;
-       }},
+         Cells(kColumn, 33, kLine).符号类别 = 0;
+         Cells(kColumn, 46, kLine).符号类别 -= 1;
+       },
+       kColumn},
   };
-  for (const auto& [name, edit] : edits) {
-    SCOPED_TRACE(name);
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
     const QImage before = MainPicture.Image().copy();
-    edit();
-    RedrawScore(0, 0, 0, column);
+    e.edit();
+    RedrawScore(0, 0, 0, e.column);
     const QImage partial = MainPicture.Image().copy();
     // The verses moved, far to the left of the columns redrawn.
-    EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(line)) / 15);
+    EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(kLine)) / 15);
     RedrawWholePage();
     const Difference d = Compare(partial, MainPicture.Image());
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
