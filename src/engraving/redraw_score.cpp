@@ -713,6 +713,15 @@ bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
   return false;
 }
 
+// False for every cell that DrawsWithWhatWasLeft answers false for by its
+// code, head and value alone (the notes and marks that fill a page): a
+// quick look before the full one.
+inline bool MayDrawWithWhatWasLeft(const ScoreCell& cell) {
+  const int code = cell.符号类别;
+  if (code == 5) return cell.共旋律号 == 3 || (cell.音符头 == 1 && cell.增减时线 < 12);
+  return code == 20 || (code >= -3 && code <= 3 && code != 0);
+}
+
 // True when something between x positions from and to (twips) of the shown
 // position lies within kNearReach of the parts of the page the partial
 // redraw renews that the line can reach.
@@ -1171,7 +1180,8 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       plain.plain = true;
       anyNote = false;
     }
-    if (drawsWithLeft != nullptr && !*drawsWithLeft && at.Row <= kBarRow && DrawsWithWhatWasLeft(cell, at.Row, part))
+    if (drawsWithLeft != nullptr && !*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
+        DrawsWithWhatWasLeft(cell, at.Row, part))
       *drawsWithLeft = true;
     if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
     if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
