@@ -937,7 +937,7 @@ void DrawColumn(int32_t c) {
         // group's stems and beams alone, and nothing where they cannot show
         // either.
         if (g_partial.skipping && IsPlainLastBeamedNote(cell)) {
-          if (reach < 0) reach = PlainColumnReach(c, line);
+          if (!far && reach < 0) reach = PlainColumnReach(c, line);
           if (far || (reach < kNearReach && ColumnMissesTheClip(c, shown, reach))) {
             const bool groupShows =
                 (!far || GroupReachesTheBand(c, r, line, shown)) && !GroupMissesTheClip(c, r, line, shown);
@@ -965,6 +965,8 @@ void DrawColumn(int32_t c) {
   Pass.Line = line;
   Pass.Shown = shown;
   NameInk(InkKind::kArc, shown, c, 0);
+  // Both act at the line's edges alone.
+  if (c != FirstColumn && c + 1 != ColumnsPerRow) return;
   Guarded([&] { DrawOpenArcs(c, kCountRow, shown); });
 
   // The old code-34/35 span: an end without a start on this line is drawn
