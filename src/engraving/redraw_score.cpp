@@ -909,11 +909,13 @@ void DrawColumn(int32_t c) {
       Guarded([&] { DrawTempoMark(shown, line); });
     }
   }
-  if (Cells.Read(c, kCountRow, line).符号类别 != 0) {
+  // The plan of the column, where a partial pass has one, knows its count.
+  const PlainColumn* planned = PlainColumnOf(c, shown);
+  if (planned != nullptr ? planned->counted : Cells.Read(c, kCountRow, line).符号类别 != 0) {
     const bool far = g_partial.skipping && !NearTheBand(c, shown);
     // Far from the band, a plain column leaves what its notes would leave,
     // without a walk.
-    const PlainColumn* plain = far ? PlainColumnOf(c, shown) : nullptr;
+    const PlainColumn* plain = far ? planned : nullptr;
     if (plain != nullptr && plain->plain) {
       KeepWhatAPlainColumnLeaves(*plain, c, line);
     } else {
