@@ -895,7 +895,9 @@ void KeepWhatAPlainColumnLeaves(const PlainColumn& plain, int32_t c, int32_t lin
   LastDrawnCell = DrawnCell{c, plain.rowZero ? 0 : plain.lastRow, line};
 }
 
-void DrawColumn(int32_t c) {
+// Inlined into the walk of the line: it runs for every column of every shown
+// line, most of which hold nothing to draw.
+[[gnu::always_inline]] inline void DrawColumn(int32_t c) {
   const int32_t line = Pass.Line, shown = Pass.Shown;
   Pass.Column = c;
   // The tempo mark is one item over the first line, drawn once a pass by the
