@@ -59,7 +59,7 @@ void Form_Load() {
   Text1 = kTextPrompt;
   if (!LineStyleTable.InRange(Line)) return;
   // Values from a file outside what the controls hold are shown clamped.
-  const LineStyle& s = LineStyleTable(Line);
+  const LineStyle& s = LineStyleTable.Read(Line);
   Option1_Click(std::clamp(s.LineKind, 0, 3));
   SetVScroll1(s.ExtraSpacing);
   Check4_Click(s.ForcedGroup == 1);

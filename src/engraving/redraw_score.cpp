@@ -1096,7 +1096,7 @@ uint64_t LineDrawing(int32_t line, int32_t shown) {
                              Zoom,
                              static_cast<double>(Sz(kHorizontalBeams)),
                              static_cast<double>(Sz(kSeaBlueLinks)),
-                             static_cast<double>(LineStyleTable(line).StemMode),
+                             static_cast<double>(LineStyleTable.Read(line).StemMode),
                              static_cast<double>(TextStyles.Entry[4].Size),
                              static_cast<double>(FirstColumn)};
   for (const double v : measures) h = MixDouble(h, v);

@@ -72,7 +72,7 @@ struct ScoreSnapshot {
   VbArray<Single, 0, 1700> sz;
   VbArray<std::string, 0, 44> strSz;
   ChangeMarkStore changeMarks;
-  VbArray<LineStyle, -1, 2000> lineStyles;
+  LineStyleStore lineStyles;
   PartStateTableType partState;
   TextStylesRecord textStyles;
   DrumMapTable drumMap;

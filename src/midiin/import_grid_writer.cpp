@@ -619,7 +619,7 @@ void SpaceCrowdedLines() {
   }
   // Two neighbours stand LineSpacing apart and half of each one's extra
   // spacing more.
-  int32_t extraBefore = LineStyleTable(0).ExtraSpacing;
+  int32_t extraBefore = LineStyleTable.Read(0).ExtraSpacing;
   for (int line = 1; line <= last; ++line) {
     LineStyle& style = LineStyleTable(line);
     const auto above = static_cast<size_t>(line - 1), here = static_cast<size_t>(line);

@@ -18,8 +18,9 @@ void BuildLineMap();
 // BuildLineMap as the page pass wants it before every page: run only when
 // what it reads or writes differs from what its last run here left (the
 // voices per system Sz(kVoices), the last line Sz(kLastLineIndex),
-// Sz(kLineSettingsMode), the kinds and the run numbers of the lines, the two
-// maps); otherwise everything already stands as a run would leave it.
+// Sz(kLineSettingsMode), the two maps) or the line styles may have been
+// written since (their revision); otherwise everything already stands as a
+// run would leave it.
 void KeepLineMapCurrent();
 // Height of every shown line: its extra spacing + LineSpacing.
 void ComputeLineHeights();

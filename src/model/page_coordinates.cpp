@@ -37,7 +37,7 @@ bool FirstLineUsesBaseSpacing() { return !Printing() || LaterPageFlag == 0; }
 // line map (a view scrolled to the end of the tables) has the plain spacing.
 double H(int p) {
   if (!LineMap.InRange(p) || !LineStyleTable.InRange(LineMap(p))) return LineSpacing;
-  return LineStyleTable(LineMap(p)).Height;
+  return LineStyleTable.Read(LineMap(p)).Height;
 }
 
 double Round(double v) { return vb::RoundHalfEven(v); }
@@ -175,7 +175,7 @@ int HeaderSymbolCount(int line) {
   int widest = 0;
   for (int L = first; L <= last; ++L) {
     if (!LineStyleTable.InRange(L)) continue;
-    if (!everyLine && LineStyleTable(L).LineKind != 0) continue;
+    if (!everyLine && LineStyleTable.Read(L).LineKind != 0) continue;
     widest = std::max(widest, KeySymbols(L));
   }
   if (kept != nullptr) *kept = widest;

@@ -425,12 +425,12 @@ std::string BuildScoreText(size_t* lost) {
 
   int lines = 0;
   for (int L = 0; L <= lastLine; ++L)
-    if (LineStyleTable(L).HasSettings == 1) ++lines;
+    if (LineStyleTable.Read(L).HasSettings == 1) ++lines;
   if (lines > 0) w.Integer(lines);
   else w.Empty();
   w.EndRecord();
   for (int L = 0; L <= lastLine; ++L) {
-    const LineStyle& s = LineStyleTable(L);
+    const LineStyle& s = LineStyleTable.Read(L);
     if (s.HasSettings != 1) continue;
     w.Integer(L);
     w.EndRecord();

@@ -49,7 +49,7 @@ bool ChangeMarkStore::operator==(const ChangeMarkStore& other) const {
     if (!(Read(i) == other.Read(i))) return false;
   return true;
 }
-VbArray<LineStyle, -1, 2000> LineStyleTable;
+LineStyleStore LineStyleTable;
 PartStateTableType PartStateTable;
 TextStylesRecord TextStyles;
 DrumMapTable DrumMap;

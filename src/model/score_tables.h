@@ -83,7 +83,51 @@ struct LineStyle {
   int32_t StemMode = 0;          // 6 fixes the stem ends of beam groups
   std::string VoiceText;
 };
-extern VbArray<LineStyle, -1, 2000> LineStyleTable;
+// The settings of lines -1..2000. Read(i) reads a line's settings, (i) gives
+// them to write; Revision() changes whenever an entry may have been written:
+// by (i), a walk of the table that may write (begin()), Fill, Swap or an
+// assignment. What is worked out from the table (the map of shown lines) is
+// worked out again only when it has changed.
+class LineStyleStore {
+ public:
+  static constexpr int Lower = -1;
+  static constexpr int Upper = 2000;
+  static constexpr bool InRange(int i) { return i >= Lower && i <= Upper; }
+
+  LineStyleStore() = default;
+  LineStyleStore(const LineStyleStore& other) : styles_(other.styles_) {}
+  LineStyleStore& operator=(const LineStyleStore& other) {
+    styles_ = other.styles_;
+    revision_ = NewRevision();
+    return *this;
+  }
+
+  LineStyle& operator()(int i) {
+    revision_ = NewRevision();
+    return styles_(i);
+  }
+  const LineStyle& Read(int i) const { return styles_(i); }
+  void Fill(const LineStyle& v) {
+    revision_ = NewRevision();
+    styles_.Fill(v);
+  }
+  void Swap(LineStyleStore& other) {
+    styles_.Swap(other.styles_);
+    revision_ = NewRevision();
+    other.revision_ = NewRevision();
+  }
+  LineStyle* begin() {
+    revision_ = NewRevision();
+    return styles_.begin();
+  }
+  LineStyle* end() { return styles_.end(); }
+  uint64_t Revision() const { return revision_; }
+
+ private:
+  VbArray<LineStyle, -1, 2000> styles_;
+  uint64_t revision_ = NewRevision();
+};
+extern LineStyleStore LineStyleTable;
 
 // The compilers' per-part map of repeats, jumps and voltas.
 struct PartStateEntry {

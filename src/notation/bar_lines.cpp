@@ -90,8 +90,8 @@ void ResetBarLineTables() {
 
 int32_t LineGroupKind(int32_t shown) {
   int32_t l = MapAt(shown);
-  if (l == -1 || !VbArray<LineStyle, -1, 2000>::InRange(l)) return 0;
-  const LineStyle& style = LineStyleTable(l);
+  if (l == -1 || !LineStyleStore::InRange(l)) return 0;
+  const LineStyle& style = LineStyleTable.Read(l);
   if (style.ForcedGroup != 0 && SkeletonFlag != 1) return style.GroupKind;
   return vb::CLng(Sz(kGroupKindBase + (l % Parts())));
 }

@@ -39,7 +39,7 @@ int NoteValue(int k) { return NoteCell(k).增减时线; }
 
 bool NextInOtherColumn(int k) { return k < 0 && BeamNotes(k + 1).Column != BeamNotes(k).Column; }
 
-bool FixedBeamRows() { return LineStyleTable(GroupLine).StemMode == kFixedRowsStyle; }
+bool FixedBeamRows() { return LineStyleTable.Read(GroupLine).StemMode == kFixedRowsStyle; }
 
 // Appends a valid line. When the table is full, its last entry keeps the
 // flattest of the lines that did not fit (a later one on equal slopes), which

@@ -123,7 +123,7 @@ void DeletePartFromSystems() {
     for (const GridPlace& at : Cells.Occupied(s, s, FirstColumn, colLast, kTopPitchRow, kLastRow))
       MoveCell(Cells(at.Column, at.Row, t), at.Cell);
     if (LineTexts.InRange(s) && LineTexts.InRange(t)) LineTexts(t) = LineTexts(s);
-    if (LineStyleTable.InRange(s) && LineStyleTable.InRange(t)) LineStyleTable(t) = LineStyleTable(s);
+    if (LineStyleTable.InRange(s) && LineStyleTable.InRange(t)) LineStyleTable(t) = LineStyleTable.Read(s);
   }
   // 2. The lines freed at the end are emptied, so nothing shows twice.
   for (int32_t l = t + 1; l <= last; ++l) {

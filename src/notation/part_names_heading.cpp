@@ -161,8 +161,8 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
 void DrawPartName(int32_t line, int32_t shown) {
   if (line >= 0 && line < Sz(kVoices) && PartNames.InRange(line) && !PartNames(line).empty())
     PrintLineLabel(PartNames(line), line, shown);
-  if (LineStyleTable.InRange(line) && !LineStyleTable(line).VoiceText.empty())
-    PrintLineLabel(LineStyleTable(line).VoiceText, line, shown);
+  if (LineStyleTable.InRange(line) && !LineStyleTable.Read(line).VoiceText.empty())
+    PrintLineLabel(LineStyleTable.Read(line).VoiceText, line, shown);
 }
 
 void DrawScoreHeading() {

@@ -154,11 +154,11 @@ void DrawSystemStarts(int32_t first, int32_t count) {
   const int32_t n = Parts();
   for (int32_t i = first; i < first + count; ++i) {
     int32_t line = MapAt(i);
-    if (!VbArray<LineStyle, -1, 2000>::InRange(line) || line < 0) continue;
-    if (LineStyleTable(line).SystemLineCount <= 1) continue;
+    if (!LineStyleStore::InRange(line) || line < 0) continue;
+    if (LineStyleTable.Read(line).SystemLineCount <= 1) continue;
     int32_t total = 0;
     int32_t sysFirst = line - line % n;
-    for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable(l).LineKind - 1);
+    for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable.Read(l).LineKind - 1);
     if (CurrentPassSurface().paper && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
     if ((total > 1 && Sz(kLineSettingsMode) == 0) || Sz(kLineSettingsMode) == 1) {
       int32_t x = 1, tc = 1, y = 1;

@@ -100,7 +100,7 @@ void FollowChord(int j) {
   const int first = vb::CLng(Sz(kFirstShown));
   const int k = LineMapInverse(l) - first;
   const bool barEmpty = Cells.Read(c, kBarRow, l).符号类别 == 0;
-  const bool normalLine = LineStyleTable.InRange(l) && LineStyleTable(l).LineKind == 0;
+  const bool normalLine = LineStyleTable.InRange(l) && LineStyleTable.Read(l).LineKind == 0;
   auto moveLine = [&](int index) {
     if (c != 0 && normalLine && barEmpty) Announce(WindowHooks.PlayCursorMoved, index, CursorX(c, l));
   };

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "model/undo_rings.h"
+#include "dialog_controls.h"
 #include "editor_fixture.h"
+#include "engraving/redraw_score.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/window_controls.h"
@@ -29,9 +31,11 @@
 #include "model/settings_files.h"
 #include "model/arc_labels.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
 #include "platform/message_box.h"
 #include "platform/text_box_guard.h"
 #include "platform/user_paths.h"
+#include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
@@ -471,6 +475,91 @@ TEST_F(FileCommandsWindowTest, UnreadableCommandLineScoreIsReportedAndTheUntitle
   int bars = 0;
   for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) bars += Cells(c, 45, 0).符号类别 == 4;
   EXPECT_GT(bars, 0);
+}
+
+// The lines a page shows, as the page pass keeps their map between redraws:
+// after each way the line settings change in the window (a line hidden in
+// its dialog, a part deleted from it, a new score, a score opened, an open
+// refused and the score before it given back) the page is drawn with the
+// map, run numbers and picture a map built afresh gives.
+TEST_F(FileCommandsWindowTest, ThePageShowsTheLinesOfTheSettingsAfterEveryChange) {
+  MainWindow& w = StartActive();
+  MarkScore("行", folder + "lines.mus");
+  Sz(451) = 2;
+  Sz(793) = 0;
+  QFile bad(QString::fromStdString(folder + "bad.mus"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("\"raroriZod#5.1\"\r\nbroken");
+  bad.close();
+  auto hideInDialog = [&w](int slot) {
+    QueueDialogScript([](QDialog& d) {
+      Click(d, "Option1(1)");
+      Click(d, "Command2");
+    });
+    w.LineButtonWidget(slot)->click();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int shownSecond;  // the grid line shown second on the page after it
+  };
+  const Step steps[] = {
+      {"the page as it starts", [] {}, 1},
+      {"the second line hidden in its dialog", [&] { hideInDialog(1); }, 2},
+      {"saved", [&] { QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier); }, 2},
+      {"a new score",
+       [&] {
+         QueueDialogScript([](QDialog& d) { Click(d, "OKButton"); });
+         w.MenuAction("opennew")->trigger();
+       },
+       1},
+      {"the saved score opened",
+       [&] {
+         Dialogs().answers = {folder + "lines.mus"};
+         ClickButton(w, "a2");
+       },
+       2},
+      {"an open refused",
+       [&] {
+         Dialogs().answers = {folder + "bad.mus"};
+         ClickButton(w, "a2");
+       },
+       2},
+      {"the third line hidden too", [&] { hideInDialog(1); }, 3},
+      {"the first part deleted",
+       [&] {
+         Boxes().answers = {kYes};
+         QueueDialogScript([](QDialog& d) {
+           Click(d, "Command1");
+           Click(d, "Command2");
+         });
+         w.LineButtonWidget(0)->click();
+       },
+       1},
+  };
+  auto runs = [] {
+    std::vector<int32_t> v;
+    for (int l = 0; l <= LineMap.Upper; ++l)
+      v.insert(v.end(), {LineStyleTable.Read(l).SystemLineCount, LineStyleTable.Read(l).SystemLineIndex,
+                         LineStyleTable.Read(l).RunEnd});
+    return v;
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    RedrawWholePage();
+    const std::vector<int32_t> map(LineMap.begin(), LineMap.end()), inverse(LineMapInverse.begin(), LineMapInverse.end());
+    const std::vector<int32_t> kept = runs();
+    const QImage page = MainWindowPicture().copy();
+    EXPECT_EQ(LineMap(1), step.shownSecond);
+    BuildLineMap();
+    ComputeLineHeights();
+    RedrawWholePage();
+    EXPECT_EQ(map, std::vector<int32_t>(LineMap.begin(), LineMap.end()));
+    EXPECT_EQ(inverse, std::vector<int32_t>(LineMapInverse.begin(), LineMapInverse.end()));
+    EXPECT_EQ(kept, runs());
+    EXPECT_TRUE(page == MainWindowPicture());
+  }
 }
 
 }  // namespace

@@ -163,8 +163,8 @@ MapPicture PictureOfMap() {
   p.map.assign(LineMap.begin(), LineMap.end());
   p.inverse.assign(LineMapInverse.begin(), LineMapInverse.end());
   for (int l = 0; l <= 1999; ++l)
-    p.runs.insert(p.runs.end(), {LineStyleTable(l).SystemLineCount, LineStyleTable(l).SystemLineIndex,
-                                 LineStyleTable(l).RunEnd});
+    p.runs.insert(p.runs.end(), {LineStyleTable.Read(l).SystemLineCount, LineStyleTable.Read(l).SystemLineIndex,
+                                 LineStyleTable.Read(l).RunEnd});
   return p;
 }
 
@@ -188,6 +188,24 @@ TEST_F(LineMapTest, KeptMapIsTheBuiltMapAfterEveryChange) {
       {"the map overwritten", [] { LineMap.Fill(0); }},
       {"the reverse map overwritten", [] { LineMapInverse(3) = 77; }},
       {"a run number overwritten", [] { LineStyleTable(2).SystemLineIndex = 9; }},
+      {"a line hidden through a walk of the table",
+       [] {
+         for (LineStyle& style : LineStyleTable)
+           if (&style == &LineStyleTable.Read(6)) style.LineKind = 1;
+       }},
+      {"a table with a line hidden assigned",
+       [] {
+         LineStyleStore other = LineStyleTable;
+         other(7).LineKind = 1;
+         LineStyleTable = other;
+       }},
+      {"the table before those taken back",
+       [] {
+         static LineStyleStore before;
+         before = LineStyleTable;
+         before(6).LineKind = before(7).LineKind = 0;
+         LineStyleTable.Swap(before);
+       }},
   };
   KeepLineMapCurrent();
   for (const auto& [name, change] : changes) {
