@@ -48,6 +48,7 @@
 #include "notation/staff_skeleton.h"
 #include "platform/message_box.h"
 #include "platform/music_glyphs.h"
+#include "platform/font_substitution.h"
 #include "platform/vb.h"
 #include "model/change_mark_values.h"
 #include "drawing/pass_cell.h"
@@ -200,6 +201,38 @@ constexpr double kVerseCellEms = 1.45;
 // little further below).
 constexpr double kVerseNoteGap = 15;
 
+// Hangs the verses of a line one after another: verse v where the score
+// puts it (the lyric drop below the staff's bottom line, and a pitch more
+// for each verse before it), moved down only as far as it must to start at
+// the clear top and a pitch below the verse hung before it.
+struct VerseHanger {
+  double staffBottom = 0, clearTop = 0, pitch = 0;
+  double below = -1e18;  // the lowest top the next verse may have
+
+  // The top of verse v's text cell.
+  double Hang(int v) {
+    const double y = std::max({staffBottom + pitch * v + Sz(kLyricDown), clearTop, below});
+    below = y + pitch;
+    return y;
+  }
+};
+
+// The lowest foot of the text cells of a line's verses hung from `clearTop`
+// below the staff's bottom line at `staffBottom`, on the window's face and
+// on the page's, as DrawLyrics sets them; far above the page for none.
+double VersesFoot(const std::array<std::string_view, 12>& verses, double staffBottom, double clearTop) {
+  double foot = -1e18;
+  const bool defaultFace = LyricFont().Size == 10;
+  for (const bool paper : {false, true}) {
+    const double size = paper || !defaultFace ? Zoom * LyricFont().Size : 9 * Zoom;
+    const double cell = kVerseCellEms * 20.0 * size;
+    VerseHanger hang{staffBottom, clearTop, VersePitchAt(size)};
+    for (int v = 0; v <= 9; ++v)
+      if (!verses[static_cast<size_t>(v)].empty()) foot = std::max(foot, hang.Hang(v) + cell);
+  }
+  return foot;
+}
+
 // What the verses of a line clear, column by column (FirstNoteColumn ..
 // ColumnsPerRow): the lowest ink of each column's notes (NotesBottom of the
 // column alone), and the ink of the marks that stand below the staff's
@@ -216,8 +249,67 @@ struct VerseFloor {
     double top, bottom;
   };
   std::vector<Mark> marks;
+  // What stands at a height of its own below the staff's middle line: free
+  // texts and octave signs with their ink (top, bottom), and the signs and
+  // ends of octave lines below the notes and of hairpins, whose ink the
+  // floor reckons as it settles.
+  struct Placed {
+    int32_t column, row, code;
+    double top, bottom;
+  };
+  std::vector<Placed> placed;
   std::optional<double> top;  // the lowest top a verse may have (SettleVerseFloor)
 };
+
+// A free text's lines stand one text cell apart, centred as a block on its
+// row: in a face the page substitutes, a cell is an em and the ink reaches
+// at most this far below a cell's top (the baseline 0.88 em down, and the
+// deepest descender); other faces bring a cell of their own, here taken at
+// its largest.
+constexpr double kTextInkEms = 1.2;
+constexpr double kTextCellEms = 1.5;
+
+// What the cell at `row` puts on the page at a height of its own, or
+// nothing: a free text, an octave sign, the sign or end of an octave line
+// below the notes, a hairpin's start or end.
+std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t column, int32_t row, int32_t shown) {
+  const int code = cell.符号类别;
+  const double y = YFromRowLine(row, shown);
+  if (code == 90) {
+    const std::string& text = cell.文本串;
+    if (text.empty() || text[0] == '~') return std::nullopt;
+    // The fields after the text: font name, bold, italic, size.
+    std::array<std::string_view, 5> fields{};
+    size_t at = 0;
+    for (std::string_view& field : fields) {
+      const size_t end = text.find('~', at);
+      if (end == std::string::npos) return std::nullopt;
+      field = std::string_view(text).substr(at, end - at);
+      at = end + 1;
+    }
+    double size = 0;
+    if (!vb::ParseNumber(vb::Trim(std::string(fields[4])), size)) return std::nullopt;
+    const double em = 20.0 * vb::RoundHalfEven(size * Zoom);
+    // At most 11 lines that end in a break, and the last where no more.
+    const auto breaks = std::count(fields[0].begin(), fields[0].end(), '\r');
+    const double lines = static_cast<double>(std::min<std::ptrdiff_t>(breaks, 11) + (breaks <= 11 ? 1 : 0));
+    TextCell face;
+    if (SubstitutedTextCell(std::string(fields[1]), face)) {
+      const double top = y - em / 2;
+      return VerseFloor::Placed{column, row, code, top, top + (lines - 1) * em + kTextInkEms * em};
+    }
+    const double cellHeight = kTextCellEms * em;
+    return VerseFloor::Placed{column, row, code, y - cellHeight / 2, y + (lines - 0.5) * cellHeight};
+  }
+  if (code == 135 || code == 137) {
+    const QRectF ink = MarkGlyphInk(code == 135 ? 82 : 97, 0, y);
+    if (ink.isEmpty()) return std::nullopt;
+    return VerseFloor::Placed{column, row, code, ink.top(), ink.bottom()};
+  }
+  if (((code == 127 || code == 129) && !OctaveLineRunsAbove(row)) || (code >= 36 && code <= 39))
+    return VerseFloor::Placed{column, row, code, y, y};
+  return std::nullopt;
+}
 
 // A floor of the line's columns with none walked yet.
 VerseFloor EmptyVerseFloor(int32_t shown) {
@@ -249,6 +341,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   if (from > to) return;
   std::fill(f.notes.begin() + (from - f.first), f.notes.begin() + (to - f.first + 1), -1e18);
   std::erase_if(f.marks, [&](const VerseFloor::Mark& m) { return m.column >= from && m.column <= to; });
+  std::erase_if(f.placed, [&](const VerseFloor::Placed& p) { return p.column >= from && p.column <= to; });
   const double middle = YFromRowLine(23, f.shown);
   int32_t column = std::numeric_limits<int32_t>::min();
   size_t columnMarks = f.marks.size();  // where the marks of the column walked begin
@@ -271,6 +364,13 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       continue;
     }
     if (at.Row > kBottomPitchRow) continue;
+    // (What a column without a count holds is passed over as the floor
+    // settles.)
+    if (code >= 36 && (code <= 39 || code == 90 || code == 127 || code == 129 || code == 135 || code == 137)) {
+      if (std::optional<VerseFloor::Placed> p = PlacedBelow(at.Cell, column, at.Row, f.shown))
+        if (p->top + p->bottom > 2 * middle) f.placed.push_back(*p);
+      continue;
+    }
     if (code < 100) {
       walk.Take(at.Cell, at.Row, f.shown);
       continue;
@@ -282,6 +382,65 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     if (!ink.isEmpty() && !MarkMovesUp(ink, middle)) f.marks.push_back({column, ink.top(), ink.bottom()});
   }
   f.marks.resize(columnMarks);
+}
+
+// The ink (top, bottom) of what the floor's placed cells draw: an octave
+// line's sign or end where the notes under the line put it, a hairpin's two
+// strokes from its start's row to its end's (the start the last of its kind
+// before it, as the pass pairs them).
+std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
+  std::sort(f.placed.begin(), f.placed.end(), [](const VerseFloor::Placed& a, const VerseFloor::Placed& b) {
+    return a.column != b.column ? a.column < b.column : a.row < b.row;
+  });
+  auto notesBottom = [&](int32_t from, int32_t to) {
+    double bottom = -1e18;
+    for (int32_t c = std::max(from, f.first); c <= to && c - f.first < static_cast<int32_t>(f.notes.size()); ++c)
+      bottom = std::max(bottom, f.notes[static_cast<size_t>(c - f.first)]);
+    return bottom;
+  };
+  constexpr double kPen = 15;  // half a dotted line's or a hairpin's stroke, and more
+  std::vector<std::pair<double, double>> ink;
+  std::optional<std::pair<int32_t, int32_t>> opened[2];  // column and row of the last 36 and 38
+  for (const VerseFloor::Placed& p : f.placed) {
+    if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
+    if (p.code == 90 || p.code == 135 || p.code == 137) {
+      ink.emplace_back(p.top, p.bottom);
+    } else if (p.code == 127 || p.code == 129) {
+      int32_t first = p.column, last = p.column;
+      OctaveLineSpan(p.column, p.row, line, first, last);
+      const double y = OctaveLineBelowY(p.top, notesBottom(first, last), notesBottom(last, last));
+      const QRectF sign = MarkGlyphInk(p.code == 127 ? 82 : 98, 0, y);
+      ink.emplace_back(std::min(sign.top(), y - kPen), std::max(sign.bottom(), y + kPen));
+    } else if (p.code == 36 || p.code == 38) {
+      opened[p.code == 38] = std::pair{p.column, p.row};
+    } else if (auto& start = opened[p.code == 39]) {
+      const double r2 = p.row, r1 = start->first <= FirstColumn ? r2 : start->second;
+      const double other = p.code == 37 ? 2 * r1 - r2 : 2 * r2 - r1;
+      const double y1 = YFromRowLine(r1, f.shown), y2 = YFromRowLine(r2, f.shown);
+      const double y3 = YFromRowLine(other, f.shown);
+      // Its strokes lie a little above their rows' heights.
+      ink.emplace_back(std::min({y1, y2, y3}) - 2 * kPen, std::max({y1, y2, y3}));
+      start.reset();
+    }
+  }
+  return ink;
+}
+
+// The verses hang below whatever placed ink reaches into them as they
+// hang: those under it move down past it; one that stands clear of them
+// (above the first verse's top, or below the last verse's foot) leaves them.
+void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line) {
+  const std::vector<std::pair<double, double>> ink = PlacedInk(f, line);
+  const std::array<std::string_view, 12> verses = VersesOf(LineTexts(line));
+  for (bool moved = true; moved;) {
+    moved = false;
+    const double foot = VersesFoot(verses, f.staffBottom, *f.top);
+    for (const auto& [top, bottom] : ink)
+      if (bottom + kVerseNoteGap > *f.top && top < foot) {
+        f.top = bottom + kVerseNoteGap;
+        moved = true;
+      }
+  }
 }
 
 // The lowest top (twips) a verse of the line may have: a verse hangs where
@@ -306,6 +465,7 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
     lowest = std::max(lowest, meets ? notes + MarkClearance() + (m.bottom - m.top) : m.bottom);
   }
   f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
+  if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line);
 }
 
 // The floor of the whole line, walked and settled.
@@ -318,22 +478,6 @@ VerseFloor WholeVerseFloor(int32_t line, int32_t shown) {
 }
 
 std::optional<double> VersesClearTop(int32_t line, int32_t shown) { return WholeVerseFloor(line, shown).top; }
-
-// Hangs the verses of a line one after another: verse v where the score
-// puts it (the lyric drop below the staff's bottom line, and a pitch more
-// for each verse before it), moved down only as far as it must to start at
-// the clear top and a pitch below the verse hung before it.
-struct VerseHanger {
-  double staffBottom = 0, clearTop = 0, pitch = 0;
-  double below = -1e18;  // the lowest top the next verse may have
-
-  // The top of verse v's text cell.
-  double Hang(int v) {
-    const double y = std::max({staffBottom + pitch * v + Sz(kLyricDown), clearTop, below});
-    below = y + pitch;
-    return y;
-  }
-};
 
 // Neighbouring syllables keep this much room between them (a quarter of a
 // millimetre), so that they never touch.
@@ -1500,20 +1644,8 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
 }
 
 double VersesBottom(int32_t line, int32_t shown) {
-  constexpr double kNone = -1e18;
-  if (Sz(kHideLyrics) != 0) return kNone;
+  if (Sz(kHideLyrics) != 0) return -1e18;
   const std::optional<double> clearTop = VersesClearTop(line, shown);
-  if (!clearTop) return kNone;
-  const std::array<std::string_view, 12> verses = VersesOf(LineTexts(line));
-  double bottom = kNone;
-  // The window's face and the page's, as DrawLyrics sets them.
-  const bool defaultFace = LyricFont().Size == 10;
-  for (const bool paper : {false, true}) {
-    const double size = paper || !defaultFace ? Zoom * LyricFont().Size : 9 * Zoom;
-    const double cell = kVerseCellEms * 20.0 * size;
-    VerseHanger hang{YFromRowLine(StaffBottomRow, shown), *clearTop, VersePitchAt(size)};
-    for (int v = 0; v <= 9; ++v)
-      if (!verses[static_cast<size_t>(v)].empty()) bottom = std::max(bottom, hang.Hang(v) + cell);
-  }
-  return bottom;
+  if (!clearTop) return -1e18;
+  return VersesFoot(VersesOf(LineTexts(line)), YFromRowLine(StaffBottomRow, shown), *clearTop);
 }

@@ -34,14 +34,15 @@ constexpr double kSignHalf = 66, kHook = 120, kClear = 30;
 
 }  // namespace
 
-double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
-  const double y = YFromRowLine(row, position);
-  if (!Cells.Contains(column, row, line)) return y;
+bool OctaveLineRunsAbove(int32_t row) { return RunsAbove(row); }
+
+void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last) {
+  first = last = column;
+  if (!Cells.Contains(column, row, line)) return;
   // The line's two signs: this one and the next (or, for the end, the one
   // before it) in the row.
   const bool start = RunsAbove(row) ? Cells.Read(column, row, line).符号类别 == 129
                                     : Cells.Read(column, row, line).符号类别 == 127;
-  int32_t first = column, last = column;
   if (start) {
     for (int32_t c = column + 1; c <= ColumnsPerRow && Cells.Contains(c, row, line); ++c)
       if (IsOctaveSign(Cells.Read(c, row, line).符号类别)) {
@@ -55,13 +56,23 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
         break;
       }
   }
+}
+
+double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom) {
+  return std::max({rowY, notesBottom + kClear + kSignHalf, endNotesBottom + kClear + kHook});
+}
+
+double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
+  const double y = YFromRowLine(row, position);
+  if (!Cells.Contains(column, row, line)) return y;
+  int32_t first = column, last = column;
+  OctaveLineSpan(column, row, line, first, last);
   // The sign and the line stand clear of the notes under the whole line, the
   // end's hook clear of the notes of its column.
   if (RunsAbove(row))
     return std::min({y, NotesTop(first, last, line, position) - kClear - kSignHalf,
                      NotesTop(last, last, line, position) - kClear - kHook});
-  return std::max({y, NotesBottom(first, last, line, position) + kClear + kSignHalf,
-                   NotesBottom(last, last, line, position) + kClear + kHook});
+  return OctaveLineBelowY(y, NotesBottom(first, last, line, position), NotesBottom(last, last, line, position));
 }
 
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {

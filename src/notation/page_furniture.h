@@ -18,6 +18,14 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 // the notes under the line, with their stems, beams and flags, would meet
 // its sign, its line or its end's hook.
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position);
+// The same for a line that runs below the notes (any row but the one above
+// them), from its row's height and the lowest ink of the notes under the
+// whole line and under its end's column; and the columns of its sign and
+// its end (the cell's own where the row holds no other octave sign).
+double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom);
+void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
+// True for a row whose octave line runs above the notes.
+bool OctaveLineRunsAbove(int32_t row);
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
 
 // 1 shows the measure numbers.

@@ -18,9 +18,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "drawn_ink.h"
 #include "editor_fixture.h"
+#include "scripted_dialogs.h"
+#include "dialogs/line_dialogs.h"
 #include "mainwindow/main_window.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
@@ -347,31 +352,54 @@ TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
 }
 
 // A verse moves down only as far as it must to clear the notes of its line,
-// the marks below them and its staff, on the window and on paper alike. A
-// stored score whose first verse hangs on the bottom staff line (a lyric
-// drop of 0), under notes down to C4 or A3 with their ledger lines or under
-// notes high on the staff, with or without an mf under the lowest note: its
-// characters move down clear of every head, ledger line, mark and the staff
-// (a pixel of white at least), their text cells' tops no more than two
-// pixels below the lowest of them, and the second verse keeps its distance
-// below the first. Where the verse is already clear (a drop of 120 twips
-// under notes high on the staff, a new score's drop under A3), it stays
-// where the score puts it.
+// the marks below them, what stands below them at a height of its own and
+// its staff, on the window and on paper alike. A stored score whose first
+// verse hangs on the bottom staff line (a lyric drop of 0), under notes down
+// to C4 or A3 with their ledger lines or under notes high on the staff, with
+// or without an mf under the lowest note; a new score's verses under low
+// notes with what a user puts below them (a dynamic typed with the text
+// tool, an octave line below the notes drawn with its two tools, a hairpin
+// drawn with its tool) or with an octave sign of a stored score: its
+// characters move down clear of every head, ledger line, mark, text, line
+// and the staff (a pixel of white at least), their text cells' tops no more
+// than two pixels below the lowest of them, and the second verse keeps its
+// distance below the first. Where the verse is already clear (a drop of 120
+// twips under notes high on the staff, a new score's drop under A3, or over
+// an octave line under notes high on the staff), it stays where the score
+// puts it.
 TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
+  enum Below { kNothing, kMf, kTypedDynamic, kOctaveLine, kOctaveSign, kHairpin };
   struct Case {
     const char* name;
     float drop;
     std::vector<int> rows;
-    bool mf;  // an mf four rows under the last note
+    Below below;  // what stands under the notes
     bool moves;
   } const cases[] = {
-      {"stored drop 0, notes down to C4", 0, {27, 28, 29}, false, true},
-      {"stored drop 0, notes down to A3", 0, {29, 30, 31}, false, true},
-      {"stored drop 0, notes high on the staff", 0, {19, 20, 21}, false, true},
-      {"stored drop 120, notes high on the staff", 120, {19, 20, 21}, false, false},
-      {"a new score's drop, notes down to A3", 330, {29, 30, 31}, false, false},
-      {"stored drop 0, an mf under notes down to C4", 0, {27, 28, 29}, true, true},
-      {"a new score's drop, an mf under notes down to A3", 330, {29, 30, 31}, true, true},
+      {"stored drop 0, notes down to C4", 0, {27, 28, 29}, kNothing, true},
+      {"stored drop 0, notes down to A3", 0, {29, 30, 31}, kNothing, true},
+      {"stored drop 0, notes high on the staff", 0, {19, 20, 21}, kNothing, true},
+      {"stored drop 120, notes high on the staff", 120, {19, 20, 21}, kNothing, false},
+      {"a new score's drop, notes down to A3", 330, {29, 30, 31}, kNothing, false},
+      {"stored drop 0, an mf under notes down to C4", 0, {27, 28, 29}, kMf, true},
+      {"a new score's drop, an mf under notes down to A3", 330, {29, 30, 31}, kMf, true},
+      {"a new score's drop, a dynamic typed under notes down to C4", 330, {27, 28, 29}, kTypedDynamic, true},
+      {"a new score's drop, an octave line under notes down to A3", 330, {29, 30, 31}, kOctaveLine, true},
+      {"a new score's drop, an octave line under notes high on the staff", 330, {19, 20, 21}, kOctaveLine, false},
+      {"a new score's drop, a stored octave sign under notes down to C4", 330, {27, 28, 29}, kOctaveSign, true},
+      {"a new score's drop, a hairpin under notes down to C4", 330, {27, 28, 29}, kHairpin, true},
+  };
+  MainWindow* w = EditorWindow();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 1000);
+  auto press = [&](const char* key) {
+    QAction* action = w->ButtonAction(key);
+    ASSERT_NE(action, nullptr) << key;
+    action->trigger();
+  };
+  auto click = [&](int c, int r) {
+    QTest::mouseClick(w->Page(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(ColumnX(c) / 15), static_cast<int>(RowY(r) / 15)));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,19 +408,58 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
     Sz(1188) = 1;  // no tempo mark over the first bar
     LineTexts(0) = "一闪一闪\r\nabcd";
     for (size_t i = 0; i < c.rows.size(); ++i) Note(FirstNoteColumn + 2 * static_cast<int>(i), c.rows[i], 12, 0);
-    if (c.mf) Put(FirstNoteColumn + 4, c.rows.back() + 4, 0, 1040);
+    const int under = c.rows.back() + 4;  // four rows under the last note
+    RedrawWholePage();
+    switch (c.below) {
+      case kNothing: break;
+      case kMf: Put(FirstNoteColumn + 4, under, 0, 1040); break;
+      case kTypedDynamic:
+        // The text window keeps the font chosen for an earlier text.
+        Form10::FontName = "宋体";
+        Form10::FontSize = 12;
+        press("a76");
+        QueueDialogScript([](QDialog& d) {
+          auto* box = d.findChild<QPlainTextEdit*>("Text1");
+          ASSERT_NE(box, nullptr);
+          box->setFocus();
+          QTest::keyClicks(box, "mp");
+          QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        click(FirstNoteColumn + 4, under);
+        ASSERT_EQ(Cells(FirstNoteColumn + 4, under, 0).符号类别, 90);
+        break;
+      case kOctaveLine:
+        // Clicked anywhere below the middle line, its sign and end go to row 30.
+        press("a44");
+        click(FirstNoteColumn, 30);
+        press("a43");
+        click(FirstNoteColumn + 5, 30);
+        ASSERT_EQ(Cells(FirstNoteColumn + 5, 30, 0).符号类别, 129);
+        break;
+      case kOctaveSign: Put(FirstNoteColumn + 4, under, 0, 135); break;
+      case kHairpin:
+        press("a73");
+        click(FirstNoteColumn, under);
+        click(FirstNoteColumn + 5, under + 1);
+        ASSERT_EQ(Cells(FirstNoteColumn + 5, under + 1, 0).符号类别, 37);
+        break;
+    }
     const std::vector<Drawn> all = Draw();
     double lowestInk = RowY(27);
-    int marks = 0;
+    int marks = 0, placed = 0;
     for (const Drawn& d : Glyphs(all, {141})) lowestInk = std::max(lowestInk, d.ink.bottom());
     for (const Drawn& d : all) {
+      if (d.ink.isEmpty()) continue;
       if (IsHorizontal(d) && d.ink.width() < 400) lowestInk = std::max(lowestInk, d.ink.bottom());
-      if (d.tag.kind == InkKind::kMark && !d.ink.isEmpty()) {
-        ++marks;
+      if (d.tag.kind == InkKind::kMark) ++marks;
+      // Texts, octave signs and lines, the hairpin's strokes.
+      if (d.tag.kind == InkKind::kText || (d.tag.kind == InkKind::kArc && d.tag.row >= under)) ++placed;
+      if (d.tag.kind == InkKind::kMark || d.tag.kind == InkKind::kText ||
+          (d.tag.kind == InkKind::kArc && d.tag.row >= under))
         lowestInk = std::max(lowestInk, d.ink.bottom());
-      }
     }
-    EXPECT_EQ(marks, c.mf ? 1 : 0);
+    EXPECT_EQ(marks, c.below == kMf ? 1 : 0);
+    EXPECT_EQ(placed > 0, c.below > kMf);
     std::optional<double> first, second;
     for (const SurfaceOp& op : (Printing() ? paper : window).OpsOfKind("Print")) {
       if (op.text == "一" || op.text == "闪") first = op.y;
@@ -406,9 +473,9 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
       EXPECT_GE(d.ink.top() - lowestInk, kPixel) << d.text;
     }
     EXPECT_EQ(characters, 4);
-    const double placed = RowY(StaffBottomRow) + c.drop;
+    const double placedAt = RowY(StaffBottomRow) + c.drop;
     if (c.moves) EXPECT_LE(*first - lowestInk, 2 * kPixel);
-    else EXPECT_DOUBLE_EQ(*first, placed);
+    else EXPECT_DOUBLE_EQ(*first, placedAt);
     EXPECT_GE(*second - *first, Sz(1201)) << "the second verse keeps its distance";
   }
 }

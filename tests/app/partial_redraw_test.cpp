@@ -30,6 +30,14 @@ void Put(int column, int row, int line, int code) {
   cell.符号类别 = static_cast<int16_t>(code);
 }
 
+// Empties the cell, as a deletion does.
+void Take(int column, int row, int line) {
+  ScoreCell& cell = Cells(column, row, line);
+  if (cell.符号类别 != 0) Cells(column, 46, line).符号类别 -= 1;
+  cell.符号类别 = 0;
+  cell.文本串.clear();
+}
+
 void Note(int column, int row, int line) {
   Put(column, row, line, 5);
   ScoreCell& cell = Cells(column, row, line);
@@ -412,12 +420,15 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
 }
 
 // Edits that move a line's verses: with the score's lyric drop of 0 the
-// verses hang just clear of the notes, so a low note added, an mf put under
-// it, and both taken away again move them down and back up; the verses
-// taken away and typed again, each redrawn at a column far from the low
-// note, go and come back under it. The redraw of the edited columns renews
-// the verses along the whole line and leaves the page of a whole redraw,
-// pixel for pixel.
+// verses hang just clear of the notes, so a low note added, a text typed
+// under it, an mf put under it, and each taken away again move them down and
+// back up; the verses taken away and typed again, each redrawn at a column
+// far from the low note, go and come back under it; an octave line below the
+// notes, its end put right of the low note and then its sign left of it,
+// moves them down, and up with it as the note is taken away, and further up
+// as the line is taken away. The redraw of
+// the edited columns renews the verses along the whole line and leaves the
+// page of a whole redraw, pixel for pixel.
 TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
   Start();
   FillPage();
@@ -429,23 +440,25 @@ TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
     const char* name;
     void (*edit)();
     int column;  // the column redrawn
+    bool moves = true;  // the verses move
   } const edits[] = {
       {"a low note", [] { Note(kColumn, 33, kLine); }, kColumn},
-      {"an mf under it", [] { Put(kColumn, 37, kLine, 1040); }, kColumn},
+      {"a text typed under it",
+       [] {
+         Put(kColumn + 3, 36, kLine, 90);
+         Cells(kColumn + 3, 36, kLine).文本串 = "mp~宋体~False~False~12~";
+       },
+       kColumn + 3},
+      {"the text taken away", [] { Take(kColumn + 3, 36, kLine); }, kColumn + 3},
+      {"an mf under the note", [] { Put(kColumn, 37, kLine, 1040); }, kColumn},
       {"the verses taken away", [] { LineTexts(kLine) = ""; }, 40},
       {"the verses typed again", [] { LineTexts(kLine) = verses; }, 40},
-      {"the mf taken away",
-       [] {
-         Cells(kColumn, 37, kLine).符号类别 = 0;
-         Cells(kColumn, 46, kLine).符号类别 -= 1;
-       },
-       kColumn},
-      {"the note taken away",
-       [] {
-         Cells(kColumn, 33, kLine).符号类别 = 0;
-         Cells(kColumn, 46, kLine).符号类别 -= 1;
-       },
-       kColumn},
+      {"the mf taken away", [] { Take(kColumn, 37, kLine); }, kColumn},
+      {"an octave line's end right of the note", [] { Put(kColumn + 6, 30, kLine, 129); }, kColumn + 6, false},
+      {"its sign left of the note", [] { Put(kColumn - 6, 30, kLine, 127); }, kColumn - 6},
+      {"the note taken away", [] { Take(kColumn, 33, kLine); }, kColumn},
+      {"the octave line's sign taken away", [] { Take(kColumn - 6, 30, kLine); }, kColumn - 6},
+      {"its end taken away", [] { Take(kColumn + 6, 30, kLine); }, kColumn + 6},
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
@@ -454,7 +467,8 @@ TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
     RedrawScore(0, 0, 0, e.column);
     const QImage partial = MainPicture.Image().copy();
     // The verses moved, far to the left of the columns redrawn.
-    EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(kLine)) / 15);
+    if (e.moves)
+      EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(kLine)) / 15);
     RedrawWholePage();
     const Difference d = Compare(partial, MainPicture.Image());
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
