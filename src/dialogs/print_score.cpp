@@ -8,6 +8,7 @@
 #include "dialogs/new_score_wizard.h"
 #include "dialogs/page_setup_state.h"
 #include "dialogs/print_windows.h"
+#include "engraving/line_room.h"
 #include "engraving/redraw_score.h"
 #include "model/bar_numbers.h"
 #include "model/cell_routines.h"
@@ -263,12 +264,16 @@ void PaginateLines() {
   // drawn with, so that a page's last line ends where the pagination saw it.
   BuildLineMap();
   const int32_t windowSpacing = LineSpacing;
+  const auto windowRoom = LineRoomAbove;
   LineSpacing = PrintedLineSpacing();
   ComputeLineHeights();
   Sz(kFirstShown) = 0;
   CurrentPage = 0;
   PageTable(0).FirstLine = 0;
   const int last = LastPrintedPosition();
+  // The room between lines that the pages will be drawn with; a page's first
+  // line has none above it, and the line after it is measured from it.
+  WorkOutLineRoom(0, last + 1);
   for (int i = 0; i <= last; ++i) {
     const double y = YFromRowLine(kBottomPitchRow, i);
     if (y > PageHeight - kPageBottomClear && i > vb::CLng(Sz(kFirstShown)) && PageTable.InRange(CurrentPage + 1)) {
@@ -278,6 +283,7 @@ void PaginateLines() {
       Sz(kFirstShown) = static_cast<Single>(i);
       ++CurrentPage;
       PageTable(CurrentPage).FirstLine = i;
+      WorkOutLineRoom(i, i + 1);
     }
   }
   // The last page ends with the last line it shows.
@@ -286,6 +292,7 @@ void PaginateLines() {
   r.LineCount = last - r.FirstLine + 1;
   LineSpacing = windowSpacing;
   ComputeLineHeights();
+  LineRoomAbove = windowRoom;
 }
 
 int HighestPageIndex() {

@@ -18,6 +18,7 @@
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
 #include "engraving/chord_column.h"
+#include "engraving/line_room.h"
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "notation/instrument_label.h"
@@ -1578,7 +1579,7 @@ void GiveLineItsStarts(int32_t line) {
 void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (WindowPass().surface == nullptr) return;
   Surface& win = *WindowPass().surface;
-  const int32_t c0 = column;
+  int32_t c0 = column;
 
   Guarded([] {
     ResetBarLineTables();
@@ -1589,6 +1590,16 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   });
   Sz(kHoverStale) = 1;
   const PageGeometryKept geometry;
+  // The page is laid out anew: its lines get the room their ink needs. Where
+  // an edit changed that room, lines move, and a redraw of a few columns
+  // becomes one of the whole page. (The reach of a line is measured on the
+  // first shown line, whose place no room moves.)
+  bool roomChanged = false;
+  Guarded([&roomChanged] {
+    const int32_t shownFirst = vb::CLng(Sz(kFirstShown));
+    roomChanged = WorkOutLineRoom(shownFirst, shownFirst + VisibleLineCount());
+  });
+  if (roomChanged) c0 = 0;
   const ChordShiftsKept shifts;
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
@@ -1639,6 +1650,10 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
     Guarded([&] { KeepShownSpans(first, count, partial); });
 
+  Guarded([] {
+    const int32_t shownFirst = vb::CLng(Sz(kFirstShown));
+    KeepLineReachAsDrawn(shownFirst, shownFirst + VisibleLineCount());
+  });
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });
 }

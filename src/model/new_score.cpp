@@ -3,6 +3,7 @@
 #include "model/arc_labels.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "model/page_coordinates.h"
 #include "model/line_map.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -161,6 +162,8 @@ void NewScore() {
 
   BuildLineMap();
   ComputeLineHeights();
+  // No room between lines until the new score's page is laid out.
+  LineRoomAbove.Fill(0);
 
   Announce(WindowHooks.LinesPlaced);
 

@@ -42,6 +42,9 @@ double H(int p) {
 
 double Round(double v) { return vb::RoundHalfEven(v); }
 
+// The room above display position p (none outside the table).
+int32_t Room(int p) { return LineRoomAbove.InRange(p) ? LineRoomAbove(p) : 0; }
+
 using LineX = LineXParts;
 
 // What a PageGeometryKept keeps: the header symbol count and the x of each
@@ -113,6 +116,15 @@ LineX WorkOutLineX(int line) {
 
 }  // namespace
 
+VbArray<int32_t, -1, 2000> LineRoomAbove;
+
+double MiddleLineStep(int p) {
+  const int above = p - 1;
+  const double e = (above == FirstShownPosition() && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
+                                                                                 : Round(H(above) / 2.0);
+  return Round(H(p) / 2.0 + e);
+}
+
 const LineXParts* KeptLineXs = nullptr;
 const double* KeptTops = nullptr;
 const double* KeptTopRows = nullptr;
@@ -141,7 +153,7 @@ double RowY(double row, int p, int printCap) {
     for (int i = first; i <= p - 1; ++i) {
       const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
                                                                   : Round(H(i) / 2.0);
-      acc = Round(H(i + 1) / 2.0 + e + acc);
+      acc = Round(H(i + 1) / 2.0 + e + acc) + Room(i + 1);
     }
     topRow = TopRowAtOffset(p - first);
     if (kept != nullptr) {
@@ -264,7 +276,7 @@ std::optional<int> LineFromY(int first, double y) {
   double bottom = top;
   const int lines = VisibleLineCount();
   for (int p = first; p <= first + lines - 1; ++p) {
-    const double band = UpperHalf(p) + H(p + 1) / 2.0;
+    const double band = UpperHalf(p) + H(p + 1) / 2.0 + Room(p + 1);
     bottom += band;
     if (top <= y && y < bottom) return p;
     top += band;
@@ -277,7 +289,7 @@ std::optional<double> RowFromY(int first, double y) {
   std::optional<double> row;
   const int lines = VisibleLineCount();
   for (int p = first; p <= first + lines - 1; ++p) {
-    const double band = UpperHalf(p) + H(p + 1) / 2.0;
+    const double band = UpperHalf(p) + H(p + 1) / 2.0 + Room(p + 1);
     // The band of the score's first line reaches 600 twips above its edge.
     if (d < band && (d > 0 || (p == 0 && d > -600))) {
       const std::optional<double> top = TopRowAtPosition(p);

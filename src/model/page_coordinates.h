@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/vb_array.h"
+
 extern int FirstColumn;
 extern int32_t RowSpacing;
 extern int32_t PrintFlag;
@@ -61,6 +63,17 @@ int HeaderExtra();
 int HeaderSymbolCount(int line);
 // The column under x on the line (window only).
 int ColumnFromX(double x, int line);
+
+// The room (twips) a page's layout gives between display position p - 1 and
+// p beyond their heights, where the lowest ink of the one would otherwise
+// meet the highest ink of the other (0 where they are clear). Worked out for
+// the lines a page shows before it is drawn (engraving/line_room.h); every
+// vertical routine below adds it: the page's y, the bands the pointer hits.
+extern VbArray<int32_t, -1, 2000> LineRoomAbove;
+// The distance from the middle line of display position p - 1 to that of p
+// on the page drawn now, without the room: the halves of their heights (the
+// base spacing's half for the first shown line where it takes it), rounded.
+double MiddleLineStep(int p);
 
 // y of a row on display position p.
 double YFromRowLineWorkedOut(double row, int p);

@@ -16,6 +16,7 @@
 #include "model/cell_routines.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
+#include "model/page_coordinates.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
 #include "model/option_settings.h"
@@ -827,6 +828,8 @@ void CommitScore(LoadedScore& s) {
 void LoadTail() {
   Announce(WindowHooks.VoicesChanged);
   ComputeLineHeights();
+  // No room between lines until the score's page is laid out.
+  LineRoomAbove.Fill(0);
   Announce(WindowHooks.LinesPlaced);
   Announce(WindowHooks.PictureChanged, StrSz(kBackgroundPicture));
 }

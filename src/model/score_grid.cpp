@@ -121,6 +121,7 @@ ScoreGrid::ScoreGrid(ScoreGrid&& other) noexcept
       lines_(std::move(other.lines_)), blocks_(std::move(other.blocks_)), used_(other.used_),
       free_(std::move(other.free_)) {
   other.barRows_ = NewRevision();
+  other.allLines_ = NewRevision();
 }
 
 ScoreGrid& ScoreGrid::operator=(ScoreGrid&& other) noexcept {
@@ -135,6 +136,9 @@ ScoreGrid& ScoreGrid::operator=(ScoreGrid&& other) noexcept {
   free_ = std::move(other.free_);
   barRows_ = NewRevision();
   other.barRows_ = NewRevision();
+  allLines_ = NewRevision();
+  other.allLines_ = NewRevision();
+  lineWrites_.clear();
   return *this;
 }
 
@@ -155,6 +159,7 @@ void ScoreGrid::Create(int colLo, int colHi, int lineHi) {
 
 void ScoreGrid::ResizeLines(int lineHi) {
   barRows_ = NewRevision();
+  allLines_ = NewRevision();
   if (lineHi < kFirstLine) lineHi = kFirstLine;
   const size_t lines = static_cast<size_t>(lineHi - kFirstLine) + 1;
   for (size_t i = lines; i < lines_.size(); ++i) DropLine(i);
@@ -217,6 +222,11 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo) {
 ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, int columnTo, int rowFrom,
                                      int rowTo) {
   if (rowFrom <= kCountRow && rowTo >= kBarRow) barRows_ = NewRevision();
+  // The lines the visit may write to.
+  const int from = std::max(lineFrom, kFirstLine), to = std::min(lineTo, lineHi_);
+  if (to - from > 64) allLines_ = NewRevision();
+  else
+    for (int l = from; l <= to; ++l) LineWritten(l);
   return std::as_const(*this).Occupied(lineFrom, lineTo, columnFrom, columnTo, rowFrom, rowTo);
 }
 

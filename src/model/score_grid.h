@@ -250,6 +250,7 @@ class ScoreGrid {
   ScoreCell& operator()(int c, int r, int l) {
     Check(c, r, l);
     if (r == kBarRow || r == kCountRow) barRows_ = NewRevision();
+    LineWritten(l);
     if (ScoreCell* cell = Find(c, r, l)) return *cell;
     return Insert(c, r, l);
   }
@@ -279,6 +280,15 @@ class ScoreGrid {
   size_t StoredCells() const { return used_ - free_.size(); }
   // Changes whenever rows kBarRow or kCountRow may have been written (see above).
   uint64_t BarRowsRevision() const { return barRows_; }
+  // Changes whenever a cell of line l may have been written: by Cells(c, r,
+  // l), by a visit of Occupied on the grid that may write and reaches the
+  // line, or by the grid being made, resized or replaced. What is worked out
+  // from a line's cells alone (the reach of its ink) is worked out again
+  // only when it changes.
+  uint64_t LineRevision(int l) const {
+    const size_t i = static_cast<size_t>(l - kFirstLine);
+    return l >= kFirstLine && i < lineWrites_.size() ? std::max(allLines_, lineWrites_[i]) : allLines_;
+  }
 
   // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo
   // and rows rowFrom..rowTo (each clamped to the grid), line by line, column
@@ -341,6 +351,13 @@ class ScoreGrid {
   uint32_t used_ = 0;                                 // cell numbers handed out
   std::vector<uint32_t> free_;                        // numbers of dropped cells
   uint64_t barRows_ = NewRevision();                  // see BarRowsRevision
+  uint64_t allLines_ = NewRevision();                 // see LineRevision
+  std::vector<uint64_t> lineWrites_;                  // index l - kFirstLine
+  void LineWritten(int l) {
+    const size_t i = static_cast<size_t>(l - kFirstLine);
+    if (i >= lineWrites_.size()) lineWrites_.resize(i + 1, 0);
+    lineWrites_[i] = NewRevision();
+  }
 
   friend class Iterator;
 };

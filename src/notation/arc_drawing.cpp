@@ -82,6 +82,13 @@ void SetPoint(int point, int32_t x, int32_t y) {
 
 int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1,
                   float a2, float r2) {
+  if (!PlaceBezierArc(x1, y1, x2, y2, displayPosition, a1, r1, a2, r2)) return 0;
+  StrokeCurve();
+  return 1;
+}
+
+bool PlaceBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1, float a2,
+                    float r2) {
   if (Sz(kTidyArcEnds) == 1) {
     x1 += 1;
     x2 -= 1;
@@ -91,7 +98,7 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
   const int32_t X2 = Px(XFromColumnPosDraw(x2, line));
   const int32_t Y1 = Px(YFromRowLine(y1, displayPosition));
   const int32_t Y2 = Px(YFromRowLine(y2, displayPosition));
-  if (X1 == X2) return 0;
+  if (X1 == X2) return false;
 
   const int32_t dx = X2 - X1, dy = Y2 - Y1;
   const float theta = std::atan(static_cast<float>(dy) / static_cast<float>(dx));
@@ -110,9 +117,7 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
            vb::CLng(p0.y + chord * r1 * std::sin(theta + a1)));
   SetPoint(2, vb::CLng(p3.x + chord * r2 * std::cos(thetaBack + a2)),
            vb::CLng(p3.y + chord * r2 * std::sin(thetaBack + a2)));
-
-  StrokeCurve();
-  return 1;
+  return true;
 }
 
 void StrokeCurve() {

@@ -34,33 +34,6 @@
 
 namespace {
 
-// Collisions the dense score still shows, named, to be taken off as they are
-// mended.
-// Verses of a line over the next line's notes: a line's room does not yet
-// grow for verses that hang low.
-const std::vector<std::string> kVersesOverNotes = {
-    "lyric @0 c5 r1 / ledger line @1 c14 r13", "lyric @0 c5 r1 / stem @1 c14 r13",
-    "lyric @1 c2 r1 / digit @2 c6 r23",  "lyric @1 c3 r1 / digit @2 c9 r23",        "lyric @1 c4 r1 / digit @2 c12 r23",
-    "lyric @1 c6 r1 / digit @2 c15 r23", "lyric @1 c4 r1 / octave dot @2 c12 r22", "lyric @1 c6 r1 / dot @2 c15 r23",
-};
-const std::vector<std::string> kVersesOverNotesWindowOnly = {};
-const std::vector<std::string> kVersesOverNotesPaperOnly = {"lyric @0 c6 r1 / ledger line @1 c18 r15",
-                                                            "lyric @0 c6 r1 / sign @1 c18 r15"};
-// And over the next line's staff.
-const std::vector<std::string> kVersesOverTheNextStaff = {
-    "lyric @1 c2 r1 / staff line @2 c0 r-1", "lyric @1 c3 r1 / staff line @2 c0 r-1",
-    "lyric @1 c4 r1 / staff line @2 c0 r-1", "lyric @1 c6 r1 / staff line @2 c0 r-1"};
-const std::vector<std::string> kVersesOverTheNextStaffWindowOnly = {"lyric @1 c0 r1 / staff line @2 c0 r0"};
-const std::vector<std::string> kVersesOverTheNextStaffPaperOnly = {"lyric @1 c0 r1 / staff line @2 c0 r-1",
-                                                                   "lyric @1 c1 r1 / staff line @2 c0 r-1",
-                                                                   "lyric @1 c5 r1 / staff line @2 c0 r-1"};
-
-std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists) {
-  std::vector<std::string> all;
-  for (const auto& l : lists) all.insert(all.end(), l.begin(), l.end());
-  return all;
-}
-
 class InkCollisionTest : public EditorTest {
  protected:
   RecordingSurface window{15.0};
@@ -233,17 +206,15 @@ class InkCollisionTest : public EditorTest {
 
 TEST_F(InkCollisionTest, DenseScoreOnTheWindowAndOnPaper) {
   DenseScore();
-  AuditWindow("dense score", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly, kVersesOverTheNextStaff,
-                                     kVersesOverTheNextStaffWindowOnly}));
-  AuditPrint("dense score", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly, kVersesOverTheNextStaff,
-                                    kVersesOverTheNextStaffPaperOnly}));
+  AuditWindow("dense score");
+  AuditPrint("dense score");
 }
 
 TEST_F(InkCollisionTest, NumberedNotationOffTheStaff) {
   DenseScore();
   Sz(kPlainNotes) = 1;
-  AuditWindow("plain notes", Joined({kVersesOverNotes, kVersesOverNotesWindowOnly}));
-  AuditPrint("plain notes", Joined({kVersesOverNotes, kVersesOverNotesPaperOnly}));
+  AuditWindow("plain notes");
+  AuditPrint("plain notes");
 }
 
 // The lowest ink of a line's verses as the page's layout reckons it before
@@ -387,6 +358,51 @@ TEST_F(InkCollisionTest, AMarkUnderALowNoteMovesAwayFromTheStaff) {
       EXPECT_GT(mark->top(), YFromRowLine(27, 0));
       EXPECT_GT(mark->top(), headBottom);
     }
+  }
+}
+
+// A mark pushed down, away from its staff, past a low note with ledger lines
+// stays clear of the line below: of its high notes with their ledger lines
+// and stems, and of the fermatas over them. The lines stand apart as far as
+// their ink needs, on the window, on the page the window shows printed, and
+// on every page of a print run on A4 and 16K. Rows: the low note's and its
+// mark's on the first line; the high notes' on the second (stems up or
+// down) and their fermata's (0: none); and how many columns right of the
+// low notes the high ones stand.
+TEST_F(InkCollisionTest, AMarkPushedAwayFromTheStaffStaysClearOfTheNextLine) {
+  const struct {
+    int low, mark, high, flip, fermata, right;
+  } cases[] = {{35, 37, 13, 1, 8, 0}, {33, 34, 11, 0, 0, 1}, {37, 36, 15, 1, 10, 4}, {31, 30, 9, 1, 4, 4}};
+  for (const auto& k : cases) {
+    const std::string name = "low note " + std::to_string(k.low) + ", mark " + std::to_string(k.mark) +
+                             ", high notes " + std::to_string(k.high);
+    SCOPED_TRACE(name);
+    NewScore();
+    Sz(kHideLineLabels) = 1;
+    for (int line = 0; line < 6; line += 2) {
+      for (int c = 6; c < 50; c += 8) {
+        Note(c, k.low, line);
+        Put(c, k.mark, line, 1040);
+        Note(c + k.right, k.high, line + 1, 0, k.flip);
+        if (k.fermata != 0) Put(c + k.right, k.fermata, line + 1, 141);
+      }
+      Bar(52, line);
+      Bar(52, line + 1);
+    }
+    if (Sz(kLastLineIndex) < 5) Sz(kLastLineIndex) = 5;
+    BuildLineMap();
+    ComputeLineHeights();
+    ExpectNoInkCollisionsOnWindowAndPaper(name);
+    AuditPrint(name);
+    // The mark did move down past its note, into the room the lines got.
+    RecordingSurface& s = DrawShown(false);
+    double markTop = 0, headBottom = 0;
+    for (const Drawn& d : WhatWasDrawn(s)) {
+      if (d.tag.shown != 0 || d.tag.column != 6) continue;
+      if (d.tag.kind == InkKind::kMark) markTop = d.ink.top();
+      if (d.tag.kind == InkKind::kHead) headBottom = d.ink.bottom();
+    }
+    EXPECT_GT(markTop, headBottom);
   }
 }
 

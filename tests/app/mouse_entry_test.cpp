@@ -103,6 +103,41 @@ TEST_F(MouseEntryTest, ClicksOffTheEntryAreaChangeNothing) {
     for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) EXPECT_EQ(Cell(c, 46, l).符号类别, counts[i++]) << c << " " << l;
 }
 
+// Lines whose ink would meet stand further apart on the window (a low note
+// with a mark pushed under it on the first line, high notes with a fermata
+// on the second), and the pointer follows the page as drawn: a click on a
+// row of either line, in the room between them included (a row of the first
+// line that the second line's band held before), enters the note on that
+// row of that line.
+TEST_F(MouseEntryTest, ClicksFollowTheRoomBetweenCrowdedLines) {
+  auto put = [](int c, int r, int line, int code) {
+    if (Cells(c, r, line).符号类别 == 0) Cells(c, 46, line).符号类别 += 1;
+    Cells(c, r, line).符号类别 = static_cast<int16_t>(code);
+    if (code == 5) {
+      Cells(c, r, line).音符头 = 1;
+      Cells(c, r, line).增减时线 = 12;
+    }
+  };
+  put(10, 35, 0, 5);
+  put(10, 37, 0, 1040);
+  put(14, 12, 1, 5);
+  Cells(14, 12, 1).共颠倒标 = 1;
+  put(14, 7, 1, 141);
+  RedrawWholePage();
+  const double plain = YFromRowLine(23, 1) - YFromRowLine(23, 0);
+  ASSERT_GT(plain, LineSpacing + 300) << "the lines got room";
+  Press("a-3");
+  const struct {
+    int column, row, line;
+  } clicks[] = {{30, 21, 1}, {34, 14, 1}, {42, 38, 0}, {46, 25, 0}};
+  for (const auto& k : clicks) {
+    SCOPED_TRACE(std::to_string(k.column) + " " + std::to_string(k.row) + " " + std::to_string(k.line));
+    Click(k.column, k.row, k.line);
+    EXPECT_EQ(Cell(k.column, k.row, k.line).符号类别, 5);
+    EXPECT_EQ(CursorLine, k.line);
+  }
+}
+
 TEST_F(MouseEntryTest, RowZeroOnlyMovesTheCursorAndTheStepOpensWithFourCells) {
   // The top edge of a line's band lies on no row of it: row 0.
   const Single undoIndex = Sz(kUndoIndex);

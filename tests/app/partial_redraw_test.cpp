@@ -2,6 +2,7 @@
 // main starts it: it leaves the page exactly as a whole redraw would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <cstdio>
 #include <string>
@@ -320,6 +321,39 @@ TEST_F(PartialRedrawTest, ColumnRedrawShowsTheChangesAroundItsColumnAlone) {
   EXPECT_GT(Compare(removed, whole).count, 0);
 }
 
+// An edit that changes the room between lines (a low note under a verse,
+// high notes under the verse of the line above, and each taken away again)
+// moves the lines below it: the redraw of its columns draws the whole page,
+// as a whole redraw does, and the lines stand where that one puts them.
+TEST_F(PartialRedrawTest, AnEditThatMovesTheLinesBelowRedrawsTheWholePage) {
+  Start();
+  FillPage();
+  RedrawWholePage();
+  const double plain = YFromRowLine(23, 2);
+  const struct {
+    int column, row, line;
+    bool moves;
+  } edits[] = {{20, 35, 0, true}, {20, 35, 0, false}, {32, 9, 2, true}, {32, 9, 2, false}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(std::to_string(e.row) + (e.moves ? " added" : " taken away"));
+    if (e.moves) {
+      Note(e.column, e.row, e.line);
+    } else {
+      Cells(e.column, e.row, e.line).符号类别 = 0;
+      Cells(e.column, 46, e.line).符号类别 -= 1;
+    }
+    RedrawScore(0, 0, 0, e.column);
+    const QImage partial = MainPicture.Image().copy();
+    const double moved = YFromRowLine(23, 2);
+    RedrawWholePage();
+    EXPECT_EQ(YFromRowLine(23, 2), moved);
+    if (e.moves) EXPECT_GT(moved, plain);
+    else EXPECT_EQ(moved, plain);
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  }
+}
+
 // An edit of one note, as the keyboard-play and MIDI-key entries make it
 // before they redraw the note's columns alone.
 struct NoteEdit {
@@ -375,11 +409,15 @@ TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditInABeamedGroupLeavesTheWholeRe
   for (void (*fill)() : {MusicPage, BeamedArcsPage}) {
     for (const NoteEdit& e : edits) {
       SCOPED_TRACE(std::string(e.name) + (fill == MusicPage ? "" : ", arcs over the groups"));
-      Start();
+      // A window tall enough for every line edited: the page's crowded lines
+      // stand apart.
+      Start().resize(1400, 1300);
+      QApplication::processEvents();
       ASSERT_EQ(MainSurface, &MainPicture);
       fill();
       RedrawWholePage();
       const QImage before = MainPicture.Image().copy();
+      ASSERT_LT(YFromRowLine(kBottomPitchRow, LineMapInverse(e.line)) / 15, MainPicture.Image().height());
       Apply(e);
       RedrawScore(0, 0, 0, e.column);
       const QImage partial = MainPicture.Image().copy();
@@ -495,7 +533,10 @@ QPoint BackgroundNear(int column, int line) {
 // is the whole redraw's there, pixel for pixel) and leaves the lines far
 // from it alone, and a redraw with nothing changed renews its band alone.
 TEST_F(PartialRedrawTest, AnEditInAGroupCrossingTheBandsEdgeRenewsTheGroupOnItsLineAlone) {
-  Start();
+  // A window tall enough for the far line: the page's crowded lines stand
+  // apart.
+  Start().resize(1400, 1300);
+  QApplication::processEvents();
   ASSERT_EQ(MainSurface, &MainPicture);
   MusicPage();
   RedrawWholePage();

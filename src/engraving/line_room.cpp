@@ -1,0 +1,261 @@
+#include "engraving/line_room.h"
+
+#include <QRectF>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "drawing/mark_clearance.h"
+#include "drawing/pass_surface.h"
+#include "engraving/redraw_score.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/option_settings.h"
+#include "model/page_settings.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/score_tables.h"
+#include "model/arc_labels.h"
+#include "notation/arc_drawing.h"
+#include "notation/arc_pairing.h"
+#include "notation/palette_symbols.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kMiddleRow = 23;
+
+// The position every reach is measured on: the first shown one, whose y
+// nothing above it moves.
+int32_t Reference() { return vb::CLng(Sz(kFirstShown)); }
+
+// Widens `reach` by the marks of the line: each at its place, or, where its
+// ink would meet the notes of its column or a column beside it, moved away
+// from the staff past them (up above the middle line, down below it), as
+// the marks' clearance moves them.
+void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    bool notesKnown = false;
+    double notesTop = 0, notesBottom = 0;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const int code = at.Cell.符号类别;
+      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
+      const double y = YFromRowLine(at.Row, position);
+      // The articulations drawn as marks, and the palette's symbols.
+      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
+      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
+      if (ink.isEmpty()) continue;
+      if (!notesKnown) {
+        notesTop = NotesTop(c - 1, c + 1, line, position);
+        notesBottom = NotesBottom(c - 1, c + 1, line, position);
+        notesKnown = true;
+      }
+      if (MarkMovesUp(ink, middle)) {
+        const double top = ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17
+                               ? notesTop - MarkClearance() - ink.height()
+                               : ink.top();
+        reach.top = std::min(reach.top, top - middle);
+      } else {
+        const double bottom = ink.top() - MarkClearance() < notesBottom && notesBottom > -1e17
+                                  ? notesBottom + MarkClearance() + ink.height()
+                                  : ink.bottom();
+        reach.bottom = std::max(reach.bottom, bottom - middle);
+      }
+    }
+  }
+}
+
+// Half the thickest stroke of a slur (its middle on paper), twips.
+constexpr double kSlurHalfPen = 20;
+
+// Widens `reach` by the slur the pass draws from (x1, y1) to (x2, y2)
+// (columns and rows) with the curve numbers given.
+void AddSlur(float x1, float y1, float x2, float y2, int32_t position, double middle, float a1, float r1, float a2,
+             float r2, LineInkReach& reach) {
+  const std::array<BezierPoint, 4> kept = BezierPoints;
+  if (PlaceBezierArc(x1, y1, x2, y2, position, a1, r1, a2, r2)) {
+    const BezierPoint* p = BezierPoints.data();
+    for (int i = 0; i <= 16; ++i) {
+      const double t = i / 16.0, u = 1 - t;
+      const double y = 15.0 * (u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y);
+      reach.top = std::min(reach.top, y - kSlurHalfPen - middle);
+      reach.bottom = std::max(reach.bottom, y + kSlurHalfPen - middle);
+    }
+  }
+  BezierPoints = kept;
+}
+
+// Widens `reach` by the slurs and tuplet arcs of the line, read from their
+// labels as the pass reads them: a slur from its start on the line (or in
+// from the line's start) to its end, one left open out to the line's end; a
+// tuplet's arc and number over the notes under it.
+void AddArcs(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+  struct Start {
+    int32_t id, column, row;
+    bool tie;
+  };
+  std::vector<Start> open;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi())) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
+    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+      if (label.start) {
+        open.push_back(Start{label.id, at.Column, at.Row, label.mark == kTieStartMark});
+        return;
+      }
+      if (label.mark == kTieEndMark) return;
+      auto k = std::find_if(open.rbegin(), open.rend(), [&](const Start& s) { return s.id == label.id; });
+      const float c = static_cast<float>(at.Column), r = static_cast<float>(at.Row);
+      if (k == open.rend()) {
+        if (label.mark == kSlurEndMark) {
+          float from = FirstNoteColumn - 0.9f, to = c;
+          AddSlur(from, r - 4.0f, to, r, position, middle, 6.06f, 0.37f, 0.5f, 0.35f, reach);
+        }
+        return;
+      }
+      float c0 = static_cast<float>(k->column), r0 = static_cast<float>(k->row);
+      if (c0 <= FirstNoteColumn && r0 == -3) {
+        r0 = r;
+        c0 = c0 - (c - c0);
+      }
+      if (label.mark == kSlurEndMark) {
+        float to = c;
+        AddSlur(c0, r0, to, r, position, middle, static_cast<float>(label.a1), static_cast<float>(label.r1),
+                static_cast<float>(label.a2), static_cast<float>(label.r2), reach);
+      } else {
+        // The arc's ends half a staff space over what lies under it, its rise
+        // and its number over them.
+        const double ends =
+            std::min(YFromRowLine(r0, position), NotesTop(k->column, at.Column, line, position)) - RowSpacing;
+        reach.top = std::min(reach.top, ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45 - middle);
+      }
+      open.erase(std::next(k).base());
+    });
+  }
+  for (const Start& s : open) {
+    if (s.tie) continue;
+    float from = static_cast<float>(s.column), to = static_cast<float>(ColumnsPerRow + 1);
+    AddSlur(from, static_cast<float>(s.row), to, static_cast<float>(s.row - 7), position, middle, 5.95f, 0.38f,
+            0.33f, 0.38f, reach);
+  }
+}
+
+// What a line's reach is worked out from beside its cells and its lyrics:
+// the page's settings and measures it reads.
+struct ReachInputs {
+  std::array<double, 18> values{};
+  bool operator==(const ReachInputs&) const = default;
+};
+
+// The page-wide inputs; the line's own x is set by the caller.
+ReachInputs PageInputs() {
+  const TextStyle& lyrics = TextStyles.Entry[2];
+  return {{static_cast<double>(RowSpacing), Zoom, Sz(kPlainNotes), Sz(kHideLyrics), Sz(kLyricDown),
+           Sz(kLyricSpacing), static_cast<double>(lyrics.Size), static_cast<double>(lyrics.Style),
+           static_cast<double>(TextStyles.Entry[5].Size), DigitHalfHeight, DigitHalfWidth, Sz(kTidyArcEnds),
+           CurrentPassSurface().atlasGlyphs ? 1.0 : 0.0, 0, 0, static_cast<double>(FirstNoteColumn),
+           static_cast<double>(ColumnsPerRow), Sz(kVoices)}};
+}
+
+ReachInputs InputsOfLine(int32_t line, ReachInputs inputs) {
+  inputs.values[13] = XFromColumn(FirstNoteColumn, line);
+  inputs.values[14] = XFromColumn(FirstNoteColumn + 1, line);
+  return inputs;
+}
+
+// The reach of each line as last worked out, and what it was worked out
+// from: worked out again only where the line's cells, its lyrics or those
+// inputs changed since.
+struct KeptReach {
+  uint64_t revision = 0;
+  ReachInputs inputs;
+  std::string lyrics, font;
+  LineInkReach reach;
+};
+std::vector<KeptReach> g_kept;
+
+LineInkReach WorkOutReach(int32_t line);
+
+}  // namespace
+
+LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page);
+
+LineInkReach InkReachOfLine(int32_t line) { return InkReachOfLine(line, PageInputs()); }
+
+LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line) || !LineTexts.InRange(line)) return WorkOutReach(line);
+  const size_t i = static_cast<size_t>(line - kFirstLine);
+  if (i >= g_kept.size()) g_kept.resize(i + 1);
+  KeptReach& k = g_kept[i];
+  const uint64_t revision = Cells.LineRevision(line);
+  const ReachInputs inputs = InputsOfLine(line, page);
+  const std::string& lyrics = LineTexts(line);
+  const std::string& font = TextStyles.Entry[2].Name;
+  if (k.revision == revision && revision != 0 && k.inputs == inputs && k.lyrics == lyrics && k.font == font)
+    return k.reach;
+  k.reach = WorkOutReach(line);
+  k.revision = revision;
+  k.inputs = inputs;
+  k.lyrics = lyrics;
+  k.font = font;
+  return k.reach;
+}
+
+namespace {
+
+LineInkReach WorkOutReach(int32_t line) {
+  LineInkReach reach;
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return reach;
+  const int32_t position = Reference();
+  const double middle = YFromRowLine(kMiddleRow, position);
+  if (Sz(kPlainNotes) == 0) {
+    reach.top = YFromRowLine(19, position) - middle;
+    reach.bottom = YFromRowLine(StaffBottomRow, position) - middle;
+  }
+  reach.top = std::min(reach.top, NotesTop(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
+  reach.bottom = std::max(reach.bottom, NotesBottom(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
+  AddMarks(line, position, middle, reach);
+  AddArcs(line, position, middle, reach);
+  reach.bottom = std::max(reach.bottom, VersesBottom(line, position) - middle);
+  return reach;
+}
+
+}  // namespace
+
+bool WorkOutLineRoom(int32_t first, int32_t last) {
+  first = std::max(first, static_cast<int32_t>(LineRoomAbove.Lower));
+  last = std::min({last, static_cast<int32_t>(LineRoomAbove.Upper), static_cast<int32_t>(LineMap.Upper)});
+  if (first > last) return false;
+  bool changed = false;
+  auto give = [&changed](int32_t p, int32_t room) {
+    changed = changed || LineRoomAbove(p) != room;
+    LineRoomAbove(p) = room;
+  };
+  give(first, 0);
+  const ReachInputs page = PageInputs();
+  LineInkReach above = InkReachOfLine(LineMap(first), page);
+  for (int32_t p = first + 1; p <= last; ++p) {
+    const LineInkReach here = InkReachOfLine(LineMap(p), page);
+    const double missing = above.bottom + kLineInkGap - (MiddleLineStep(p) + here.top);
+    give(p, missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0);
+    above = here;
+  }
+  return changed;
+}
+
+void KeepLineReachAsDrawn(int32_t first, int32_t last) {
+  for (int32_t p = std::max(first, 0); p <= last && p <= LineMap.Upper; ++p) {
+    const int32_t line = LineMap(p);
+    const size_t i = static_cast<size_t>(line - kFirstLine);
+    if (line < kFirstLine || i >= g_kept.size() || g_kept[i].revision == 0) continue;
+    g_kept[i].revision = Cells.LineRevision(line);
+  }
+}

@@ -1,0 +1,34 @@
+// Room between the lines of a page: where the lowest ink of one shown line
+// (its notes with their stems, flags and beams, the marks under them, its
+// verses) would come nearer the highest ink of the line shown below it (its
+// notes, the marks over them) than kLineInkGap, the two lines stand that
+// much further apart. Lines already clear keep their spacing. The room is
+// part of the layout, never of the score: it is worked out from what the
+// lines hold each time a page is laid out (the page pass before it draws,
+// pagination before it counts), and every vertical position of the page
+// (model/page_coordinates.h) adds it.
+#pragma once
+
+#include <cstdint>
+
+// The least distance (twips) between the ink of two neighbouring lines.
+inline constexpr double kLineInkGap = 60;
+
+// Works out LineRoomAbove for display positions first + 1 .. last, the
+// lines first .. last laid out as the page pass lays them out now (and
+// none above first); true when any of them changed.
+bool WorkOutLineRoom(int32_t first, int32_t last);
+
+// How far the ink of a line's notes, marks and verses reaches above (top,
+// negative) and below (bottom) its middle line, in twips; the staff's own
+// lines where it has one.
+struct LineInkReach {
+  double top = 0, bottom = 0;
+};
+LineInkReach InkReachOfLine(int32_t line);
+
+// The page pass writes to the cells of the lines it draws (their start
+// cells, the counts of tuplets, the stems of voices) without moving their
+// ink: as it ends, the reach kept for the lines first .. last stands for
+// their cells as it leaves them.
+void KeepLineReachAsDrawn(int32_t first, int32_t last);
