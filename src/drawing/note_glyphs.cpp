@@ -1,5 +1,6 @@
 #include "drawing/note_glyphs.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +75,7 @@ double SecondOffset(int32_t column, int32_t row, int32_t line, double size) {
 
 double ChordDotsAside(int32_t column, int32_t line, int32_t voice) {
   double aside = 0;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5 || cell.共旋律号 != voice || cell.共旋律号 == 3) continue;
     aside = std::max(aside, SecondOffset(column, at.Row, line, 1.0));

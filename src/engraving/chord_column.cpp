@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "notation/chord_signs.h"
 #include "engraving/cross_line.h"
@@ -40,7 +41,7 @@ int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
   // Only stored cells can count, so the stored ones of the rows are visited,
   // top to bottom; a place outside the grid throws as reading it does.
   Cells.Read(column, kTopPitchRow, line);
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     const int r = at.Row;
     if (!CountsForVoice(cell, voice)) continue;
@@ -60,6 +61,18 @@ int32_t ScanColumn(int32_t column, int32_t line, int32_t voice) {
 void ForceVoiceStem(ScoreCell& cell, int32_t voice) {
   if (voice == 1) cell.共颠倒标 = 1;
   if (voice == 2 || voice == 3) cell.共颠倒标 = 0;
+}
+
+// Gives the notes of the voice in the column the stem the voice forces
+// (voices 1, 2 and 3), notes joined to a group aside. Only a cell that does
+// not have it yet is written: a page drawn again leaves its cells, and what
+// is kept of their lines, as they were.
+void ForceVoiceStems(int32_t column, int32_t line, int32_t voice) {
+  if (voice < 1 || voice > 3) return;
+  const uint8_t stem = voice == 1 ? 1 : 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
+    if (CountsForVoice(at.Cell, voice) && at.Cell.共组合标 == 0 && at.Cell.共颠倒标 != stem)
+      Cells(at.Column, at.Row, line).共颠倒标 = stem;
 }
 
 // The offset from a note's own place to where a cross-line mark shows it.
@@ -91,7 +104,7 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
   const ScoreCell& rest = Cells.Read(column, row, line);
   if (rest.音符头 != 2 || rest.增减时线 != 3) return 0;
   auto alone = [&](int32_t c) {
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
       if (at.Cell.符号类别 == 5 && at.Cell.共旋律号 == rest.共旋律号 && (c != column || at.Row != row)) return false;
     return true;
   };
@@ -118,10 +131,7 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
-    ScoreCell& cell = at.Cell;
-    if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
-  }
+  ForceVoiceStems(column, line, voice);
   return count;
 }
 
@@ -156,13 +166,7 @@ void KeepCellOnceState(int32_t column, int32_t row, int32_t line) {
   if (column == LastDrawnCell.column && line == LastDrawnCell.line && LastDrawnCell.row == 0) return;
   // Only voices 1, 2 and 3 force stems; ColumnNoteRange is worked out anew
   // by whatever reads it next.
-  const int32_t voice = Cells.Read(column, row, line).共旋律号;
-  if (voice >= 1 && voice <= 3) {
-    for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
-      ScoreCell& cell = at.Cell;
-      if (CountsForVoice(cell, voice) && cell.共组合标 == 0) ForceVoiceStem(cell, voice);
-    }
-  }
+  ForceVoiceStems(column, line, Cells.Read(column, row, line).共旋律号);
   LastDrawnCell = DrawnCell{column, row, line};
 }
 

@@ -1,5 +1,6 @@
 #include "notation/arc_pairing.h"
 
+#include <utility>
 #include <algorithm>
 #include <string>
 
@@ -278,7 +279,7 @@ double NotesEdge(int first, int last, int line, int position, int side) {
   last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
       walk.Take(at.Cell, at.Row, position);
   }
   return walk.Edge();

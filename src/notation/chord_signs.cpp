@@ -1,5 +1,6 @@
 #include "notation/chord_signs.h"
 
+#include <utility>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ int HeadGlyphOf(int32_t column, int32_t row, int32_t line) {
 
 bool HasStaffNote(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return false;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
     if (at.Cell.符号类别 == 5) return true;
   return false;
 }
@@ -78,7 +79,7 @@ int32_t NeighbourChord(int32_t column, int32_t line, int step) {
 // the column's x, at their rows' y.
 std::vector<QRectF> HeadsOf(int32_t column, int32_t line, int32_t position) {
   std::vector<QRectF> heads;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5 || cell.CrossLineMark != 0) continue;
     const double size = NoteSize(cell);
@@ -99,7 +100,7 @@ std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
   std::vector<Sign> signs;
   if (!Cells.Contains(column, kTopPitchRow, line)) return signs;
   const double points = SignPoints();
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     if (at.Cell.符号类别 != 5) continue;
     const int glyph = AccidentalGlyph(at.Cell.升降记号);
     if (glyph == 0) continue;
@@ -156,7 +157,7 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
   std::vector<QRectF> ink;
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
   const double space = 2.0 * RowSpacing;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5) continue;
     const double size = NoteSize(cell), points = 20 * Zoom * size;
@@ -192,7 +193,7 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
 // True when a staff note of the column has an accidental.
 bool HasSigns(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return false;
-  for (const GridPlace& at : Cells.Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
     if (at.Cell.符号类别 == 5 && AccidentalGlyph(at.Cell.升降记号) != 0) return true;
   return false;
 }

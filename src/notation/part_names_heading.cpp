@@ -1,6 +1,7 @@
 // Texts at the edge of the page: the part label and voice text at the left of
 // a staff line, and the heading (title, music by, words by) over the first
 // page. Both draw on the pass surface.
+#include <utility>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -143,7 +144,7 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   last = std::min(last, Cells.ColumnHi());
   for (int32_t c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : Cells.Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
       const double x = XFromColumn(c, position), y = YFromRowLine(at.Row, position);
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
