@@ -230,17 +230,98 @@ LineInkReach WorkOutReach(int32_t line) {
 
 }  // namespace
 
+namespace {
+
+// The room of the page as last worked out, and everything it was worked out
+// from: the page's inputs and spacing, the lines shown at first .. last,
+// each one's x, lyrics and latest cell revision, and the room given. A page
+// laid out again from all of that unchanged has that room: nothing of it is
+// worked out again.
+struct KeptRoom {
+  bool known = false;
+  int32_t first = 0, last = -1;
+  ReachInputs page;
+  std::array<double, 5> spacing{};
+  uint64_t cells = 0, styles = 0;
+  std::string font;
+  std::vector<int32_t> lines, room;
+  std::vector<std::array<double, 2>> xs;
+  std::vector<std::string> lyrics;
+};
+KeptRoom g_room;
+
+// The spacing the steps between the lines' middles are worked out from.
+std::array<double, 5> SpacingInputs() {
+  return {static_cast<double>(LineSpacing), static_cast<double>(BaseLineSpacing), Sz(kFirstShown),
+          CurrentPassSurface().paper ? 1.0 : 0.0, static_cast<double>(LaterPageFlag)};
+}
+
+// The latest revision of the cells of the lines shown at first .. last.
+uint64_t CellsRevision(int32_t first, int32_t last) {
+  uint64_t r = 0;
+  for (int32_t p = first; p <= last; ++p) r = std::max(r, Cells.LineRevision(LineMap(p)));
+  return r;
+}
+
+// True when the page at first .. last is laid out from what g_room was
+// worked out from and still has its room.
+bool RoomStands(int32_t first, int32_t last, const ReachInputs& page) {
+  const KeptRoom& k = g_room;
+  if (!k.known || k.first != first || k.last != last || k.styles != LineStyleTable.Revision() ||
+      !(k.page == page) || k.spacing != SpacingInputs() || k.font != TextStyles.Entry[2].Name ||
+      k.cells != CellsRevision(first, last))
+    return false;
+  for (int32_t p = first; p <= last; ++p) {
+    const size_t i = static_cast<size_t>(p - first);
+    const int32_t line = LineMap(p);
+    if (k.lines[i] != line || k.room[i] != LineRoomAbove(p)) return false;
+    if (!LineTexts.InRange(line) || k.lyrics[i] != LineTexts(line)) return false;
+    if (k.xs[i][0] != XFromColumn(FirstNoteColumn, line) || k.xs[i][1] != XFromColumn(FirstNoteColumn + 1, line))
+      return false;
+  }
+  return true;
+}
+
+void KeepRoom(int32_t first, int32_t last, const ReachInputs& page) {
+  KeptRoom& k = g_room;
+  k.first = first;
+  k.last = last;
+  k.page = page;
+  k.spacing = SpacingInputs();
+  k.styles = LineStyleTable.Revision();
+  k.font = TextStyles.Entry[2].Name;
+  k.cells = CellsRevision(first, last);
+  const size_t n = static_cast<size_t>(last - first + 1);
+  k.lines.resize(n);
+  k.room.resize(n);
+  k.xs.resize(n);
+  k.lyrics.resize(n);
+  k.known = true;
+  for (int32_t p = first; p <= last; ++p) {
+    const size_t i = static_cast<size_t>(p - first);
+    const int32_t line = LineMap(p);
+    k.lines[i] = line;
+    k.room[i] = LineRoomAbove(p);
+    k.xs[i] = {XFromColumn(FirstNoteColumn, line), XFromColumn(FirstNoteColumn + 1, line)};
+    if (LineTexts.InRange(line)) k.lyrics[i] = LineTexts(line);
+    else k.known = false;
+  }
+}
+
+}  // namespace
+
 bool WorkOutLineRoom(int32_t first, int32_t last) {
   first = std::max(first, static_cast<int32_t>(LineRoomAbove.Lower));
   last = std::min({last, static_cast<int32_t>(LineRoomAbove.Upper), static_cast<int32_t>(LineMap.Upper)});
   if (first > last) return false;
+  const ReachInputs page = PageInputs();
+  if (RoomStands(first, last, page)) return false;
   bool changed = false;
   auto give = [&changed](int32_t p, int32_t room) {
     changed = changed || LineRoomAbove(p) != room;
     LineRoomAbove(p) = room;
   };
   give(first, 0);
-  const ReachInputs page = PageInputs();
   LineInkReach above = InkReachOfLine(LineMap(first), page);
   for (int32_t p = first + 1; p <= last; ++p) {
     const LineInkReach here = InkReachOfLine(LineMap(p), page);
@@ -248,10 +329,14 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
     give(p, missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0);
     above = here;
   }
+  KeepRoom(first, last, page);
   return changed;
 }
 
 void KeepLineReachAsDrawn(int32_t first, int32_t last) {
+  first = std::max(first, static_cast<int32_t>(LineRoomAbove.Lower));
+  last = std::min({last, static_cast<int32_t>(LineRoomAbove.Upper), static_cast<int32_t>(LineMap.Upper)});
+  if (g_room.known && g_room.first == first && g_room.last == last) g_room.cells = CellsRevision(first, last);
   for (int32_t p = std::max(first, 0); p <= last && p <= LineMap.Upper; ++p) {
     const int32_t line = LineMap(p);
     const size_t i = static_cast<size_t>(line - kFirstLine);

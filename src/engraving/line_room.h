@@ -16,7 +16,10 @@ inline constexpr double kLineInkGap = 60;
 
 // Works out LineRoomAbove for display positions first + 1 .. last, the
 // lines first .. last laid out as the page pass lays them out now (and
-// none above first); true when any of them changed.
+// none above first); true when any of them changed. A page laid out again
+// from what the room was last worked out from (the same lines, their cells,
+// lyrics and x, the page's settings and spacing) keeps its room without
+// working anything out.
 bool WorkOutLineRoom(int32_t first, int32_t last);
 
 // How far the ink of a line's notes, marks and verses reaches above (top,

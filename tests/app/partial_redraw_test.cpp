@@ -354,6 +354,57 @@ TEST_F(PartialRedrawTest, AnEditThatMovesTheLinesBelowRedrawsTheWholePage) {
   }
 }
 
+// The room between lines follows each change it is worked out from, not
+// only the notes: verses added under a line, their size, how far they hang
+// and the spacing of the lines. A redraw of a few columns after each change
+// (and after it is taken back) draws the page a whole redraw draws, with the
+// lines below standing where that one puts them.
+TEST_F(PartialRedrawTest, TheRoomFollowsTheVersesAndTheSettingsAsWellAsTheNotes) {
+  Start();
+  FillPage();
+  RedrawWholePage();
+  const double plain = YFromRowLine(23, 2);
+  const std::string lyric = LineTexts(1);
+  const TextStyle verse = TextStyles.Entry[2];
+  const Single down = Sz(kLyricDown);
+  const int32_t spacing = LineSpacing;
+  const struct {
+    const char* name;
+    void (*change)();
+  } changes[] = {
+      {"three more verses", [] { LineTexts(1) += "\r\n一二三四五\r\n六七八九十\r\n十九八七六"; }},
+      {"verses twice the size", [] { TextStyles.Entry[2].Size *= 2; }},
+      {"verses hung lower", [] { Sz(kLyricDown) += 900; }},
+      {"lines closer", [] {
+         LineSpacing -= 300;
+         ComputeLineHeights();
+       }},
+  };
+  for (const auto& c : changes) {
+    for (const bool taken : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (taken ? " taken back" : ""));
+      if (!taken) {
+        c.change();
+      } else {
+        LineTexts(1) = lyric;
+        TextStyles.Entry[2] = verse;
+        Sz(kLyricDown) = down;
+        LineSpacing = spacing;
+        ComputeLineHeights();
+      }
+      RedrawScore(0, 0, 0, FirstNoteColumn + 4);
+      const QImage partial = MainPicture.Image().copy();
+      const double moved = YFromRowLine(23, 2);
+      RedrawWholePage();
+      EXPECT_EQ(YFromRowLine(23, 2), moved);
+      if (taken) EXPECT_EQ(moved, plain);
+      else EXPECT_NE(moved, plain);
+      const Difference d = Compare(partial, MainPicture.Image());
+      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    }
+  }
+}
+
 // An edit of one note, as the keyboard-play and MIDI-key entries make it
 // before they redraw the note's columns alone.
 struct NoteEdit {
