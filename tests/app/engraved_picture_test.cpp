@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QTest>
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
+#include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 
 namespace {
@@ -310,6 +314,51 @@ TEST_F(EngravedPictureTest, ANewScoreHangsItsLyricsBelowA3AndAStoredScoreKeepsIt
     ASSERT_EQ(ScoreTitle, "旧曲");
     EXPECT_EQ(Sz(1194), drop);
   }
+}
+
+// A dynamic typed with the text tool under notes down to C4, the text
+// window's font left as it was (a text stored without a size, drawn in its
+// face's default size), in a new score with lyrics: the verse moves down
+// clear of it, and white rows lie between the text's ink and the verse's
+// under it.
+TEST_F(EngravedPictureTest, AVerseHangsClearOfADynamicTypedUnderLowNotes) {
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+  Sz(1188) = 1;  // no tempo mark over the first bar
+  for (int i = 0; i < 4; ++i) Note(FirstNoteColumn + 2 * i, 27 + i % 3, 12);
+  LineTexts(0) = "一闪一闪\r\ngypq";
+  RedrawWholePage();
+  const int column = FirstNoteColumn + 2, row = 33;
+  window->ButtonAction("a76")->trigger();
+  QueueDialogScript([](QDialog& d) {
+    auto* box = d.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "mp");
+    QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  });
+  QTest::mouseClick(window->Page(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>(XFromColumn(column, 0) / 15), static_cast<int>(YFromRowLine(row, 0) / 15)));
+  ASSERT_EQ(Cells(column, row, 0).符号类别, 90);
+
+  // The text's ink alone, and the verse's where the picture with it differs.
+  const QImage withVerses = Drawn().copy();
+  const std::string verses = LineTexts(0);
+  LineTexts(0).clear();
+  const QImage alone = Drawn().copy();
+  LineTexts(0) = verses;
+  const int x0 = static_cast<int>(Px(XFromColumn(column, 0) - 300)), x1 = static_cast<int>(Px(XFromColumn(column, 0) + 600));
+  const int y0 = static_cast<int>(Px(YFromRowLine(31, 0))), y1 = static_cast<int>(Px(YFromRowLine(row + 8, 0)));
+  int textBottom = -1, verseTop = 1 << 30;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      if (Ink(alone, x, y) > 0.25) textBottom = std::max(textBottom, y);
+      else if (Ink(withVerses, x, y) > 0.25) verseTop = std::min(verseTop, y);
+    }
+  ASSERT_GT(textBottom, Px(YFromRowLine(row - 2, 0))) << "no text under the notes";
+  ASSERT_LT(verseTop, 1 << 30) << "no verse under the text";
+  EXPECT_GE(verseTop - textBottom, 2 * ratio);
 }
 
 }  // namespace
