@@ -201,6 +201,7 @@ LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
   const std::string& font = TextStyles.Entry[2].Name;
   if (k.revision == revision && revision != 0 && k.inputs == inputs && k.lyrics == lyrics && k.font == font)
     return k.reach;
+  k.revision = 0;  // kept again only once worked out
   k.reach = WorkOutReach(line);
   k.revision = revision;
   k.inputs = inputs;
@@ -316,6 +317,8 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
   if (first > last) return false;
   const ReachInputs page = PageInputs();
   if (RoomStands(first, last, page)) return false;
+  // Known again only once worked out to the end.
+  g_room.known = false;
   bool changed = false;
   auto give = [&changed](int32_t p, int32_t room) {
     changed = changed || LineRoomAbove(p) != room;
