@@ -298,10 +298,10 @@ std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t col
     TextCell face;
     const bool substituted = SubstitutedTextCell(faceName, face);
     if (em <= 0) {
-      // A text stored without a size is drawn in its face's default size (a
-      // point on a printer, three quarters of one on the window's picture);
-      // in a face the page substitutes its cell has no height, and its lines
-      // stand one on another with their baseline on the row.
+      // A text stored without a size is drawn in its face's default size,
+      // taken here at 20 twips to the point, as a printer draws it; in a face
+      // the page substitutes its cell has no height, and its lines stand one
+      // on another with their baseline on the row.
       const double points = MakeTextFont(faceName, 0, false, false).pointSizeF();
       em = 20.0 * (points > 0 ? points : 12.0);
       if (substituted) return VerseFloor::Placed{column, row, code, y - kTextInkEms * em, y + (kTextInkEms - face.ascentEm) * em};
