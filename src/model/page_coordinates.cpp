@@ -119,10 +119,16 @@ LineX WorkOutLineX(int line) {
 VbArray<int32_t, -1, 2000> LineRoomAbove;
 
 double MiddleLineStep(int p) {
+  // As RowY places them: the top of p's band lies the halves of the two
+  // heights (rounded) below the top of the band above, and each middle line
+  // half its own height (the base spacing's half for the first shown line
+  // where it takes it) below its band's top. A line's extra spacing thus
+  // stands wholly above its middle line.
   const int above = p - 1;
-  const double e = (above == FirstShownPosition() && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
-                                                                                 : Round(H(above) / 2.0);
-  return Round(H(p) / 2.0 + e);
+  const bool base = above == FirstShownPosition() && FirstLineUsesBaseSpacing();
+  const double e = base ? Round(BaseLineSpacing / 2.0) : Round(H(above) / 2.0);
+  const double halfAbove = base ? BaseLineSpacing / 2.0 : H(above) / 2.0;
+  return Round(H(p) / 2.0 + e) + H(p) / 2.0 - halfAbove;
 }
 
 const LineXParts* KeptLineXs = nullptr;

@@ -71,8 +71,8 @@ int ColumnFromX(double x, int line);
 // vertical routine below adds it: the page's y, the bands the pointer hits.
 extern VbArray<int32_t, -1, 2000> LineRoomAbove;
 // The distance from the middle line of display position p - 1 to that of p
-// on the page drawn now, without the room: the halves of their heights (the
-// base spacing's half for the first shown line where it takes it), rounded.
+// on the page drawn now, without the room: about p's own height, as the y of
+// their rows lies (not the mean of the two heights).
 double MiddleLineStep(int p);
 
 // y of a row on display position p.

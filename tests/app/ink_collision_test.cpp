@@ -19,6 +19,7 @@
 #include "ink_collisions.h"
 #include "dialogs/print_score.h"
 #include "engraving/redraw_score.h"
+#include "model/arc_labels.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/new_score.h"
@@ -403,6 +404,47 @@ TEST_F(InkCollisionTest, AMarkPushedAwayFromTheStaffStaysClearOfTheNextLine) {
       if (d.tag.kind == InkKind::kHead) headBottom = d.ink.bottom();
     }
     EXPECT_GT(markTop, headBottom);
+  }
+}
+
+// A slur or tie under a line that has extra spacing, over the high flagged
+// notes of a plain line below it: a line's extra spacing stands above its
+// own middle line, so the line below comes no further down for it, and the
+// room between the two is reckoned from where their rows really lie. On the
+// window, the page the window shows printed, and every page of a print run
+// on A4 and 16K. Rows: the spaced line's extra spacing; its arc's notes
+// (a tie where both rows are one, else a slur bowed down); the high notes of
+// the line below, their value and stem (1: up).
+TEST_F(InkCollisionTest, AnArcUnderASpacedLineStaysClearOfTheFlagsBelow) {
+  const struct {
+    int extra, from, to, high, value, flip;
+  } cases[] = {{1320, 24, 24, 3, 6, 1}, {900, 26, 27, 7, 6, 1}, {1800, 23, 26, 5, 3, 1}, {1200, 27, 25, 11, 6, 0}};
+  for (const auto& k : cases) {
+    const std::string name = "extra " + std::to_string(k.extra) + ", arc rows " + std::to_string(k.from) + "-" +
+                             std::to_string(k.to) + ", high notes " + std::to_string(k.high);
+    SCOPED_TRACE(name);
+    NewScore();
+    Sz(kHideLineLabels) = 1;
+    const bool tie = k.from == k.to;
+    // Line 1 is spaced, between plain lines of high notes.
+    for (int line = 0; line < 3; ++line) {
+      if (line == 1) {
+        LineStyleTable(line).ExtraSpacing = k.extra;
+        LineStyleTable(line).HasSettings = 1;
+        for (int c = 6; c < 46; c += 20) {
+          Note(c, k.from, line, 0, 1).文本串 = WriteArcLabel(tie ? kTieStartMark : kSlurStartMark, 7);
+          Note(c + 14, k.to, line, 0, 1).文本串 =
+              tie ? WriteArcLabel(kTieEndMark, 7, "X") : WriteArcLabel(kSlurEndMark, 7, "S", 0.5, 0.4, -0.5, 0.4);
+        }
+      } else {
+        for (int c = 6; c < 50; c += 3) Note(c, k.high + c % 2, line, 0, k.flip, k.value);
+      }
+      Bar(52, line);
+    }
+    BuildLineMap();
+    ComputeLineHeights();
+    ExpectNoInkCollisionsOnWindowAndPaper(name);
+    AuditPrint(name);
   }
 }
 

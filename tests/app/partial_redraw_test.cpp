@@ -375,8 +375,8 @@ TEST_F(PartialRedrawTest, TheRoomFollowsTheVersesAndTheSettingsAsWellAsTheNotes)
       {"three more verses", [] { LineTexts(1) += "\r\n一二三四五\r\n六七八九十\r\n十九八七六"; }},
       {"verses twice the size", [] { TextStyles.Entry[2].Size *= 2; }},
       {"verses hung lower", [] { Sz(kLyricDown) += 900; }},
-      {"lines closer", [] {
-         LineSpacing -= 300;
+      {"lines further apart", [] {
+         LineSpacing += 600;
          ComputeLineHeights();
        }},
   };
