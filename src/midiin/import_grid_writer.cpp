@@ -617,21 +617,19 @@ void SpaceCrowdedLines() {
     lowest[l] = std::max(lowest[l], at.Row + (down ? kStemRows : kHeadRows));
     highest[l] = std::min(highest[l], at.Row - (stem && !down ? kStemRows : kHeadRows));
   }
-  // Two neighbours stand LineSpacing apart and half of each one's extra
-  // spacing more.
-  int32_t extraBefore = LineStyleTable.Read(0).ExtraSpacing;
+  // A line stands LineSpacing and its own extra spacing below the one
+  // above it: the page puts a line's extra spacing wholly above its middle
+  // line.
   for (int line = 1; line <= last; ++line) {
     LineStyle& style = LineStyleTable(line);
     const auto above = static_cast<size_t>(line - 1), here = static_cast<size_t>(line);
     if (lowest[above] >= kFirstRow && highest[here] <= kLastRow) {
       const int32_t missing = (lowest[above] - highest[here] + kClearRows) * RowSpacing - LineSpacing;
-      const int32_t extra = 2 * missing - extraBefore;
-      if (extra > style.ExtraSpacing) {
-        style.ExtraSpacing = extra;
+      if (missing > style.ExtraSpacing) {
+        style.ExtraSpacing = missing;
         style.HasSettings = 1;
       }
     }
-    extraBefore = style.ExtraSpacing;
   }
 }
 

@@ -17,6 +17,8 @@
 #include "midiin/midi_file_reader.h"
 #include "midiin/midi_import.h"
 #include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/line_map.h"
 #include "model/part_clefs.h"
 #include "model/pitch_tables.h"
 #include "model/score_tables.h"
@@ -103,45 +105,65 @@ TEST_F(MidiImportTest, TwoPartsTakeAlternateLines) {
 }
 
 // A part whose notes reach far below its staff, over a part whose notes
-// reach far above its own, gets room between the two staves: the lowest
-// head of the one and the highest of the other stand at least a stem, a
-// head and a staff space apart (ten rows); parts that keep near their
-// staves keep the plain spacing.
+// reach far above its own, gets room between the two staves: on the page,
+// the lowest head of the one and the highest of the other stand at least a
+// stem, a head and a staff space apart (ten rows); parts that keep near
+// their staves keep the plain spacing. Each case: every part's plain note
+// and the one note that may reach out (a middle part reaching out both
+// ways takes its lowest and highest in turn).
 TEST_F(MidiImportTest, StavesCrowdedByAPartsRangeGetRoom) {
   struct Case {
-    uint8_t lowOfUpper, highOfLower;
+    std::vector<std::vector<uint8_t>> parts;  // plain note, then notes reaching out
     bool spaced;
   };
-  for (const Case& k : {Case{67, 50, false}, Case{67, 67, false}, Case{45, 50, true}, Case{43, 69, true}}) {
-    SCOPED_TRACE(std::to_string(k.lowOfUpper) + " over " + std::to_string(k.highOfLower));
+  const Case cases[] = {{{{76, 67}, {43, 50}}, false},
+                        {{{76, 67}, {43, 67}}, false},
+                        {{{76, 45}, {43, 50}}, true},
+                        {{{76, 43}, {43, 69}}, true},
+                        {{{76, 45}, {74, 96, 45}, {43, 69}}, true}};
+  for (const Case& k : cases) {
+    std::string name;
+    for (const auto& part : k.parts) name += std::to_string(part.back()) + " ";
+    SCOPED_TRACE(name);
     ResetForImport();
-    std::vector<TimedEvent> a, b;
-    for (uint32_t i = 0; i < 8; ++i) {
-      AddNote(a, i * 480, 480, i == 5 ? k.lowOfUpper : 76);
-      AddNote(b, i * 480, 480, i == 5 ? k.highOfLower : 43);
-    }
-    ASSERT_TRUE(ReadMidiData(Text(Cat({Header(1, 2, 480), TrackOf(a), TrackOf(b)}))));
-    ASSERT_EQ(PartClefs(0), kClefTreble);
-    ASSERT_EQ(PartClefs(1), kClefBass);
-    int low = -100, high = 100;
-    for (int r = kFirstRow; r < kBarRow; ++r) {
-      for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) {
-        if (Cells.Contains(c, r, 0) && Cells.Read(c, r, 0).符号类别 == 5) low = std::max(low, r);
-        if (Cells.Contains(c, r, 1) && Cells.Read(c, r, 1).符号类别 == 5) high = std::min(high, r);
+    std::vector<std::vector<TimedEvent>> tracks(k.parts.size());
+    for (size_t t = 0; t < k.parts.size(); ++t)
+      for (uint32_t i = 0; i < 8; ++i) {
+        const std::vector<uint8_t>& part = k.parts[t];
+        const size_t reach = i == 5 ? 1 : i == 2 && part.size() > 2 ? 2 : 0;
+        AddNote(tracks[t], i * 480, 480, part[reach]);
       }
-    }
-    const int32_t e0 = LineStyleTable(0).ExtraSpacing, e1 = LineStyleTable(1).ExtraSpacing;
-    EXPECT_EQ(e0, 0);
+    Bytes file = Header(1, static_cast<int>(tracks.size()), 480);
+    for (const auto& track : tracks) file = Cat({file, TrackOf(track)});
+    ASSERT_TRUE(ReadMidiData(Text(file)));
+    const int lines = static_cast<int>(k.parts.size());
+    std::vector<int> low(static_cast<size_t>(lines), -100), high(static_cast<size_t>(lines), 100);
+    for (int line = 0; line < lines; ++line)
+      for (int r = kFirstRow; r < kBarRow; ++r)
+        for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+          if (Cells.Contains(c, r, line) && Cells.Read(c, r, line).符号类别 == 5) {
+            low[static_cast<size_t>(line)] = std::max(low[static_cast<size_t>(line)], r);
+            high[static_cast<size_t>(line)] = std::min(high[static_cast<size_t>(line)], r);
+          }
+    EXPECT_EQ(LineStyleTable(0).ExtraSpacing, 0);
     if (!k.spaced) {
-      EXPECT_EQ(e1, 0);
+      for (int line = 1; line < lines; ++line) EXPECT_EQ(LineStyleTable(line).ExtraSpacing, 0) << line;
       continue;
     }
-    EXPECT_GT(e1, 0);
-    EXPECT_EQ(LineStyleTable(1).HasSettings, 1);
-    // Line 1 stands LineSpacing and half of each line's extra spacing below
-    // line 0.
-    const double apart = LineSpacing + (e0 + e1) / 2.0 + (high - low) * static_cast<double>(RowSpacing);
-    EXPECT_GE(apart, 10.0 * RowSpacing);
+    // Where the page puts the heads.
+    BuildLineMap();
+    ComputeLineHeights();
+    for (int line = 1; line < lines; ++line) {
+      SCOPED_TRACE(line);
+      const double apart = YFromRowLine(high[static_cast<size_t>(line)], line) -
+                           YFromRowLine(low[static_cast<size_t>(line - 1)], line - 1);
+      EXPECT_GE(apart, 10.0 * RowSpacing);
+      if (LineStyleTable(line).ExtraSpacing > 0) {
+        EXPECT_EQ(LineStyleTable(line).HasSettings, 1);
+        // No more room than it needs.
+        EXPECT_LT(apart, 10.0 * RowSpacing + 7 * RowSpacing);
+      }
+    }
   }
 }
 
