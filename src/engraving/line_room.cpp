@@ -242,7 +242,7 @@ struct KeptRoom {
   bool known = false;
   int32_t first = 0, last = -1;
   ReachInputs page;
-  std::array<double, 5> spacing{};
+  std::array<double, 6> spacing{};
   uint64_t cells = 0, styles = 0;
   std::string font;
   std::vector<int32_t> lines, room;
@@ -251,10 +251,11 @@ struct KeptRoom {
 };
 KeptRoom g_room;
 
-// The spacing the steps between the lines' middles are worked out from.
-std::array<double, 5> SpacingInputs() {
+// The spacing the steps between the lines' middles are worked out from,
+// and the score's last line, past which lines take no room.
+std::array<double, 6> SpacingInputs() {
   return {static_cast<double>(LineSpacing), static_cast<double>(BaseLineSpacing), Sz(kFirstShown),
-          CurrentPassSurface().paper ? 1.0 : 0.0, static_cast<double>(LaterPageFlag)};
+          CurrentPassSurface().paper ? 1.0 : 0.0, static_cast<double>(LaterPageFlag), Sz(kLastLineIndex)};
 }
 
 // The latest revision of the cells of the lines shown at first .. last.
@@ -326,7 +327,15 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
   };
   give(first, 0);
   LineInkReach above = InkReachOfLine(LineMap(first), page);
+  // The empty lines past the score's last one, which a view scrolled to its
+  // end shows, have no height of their own and stand where the last line
+  // stands: no room moves them out under it.
+  const int32_t lastLine = vb::CLng(Sz(kLastLineIndex));
   for (int32_t p = first + 1; p <= last; ++p) {
+    if (LineMap(p) > lastLine) {
+      give(p, 0);
+      continue;
+    }
     const LineInkReach here = InkReachOfLine(LineMap(p), page);
     const double missing = above.bottom + kLineInkGap - (MiddleLineStep(p) + here.top);
     give(p, missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "dialog_controls.h"
+#include "drawn_ink.h"
 #include "editor_fixture.h"
 #include "ink_collisions.h"
 #include "import_dialog_answer.h"
@@ -28,6 +30,12 @@
 #include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
+#include "engraving/redraw_score.h"
+#include "model/line_map.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
 
 namespace {
 
@@ -159,6 +167,45 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
   }
   std::printf("%zu files: notes in %zu, back %zu, merged %zu; %zu pages printed, %zu collisions, all known\n",
               files.size(), all.in, all.back, all.merged, all.pages, all.collisions);
+}
+
+// A view scrolled to the end of an imported score shows, after its last
+// line, the empty lines past the score's end: they have no height of their
+// own and stand where the last line stands, so the window shows no stray
+// staff under it, however much room the lines above it took.
+TEST_F(MidiCorpusWindowTest, NoStrayStaffUnderTheLastLine) {
+  MainWindow& w = Start();
+  Boxes().answers.push_back(kNo);
+  Dialogs().answers.push_back(kCorpus + "/musescore/Reunion.mid");
+  auto done = std::make_shared<bool>(false);
+  bool seen = false;
+  AnswerImportDialog({}, &seen, done);
+  w.MenuAction("调入MIDI")->trigger();
+  *done = true;
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  const int last = static_cast<int>(Sz(kLastLineIndex));
+  RecordingSurface window(15.0);
+  Surface* const saved = MainSurface;
+  MainSurface = &window;
+  for (const int first : {last - 4, last - 1}) {
+    SCOPED_TRACE("first shown " + std::to_string(first));
+    Sz(kFirstShown) = static_cast<Single>(first);
+    window.ops.clear();
+    RedrawWholePage();
+    std::set<long> lastStaff;
+    std::vector<std::pair<int, long>> past;
+    for (const Drawn& d : WhatWasDrawn(window)) {
+      if (d.tag.kind != InkKind::kStaffLine) continue;
+      const long y = std::lround(d.ink.center().y());
+      if (LineMap(d.tag.shown) == last) lastStaff.insert(y);
+      if (LineMap(d.tag.shown) > last) past.emplace_back(d.tag.shown, y);
+    }
+    ASSERT_EQ(lastStaff.size(), 5u);
+    EXPECT_FALSE(past.empty());
+    for (const auto& [shown, y] : past) EXPECT_TRUE(lastStaff.count(y)) << "a staff line of @" << shown << " at y " << y;
+  }
+  MainSurface = saved;
 }
 
 }  // namespace
