@@ -270,9 +270,13 @@ struct VerseFloor {
 constexpr double kTextInkEms = 1.2;
 constexpr double kTextCellEms = 1.5;
 
+// A volta bracket's line lies this far above its row, with its pen, and its
+// hooks end this far below it, with their pen (twips).
+constexpr double kVoltaLineAbove = 65, kVoltaHookBelow = 55;
+
 // What the cell at `row` puts on the page at a height of its own, or
 // nothing: a free text, an octave sign, the sign or end of an octave line
-// below the notes, a hairpin's start or end.
+// below the notes, a volta bracket's or a hairpin's start or end.
 std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t column, int32_t row, int32_t shown) {
   const int code = cell.符号类别;
   const double y = YFromRowLine(row, shown);
@@ -318,7 +322,19 @@ std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t col
     if (ink.isEmpty()) return std::nullopt;
     return VerseFloor::Placed{column, row, code, ink.top(), ink.bottom()};
   }
-  if (((code == 127 || code == 129) && !OctaveLineRunsAbove(row)) || (code >= 36 && code <= 39))
+  if (code == 34) {
+    // A volta bracket's start: its line stands above its row, its hooks
+    // reach below it, and its text starts under the line (in the text font
+    // at 8 points).
+    double bottom = y + kVoltaHookBelow;
+    if (!cell.文本串.empty()) {
+      TextCell face;
+      const double em = 20.0 * 8 * Zoom;
+      bottom = std::max(bottom, y - 40 + (SubstitutedTextCell(TextFont, face) ? kTextInkEms : kTextCellEms) * em);
+    }
+    return VerseFloor::Placed{column, row, code, y - kVoltaLineAbove, bottom};
+  }
+  if (((code == 127 || code == 129) && !OctaveLineRunsAbove(row)) || (code >= 35 && code <= 39))
     return VerseFloor::Placed{column, row, code, y, y};
   return std::nullopt;
 }
@@ -378,7 +394,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     if (at.Row > kBottomPitchRow) continue;
     // (What a column without a count holds is passed over as the floor
     // settles.)
-    if (code >= 36 && (code <= 39 || code == 90 || code == 127 || code == 129 || code == 135 || code == 137)) {
+    if (code >= 34 && (code <= 39 || code == 90 || code == 127 || code == 129 || code == 135 || code == 137)) {
       if (std::optional<VerseFloor::Placed> p = PlacedBelow(at.Cell, column, at.Row, f.shown))
         if (p->top + p->bottom > 2 * middle) f.placed.push_back(*p);
       continue;
@@ -397,9 +413,10 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
 }
 
 // The ink (top, bottom) of what the floor's placed cells draw: an octave
-// line's sign or end where the notes under the line put it, a hairpin's two
-// strokes from its start's row to its end's (the start the last of its kind
-// before it, as the pass pairs them).
+// line's sign or end where the notes under the line put it, a volta
+// bracket's line and hooks and a hairpin's two strokes from its start's row
+// to its end's (the start the last of its kind before it, as the pass pairs
+// them).
 std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
   std::sort(f.placed.begin(), f.placed.end(), [](const VerseFloor::Placed& a, const VerseFloor::Placed& b) {
     return a.column != b.column ? a.column < b.column : a.row < b.row;
@@ -413,10 +430,17 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
   constexpr double kPen = 15;  // half a dotted line's or a hairpin's stroke, and more
   std::vector<std::pair<double, double>> ink;
   std::optional<std::pair<int32_t, int32_t>> opened[2];  // column and row of the last 36 and 38
+  std::optional<int32_t> volta;                           // the row of the last 34
   for (const VerseFloor::Placed& p : f.placed) {
     if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
-    if (p.code == 90 || p.code == 135 || p.code == 137) {
+    if (p.code == 90 || p.code == 135 || p.code == 137 || p.code == 34) {
       ink.emplace_back(p.top, p.bottom);
+      if (p.code == 34) volta = p.row;
+    } else if (p.code == 35) {
+      if (!volta) continue;
+      const double y1 = YFromRowLine(*volta, f.shown), y2 = YFromRowLine(p.row, f.shown);
+      ink.emplace_back(std::min(y1, y2) - kVoltaLineAbove, std::max(y1, y2) + kVoltaHookBelow);
+      volta.reset();
     } else if (p.code == 127 || p.code == 129) {
       int32_t first = p.column, last = p.column;
       OctaveLineSpan(p.column, p.row, line, first, last);

@@ -359,16 +359,16 @@ TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
 // or without an mf under the lowest note; a new score's verses under low
 // notes with what a user puts below them (a dynamic typed with the text
 // tool, an octave line below the notes drawn with its two tools, a hairpin
-// drawn with its tool) or with an octave sign of a stored score: its
-// characters move down clear of every head, ledger line, mark, text, line
-// and the staff (a pixel of white at least), their text cells' tops no more
-// than two pixels below the lowest of them, and the second verse keeps its
-// distance below the first. Where the verse is already clear (a drop of 120
+// drawn with its tool) or with an octave sign or a volta bracket of a stored
+// score: its characters move down clear of every head, ledger line, mark,
+// text, line and the staff (a pixel of white at least), their text cells'
+// tops no more than two pixels below the lowest of them, and the second
+// verse keeps its distance below the first. Where the verse is already clear (a drop of 120
 // twips under notes high on the staff, a new score's drop under A3, or over
 // an octave line under notes high on the staff), it stays where the score
 // puts it.
 TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
-  enum Below { kNothing, kMf, kTypedDynamic, kOctaveLine, kOctaveSign, kHairpin };
+  enum Below { kNothing, kMf, kTypedDynamic, kOctaveLine, kOctaveSign, kHairpin, kVolta };
   struct Case {
     const char* name;
     float drop;
@@ -388,6 +388,7 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
       {"a new score's drop, an octave line under notes high on the staff", 330, {19, 20, 21}, kOctaveLine, false},
       {"a new score's drop, a stored octave sign under notes down to C4", 330, {27, 28, 29}, kOctaveSign, true},
       {"a new score's drop, a hairpin under notes down to C4", 330, {27, 28, 29}, kHairpin, true},
+      {"a new score's drop, a stored volta bracket under notes down to C4", 330, {27, 28, 29}, kVolta, true},
   };
   MainWindow* w = EditorWindow();
   ASSERT_NE(w, nullptr);
@@ -442,6 +443,10 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
         click(FirstNoteColumn, under);
         click(FirstNoteColumn + 5, under + 1);
         ASSERT_EQ(Cells(FirstNoteColumn + 5, under + 1, 0).符号类别, 37);
+        break;
+      case kVolta:
+        Put(FirstNoteColumn, under + 1, 0, 34);
+        Put(FirstNoteColumn + 5, under + 1, 0, 35);
         break;
     }
     const std::vector<Drawn> all = Draw();
