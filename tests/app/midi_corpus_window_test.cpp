@@ -126,6 +126,21 @@ void ExpectEveryPitchBack(const CsvFile& in, const CsvFile& out, Figures& f) {
 
 class MidiCorpusWindowTest : public EditorTest {};
 
+// Imports the file at `path` through "调入MIDI", the save question of the
+// score before answered No and the import's own dialog with its defaults.
+void ImportThroughTheMenu(MainWindow& w, const std::string& path) {
+  Boxes().answers.push_back(kNo);
+  Boxes().shown.clear();
+  Dialogs().answers.push_back(path);
+  auto done = std::make_shared<bool>(false);
+  bool seen = false;
+  AnswerImportDialog({}, &seen, done);
+  w.MenuAction("调入MIDI")->trigger();
+  *done = true;
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+}
+
 TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
   MainWindow& w = Start();
   const std::vector<std::string> files = CorpusFiles();
@@ -136,17 +151,8 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
   for (const std::string& name : files) {
     SCOPED_TRACE(name);
     const std::string path = kCorpus + "/" + name;
-    // The import: the save question of the score before answered No.
-    Boxes().answers.push_back(kNo);
-    Boxes().shown.clear();
-    Dialogs().answers.push_back(path);
-    auto done = std::make_shared<bool>(false);
-    bool seen = false;
-    AnswerImportDialog({}, &seen, done);
-    w.MenuAction("调入MIDI")->trigger();
-    *done = true;
-    QApplication::processEvents();
-    ASSERT_TRUE(seen);
+    ImportThroughTheMenu(w, path);
+    if (HasFatalFailure()) return;
     // The export.
     std::string target = name;
     std::replace(target.begin(), target.end(), '/', '_');
@@ -175,15 +181,8 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
 // staff under it, however much room the lines above it took.
 TEST_F(MidiCorpusWindowTest, NoStrayStaffUnderTheLastLine) {
   MainWindow& w = Start();
-  Boxes().answers.push_back(kNo);
-  Dialogs().answers.push_back(kCorpus + "/musescore/Reunion.mid");
-  auto done = std::make_shared<bool>(false);
-  bool seen = false;
-  AnswerImportDialog({}, &seen, done);
-  w.MenuAction("调入MIDI")->trigger();
-  *done = true;
-  QApplication::processEvents();
-  ASSERT_TRUE(seen);
+  ImportThroughTheMenu(w, kCorpus + "/musescore/Reunion.mid");
+  if (HasFatalFailure()) return;
   const int last = static_cast<int>(Sz(kLastLineIndex));
   RecordingSurface window(15.0);
   Surface* const saved = MainSurface;
