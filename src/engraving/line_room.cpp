@@ -76,12 +76,14 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
 // Half the thickest stroke of a slur (its middle on paper), twips.
 constexpr double kSlurHalfPen = 20;
 
-// Widens `reach` by the slur the pass draws from (x1, y1) to (x2, y2)
-// (columns and rows) with the curve numbers given.
-void AddSlur(float x1, float y1, float x2, float y2, int32_t position, double middle, float a1, float r1, float a2,
-             float r2, LineInkReach& reach) {
+// Widens `reach` by the slur the pass draws on `line` from (x1, y1) to
+// (x2, y2) (columns and rows) with the curve numbers given: its ends at the
+// line's own x (its curve rises with the distance between them), their y on
+// the position measured on.
+void AddSlur(int32_t line, float x1, float y1, float x2, float y2, int32_t position, double middle, float a1,
+             float r1, float a2, float r2, LineInkReach& reach) {
   const std::array<BezierPoint, 4> kept = BezierPoints;
-  if (PlaceBezierArc(x1, y1, x2, y2, position, a1, r1, a2, r2)) {
+  if (PlaceBezierArc(x1, y1, x2, y2, position, a1, r1, a2, r2, line)) {
     const BezierPoint* p = BezierPoints.data();
     for (int i = 0; i <= 16; ++i) {
       const double t = i / 16.0, u = 1 - t;
@@ -117,7 +119,7 @@ void AddArcs(int32_t line, int32_t position, double middle, LineInkReach& reach)
       if (k == open.rend()) {
         if (label.mark == kSlurEndMark) {
           float from = FirstNoteColumn - 0.9f, to = c;
-          AddSlur(from, r - 4.0f, to, r, position, middle, 6.06f, 0.37f, 0.5f, 0.35f, reach);
+          AddSlur(line, from, r - 4.0f, to, r, position, middle, 6.06f, 0.37f, 0.5f, 0.35f, reach);
         }
         return;
       }
@@ -128,7 +130,7 @@ void AddArcs(int32_t line, int32_t position, double middle, LineInkReach& reach)
       }
       if (label.mark == kSlurEndMark) {
         float to = c;
-        AddSlur(c0, r0, to, r, position, middle, static_cast<float>(label.a1), static_cast<float>(label.r1),
+        AddSlur(line, c0, r0, to, r, position, middle, static_cast<float>(label.a1), static_cast<float>(label.r1),
                 static_cast<float>(label.a2), static_cast<float>(label.r2), reach);
       } else {
         // The arc's ends half a staff space over what lies under it, its rise
@@ -143,7 +145,7 @@ void AddArcs(int32_t line, int32_t position, double middle, LineInkReach& reach)
   for (const Start& s : open) {
     if (s.tie) continue;
     float from = static_cast<float>(s.column), to = static_cast<float>(ColumnsPerRow + 1);
-    AddSlur(from, static_cast<float>(s.row), to, static_cast<float>(s.row - 7), position, middle, 5.95f, 0.38f,
+    AddSlur(line, from, static_cast<float>(s.row), to, static_cast<float>(s.row - 7), position, middle, 5.95f, 0.38f,
             0.33f, 0.38f, reach);
   }
 }

@@ -88,12 +88,12 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
 }
 
 bool PlaceBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1, float a2,
-                    float r2) {
+                    float r2, int xLine) {
   if (Sz(kTidyArcEnds) == 1) {
     x1 += 1;
     x2 -= 1;
   }
-  const int line = LineMap(displayPosition);
+  const int line = xLine >= 0 ? xLine : LineMap(displayPosition);
   const int32_t X1 = Px(XFromColumnPosDraw(x1, line));
   const int32_t X2 = Px(XFromColumnPosDraw(x2, line));
   const int32_t Y1 = Px(YFromRowLine(y1, displayPosition));

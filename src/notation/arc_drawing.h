@@ -38,9 +38,10 @@ int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition,
 
 // What the curve path draws, without drawing it: BezierPoints set to the
 // curve's four points; false (and nothing set) when the two ends share a
-// pixel column.
+// pixel column. The ends' x are those of grid line xLine (by default the
+// line shown at displayPosition), their y those of displayPosition.
 bool PlaceBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1, float a2,
-                    float r2);
+                    float r2, int xLine = -1);
 
 // Strokes the four points of BezierPoints as a curve on the window, or on
 // the output while printing (thicker in the middle than at its ends).

@@ -18,6 +18,7 @@
 #include "editor_fixture.h"
 #include "ink_collisions.h"
 #include "dialogs/print_score.h"
+#include "engraving/line_room.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
 #include "model/layout_values.h"
@@ -445,6 +446,34 @@ TEST_F(InkCollisionTest, AnArcUnderASpacedLineStaysClearOfTheFlagsBelow) {
     ComputeLineHeights();
     ExpectNoInkCollisionsOnWindowAndPaper(name);
     AuditPrint(name);
+  }
+}
+
+// A slur rises with the distance between its ends, and a line's room is
+// worked out from its slurs where the line stands: on a page whose first
+// system is indented (its columns narrower), the slur over a later line
+// reaches as high whichever line the page shows first, the indented one or
+// one after it, and higher than the line's staff.
+TEST_F(InkCollisionTest, ASlursReachIsWorkedOutOnItsOwnLine) {
+  for (int indent : {0, 120}) {
+    std::vector<double> tops;
+    for (int first : {1, 0}) {
+      SCOPED_TRACE("indent " + std::to_string(indent) + ", first shown " + std::to_string(first));
+      NewScore();
+      FirstLineIndent = indent;
+      for (int line = 0; line < 4; ++line) {
+        for (int c = 6; c < 50; c += 2) Note(c, 27, line);
+        Cells(6, 27, line).文本串 = WriteArcLabel(kSlurStartMark, line + 1, "U", 6.06, 0.37, 0.5, 0.35);
+        Cells(48, 27, line).文本串 = WriteArcLabel(kSlurEndMark, line + 1, "U", 6.06, 0.37, 0.5, 0.35);
+        Bar(52, line);
+      }
+      BuildLineMap();
+      ComputeLineHeights();
+      Sz(kFirstShown) = static_cast<Single>(first);
+      tops.push_back(InkReachOfLine(2).top);
+      EXPECT_LT(tops.back(), YFromRowLine(19, first) - YFromRowLine(23, first));
+    }
+    EXPECT_EQ(tops[0], tops[1]) << "indent " << indent;
   }
 }
 
