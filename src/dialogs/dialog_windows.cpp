@@ -68,6 +68,19 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The text box breaks its lines with a line feed; a text keeps the carriage
+// return and line feed that stored texts break their lines with.
+std::string TextOfBox(const QPlainTextEdit& box) {
+  QString text = box.toPlainText();
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return text.toStdString();
+}
+QString BoxText(const std::string& text) {
+  QString shown = Q(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
 // A clef on a short five-line staff, from the music glyph table.
 QIcon ClefPicture(int clef) {
   QPixmap picture(44, 60);
@@ -470,7 +483,7 @@ void BuildTextWindow() {
   row->addWidget(ok);
   layout->addLayout(row);
   QObject::connect(text, &QPlainTextEdit::textChanged, &d,
-                   [text] { Form10::Text1 = text->toPlainText().toStdString(); });
+                   [text] { Form10::Text1 = TextOfBox(*text); });
   QObject::connect(font, &QPushButton::clicked, &d, [] { ChooseTextFont(); });
   QObject::connect(ok, &QPushButton::clicked, &d, [] {
     Form10::Accepted = true;
@@ -610,7 +623,7 @@ std::string ShowTextInputDialog(int x, int y) {
   const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   TextWindow->move(origin.x() + x / 15, origin.y() + y / 15);
   auto* box = TextWindow->findChild<QPlainTextEdit*>("Text1");
-  if (box->toPlainText().toStdString() != Form10::Text1) box->setPlainText(Q(Form10::Text1));
+  if (TextOfBox(*box) != Form10::Text1) box->setPlainText(BoxText(Form10::Text1));
   RunModal(*TextWindow);
   return Form10::TextCellText(TextFont);
 }

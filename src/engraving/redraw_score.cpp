@@ -294,23 +294,13 @@ std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t col
     }
     double size = 0;
     if (!vb::ParseNumber(vb::Trim(std::string(fields[4])), size)) return std::nullopt;
-    double em = 20.0 * vb::RoundHalfEven(size * Zoom);
+    // A text stored without a size is drawn at the size of an unsized font.
+    const double em = 20.0 * DrawnTextPoints(vb::RoundHalfEven(size * Zoom));
     // At most 11 lines that end in a break, and the last where no more.
     const auto breaks = std::count(fields[0].begin(), fields[0].end(), '\r');
     const double lines = static_cast<double>(std::min<std::ptrdiff_t>(breaks, 11) + (breaks <= 11 ? 1 : 0));
-    const std::string faceName(fields[1]);
     TextCell face;
-    const bool substituted = SubstitutedTextCell(faceName, face);
-    if (em <= 0) {
-      // A text stored without a size is drawn in its face's default size,
-      // taken here at 20 twips to the point, as a printer draws it; in a face
-      // the page substitutes its cell has no height, and its lines stand one
-      // on another with their baseline on the row.
-      const double points = MakeTextFont(faceName, 0, false, false).pointSizeF();
-      em = 20.0 * (points > 0 ? points : 12.0);
-      if (substituted) return VerseFloor::Placed{column, row, code, y - kTextInkEms * em, y + (kTextInkEms - face.ascentEm) * em};
-    }
-    if (substituted) {
+    if (SubstitutedTextCell(std::string(fields[1]), face)) {
       const double top = y - em / 2;
       return VerseFloor::Placed{column, row, code, top, top + (lines - 1) * em + kTextInkEms * em};
     }

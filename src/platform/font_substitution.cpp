@@ -20,7 +20,7 @@ bool SubstitutedTextCell(const std::string& faceName, TextCell& cell) {
 
 QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic) {
   QFont font(QString::fromStdString(SubstituteFontFamily(faceName)));
-  if (sizePoints > 0) font.setPointSizeF(sizePoints);
+  font.setPointSizeF(DrawnTextPoints(sizePoints));
   font.setBold(bold);
   font.setItalic(italic);
   return font;

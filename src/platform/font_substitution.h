@@ -22,6 +22,13 @@ struct TextCell {
 };
 bool SubstitutedTextCell(const std::string& faceName, TextCell& cell);
 
+// A text font without a size of its own (a size of 0 or less, as a text typed
+// before any font was chosen keeps) is drawn at this size in points, in the
+// page's units, on every surface alike.
+constexpr double kUnsizedTextPoints = 12;
+// The size in points that a text font of `sizePoints` is drawn at.
+inline double DrawnTextPoints(double sizePoints) { return sizePoints > 0 ? sizePoints : kUnsizedTextPoints; }
+
 // A font for drawing text in a stored face name at a size in points.
 QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic);
 

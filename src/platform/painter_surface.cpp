@@ -66,7 +66,7 @@ KeptFont& DeviceFontEntry(const std::string& name, double size, bool bold, bool 
     kept.pop_front();
   }
   kept.push_back(
-      {name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, size * dpi / deviceDpi, bold, italic), {}});
+      {name, size, dpi, deviceDpi, bold, italic, MakeTextFont(name, DrawnTextPoints(size) * dpi / deviceDpi, bold, italic), {}});
   return *(last = &kept.back());
 }
 
@@ -165,7 +165,7 @@ double TextAdvance(const Surface& s, const std::string& text, double dpi) {
 // baseline: the cell of a substituted face, else the font's own ascent.
 double CellAscentPixels(const std::string& font, double size, double dpi, const QFontMetricsF& m) {
   TextCell cell;
-  return SubstitutedTextCell(font, cell) ? cell.ascentEm * size * dpi / 72.0 : m.ascent();
+  return SubstitutedTextCell(font, cell) ? cell.ascentEm * DrawnTextPoints(size) * dpi / 72.0 : m.ascent();
 }
 
 // A music glyph rendered once for a device scale, a position within a pixel
@@ -275,7 +275,7 @@ double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) 
   (void)text;  // one height for every text of a font
   if (int f = MusicFontNumber(s.FontName)) return MusicFontHeight(f, s.FontSize) * 20.0;
   TextCell cell;
-  if (SubstitutedTextCell(s.FontName, cell)) return cell.heightEm * s.FontSize * 20.0;
+  if (SubstitutedTextCell(s.FontName, cell)) return cell.heightEm * DrawnTextPoints(s.FontSize) * 20.0;
   return Metrics(s, dpi).height() * 1440.0 / dpi;
 }
 
@@ -285,7 +285,7 @@ double MeasureCharWidthPixels(const Surface& s, int code, double dpi) {
     // A control code has no glyph; it measures as the font's default
     // character: the half-width cell of the substituted faces, else a space.
     TextCell cell;
-    if (SubstitutedTextCell(s.FontName, cell)) return 0.5 * s.FontSize * dpi / 72.0;
+    if (SubstitutedTextCell(s.FontName, cell)) return 0.5 * DrawnTextPoints(s.FontSize) * dpi / 72.0;
     return Metrics(s, dpi).horizontalAdvance(QChar(u' '));
   }
   return Metrics(s, dpi).horizontalAdvance(QChar(static_cast<char16_t>(code & 0xFFFF)));
@@ -308,7 +308,7 @@ QRectF MeasureTextInk(const Surface& s, const std::string& text, double dpi) {
   constexpr int kLarge = 1000;
   QFont font = MakeTextFont(s.FontName, 0, s.FontBold, s.FontItalic);
   font.setPixelSize(kLarge);
-  const double k = s.FontSize * dpi / 72.0 / kLarge;  // device pixels per large pixel
+  const double k = DrawnTextPoints(s.FontSize) * dpi / 72.0 / kLarge;  // device pixels per large pixel
   QFontMetricsF large(font);
   TextCell cell;
   const double ascent = SubstitutedTextCell(s.FontName, cell) ? cell.ascentEm * kLarge : large.ascent();
@@ -409,7 +409,7 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
       ink.setLeft(px + TextScaleX * (ink.left() - px));
       ink.setRight(px + TextScaleX * (ink.right() - px));
     }
-    const double room = 0.5 * size * dpi / 72.0 + 2;
+    const double room = 0.5 * DrawnTextPoints(size) * dpi / 72.0 + 2;
     NoteDrawn(ink.normalized().adjusted(-room, -room, room, room));
     for (qsizetype i = 0; i < shaped.runs.size(); ++i) {
       const QGlyphRun& run = shaped.runs[i];
@@ -439,7 +439,7 @@ void PainterSurface::DrawGlyphs(QPainter& p, const QGlyphRun& run, uint64_t id, 
 
 bool PainterSurface::TextOutsideClip(double px, double py, double widthPixels) const {
   // A text's ink stays within an em of its cell on every side.
-  const double em = FontSize * Dpi() / 72.0;
+  const double em = (MusicFontNumber(FontName) ? FontSize : DrawnTextPoints(FontSize)) * Dpi() / 72.0;
   return OutsideClip(QRectF(px - em, py - em, widthPixels + 2 * em, 3 * em));
 }
 

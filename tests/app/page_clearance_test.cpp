@@ -24,10 +24,12 @@
 
 #include "drawn_ink.h"
 #include "editor_fixture.h"
+#include "ink_collisions.h"
 #include "scripted_dialogs.h"
 #include "dialogs/line_dialogs.h"
 #include "mainwindow/main_window.h"
 #include "engraving/redraw_score.h"
+#include "engraving/text_marks.h"
 #include "model/arc_labels.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -482,6 +484,67 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
     if (c.moves) EXPECT_LE(*first - lowestInk, 2 * kPixel);
     else EXPECT_DOUBLE_EQ(*first, placedAt);
     EXPECT_GE(*second - *first, Sz(1201)) << "the second verse keeps its distance";
+  }
+}
+
+// A text of two lines typed with the text tool under notes down to C4, over
+// a verse: its lines stand one under the other, a line's height of the size
+// it is drawn at apart (a text typed while the text window's font was never
+// chosen keeps no size, and is drawn at 12 points), and the page's audit
+// finds nothing drawn over anything else, the verse under the text included.
+TEST_P(PageClearanceTest, LinesOfATypedTextStandOneUnderAnother) {
+  struct Case {
+    const char* name;
+    std::string font;
+    float size;           // as the text window's font dialog left it
+    double drawnPoints;   // the size the text is drawn at
+  } const cases[] = {
+      {"the font never chosen", "", 0, 12},
+      {"宋体 at 12 points", "宋体", 12, 12},
+      {"黑体 at 16 points", "黑体", 16, 16},
+  };
+  MainWindow* w = EditorWindow();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 1000);
+  const int column = FirstNoteColumn + 4, row = 33;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshScore();
+    Sz(1188) = 1;  // no tempo mark over the first bar
+    LineTexts(0) = "一闪一闪";
+    for (int i = 0; i < 3; ++i) Note(FirstNoteColumn + 2 + 2 * i, 27 + i, 12, 0);
+    RedrawWholePage();
+    Form10::Text1.clear();
+    Form10::FontName = c.font;
+    Form10::FontSize = c.size;
+    w->ButtonAction("a76")->trigger();
+    QueueDialogScript([](QDialog& d) {
+      auto* box = d.findChild<QPlainTextEdit*>("Text1");
+      ASSERT_NE(box, nullptr);
+      box->setFocus();
+      QTest::keyClicks(box, "mp");
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::keyClicks(box, "cresc.");
+      QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->Page(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(ColumnX(column) / 15), static_cast<int>(RowY(row) / 15)));
+    ASSERT_EQ(Cells(column, row, 0).符号类别, 90);
+    ASSERT_EQ(FreeTextShown(Cells(column, row, 0).文本串), "mp\r\ncresc.");
+
+    const std::vector<Drawn> all = Draw();
+    std::vector<Drawn> lines;
+    for (const Drawn& d : all)
+      if (d.tag.kind == InkKind::kText && d.tag.column == column && d.tag.row == row) lines.push_back(d);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "mp");
+    EXPECT_EQ(lines[1].text, "cresc.");
+    ASSERT_FALSE(lines[0].ink.isEmpty());
+    ASSERT_FALSE(lines[1].ink.isEmpty());
+    EXPECT_GT(lines[1].ink.top(), lines[0].ink.bottom()) << "the second line under the first";
+    EXPECT_NEAR(lines[1].at.y() - lines[0].at.y(), 20 * c.drawnPoints, kPixel) << "a line's height apart";
+    const std::vector<InkCollision> found = FindInkCollisions(Printing() ? paper : window);
+    EXPECT_TRUE(found.empty()) << DescribeInkCollisions(found);
   }
 }
 

@@ -127,6 +127,10 @@ std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
       d.op = k;
       d.white = (op.color & 0xFFFFFF) == 0xFFFFFF;
       if (d.line && !d.box && op.x != op.x2 && op.y != op.y2) d.path = {QPointF(op.x, op.y), QPointF(op.x2, op.y2)};
+      if ((op.kind == "Print" || op.kind == "TextOut") && !IsMusicFont(op.font)) {
+        d.printed = true;
+        d.at = QPointF(op.x, op.y);
+      }
     }
   }
   return all;

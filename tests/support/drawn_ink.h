@@ -31,6 +31,8 @@ struct Drawn {
   InkTag tag;            // what the item belongs to, as the page pass named it
   size_t op = 0;         // the operation of the surface that drew it
   bool white = false;    // drawn in white (it clears, it is no ink)
+  bool printed = false;  // a text printed in a text font, starting at `at` (twips)
+  QPointF at;
 };
 
 Drawn MusicGlyphAt(const std::string& font, int code, double size, double x, double y);

@@ -13,6 +13,8 @@
 //  - the system start line and its brace or bracket;
 //  - a beat group's time line and its digits' underlines at one height;
 //  - the ledger lines of neighbouring notes at one height, which join.
+// The lines of one text, printed from one place across, are items of their
+// own: lines printed over each other collide.
 // Marks that only help editing (line labels, frames) are no part of a page.
 //
 // Use, on a recording surface a page was drawn on:
