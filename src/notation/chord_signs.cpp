@@ -273,3 +273,19 @@ double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t posit
     if (s.row == row) return x + s.anchorX;
   return x - 2.0 * RowSpacing;
 }
+
+double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position) {
+  double bottom = -1e18;
+  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
+  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  if (first > last) return bottom;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const double y = YFromRowLine(at.Row, position);
+    if (const int glyph = AccidentalGlyph(at.Cell.升降记号))
+      bottom = std::max(bottom, GlyphInk(glyph, SignPoints(), 0, y).bottom());
+    if (const NoteDotPlaces dots = StaffNoteDots(at.Column, at.Row, line); dots.count > 0)
+      bottom = std::max(bottom, GlyphInk(kDotGlyph, 20 * Zoom, 0, y + dots.dy).bottom());
+  }
+  return bottom;
+}

@@ -29,3 +29,9 @@ class ChordShiftsKept {
 // cell on the pass surface, the chord's move included; the glyph of the
 // sign is drawn centred there. Only for a cell with an accidental.
 double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position);
+
+// The lowest ink (twips) of the accidentals and dots of the staff notes of
+// columns first..last of the line (those the pass draws), at the size the
+// window draws the signs, which the page's smaller signs stay within; far
+// above the page for none.
+double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position);

@@ -1,12 +1,14 @@
 #include "notation/octave_lines.h"
 
 #include "platform/surfaces.h"
+#include "platform/ink_tag.h"
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/arc_pairing.h"
+#include "notation/chord_signs.h"
 
 #include <algorithm>
 
@@ -68,11 +70,14 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   int32_t first = column, last = column;
   OctaveLineSpan(column, row, line, first, last);
   // The sign and the line stand clear of the notes under the whole line, the
-  // end's hook clear of the notes of its column.
+  // end's hook clear of the notes of its column; below the notes, of their
+  // accidentals and dots as well, which may reach lower than their heads.
   if (RunsAbove(row))
     return std::min({y, NotesTop(first, last, line, position) - kClear - kSignHalf,
                      NotesTop(last, last, line, position) - kClear - kHook});
-  return OctaveLineBelowY(y, NotesBottom(first, last, line, position), NotesBottom(last, last, line, position));
+  return OctaveLineBelowY(
+      y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last, line, position)),
+      std::max(NotesBottom(last, last, line, position), SignsAndDotsBottom(last, last, line, position)));
 }
 
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
@@ -87,5 +92,10 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   const int32_t pos = VbArray<int32_t, -1, 1999>::InRange(line) ? LineMapInverse(line) : 0;
   const double y = OctaveLineY(column, row, line, pos);
   const double x1 = XFromColumn(column + 1, line), x2 = XFromColumn(e, line);
+  // The line is named as a span from its sign to its end, whose hook it
+  // joins; the sign drawn after it keeps the cell's own name.
+  const InkTag sign = InkOwner;
+  InkOwner.column2 = e;
   if (Surface* s = CurrentPassSurface().surface) DottedLine(*s, x1, x2, y);
+  InkOwner = sign;
 }

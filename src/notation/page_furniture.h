@@ -20,7 +20,8 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position);
 // The same for a line that runs below the notes (any row but the one above
 // them), from its row's height and the lowest ink of the notes under the
-// whole line and under its end's column; and the columns of its sign and
+// whole line and under its end's column (their accidentals and dots
+// included); and the columns of its sign and
 // its end (the cell's own where the row holds no other octave sign).
 double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom);
 void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);

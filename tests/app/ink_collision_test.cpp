@@ -143,10 +143,11 @@ class InkCollisionTest : public EditorTest {
     Bar(30, 1, 243);
     for (int k = 0; k < 6; ++k) Note(33 + 3 * k, 29 + (k % 3), 1, k % 4 == 1 ? 1 : 0);
     // Below them, at heights of their own: a dynamic typed as text, an
-    // octave line under the low notes and a hairpin.
+    // octave line under the low notes (the sharp of the last among them
+    // reaching lower than any head) and a hairpin.
     Put(10, 36, 1, 90).文本串 = "mp~宋体~False~False~12~";
     Put(33, 30, 1, 127);
-    Put(46, 30, 1, 129);
+    Put(50, 30, 1, 129);
     Put(14, 35, 1, 36);
     Put(20, 36, 1, 37);
     LineTexts(1) = "满 天 都 是 小 星 星\u3000\u3000挂 在 天 上\r\nup a bove the world so high";

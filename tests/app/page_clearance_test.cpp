@@ -360,9 +360,10 @@ TEST_P(PageClearanceTest, FullWidthSpacesPartSyllablesAndKeepTheVerseOneSize) {
 // to C4 or A3 with their ledger lines or under notes high on the staff, with
 // or without an mf under the lowest note; a new score's verses under low
 // notes with what a user puts below them (a dynamic typed with the text
-// tool, an octave line below the notes drawn with its two tools, a hairpin
+// tool, an octave line below the notes drawn with its two tools, under a
+// sharp that reaches lower than the heads or not, a hairpin
 // drawn with its tool) or with an octave sign or a volta bracket of a stored
-// score: its characters move down clear of every head, ledger line, mark,
+// score: its characters move down clear of every head, ledger line, sign, mark,
 // text, line and the staff (a pixel of white at least), their text cells'
 // tops no more than two pixels below the lowest of them, and the second
 // verse keeps its distance below the first. Where the verse is already clear (a drop of 120
@@ -377,6 +378,7 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
     std::vector<int> rows;
     Below below;  // what stands under the notes
     bool moves;
+    int lastSign = 0;  // the accidental of the last note
   } const cases[] = {
       {"stored drop 0, notes down to C4", 0, {27, 28, 29}, kNothing, true},
       {"stored drop 0, notes down to A3", 0, {29, 30, 31}, kNothing, true},
@@ -387,6 +389,8 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
       {"a new score's drop, an mf under notes down to A3", 330, {29, 30, 31}, kMf, true},
       {"a new score's drop, a dynamic typed under notes down to C4", 330, {27, 28, 29}, kTypedDynamic, true},
       {"a new score's drop, an octave line under notes down to A3", 330, {29, 30, 31}, kOctaveLine, true},
+      {"a new score's drop, an octave line under notes down to A3, its sharp the lowest", 330, {29, 30, 31},
+       kOctaveLine, true, 1},
       {"a new score's drop, an octave line under notes high on the staff", 330, {19, 20, 21}, kOctaveLine, false},
       {"a new score's drop, a stored octave sign under notes down to C4", 330, {27, 28, 29}, kOctaveSign, true},
       {"a new score's drop, a hairpin under notes down to C4", 330, {27, 28, 29}, kHairpin, true},
@@ -411,6 +415,8 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
     Sz(1188) = 1;  // no tempo mark over the first bar
     LineTexts(0) = "一闪一闪\r\nabcd";
     for (size_t i = 0; i < c.rows.size(); ++i) Note(FirstNoteColumn + 2 * static_cast<int>(i), c.rows[i], 12, 0);
+    Cells(FirstNoteColumn + 2 * static_cast<int>(c.rows.size() - 1), c.rows.back(), 0).升降记号 =
+        static_cast<int16_t>(c.lastSign);
     const int under = c.rows.back() + 4;  // four rows under the last note
     RedrawWholePage();
     switch (c.below) {
@@ -461,7 +467,7 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
       if (d.tag.kind == InkKind::kMark) ++marks;
       // Texts, octave signs and lines, the hairpin's strokes.
       if (d.tag.kind == InkKind::kText || (d.tag.kind == InkKind::kArc && d.tag.row >= under)) ++placed;
-      if (d.tag.kind == InkKind::kMark || d.tag.kind == InkKind::kText ||
+      if (d.tag.kind == InkKind::kMark || d.tag.kind == InkKind::kText || d.tag.kind == InkKind::kSign ||
           (d.tag.kind == InkKind::kArc && d.tag.row >= under))
         lowestInk = std::max(lowestInk, d.ink.bottom());
     }

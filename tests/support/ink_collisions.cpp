@@ -197,6 +197,14 @@ bool InkBelongsTogether(const InkTag& a, const InkTag& b, const QRectF& inkA, co
     if (other.kind == InkKind::kBarLine) return other.column > arc.column && other.column <= arc.column2;
   }
   if (sameLine && a.column == b.column && Pair(a, b, InkKind::kBarLine, InkKind::kBracket)) return true;
+  // An octave line (a text span on its signs' row) joins its sign and its
+  // end's hook.
+  if (sameLine && a.kind == InkKind::kText && b.kind == InkKind::kText && a.row == b.row &&
+      (a.column2 != a.column || b.column2 != b.column)) {
+    const InkTag& span = a.column2 != a.column ? a : b;
+    const InkTag& end = a.column2 != a.column ? b : a;
+    if (end.column2 == end.column && (end.column == span.column || end.column == span.column2)) return true;
+  }
   // The ledger lines of neighbouring notes at one height, each half a column
   // either side of its note at least, join as one line.
   if (sameLine && a.kind == InkKind::kLedger && b.kind == InkKind::kLedger && a.column != b.column && !inkA.isEmpty() &&
