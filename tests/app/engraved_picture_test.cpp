@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QImage>
 #include <QTest>
 #include <algorithm>
@@ -331,13 +329,7 @@ TEST_F(EngravedPictureTest, AVerseHangsClearOfADynamicTypedUnderLowNotes) {
   RedrawWholePage();
   const int column = FirstNoteColumn + 2, row = 33;
   window->ButtonAction("a76")->trigger();
-  QueueDialogScript([](QDialog& d) {
-    auto* box = d.findChild<QPlainTextEdit*>("Text1");
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClicks(box, "mp");
-    QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  });
+  QueueDialogScript(TypeIntoTextWindow({"mp"}));
   QTest::mouseClick(window->Page(), Qt::LeftButton, {},
                     QPoint(static_cast<int>(XFromColumn(column, 0) / 15), static_cast<int>(YFromRowLine(row, 0) / 15)));
   ASSERT_EQ(Cells(column, row, 0).符号类别, 90);

@@ -19,8 +19,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "drawn_ink.h"
 #include "editor_fixture.h"
@@ -427,13 +425,7 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
         Form10::FontName = "宋体";
         Form10::FontSize = 12;
         press("a76");
-        QueueDialogScript([](QDialog& d) {
-          auto* box = d.findChild<QPlainTextEdit*>("Text1");
-          ASSERT_NE(box, nullptr);
-          box->setFocus();
-          QTest::keyClicks(box, "mp");
-          QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        });
+        QueueDialogScript(TypeIntoTextWindow({"mp"}));
         click(FirstNoteColumn + 4, under);
         ASSERT_EQ(Cells(FirstNoteColumn + 4, under, 0).符号类别, 90);
         break;
@@ -524,15 +516,7 @@ TEST_P(PageClearanceTest, LinesOfATypedTextStandOneUnderAnother) {
     Form10::FontName = c.font;
     Form10::FontSize = c.size;
     w->ButtonAction("a76")->trigger();
-    QueueDialogScript([](QDialog& d) {
-      auto* box = d.findChild<QPlainTextEdit*>("Text1");
-      ASSERT_NE(box, nullptr);
-      box->setFocus();
-      QTest::keyClicks(box, "mp");
-      QTest::keyClick(box, Qt::Key_Return);
-      QTest::keyClicks(box, "cresc.");
-      QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
+    QueueDialogScript(TypeIntoTextWindow({"mp", "cresc."}));
     QTest::mouseClick(w->Page(), Qt::LeftButton, {},
                       QPoint(static_cast<int>(ColumnX(column) / 15), static_cast<int>(RowY(row) / 15)));
     ASSERT_EQ(Cells(column, row, 0).符号类别, 90);

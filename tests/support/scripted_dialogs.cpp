@@ -1,7 +1,11 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <deque>
+#include <gtest/gtest.h>
 
 #include "platform/modal_dialog.h"
 
@@ -13,6 +17,19 @@ std::deque<std::function<void(QDialog&)>>& Scripts() {
 }
 
 }  // namespace
+
+std::function<void(QDialog&)> TypeIntoTextWindow(std::vector<std::string> lines) {
+  return [lines](QDialog& d) {
+    auto* box = d.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(box, Qt::Key_Return);
+      QTest::keyClicks(box, QString::fromStdString(lines[i]));
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  };
+}
 
 std::vector<std::string>& DialogsRun() {
   static std::vector<std::string> run;

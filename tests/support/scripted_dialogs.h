@@ -10,5 +10,9 @@
 
 void InstallScriptedDialogs();
 void QueueDialogScript(std::function<void(QDialog&)> script);
+// A script for the text window ("请输入文本"): types the lines into its box,
+// each after the first on a new line as Return gives it, and presses
+// "确  定".
+std::function<void(QDialog&)> TypeIntoTextWindow(std::vector<std::string> lines);
 // The object names of the modal dialogs run so far.
 std::vector<std::string>& DialogsRun();
