@@ -24,6 +24,7 @@
 #include "notation/instrument_label.h"
 #include "notation/chord_signs.h"
 #include "engraving/staff_digit_cells.h"
+#include "engraving/text_marks.h"
 #include "model/editor_modes.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -283,24 +284,19 @@ std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t col
   if (code == 90) {
     const std::string& text = cell.文本串;
     if (text.empty() || text[0] == '~') return std::nullopt;
-    // The fields after the text: font name, bold, italic, size.
-    std::array<std::string_view, 5> fields{};
-    size_t at = 0;
-    for (std::string_view& field : fields) {
-      const size_t end = text.find('~', at);
-      if (end == std::string::npos) return std::nullopt;
-      field = std::string_view(text).substr(at, end - at);
-      at = end + 1;
-    }
+    // The text, then its font name and size.
+    std::string_view typed, fontName, sizeField;
+    if (!FreeTextField(text, 0, typed) || !FreeTextField(text, 1, fontName) || !FreeTextField(text, 4, sizeField))
+      return std::nullopt;
     double size = 0;
-    if (!vb::ParseNumber(vb::Trim(std::string(fields[4])), size)) return std::nullopt;
+    if (!vb::ParseNumber(vb::Trim(sizeField), size)) return std::nullopt;
     // A text stored without a size is drawn at the size of an unsized font.
     const double em = 20.0 * DrawnTextPoints(vb::RoundHalfEven(size * Zoom));
     // At most 11 lines that end in a break, and the last where no more.
-    const auto breaks = std::count(fields[0].begin(), fields[0].end(), '\r');
+    const auto breaks = std::count(typed.begin(), typed.end(), '\r');
     const double lines = static_cast<double>(std::min<std::ptrdiff_t>(breaks, 11) + (breaks <= 11 ? 1 : 0));
     TextCell face;
-    if (SubstitutedTextCell(std::string(fields[1]), face)) {
+    if (SubstitutedTextCell(std::string(fontName), face)) {
       const double top = y - em / 2;
       return VerseFloor::Placed{column, row, code, top, top + (lines - 1) * em + kTextInkEms * em};
     }

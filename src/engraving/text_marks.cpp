@@ -84,11 +84,7 @@ std::string FreeTextShown(std::string_view cellText) {
 
 // --- free text ---------------------------------------------------------------
 
-namespace {
-
-// Field k (1..4) of a cell text: the run between the k-th and the next "~".
-// Answers false when the text has fewer separators.
-bool Field(std::string_view text, int k, std::string_view& out) {
+bool FreeTextField(std::string_view text, int k, std::string_view& out) {
   size_t start = 0;
   for (int i = 0; i < k; ++i) {
     const size_t at = text.find('~', start);
@@ -101,11 +97,13 @@ bool Field(std::string_view text, int k, std::string_view& out) {
   return true;
 }
 
+namespace {
+
 [[noreturn]] void Unreadable(const std::string& what) { throw FontUnavailable(what); }
 
 std::string FontNameField(std::string_view text) {
   std::string_view f;
-  if (!Field(text, 1, f)) Unreadable("free text without a font name");
+  if (!FreeTextField(text, 1, f)) Unreadable("free text without a font name");
   std::string name(f);
   if (!IsFontInstalled(name)) Unreadable("font not installed: " + name);
   return name;
@@ -113,7 +111,7 @@ std::string FontNameField(std::string_view text) {
 
 bool TruthField(std::string_view text, int k) {
   std::string_view f;
-  if (!Field(text, k, f)) Unreadable("free text without its flags");
+  if (!FreeTextField(text, k, f)) Unreadable("free text without its flags");
   const std::string word = vb::UCase(vb::Trim(f));
   if (word == "TRUE") return true;
   if (word == "FALSE") return false;
@@ -124,7 +122,7 @@ bool TruthField(std::string_view text, int k) {
 double SizeField(std::string_view text) {
   std::string_view f;
   double size = 0;
-  if (!Field(text, 4, f) || !vb::ParseNumber(vb::Trim(f), size)) Unreadable("free text size is no number");
+  if (!FreeTextField(text, 4, f) || !vb::ParseNumber(vb::Trim(f), size)) Unreadable("free text size is no number");
   const double scaled = vb::RoundHalfEven(size * Zoom);
   if (!std::isfinite(scaled) || scaled > 32767 || scaled < -32768) Unreadable("free text size out of range");
   return scaled;

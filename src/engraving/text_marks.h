@@ -25,6 +25,11 @@ std::string DecodeFreeTextField(std::string_view stored);
 std::string ComposeFreeText(std::string_view typed, std::string_view fontName, bool bold, bool italic,
                             double size);
 
+// Field k of a free text's cell text (0 the stored text, 1 the font name, 2
+// and 3 the flags, 4 the size): the run up to the next "~". False when the
+// cell text has fewer fields.
+bool FreeTextField(std::string_view cellText, int k, std::string_view& out);
+
 // The typed text of a free text's cell text: its first field, decoded.
 std::string FreeTextShown(std::string_view cellText);
 
