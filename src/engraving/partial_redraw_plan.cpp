@@ -1,0 +1,548 @@
+#include "engraving/partial_redraw_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "drawing/digit_marks.h"
+#include "drawing/pass_surface.h"
+#include "engraving/old_span_marks.h"
+#include "model/arc_labels.h"
+#include "model/glyph_atlas.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/option_settings.h"
+#include "model/score_tables.h"
+#include "notation/beam_groups.h"
+
+PartialPass g_partial;
+
+std::vector<std::pair<int32_t, VerseFloor>> g_passVerseFloors;
+
+std::optional<double> PassVersesClearTop(int32_t line, int32_t shown, bool paper) {
+  const size_t k = static_cast<size_t>(shown - g_partial.first);
+  if (paper) return VersesClearTop(line, shown);
+  if (g_partial.planned && shown >= g_partial.first && k < g_partial.verseFloors.size())
+    g_passVerseFloors.emplace_back(line, std::move(g_partial.verseFloors[k]));
+  else
+    g_passVerseFloors.emplace_back(line, WholeVerseFloor(line, shown));
+  return g_passVerseFloors.back().second.top;
+}
+
+namespace {
+
+// True for a cell that draws with the glyph, the note place or the font
+// another cell left behind.
+bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
+  const int code = cell.符号类别;
+  if (code == 20 || code == -2 || code == -3) return true;
+  if (code == 5) {
+    if (cell.共旋律号 == 3) return true;
+    const int value = cell.增减时线;
+    return cell.音符头 == 1 && value != 3 && value != 6 && value < 12;
+  }
+  if ((code == -1 || code == 1 || code == 2 || code == 3) && IsDigitRow(row)) {
+    switch (cell.音符头) {
+      case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128: break;
+      default: return true;
+    }
+    return Sz(kDrumFlagBase + part) == 1 && Sz(kPlayStyleBase + part) == 0 && cell.音符头 != 128;
+  }
+  return false;
+}
+
+// False for every cell that DrawsWithWhatWasLeft answers false for by its
+// code, head and value alone (the notes and marks that fill a page): a
+// quick look before the full one.
+inline bool MayDrawWithWhatWasLeft(const ScoreCell& cell) {
+  const int code = cell.符号类别;
+  if (code == 5) return cell.共旋律号 == 3 || (cell.音符头 == 1 && cell.增减时线 < 12);
+  return code == 20 || (code >= -3 && code <= 3 && code != 0);
+}
+
+bool IsBeamableCode(int code) { return code == 5 || code == 6 || code == 8 || code == -1; }
+
+}  // namespace
+
+bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t shown) {
+  const std::vector<BandPart>* parts = BandPartsOf(shown);
+  const double last = XFromColumn(column, shown);
+  if (parts == nullptr || std::none_of(parts->begin(), parts->end(), [&](const BandPart& p) {
+        return last > p.right + kNearReach;
+      }))
+    return parts == nullptr;
+  const int voice = Cells.Read(column, row, line).共旋律号;
+  const std::vector<PlainColumn>* planned = PlannedColumnsOf(shown);
+  for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
+    if (NearTheBand(XFromColumn(c, shown), last, shown)) return true;
+    // What the plan read of the column, where it holds it.
+    const size_t i = static_cast<size_t>(c - FirstColumn);
+    if (planned != nullptr && i < planned->size() && (*planned)[i].voicesKnown && voice < 64) {
+      const PlainColumn& p = (*planned)[i];
+      if (p.bar) return false;
+      if (c != FirstColumn && !p.counted) continue;
+      if ((p.startVoices >> voice) & 1) return false;
+      continue;
+    }
+    if (Cells.Read(c, kBarRow, line).符号类别 != 0) return false;
+    if (c != FirstColumn && Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const ScoreCell& n = at.Cell;
+      if (IsBeamableCode(n.符号类别) && n.共旋律号 == voice && n.共组合标 == 1) return false;
+    }
+  }
+  return false;
+}
+
+bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t line, int32_t shown) {
+  if (!cell.文本串.empty()) return false;
+  switch (cell.符号类别) {
+    case 5:
+      return !(cell.共组合标 == 3 && GroupReachesTheBand(c, r, line, shown));
+    case -1: case 1: case 3:
+      // A digit in an old tie chain ends and restarts the tie.
+      return !IsDigitRow(r) || OldTieTable(r)[1].Flag != 1;
+    case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GroupMissesTheClip(int32_t c, int32_t r, int32_t line, int32_t shown) {
+  Surface* const win = WindowPass().surface;
+  if (win == nullptr) return false;
+  const std::optional<int32_t> first = BeamGroupFirstColumn(c, r, line);
+  if (!first) return true;
+  const double reach = BeamGroupInkReach(1.0);
+  return win->ClipMissesColumn(XFromColumn(*first, shown) - reach, XFromColumn(c, shown) + reach);
+}
+
+double PlainColumnReach(int32_t c, int32_t line) {
+  if (!CurrentPassSurface().atlasGlyphs || !GlyphRects.InRange(141)) return kNearReach;
+  bool aside = false;
+  int32_t lastRow = -100;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& n = at.Cell;
+    if (n.符号类别 != 5) continue;
+    // A sign of the column may move its chord right.
+    if (n.音符头 != 1 || n.增减时线 < 12 || n.共组合标 == 0 || n.CrossLineMark != 0 || n.共旋律号 == 3 ||
+        n.升降记号 != 0)
+      return kNearReach;
+    if (at.Row == lastRow + 1) aside = true;
+    lastRow = at.Row;
+  }
+  const double head = 15.0 * GlyphRects(141).width;
+  return std::min(kNearReach, std::max((aside ? 1.5 : 0.5) * head, FixedColumnWidth / 2.0) + 45);
+}
+
+bool ColumnMissesTheClip(int32_t c, int32_t shown, double reach) {
+  const double x = XFromColumn(c, shown);
+  Surface* const win = WindowPass().surface;
+  return win != nullptr && win->ClipMissesColumn(x - reach, x + reach);
+}
+
+namespace {
+
+// The part of the page that a redraw of the columns around `column` renews:
+// on every shown line, from the left edge of the column before it to the
+// right edge of the column after it, over the line's whole band.
+std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count, double pageBottom) {
+  std::vector<TwipsRect> bands;
+  double top = 0;
+  const int32_t last = std::min(first + count - 1, 1999);
+  for (int32_t i = first; i <= last; ++i) {
+    const double half = ColumnWidth(i) / 2;
+    TwipsRect r;
+    r.left = XFromColumn(column - 1, i) - half;
+    r.right = XFromColumn(column + 1, i) + half;
+    r.top = top;
+    r.bottom = i == last ? pageBottom : std::max(top, YFromRowLine(kFirstRow, i + 1));
+    top = r.bottom;
+    bands.push_back(r);
+  }
+  return bands;
+}
+
+// What an edit of one column changes beyond its neighbours: the beam group
+// a note belongs to (its beam's slope and every stem of it) and the arcs
+// that start, end or pass over it (a tuplet's arc stands over its highest
+// note). So a partial redraw renews, on each line, every group and arc that
+// meets its columns and may draw otherwise than the page shows it, as the
+// score holds it now and as the page shows it (a group or arc that the edit
+// ended still shows there). Spans are in columns, both ends included, with
+// the room an arc's curve takes beyond its ends.
+struct ColumnSpan {
+  double from = 0, to = 0;
+  // A digest of all that the span's drawing depends on, or 0 where that is
+  // not known: an arc, a group with signs (its chords move by what their
+  // neighbours hold), a span the page may not show as the score holds it.
+  uint64_t drawing = 0;
+};
+using LineSpans = std::vector<ColumnSpan>;
+
+bool SameDrawing(const ColumnSpan& a, const ColumnSpan& b) {
+  return a.drawing != 0 && a.drawing == b.drawing && a.from == b.from && a.to == b.to;
+}
+
+// The spans of the groups and arcs that the page on the window shows, by
+// grid line, for the lines the last pass showed.
+// And the lowest top of the verses of each of those lines.
+struct ShownSpans {
+  std::vector<std::pair<int32_t, LineSpans>> lines;
+  std::vector<std::pair<int32_t, VerseFloor>> verseFloors;
+};
+ShownSpans g_shown;
+
+const LineSpans* ShownSpansOf(int32_t line) {
+  for (const auto& [l, spans] : g_shown.lines)
+    if (l == line) return &spans;
+  return nullptr;
+}
+
+const VerseFloor* ShownVerseFloorOf(int32_t line) {
+  for (const auto& [l, floor] : g_shown.verseFloors)
+    if (l == line) return &floor;
+  return nullptr;
+}
+
+// True when the page shows the verses of the line hanging from `top`.
+bool ShowsVersesFrom(int32_t line, const std::optional<double>& top) {
+  const VerseFloor* shown = ShownVerseFloorOf(line);
+  return shown != nullptr ? shown->top == top : !top;
+}
+
+uint64_t Mix(uint64_t h, int64_t v) {
+  h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0x100000001b3ULL;
+}
+
+uint64_t MixDouble(uint64_t h, double v) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return Mix(h, bits);
+}
+
+// The digest of the page's measures and the settings that the beams of the
+// line read at the shown position.
+uint64_t LineDrawing(int32_t line, int32_t shown) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  const double measures[] = {YFromRowLine(0, shown),
+                             static_cast<double>(RowSpacing),
+                             static_cast<double>(FixedColumnWidth),
+                             Zoom,
+                             static_cast<double>(Sz(kHorizontalBeams)),
+                             static_cast<double>(Sz(kSeaBlueLinks)),
+                             static_cast<double>(LineStyleTable.Read(line).StemMode),
+                             static_cast<double>(TextStyles.Entry[4].Size),
+                             static_cast<double>(FirstColumn)};
+  for (const double v : measures) h = MixDouble(h, v);
+  return Mix(h, static_cast<int64_t>(std::hash<std::string>{}(TextStyles.Entry[4].Name)));
+}
+
+// The digest of what the beam group from column `start` to `end` of the
+// line draws at the shown position (lineDrawing is LineDrawing's): the bar
+// lines of its columns and every note that may join it, where they stand;
+// 0 for a group with a sign in its columns.
+uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t shown) {
+  uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, shown)), XFromColumn(end, shown));
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, kTopPitchRow, kBarRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (at.Row == kBarRow) {
+      h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (45 << 16) ^ (cell.符号类别 & 0xFFFF));
+      continue;
+    }
+    if (!IsBeamableCode(cell.符号类别)) continue;
+    if (cell.升降记号 != 0) return 0;
+    // An unbeamed note's stem is the voice's, whatever the pass sets.
+    const int flip = cell.共组合标 != 0 ? cell.共颠倒标 : 2;
+    h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (static_cast<int64_t>(at.Row & 0xFF) << 24) ^
+                   (static_cast<int64_t>(cell.符号类别 & 0xFFFF) << 8) ^ cell.音符头);
+    h = Mix(h, (static_cast<int64_t>(cell.增减时线) << 40) ^ (static_cast<int64_t>(cell.共组合标) << 32) ^
+                   (static_cast<int64_t>(cell.共旋律号) << 24) ^ (static_cast<int64_t>(cell.CrossLineMark) << 16) ^
+                   (flip << 8));
+    h = Mix(h, cell.BeamShift);
+  }
+  return h == 0 ? 1 : h;
+}
+
+// The groups and arcs of a line as the score holds them now, at the shown
+// position; the digests of the groups that meet columns digestFrom..digestTo
+// alone (the others' are left 0).
+LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9,
+                      std::vector<PlainColumn>* plainColumns = nullptr, bool* drawsWithLeft = nullptr) {
+  LineSpans spans;
+  if (plainColumns != nullptr) {
+    plainColumns->clear();
+    plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
+  }
+  if (!LineInGrid(line)) return spans;
+  const int32_t part = line % PartsPerSystem();
+  struct OpenStart {
+    int32_t id;
+    int32_t column;
+    double reach;  // columns the curve may take beyond its ends, per column of its length
+  };
+  std::vector<OpenStart> open;
+  const double lineStart = FirstColumn - 2, lineEnd = ColumnsPerRow + 1;
+  const uint64_t lineDrawing = LineDrawing(line, shown);
+  // A group's start as the beam drawing finds it (BeamGroupFirstColumn),
+  // walking back at most 25 columns from its end to the nearest start of its
+  // voice (in a column whose count is not 0) or the line's first column,
+  // unless a bar line comes first: by voice, the last column before the
+  // one visited with a start, and the last bar line.
+  constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
+  std::array<int32_t, 256> lastStart;
+  lastStart.fill(kNone);
+  int32_t lastBar = kNone, column = kNone;
+  bool counted = false;
+  std::array<uint8_t, 16> startVoices{};
+  size_t starts = 0;
+  bool manyVoices = false;  // more voices start in a column than are kept: walk back instead
+  auto closeColumn = [&] {
+    if (counted)
+      for (size_t k = 0; k < starts; ++k) lastStart[startVoices[k]] = column;
+    starts = 0;
+    counted = false;
+  };
+  // The column being walked: plain so far, and with a note.
+  PlainColumn plain;
+  bool anyNote = false;
+  auto closePlain = [&] {
+    if (plainColumns == nullptr || column == kNone) return;
+    plain.plain = plain.plain && anyNote && column > FirstColumn;
+    (*plainColumns)[static_cast<size_t>(column - FirstColumn)] = plain;
+  };
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow - 1, kTopPitchRow, kCountRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (at.Column != column) {
+      closeColumn();
+      closePlain();
+      column = at.Column;
+      plain = PlainColumn{};
+      plain.plain = true;
+      anyNote = false;
+    }
+    if (drawsWithLeft != nullptr && !*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
+        DrawsWithWhatWasLeft(cell, at.Row, part))
+      *drawsWithLeft = true;
+    if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
+    if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
+    if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
+      if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
+      else plain.voicesKnown = false;
+    }
+    if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
+      if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
+        anyNote = true;
+        plain.lastRow = static_cast<int8_t>(at.Row);
+        plain.rowZero = plain.rowZero || at.Row == 0;
+      } else {
+        plain.plain = false;
+      }
+    }
+    if (at.Row == kBarRow) {
+      if (cell.符号类别 != 0) lastBar = column;
+      continue;
+    }
+    if (at.Row == kCountRow) {
+      counted = cell.符号类别 != 0;
+      continue;
+    }
+    const uint8_t voice = cell.共旋律号;
+    if (cell.共组合标 == 1 && IsBeamableCode(cell.符号类别) &&
+        std::find(startVoices.begin(), startVoices.begin() + starts, voice) == startVoices.begin() + starts) {
+      if (starts < startVoices.size()) startVoices[starts++] = voice;
+      else manyVoices = true;
+    }
+    if (cell.共组合标 == 3 && IsBeamableCode(cell.符号类别)) {
+      std::optional<int32_t> start;
+      if (manyVoices) {
+        start = BeamGroupFirstColumn(at.Column, at.Row, line);
+      } else {
+        const int32_t from = std::max(at.Column - 25, FirstColumn);
+        int32_t found = lastStart[voice] >= from ? lastStart[voice] : kNone;
+        if (FirstColumn >= from && FirstColumn < at.Column) found = std::max(found, FirstColumn);
+        const bool barFirst = lastBar >= from && lastBar >= found;
+        if (found != kNone && !barFirst) start = found;
+      }
+      if (start) {
+        const bool digested = at.Column >= digestFrom && *start <= digestTo;
+        spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column),
+                         digested ? GroupDrawing(lineDrawing, *start, at.Column, line, shown) : 0});
+      }
+    }
+    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
+    // The arcs are read as the pass draws them (LayoutCellArcs).
+    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+      if (label.start) {
+        open.push_back({label.id, at.Column, std::max({label.r1, label.r2, 0.5})});
+        return;
+      }
+      const int32_t id = label.id;
+      auto k = std::find_if(open.rbegin(), open.rend(), [id](const OpenStart& o) { return o.id == id; });
+      // A start at the line's beginning stands for one on the line before:
+      // the arc comes in from the line start.
+      if (k == open.rend() || k->column <= FirstNoteColumn) {
+        spans.push_back({lineStart, static_cast<double>(at.Column)});
+      } else {
+        const double reach = std::max({k->reach, label.r1, label.r2}) * (at.Column - k->column);
+        spans.push_back({k->column - reach, at.Column + reach});
+      }
+      if (k != open.rend()) open.erase(std::next(k).base());
+    });
+  }
+  closePlain();
+  // Arcs still open run out to the line end.
+  for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});
+  return spans;
+}
+
+// The spans of each shown line, worked out once a pass: as the score holds
+// them and, after a partial pass, those the page still shows outside what
+// it renewed. They become what the page shows (KeepShownSpans).
+std::vector<std::pair<int32_t, LineSpans>> g_passSpans;
+
+}  // namespace
+
+void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
+  PartialPass& p = g_partial;
+  p.first = first;
+  std::vector<TwipsRect> bands = ColumnBands(column, first, count, 1e9);
+  p.renewed = bands;
+  const size_t lines = bands.size();
+  struct Stretch {
+    size_t line;
+    BandPart across;
+  };
+  std::vector<Stretch> stretches;
+  g_passSpans.clear();
+  p.plainColumns.resize(lines);
+  p.verseFloors.resize(lines);
+  p.drawsWithWhatWasLeft = true;
+  bool drawsWithLeft = false;
+  for (size_t k = 0; k < lines; ++k) {
+    const int32_t shown = first + static_cast<int32_t>(k);
+    const int32_t line = LineMap(shown);
+    g_passSpans.emplace_back(line, LineSpans());
+    p.plainColumns[k].clear();
+    if (!LineInGrid(line)) continue;
+    // Only the spans that meet the columns are digested: the others are not
+    // drawn, and the page shows them as it did.
+    LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k], &drawsWithLeft);
+    // Where the line's verses now hang otherwise than the page shows them
+    // (an edit moved the notes or marks they clear), they are renewed along
+    // the whole line.
+    // What the verses clear is walked anew over the columns and the spans
+    // this pass draws; the rest of the line is as the page shows it.
+    VerseFloor& floor = p.verseFloors[k];
+    const VerseFloor* shownFloor = ShownVerseFloorOf(line);
+    if (shownFloor != nullptr && FloorHolds(*shownFloor, shown)) {
+      floor = *shownFloor;
+      if (LineTexts.InRange(line) && !LineTexts(line).empty()) {
+        WalkVerseFloor(floor, line, column - 1, column + 1);
+        for (const ColumnSpan& span : now)
+          if (span.to >= column - 1 && span.from <= column + 1)
+            WalkVerseFloor(floor, line, static_cast<int32_t>(std::floor(span.from)) - 1,
+                           static_cast<int32_t>(std::ceil(span.to)) + 1);
+      }
+      SettleVerseFloor(floor, line);
+    } else {
+      floor = WholeVerseFloor(line, shown);
+    }
+    if (!ShowsVersesFrom(line, floor.top)) stretches.push_back({k, {-1e9, 1e9}});
+    // The columns before the first the walk of the spans visits.
+    for (const GridPlace& at :
+         std::as_const(Cells).Occupied(line, line, FirstColumn - 2, FirstColumn - 1, kTopPitchRow, kBarRow))
+      drawsWithLeft = drawsWithLeft || DrawsWithWhatWasLeft(at.Cell, at.Row, line % PartsPerSystem());
+    const LineSpans* before = ShownSpansOf(line);
+    auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
+    auto shows = [](const ColumnSpan& span, const LineSpans* list) {
+      return list != nullptr &&
+             std::any_of(list->begin(), list->end(), [&](const ColumnSpan& o) { return SameDrawing(span, o); });
+    };
+    auto renew = [&](const ColumnSpan& span) {
+      stretches.push_back({k, {XFromColumnPos(span.from, shown) - kNearReach, XFromColumnPos(span.to, shown) + kNearReach}});
+    };
+    LineSpans kept;
+    // The shown spans that a span far from the columns takes the picture of.
+    std::vector<bool> taken(before != nullptr ? before->size() : 0, false);
+    for (ColumnSpan& span : now) {
+      if (meets(span)) {
+        if (!shows(span, before)) renew(span);
+        continue;
+      }
+      // A span not drawn keeps the picture the page shows of it: that of a
+      // shown span at the same columns (each stands for one), or none known.
+      span.drawing = 0;
+      for (size_t j = 0; j < taken.size(); ++j) {
+        const ColumnSpan& o = (*before)[j];
+        if (taken[j] || o.from != span.from || o.to != span.to) continue;
+        taken[j] = true;
+        span.drawing = o.drawing;
+        break;
+      }
+    }
+    // A span shown where one is now stands for it: that one is renewed
+    // wherever it would be.
+    if (before != nullptr)
+      for (const ColumnSpan& span : *before) {
+        if (std::any_of(now.begin(), now.end(),
+                        [&](const ColumnSpan& o) { return o.from == span.from && o.to == span.to; }))
+          continue;
+        if (meets(span)) renew(span);
+        else kept.push_back(span);
+      }
+    now.insert(now.end(), kept.begin(), kept.end());
+    g_passSpans.back().second = std::move(now);
+  }
+  for (const Stretch& s : stretches) {
+    const size_t above = s.line == 0 ? 0 : s.line - 1, below = std::min(s.line + 1, lines - 1);
+    p.renewed.push_back({s.across.left, bands[above].top, s.across.right, bands[below].bottom});
+  }
+  // A line's drawing reaches into the bands of the lines beside it; a
+  // stretch over a span is as high as three lines.
+  p.parts.resize(lines);
+  for (size_t k = 0; k < lines; ++k) {
+    std::vector<BandPart>& parts = p.parts[k];
+    parts.clear();
+    for (size_t j = k == 0 ? 0 : k - 1; j <= k + 1 && j < lines; ++j)
+      parts.push_back({bands[j].left, bands[j].right});
+    for (const Stretch& s : stretches)
+      if (s.line + 2 >= k && s.line <= k + 2) parts.push_back(s.across);
+    std::sort(parts.begin(), parts.end(), [](const BandPart& a, const BandPart& b) { return a.left < b.left; });
+    size_t merged = 0;
+    for (const BandPart& part : parts) {
+      if (merged > 0 && part.left <= parts[merged - 1].right) {
+        parts[merged - 1].right = std::max(parts[merged - 1].right, part.right);
+      } else {
+        parts[merged++] = part;
+      }
+    }
+    parts.resize(merged);
+  }
+  p.drawsWithWhatWasLeft = drawsWithLeft;
+  p.bands = std::move(bands);
+}
+
+void KeepShownSpans(int32_t first, int32_t count, bool partial) {
+  ShownSpans now;
+  now.verseFloors = std::move(g_passVerseFloors);
+  g_passVerseFloors.clear();
+  if (partial) {
+    now.lines = std::move(g_passSpans);
+  } else {
+    const int32_t last = std::min(first + count - 1, 1999);
+    for (int32_t i = first; i <= last; ++i) {
+      const int32_t line = LineMap(i);
+      if (LineInGrid(line)) now.lines.emplace_back(line, SpansOfLine(line, i));
+    }
+  }
+  g_passSpans.clear();
+  g_shown = std::move(now);
+}
