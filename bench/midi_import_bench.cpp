@@ -23,6 +23,7 @@
 #include "model/new_score.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -33,8 +34,8 @@ class NoBoxes : public Prompter {
   bool AskText(const std::string&, const std::string&, std::string&) override { return false; }
 };
 
-std::string FileBytes() {
-  const std::string path = std::string(TONVALE_FIXTURES) + "/midi/bench_five_tracks.mid";
+std::string FileBytes(const std::string& name = "bench_five_tracks.mid") {
+  const std::string path = std::string(TONVALE_FIXTURES) + "/midi/" + name;
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -90,5 +91,28 @@ void BM_ImportOnly(benchmark::State& state) {
   for (auto _ : state) ReadMidiData(file);
 }
 BENCHMARK(BM_ImportOnly)->Unit(benchmark::kMillisecond);
+
+// The import of the corpus's long file, seven parts of 18,757 notes; the
+// counters say how many note heads were written and how many systems they
+// fill.
+void BM_ImportLongFile(benchmark::State& state, const char* name) {
+  SetUp();
+  const std::string file = FileBytes(name);
+  for (auto _ : state)
+    if (!ReadMidiData(file)) state.SkipWithError("the file gave no score");
+  int notes = 0, last = 0;
+  const ScoreGrid& grid = Cells;
+  for (int l = 0; l <= Cells.LineHi(); ++l)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+      for (int r = -3; r <= 44; ++r)
+        if (grid(c, r, l).符号类别 == 5 && grid(c, r, l).音符头 == 1) {
+          ++notes;
+          last = l;
+        }
+  state.counters["notes"] = notes;
+  state.counters["systems"] = last / std::max(1, static_cast<int>(Sz(kVoices))) + 1;
+}
+BENCHMARK_CAPTURE(BM_ImportLongFile, sequencer, "corpus/sequencer/seven_parts_d_flat.mid")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

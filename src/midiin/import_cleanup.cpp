@@ -37,6 +37,32 @@ void DeleteAndStepBack(MidiNode x) {
 }
 
 bool IsNote(const MidiNode& x) { return IsEventNode(x) && x->类别 == 1; }
+
+// What becomes of a silence after a note (ticks each):
+// - a note of a note value and a rest of a note value, a sixteenth or
+//   longer, are a note and a rest the file wrote (a half and a quarter rest
+//   stay so), and stay;
+// - a note played a little short of a value (less than a sixteenth) before
+//   a rest of a sixteenth or more takes that value, and the rest keeps the
+//   remainder (an eighth played 216 ticks before 264 ticks of silence, at
+//   480 a quarter, is an eighth and an eighth rest);
+// - a silence shorter than a sixteenth that makes a value with the note is
+//   the note's release gap and joins it (a 400-tick note and 80 ticks of
+//   silence make a quarter);
+// - otherwise both stay as they are.
+// Answers the ticks the note takes from the silence: 0, some, or all of it.
+int64_t GapTaken(int64_t note, int64_t silence) {
+  const double sixteenth = D() / 4;
+  const bool rest = static_cast<double>(silence) >= sixteenth;
+  if (MidiDivision <= 0 || (rest && ExactNoteLength(note) != 0 && ExactNoteLength(silence) != 0)) return 0;
+  const int64_t value = NoteValueFrom(note);
+  if (value > 0 && static_cast<double>(value - note) < sixteenth &&
+      static_cast<double>(silence - (value - note)) >= sixteenth)
+    return value - note;
+  if (!rest && ExactNoteLength(note + silence) != 0) return silence;
+  return 0;
+}
+
 bool IsRest(const MidiNode& x) { return IsEventNode(x) && x->类别 == 8; }
 
 // 延长: 1 tied on to the next piece, 2 tied from the piece before, 3 both.
@@ -199,7 +225,14 @@ void MergeRests(int track) {
         c->类别 == 8 && IsEventNode(p) && c->音高 == p->音高 && (p->类别 == 1 || (p->类别 == 8 && p->时间 != 0));
     if (withPrevious) {
       const int64_t s = static_cast<int64_t>(p->时间) + c->时间;
-      if (ExactNoteLength(s) != 0) {
+      // Two silences make one wherever their sum is a value.
+      const int64_t taken = p->类别 == 8 ? (ExactNoteLength(s) != 0 ? c->时间 : 0) : GapTaken(p->时间, c->时间);
+      if (taken > 0 && taken < c->时间) {
+        p->时间 += static_cast<int32_t>(taken);
+        c->时间 -= static_cast<int32_t>(taken);
+        continue;
+      }
+      if (taken > 0) {
         p->时间 = static_cast<int32_t>(s);
         p->标志 = 2;
         // After the last node this is the head: the walk then runs through
@@ -217,7 +250,12 @@ void MergeRests(int track) {
       if (s->类别 == 8 && s->时间 != 0) break;
       if (s->类别 == 1 && s->时间 != 0) {
         const int64_t sum = static_cast<int64_t>(s->时间) + c->时间;
-        if (ExactNoteLength(sum) != 0) {
+        const int64_t taken = GapTaken(s->时间, c->时间);
+        if (taken > 0 && taken < c->时间) {
+          // The chord takes its value; the rest stays after the release.
+          s->时间 += static_cast<int32_t>(taken);
+          c->时间 -= static_cast<int32_t>(taken);
+        } else if (taken > 0) {
           s->时间 = static_cast<int32_t>(sum);
           s->标志 = 2;
           p->删除本节点();

@@ -27,7 +27,9 @@ void FoldLeadingEvents(int track);
 // Removes the events that are no notes or rests, giving their time to the
 // node before them.
 void DropOtherEvents(int track);
-// Merges a rest into the note or rest before it when the sum is a note length.
+// Merges a rest into the note or rest before it when the sum is a note
+// length; a rest of a note length after a note of a note length is written
+// music and stays (only a release gap joins its note).
 void MergeRests(int track);
 // Moves the few ticks between the note-ons of a chord onto its last note.
 void CollapseChordOnsets(int track);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "midiin/import_note_values.h"
 #include "midiin/midi_import_state.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "platform/vb.h"
 
 namespace {
@@ -24,10 +28,16 @@ struct Bar {
 std::vector<Bar> g_bars;
 std::vector<size_t> g_overLines;
 
-// The columns a stretch of ticks takes: one a sixteenth, to the nearest.
+// How close the moments stand: 1 gives a sixteenth a column, less gives a
+// stretch fewer columns (never fewer than its ink needs). An import takes
+// the largest that lets the whole piece into the grid's lines.
+double g_scale = 1;
+
+// The columns a stretch of ticks takes at the scale: one a sixteenth (at
+// scale 1), to the nearest.
 int64_t ColumnsOf(int64_t ticks) {
   const double sixteenth = std::max<int32_t>(MidiDivision, 1) / 4.0;
-  return static_cast<int64_t>(vb::RoundHalfEven(static_cast<double>(ticks) / sixteenth));
+  return static_cast<int64_t>(vb::RoundHalfEven(static_cast<double>(ticks) * g_scale / sixteenth));
 }
 
 Bar& BarAt(size_t bar) {
@@ -94,9 +104,53 @@ void BarWidths(size_t bar, bool lineStart, int64_t line, int64_t& natural, int64
   }
 }
 
+// Gives the columns left over in a line to its stretches, keeping like
+// values of one bar alike: the stretches between the moments of a bar that
+// last equally long and stand equally wide take a column each together, the
+// stretch before a bar line takes one alone; each time the group furthest
+// below its share of perTick columns a tick, among those that the columns
+// left cover.
+void GiveLeftOver(std::vector<Gap>& gaps, int64_t left, double perTick) {
+  struct Group {
+    size_t first = 0;
+    int64_t count = 0;
+  };
+  // Groups by bar, ticks and width; a stretch before a bar line is a group
+  // of its own.
+  using Key = std::tuple<size_t, size_t, int64_t, int64_t>;
+  std::map<Key, Group> groups;
+  std::vector<Key> keys(gaps.size());
+  while (left > 0) {
+    groups.clear();
+    for (size_t i = 0; i < gaps.size(); ++i) {
+      const bool beforeBarLine = i + 1 == gaps.size() || gaps[i + 1].bar != gaps[i].bar;
+      keys[i] = {gaps[i].bar, beforeBarLine ? i + 1 : 0, gaps[i].ticks, gaps[i].width};
+      Group& g = groups[keys[i]];
+      if (g.count++ == 0) g.first = i;
+    }
+    const Group* best = nullptr;
+    double bestNeed = 0;
+    for (const auto& [key, g] : groups) {
+      const Gap& x = gaps[g.first];
+      if (x.ticks <= 0 || g.count > left) continue;
+      const double need = static_cast<double>(x.ticks) * perTick - static_cast<double>(x.width);
+      if (!best || need > bestNeed || (need == bestNeed && g.first < best->first)) {
+        best = &g;
+        bestNeed = need;
+      }
+    }
+    if (!best) return;
+    const Key key = keys[best->first];
+    left -= best->count;
+    for (size_t i = 0; i < gaps.size(); ++i)
+      if (keys[i] == key) ++gaps[i].width;
+  }
+}
+
 // Places the bars of one line: their stretches share the line's columns in
-// proportion to their ticks, none narrower than its ink needs; the piece's
-// last line keeps its stretches as their values give them when they fit.
+// proportion to their ticks, none narrower than its ink needs, like values
+// of a bar alike; the piece's last line keeps its stretches as the scale
+// gives them when they fit.
 void PlaceLine(int64_t line, const std::vector<size_t>& bars, bool last) {
   std::vector<Gap> gaps;
   for (size_t b : bars) GapsOf(b, gaps);
@@ -116,14 +170,7 @@ void PlaceLine(int64_t line, const std::vector<size_t>& bars, bool last) {
       (columns(mid) <= room ? lo : hi) = mid;
     }
     for (Gap& g : gaps) g.width = std::max(g.least, static_cast<int64_t>(std::floor(g.ticks * lo)));
-    // The columns left over go to the stretches furthest below their share.
-    for (int64_t left = room - columns(lo); left > 0; --left) {
-      Gap* most = nullptr;
-      for (Gap& g : gaps)
-        if (g.ticks > 0 && (!most || g.ticks * lo - g.width > most->ticks * lo - most->width)) most = &g;
-      if (!most) break;
-      ++most->width;
-    }
+    GiveLeftOver(gaps, room - columns(lo), lo);
   }
   const int64_t start = ImportLineStart(line);
   int64_t column = 0;
@@ -142,8 +189,9 @@ void PlaceLine(int64_t line, const std::vector<size_t>& bars, bool last) {
 
 // A bar that no line holds, from the start of line on: its moments as close
 // as their ink allows, going on into the next line where one is full. The
-// next bar starts a line of its own; answers the line the bar ends on.
-int64_t PlaceBarOverLines(int64_t line, size_t bar) {
+// next bar starts a line of its own; answers the line the bar ends on. With
+// place false the bar is only measured.
+int64_t PlaceBarOverLines(int64_t line, size_t bar, bool place) {
   std::vector<Gap> gaps;
   GapsOf(bar, gaps);
   Bar& b = g_bars[bar];
@@ -153,14 +201,55 @@ int64_t PlaceBarOverLines(int64_t line, size_t bar) {
       ++line;
       column = std::max<int64_t>(0, b.moments[i].left - ImportLineStartRoom(line));
     }
-    b.moments[i].position = ImportLineStart(line) + column;
+    if (place) b.moments[i].position = ImportLineStart(line) + column;
     column += gaps[i].least;
   }
   if (column >= ImportLineCapacity(line)) {
     ++line;
     column = 0;
   }
-  b.barLine = ImportLineStart(line) + column;
+  if (place) b.barLine = ImportLineStart(line) + column;
+  return line;
+}
+
+// Lays the bars into lines at the present scale: a line takes the next bar
+// while the line's bars fit at the scale, or when they need a little more
+// and their ink still fits. With place false the bars are only counted into
+// lines. Answers the number of lines (within a part) the piece takes.
+int64_t LayOutAtScale(bool place) {
+  if (place) g_overLines.clear();
+  int64_t line = 0, natural = 0, least = 0;
+  std::vector<size_t> inLine;
+  for (size_t b = 0; b < g_bars.size(); ++b) {
+    if (g_bars[b].moments.empty()) continue;
+    if (!inLine.empty()) {
+      int64_t n = 0, l = 0;
+      BarWidths(b, false, line, n, l);
+      const int64_t capacity = ImportLineCapacity(line);
+      // A bar that needs a little more than the line has left goes in when
+      // the line's stretches can spare the columns.
+      if (natural + n <= capacity || (least + l <= capacity && natural + n - capacity <= capacity / 10)) {
+        inLine.push_back(b);
+        natural += n;
+        least += l;
+        continue;
+      }
+      if (place) PlaceLine(line, inLine, false);
+      inLine.clear();
+      ++line;
+    }
+    BarWidths(b, true, line, natural, least);
+    if (least > ImportLineCapacity(line)) {
+      if (place) g_overLines.push_back(b + 1);
+      line = PlaceBarOverLines(line, b, place) + 1;
+      continue;
+    }
+    inLine.push_back(b);
+  }
+  if (!inLine.empty()) {
+    if (place) PlaceLine(line, inLine, true);
+    ++line;
+  }
   return line;
 }
 
@@ -205,36 +294,21 @@ void ClearImportRoom() {
 }
 
 bool LayOutImportBars() {
-  g_overLines.clear();
-  int64_t line = 0, natural = 0, least = 0;
-  std::vector<size_t> inLine;
-  for (size_t b = 0; b < g_bars.size(); ++b) {
-    if (g_bars[b].moments.empty()) continue;
-    if (!inLine.empty()) {
-      int64_t n = 0, l = 0;
-      BarWidths(b, false, line, n, l);
-      const int64_t capacity = ImportLineCapacity(line);
-      // A bar that needs a little more than the line has left goes in when
-      // the line's stretches can spare the columns.
-      if (natural + n <= capacity || (least + l <= capacity && natural + n - capacity <= capacity / 10)) {
-        inLine.push_back(b);
-        natural += n;
-        least += l;
-        continue;
-      }
-      PlaceLine(line, inLine, false);
-      inLine.clear();
-      ++line;
+  // The lines a part may take: each system holds one line of every part.
+  const int64_t parts = std::max<int64_t>(1, vb::CLng(Sz(kVoices)));
+  const int64_t lines = (kMaxLastLine + 1) / parts;
+  g_scale = 1;
+  if (LayOutAtScale(false) > lines) {
+    // The largest scale at which the piece fits; where even its ink alone
+    // does not fit, the bars stand as close as their ink allows.
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 24; ++i) {
+      g_scale = (lo + hi) / 2;
+      (LayOutAtScale(false) <= lines ? lo : hi) = g_scale;
     }
-    BarWidths(b, true, line, natural, least);
-    if (least > ImportLineCapacity(line)) {
-      g_overLines.push_back(b + 1);
-      line = PlaceBarOverLines(line, b) + 1;
-      continue;
-    }
-    inLine.push_back(b);
+    g_scale = lo;
   }
-  if (!inLine.empty()) PlaceLine(line, inLine, true);
+  LayOutAtScale(true);
   return !g_overLines.empty();
 }
 

@@ -7,10 +7,13 @@
 // signs (or a head set left of its stem) stands as many columns further from
 // what comes before as its signs take, and a moment with a flag of its own,
 // a dot or a head set right of its stem stands a column further from what
-// follows, the bar line included. A line holds the whole bars that fit; its
-// bars widen to fill it, or give up columns a moment can spare when a bar
-// that needs a little more than the line has left still goes in. A bar that
-// no line holds goes on into the next line, and the writer says so.
+// follows, the bar line included. A piece that the grid's lines do not hold
+// so stands closer: its stretches take fewer columns a sixteenth (never fewer
+// than their ink needs), as many as let the whole piece in. A line holds the
+// whole bars that fit; its bars widen to fill it, or give up columns a
+// moment can spare when a bar that needs a little more than the line has
+// left still goes in; the stretches of like values in a bar stay alike. A bar
+// that no line holds goes on into the next line, and the writer says so.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +34,8 @@ size_t ImportBarCount();
 void NeedImportRoom(size_t bar, int64_t onset, int left, int right);
 // Forgets the needs (each moment then needs no room).
 void ClearImportRoom();
-// Lays the bars into lines; true when some bar needed more than a line.
+// Lays the bars into lines, as close as the grid's lines need (see above);
+// true when some bar needed more than a line.
 bool LayOutImportBars();
 // The running column position (as ImportLine and ImportColumn take it) of a
 // moment of a bar, and of the bar line that ends the bar.

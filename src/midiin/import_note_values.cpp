@@ -80,6 +80,15 @@ int32_t ExactNoteLength(int64_t x) {
   return 0;
 }
 
+int64_t NoteValueFrom(int64_t x) {
+  const double d = D(), n = N();
+  const double lengths[] = {d / 8, 3 * d / 16, d / 4, 3 * d / 8, d / 2, 3 * d / 4, d, 3 * d / 2, 2 * d, (n - 1) * d, n * d};
+  double best = 0;
+  for (double l : lengths)
+    if (l >= static_cast<double>(x) && l == std::floor(l) && (best == 0 || l < best)) best = l;
+  return static_cast<int64_t>(best);
+}
+
 int64_t LengthExcess(int64_t x, int64_t p) {
   const double d = D(), n = N();
   const double v = static_cast<double>(x);

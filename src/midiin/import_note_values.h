@@ -13,6 +13,9 @@
 // The length itself when it is one of d/8, 3d/16, d/4, 3d/8, d/2, 3d/4, d,
 // 3d/2, 2d, (n-1)d and nd; else 0.
 int32_t ExactNoteLength(int64_t x);
+// The shortest of those lengths (in whole ticks) that is x or longer; 0
+// when none is.
+int64_t NoteValueFrom(int64_t x);
 // x minus the longest note length it reaches; p is where the node of length
 // x ends, from the bar's first node. Between d/8 and d/4 a length is raised
 // to a sixteenth (negative answer) unless it ends 7d/2 or later in the bar.

@@ -94,8 +94,8 @@ int KeySignatureRows(int clef, int k, bool sharp) {
 }
 
 void SetKeyAdjust(KeyRowAdjustTable& keyRowAdjust, int row, int value) {
-  for (int q = row - 21; q <= row + 21; q += 7)
-    if (q >= 12 && q <= 32) keyRowAdjust(q) = value;
+  const int first = kTopPitchRow + ((row - kTopPitchRow) % 7 + 7) % 7;
+  for (int q = first; q <= kBottomPitchRow; q += 7) keyRowAdjust(q) = value;
 }
 
 void SetKeyRowAdjustments(KeyRowAdjustTable& keyRowAdjust, int clef, int key) {

@@ -42,10 +42,12 @@ int ClefKeyShift(int clef);
 // Row of the k-th (1..7) sharp or flat of a key signature under a clef.
 int KeySignatureRows(int clef, int k, bool sharp);
 
-// Semitones that a key signature adds to each grid row kTopPitchRow..kCountRow; only rows
-// 12..32 are ever written.
+// Semitones that a key signature adds to each grid row kTopPitchRow..kCountRow;
+// the pitch rows kTopPitchRow..kBottomPitchRow are written.
 using KeyRowAdjustTable = VbArray<int32_t, kTopPitchRow, kCountRow>;
-// Writes value into every octave of row that lies within rows 12..32.
+// Writes value into every octave of row on the pitch rows: a key signature
+// holds for the notes on ledger lines above and below the staff as for
+// those on it.
 void SetKeyAdjust(KeyRowAdjustTable& keyRowAdjust, int row, int value);
 // Clears the table and applies the key signature under the clef (a key
 // beyond 7 sharps or flats applies all seven).

@@ -83,22 +83,37 @@ std::vector<std::pair<double, double>> StaffLinePieces(double x1, double x2, dou
 // A bar this many columns or fewer from the line's last column, with nothing
 // right of it, closes the line.
 constexpr int32_t kClosingBarReach = 4;
+// The final bar line (thin and thick) ends the piece: wherever it stands in
+// its line, with nothing right of it, it closes the line.
+constexpr int32_t kFinalBarKind = 251;
 
 // Where the staff lines of a line end: at the right edge of the bar that
-// closes it, as engravers end a system, or where no bar closes it, 150
-// twips short of its last column.
+// closes it, as engravers end a system and a piece, or where no bar closes
+// it, 150 twips short of its last column.
 double StaffLinesEnd(const PassSurface& pass, int32_t line) {
   const double open = XFromColumn(ColumnsPerRow, line) - 150;
-  for (int32_t c = ColumnsPerRow; c >= ColumnsPerRow - kClosingBarReach && c >= FirstNoteColumn; --c) {
+  for (int32_t c = ColumnsPerRow; c >= FirstNoteColumn; --c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     if (!Cells.Contains(c, kBarRow, line)) return open;
     const ScoreCell& bar = Cells.Read(c, kBarRow, line);
     if (!IsBarKind(bar.符号类别)) return open;
+    if (c < ColumnsPerRow - kClosingBarReach && bar.符号类别 != kFinalBarKind) return open;
     // A bar left off paper closes nothing there.
     if (pass.paper && Sz(kPrintEmptyLines) != 1 && bar.Velocity == 2) return open;
     return BarInkRight(bar.符号类别, vb::CLng(XFromColumn(c, line)));
   }
   return open;
+}
+
+// The empty lines past the score's last line stand where its last system
+// stands (a window scrolled to the end shows them): each ends where the
+// staff of its voice in the last system ends. Any other line answers
+// itself.
+int32_t OnTheLastSystem(int32_t line) {
+  const int32_t last = vb::CLng(Sz(kLastLineIndex)), voices = std::max(1, vb::CLng(Sz(kVoices)));
+  if (line <= last || last < 0) return line;
+  const int32_t same = last / voices * voices + (line % voices);
+  return same <= last ? same : line;
 }
 
 // The five lines of every shown staff, in pieces around the marks of its
@@ -113,7 +128,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
     const int32_t line = MapAt(first + i);
     if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
     marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
-    ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, line);
+    ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, OnTheLastSystem(line));
   }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {

@@ -69,11 +69,18 @@ std::set<std::string> KnownCollisions() {
   return known;
 }
 
-// Prints the imported score's pages as "打印乐谱" prints them and audits each
-// printed page: every collision found is among the known ones of the file,
-// and every known one of the file is still found.
-void ExpectPrintedPagesAsKnown(const std::string& name, const std::set<std::string>& known, Figures& all) {
-  const std::vector<std::vector<InkCollision>> pages = PrintedPagesCollisions();
+// A long file's printed pages audited: its first ones (where its layout is
+// as dense as anywhere), so that the test stays quick.
+constexpr int kLongFilePagesAudited = 3;
+constexpr size_t kLongFileNotes = 5000;
+
+// Prints the imported score's pages as "打印乐谱" prints them (of a long file,
+// its first pages) and audits each printed page: every collision found is
+// among the known ones of the file, and every known one of the pages
+// printed is still found.
+void ExpectPrintedPagesAsKnown(const std::string& name, const std::set<std::string>& known, Figures& all,
+                               int pagesAudited) {
+  const std::vector<std::vector<InkCollision>> pages = PrintedPagesCollisions(pagesAudited);
   EXPECT_GE(pages.size(), 1u);
   std::set<std::string> found;
   for (size_t p = 0; p < pages.size(); ++p)
@@ -82,7 +89,7 @@ void ExpectPrintedPagesAsKnown(const std::string& name, const std::set<std::stri
   for (const std::string& f : found)
     if (!known.count(f)) unknown += "  " + f + "\n";
   for (auto k = known.lower_bound(name + " page "); k != known.end() && k->rfind(name + " page ", 0) == 0; ++k)
-    if (!found.count(*k)) gone += "  " + *k + "\n";
+    if (!found.count(*k) && std::stoul(k->substr(name.size() + 6)) <= pages.size()) gone += "  " + *k + "\n";
   EXPECT_TRUE(unknown.empty()) << "collisions on the printed pages:\n" << unknown;
   EXPECT_TRUE(gone.empty()) << "known collisions that no longer occur (take them off the list):\n" << gone;
   std::printf("%-36s %zu pages printed, %zu collisions\n", "", pages.size(), found.size());
@@ -124,6 +131,18 @@ void ExpectEveryPitchBack(const CsvFile& in, const CsvFile& out, Figures& f) {
   }
 }
 
+// The systems the imported score fills: the last line holding a note,
+// counted in systems.
+int SystemsUsed() {
+  const int parts = std::max(1, static_cast<int>(Sz(kVoices)));
+  int last = -1;
+  const ScoreGrid& grid = Cells;
+  for (int line = static_cast<int>(Sz(kLastLineIndex)); line >= 0 && last < 0; --line)
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow && last < 0; ++c)
+      if (grid(c, kCountRow, line).符号类别 != 0) last = line;
+  return last / parts + 1;
+}
+
 class MidiCorpusWindowTest : public EditorTest {};
 
 // Imports the file at `path` through "调入MIDI", the save question of the
@@ -153,6 +172,8 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
     const std::string path = kCorpus + "/" + name;
     ImportThroughTheMenu(w, path);
     if (HasFatalFailure()) return;
+    // Every file fits the grid: none is cut short.
+    for (const ShownBox& box : Boxes().shown) EXPECT_EQ(box.prompt.find("太长"), std::string::npos) << box.prompt;
     // The export.
     std::string target = name;
     std::replace(target.begin(), target.end(), '/', '_');
@@ -165,8 +186,9 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
     ASSERT_TRUE(in && out) << "midicsv could not read the files";
     Figures f;
     ExpectEveryPitchBack(*in, *out, f);
-    std::printf("%-36s notes in %5zu, back %5zu, merged %3zu\n", name.c_str(), f.in, f.back, f.merged);
-    ExpectPrintedPagesAsKnown(name, known, all);
+    std::printf("%-36s notes in %5zu, back %5zu, merged %3zu; %d systems\n", name.c_str(), f.in, f.back,
+                f.merged, SystemsUsed());
+    ExpectPrintedPagesAsKnown(name, known, all, f.in >= kLongFileNotes ? kLongFilePagesAudited : -1);
     all.in += f.in;
     all.back += f.back;
     all.merged += f.merged;

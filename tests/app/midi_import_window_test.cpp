@@ -35,6 +35,7 @@
 #include "editor_fixture.h"
 #include "golden_picture.h"
 #include "import_dialog_answer.h"
+#include "ink_collisions.h"
 #include "mainwindow/file_commands.h"
 #include "midicsv_file.h"
 #include "midiin/midi_import_state.h"
@@ -431,6 +432,124 @@ TEST_F(MidiImportWindowTest, ShortNotesAreAllKept) {
     const std::optional<CsvFile> out = ReadWithMidicsv(target);
     ASSERT_TRUE(in && out) << "midicsv could not read the files";
     ExpectEveryNoteWithinTheStep(*in, *out);
+  }
+}
+
+// Imports the fixture through "调入MIDI" and exports it through "转换MIDI";
+// answers both files as midicsv reads them.
+std::pair<CsvFile, CsvFile> ImportAndExport(MainWindow& w, const std::function<void(const std::string&)>& import,
+                                            const std::string& name) {
+  Boxes().answers.push_back(kNo);  // the save question of the score before
+  import(MidiPath(name));
+  const std::string target = TestFolder() + "/back_" + name;
+  Dialogs().answers = {target};
+  QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+  w.MenuAction("zhmidi")->trigger();
+  const std::optional<CsvFile> in = ReadWithMidicsv(MidiPath(name));
+  const std::optional<CsvFile> out = ReadWithMidicsv(target);
+  EXPECT_TRUE(in && out) << "midicsv could not read the files";
+  return {in.value_or(CsvFile{}), out.value_or(CsvFile{})};
+}
+
+// Rests that the file writes, of a note value after notes of a note value
+// ("c2 r4" came back as a dotted half, "c2 r2" as a whole note), come back
+// as the file wrote them, in 4/4 and in a waltz; notes played a little
+// short of their values close their release gaps (a 400-tick note and 80
+// ticks of silence are a quarter; halves, eighths and a whole likewise) and
+// come back at their values with no rest between them.
+TEST_F(MidiImportWindowTest, WrittenRestsStayAndReleaseGapsClose) {
+  MainWindow& w = Start();
+  auto import = [&](const std::string& path) { Import(w, path); };
+  for (const char* name : {"written_rests.mid", "waltz_rests.mid"}) {
+    SCOPED_TRACE(name);
+    const auto [in, out] = ImportAndExport(w, import, name);
+    ExpectSameNotes(in, out);
+  }
+  // The played notes at their values: each lasts to the next onset (the
+  // last, a quarter, is written so).
+  auto [in, out] = ImportAndExport(w, import, "release_gaps.mid");
+  ASSERT_EQ(in.tracks.size(), 1u);
+  std::vector<CsvNote>& played = in.tracks[0].notes;
+  for (size_t i = 0; i + 1 < played.size(); ++i) played[i].length = played[i + 1].onset - played[i].onset;
+  ExpectSameNotes(in, out);
+}
+
+// Equal values in one bar stand equally spaced where a line is spread over
+// its width: a line holding a bar of sixteenths and a bar of sixteenths and
+// a half note gave the first bar's first ten sixteenths two columns and its
+// last six one. (Sixteenths with signs take the room their signs need: the
+// bar of them is left out.)
+TEST_F(MidiImportWindowTest, EqualValuesOfABarStandEquallySpaced) {
+  MainWindow& w = Start();
+  Import(w, MidiPath("spread_sixteenths.mid"));
+  ASSERT_EQ(Sz(451), 1);
+  const ScoreGrid& grid = Cells;
+  int bars = 0;
+  for (int line = 0; line <= vb::CLng(Sz(62)); ++line) {
+    std::vector<int> sixteenths;
+    bool signs = false;
+    auto check = [&] {
+      if (signs) sixteenths.clear();
+      signs = false;
+      if (sixteenths.size() >= 3) ++bars;
+      for (size_t i = 2; i < sixteenths.size(); ++i)
+        EXPECT_EQ(sixteenths[i] - sixteenths[i - 1], sixteenths[1] - sixteenths[0])
+            << "line " << line << ", the sixteenths of a bar at columns " << sixteenths.front() << ".."
+            << sixteenths.back();
+      sixteenths.clear();
+    };
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) {
+      if (grid(c, 45, line).符号类别 != 0) check();
+      for (int r = -3; r <= 44; ++r)
+        if (grid(c, r, line).符号类别 == 5 && grid(c, r, line).音符头 == 1 && grid(c, r, line).增减时线 == 48) {
+          sixteenths.push_back(c);
+          signs = signs || grid(c, r, line).升降记号 != 0;
+          break;
+        }
+    }
+    check();
+  }
+  EXPECT_EQ(bars, 2);
+}
+
+// In D-flat major the key signature holds for the notes on ledger lines far
+// above and below the staves as for those on them: A-flat 1 in the bass
+// (written with a flat of its own) and the treble's notes up to D-flat 7
+// and down to D-flat 3 stand without signs and sound as the file's.
+TEST_F(MidiImportWindowTest, KeySignatureHoldsOnLedgerLines) {
+  MainWindow& w = Start();
+  const auto [in, out] = ImportAndExport(w, [&](const std::string& path) { Import(w, path); }, "d_flat_ledger_lines.mid");
+  ExpectSameNotes(in, out);
+  const ScoreGrid& grid = Cells;
+  int notes = 0;
+  for (int line = 0; line <= vb::CLng(Sz(62)); ++line)
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+      for (int r = -3; r <= 44; ++r) {
+        const ScoreCell& x = grid(c, r, line);
+        if (x.符号类别 != 5 || x.音符头 != 1) continue;
+        ++notes;
+        EXPECT_EQ(x.升降记号, 0) << "line " << line << ", column " << c << ", row " << r;
+      }
+  EXPECT_EQ(notes, 24);
+}
+
+// The piece's end closes its staff: the last line of an imported piece,
+// of one part and of two, ends its staff lines at the final bar line on the
+// window and on paper (they ran on to the line's end, some 20 mm past it).
+TEST_F(MidiImportWindowTest, ThePiecesEndClosesItsStaff) {
+  MainWindow& w = Start();
+  for (const char* name : {"release_gaps.mid", "d_flat_ledger_lines.mid"}) {
+    SCOPED_TRACE(name);
+    Boxes().answers.push_back(kNo);  // the save question of the score before
+    Import(w, MidiPath(name));
+    const ScoreGrid& grid = Cells;
+    int last = -1, column = 0;
+    for (int line = 0; line <= vb::CLng(Sz(62)); ++line)
+      for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+        if (grid(c, 45, line).符号类别 == 251) last = line, column = c;
+    ASSERT_GE(last, 0);
+    ASSERT_LT(column, ColumnsPerRow - 6) << "the piece should end inside its line";
+    ExpectStaffClosedByItsBar(name, last);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,21 +82,42 @@ TEST_F(PitchTables, BaseOctaveShiftsByTwelve) {
   EXPECT_EQ(PitchToRow(kClefTreble, 0, 150, acc), PitchAboveRows);
 }
 
-TEST_F(PitchTables, KeySignatureRaisesOnlyRowsTwelveToThirtyTwo) {
-  // One sharp: the F's of rows 12..32 rise, row 33 (an F below) does not.
+// A key signature holds on every row of the grid, the ledger lines far
+// above and below the staff as the staff's own (rows outside 12..32 took
+// none: A-flat 1 in D-flat major under the bass clef needed a flat of its
+// own), under every clef and in every key: each row sounds a semitone above
+// or below its letter exactly when the key sharpens or flattens the letter.
+TEST_F(PitchTables, KeySignatureHoldsOnEveryRow) {
+  const int sharpOrder[] = {5, 0, 7, 2, 9, 4, 11};  // F C G D A E B
+  const int flatOrder[] = {11, 4, 9, 2, 7, 0, 5};   // B E A D G C F
+  for (int clef : {kClefTreble, kClefAlto, kClefBass, kClefTenorLow, kClefTenorHigh})
+    for (int key = -7; key <= 7; ++key)
+      for (int row = -3; row <= 44; ++row) {
+        const int plain = RowToPitch(clef, 0, row);
+        const int keyed = RowToPitch(clef, key, row) - plain;
+        // Every octave of a row alike.
+        if (row >= 4) ASSERT_EQ(keyed, RowToPitch(clef, key, row - 7) - RowToPitch(clef, 0, row - 7)) << row;
+        // The C clef on the second line sets its signature four rows down,
+        // not on the letters; the others on the letters.
+        if (clef == kClefTenorLow) continue;
+        int want = 0;
+        for (int k = 0; k < std::abs(key); ++k)
+          if ((key > 0 ? sharpOrder[k] : flatOrder[k]) == plain % 12) want = key > 0 ? 1 : -1;
+        ASSERT_EQ(keyed, want) << "clef " << clef << ", key " << key << ", row " << row;
+      }
+  // One sharp: the F's of every octave rise, row 33 (an F below the staff)
+  // and row 5 (an F above it) too.
   EXPECT_EQ(RowToPitch(kClefTreble, 1, 12), 90);
-  EXPECT_EQ(RowToPitch(kClefTreble, 1, 19), 78);
-  EXPECT_EQ(RowToPitch(kClefTreble, 1, 26), 66);
-  EXPECT_EQ(RowToPitch(kClefTreble, 1, 33), 53);
-  EXPECT_EQ(RowToPitch(kClefTreble, 1, 5), 101);  // F above row 12
-  // Six flats: B, E, A, D, G, C lower; F stays.
-  struct { int row, natural; bool lowered; } flats[] = {
-      {23, 71, true}, {27, 64, true}, {24, 69, true}, {21, 74, true}, {25, 67, true}, {22, 72, true},
-      {19, 77, false}, {26, 65, false}, {16, 83, true}, {9, 95, false}, {30, 59, true}, {37, 47, false}};
-  for (auto f : flats) EXPECT_EQ(RowToPitch(kClefTreble, -6, f.row), f.natural - (f.lowered ? 1 : 0)) << f.row;
+  EXPECT_EQ(RowToPitch(kClefTreble, 1, 33), 54);
+  EXPECT_EQ(RowToPitch(kClefTreble, 1, 5), 102);
   // A key beyond seven applies all seven.
   EXPECT_EQ(RowToPitch(kClefTreble, 9, 23), 72);
   EXPECT_EQ(RowToPitch(kClefTreble, -9, 26), 64);
+  // Pitch to row: A-flat 1 in D-flat major stands on its row with no sign.
+  int accidental = 9;
+  const int row = PitchToRow(kClefBass, -5, 32, accidental);
+  EXPECT_EQ(RowToPitch(kClefBass, 0, row), 33);
+  EXPECT_EQ(accidental, 0);
 }
 
 TEST_F(PitchTables, AccidentalIsAdded) {

@@ -2,6 +2,7 @@
 
 #include <QTransform>
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 #include "model/glyph_atlas.h"
@@ -145,3 +146,22 @@ std::vector<Drawn> Glyphs(const std::vector<Drawn>& all, std::initializer_list<i
 
 bool IsHorizontal(const Drawn& d) { return d.line && !d.box && d.ink.height() <= d.penWidth + 1e-9; }
 bool IsVertical(const Drawn& d) { return d.line && !d.box && d.ink.width() <= d.penWidth + 1e-9; }
+
+std::vector<StaffLineEnd> BottomStaffEnds(const std::vector<Drawn>& all, int shown, size_t first, size_t last) {
+  std::map<long, double> rights;  // staff line height (twips, rounded): right end
+  for (const Drawn& d : all)
+    if (d.op >= first && d.op < last && d.tag.kind == InkKind::kStaffLine && (shown < 0 || d.tag.shown == shown)) {
+      double& right = rights[std::lround(d.ink.center().y())];
+      right = std::max(right, d.ink.right());
+    }
+  std::vector<StaffLineEnd> ends;
+  for (auto at = rights.rbegin(); at != rights.rend() && ends.size() < 5; ++at) {
+    StaffLineEnd e{static_cast<double>(at->first), at->second, 0};
+    for (const Drawn& d : all)
+      if (d.op >= first && d.op < last && d.tag.kind == InkKind::kBarLine && IsVertical(d) &&
+          d.ink.top() <= e.y + 40 && d.ink.bottom() >= e.y - 40)
+        e.barRight = std::max(e.barRight, d.ink.right());
+    ends.push_back(e);
+  }
+  return ends;
+}

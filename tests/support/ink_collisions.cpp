@@ -9,6 +9,7 @@
 #include <set>
 
 #include "dialogs/print_score.h"
+#include "model/line_map.h"
 #include "engraving/redraw_score.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
@@ -302,16 +303,20 @@ RecordingSurface* g_printedPaper = nullptr;
 std::vector<size_t> g_printedPageStarts;
 }  // namespace
 
-std::vector<size_t> PrintEveryPage(RecordingSurface& paper) {
+// The pages PrintEveryPage prints (all where negative).
+int g_pagesToPrint = -1;
+
+std::vector<size_t> PrintEveryPage(RecordingSurface& paper, int pages) {
   Surface* const savedOutput = OutputTarget;
   const PrinterSide savedPrinter = Printer;
   OutputTarget = &paper;
   g_printedPaper = &paper;
   g_printedPageStarts = {paper.ops.size()};
   Printer = PrinterSide{};
+  g_pagesToPrint = pages;
   Printer.ChoosePages = [](int highest, int& first, int& last, int& copies) {
     first = 0;
-    last = highest;
+    last = g_pagesToPrint < 0 ? highest : std::min(highest, g_pagesToPrint - 1);
     copies = 1;
     return true;
   };
@@ -326,9 +331,35 @@ std::vector<size_t> PrintEveryPage(RecordingSurface& paper) {
   return g_printedPageStarts;
 }
 
-std::vector<std::vector<InkCollision>> PrintedPagesCollisions() {
-  RecordingSurface paper(1440.0 / 600, true, 600);
+void ExpectStaffClosedByItsBar(const std::string& where, int line) {
+  RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+  Surface* const savedMain = MainSurface;
+  MainSurface = &window;
+  DrawShownPage(false);
+  MainSurface = savedMain;
   const std::vector<size_t> starts = PrintEveryPage(paper);
+  struct Side {
+    const char* name;
+    std::vector<StaffLineEnd> ends;
+    double pixel;
+  };
+  const size_t pages = starts.size();
+  const Side sides[] = {{"window", BottomStaffEnds(WhatWasDrawn(window), LineMapInverse(line)), 15.0},
+                        {"paper", BottomStaffEnds(WhatWasDrawn(paper), -1, starts[pages - 2], starts[pages - 1]), 60.0}};
+  for (const Side& side : sides) {
+    EXPECT_EQ(side.ends.size(), 5u) << where << ", " << side.name;
+    for (const StaffLineEnd& e : side.ends) {
+      EXPECT_GT(e.barRight, 0) << where << ", " << side.name << ": no bar line across the staff line at y " << e.y;
+      EXPECT_NEAR(e.staffRight, e.barRight, side.pixel)
+          << where << ", " << side.name << ": the staff line at y " << e.y << " ends at x " << e.staffRight
+          << ", its bar line at x " << e.barRight;
+    }
+  }
+}
+
+std::vector<std::vector<InkCollision>> PrintedPagesCollisions(int pagesPrinted) {
+  RecordingSurface paper(1440.0 / 600, true, 600);
+  const std::vector<size_t> starts = PrintEveryPage(paper, pagesPrinted);
   std::vector<std::vector<InkCollision>> pages;
   for (size_t p = 0; p + 1 < starts.size(); ++p) pages.push_back(FindInkCollisions(paper, starts[p], starts[p + 1] - 1));
   return pages;

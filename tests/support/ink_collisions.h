@@ -76,10 +76,18 @@ void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::
 // Prints the score by the print run (PrintMode 1) on `paper` in place of
 // OutputTarget, every page, and gives where each page's operations start
 // (and, last, where the run's end). Puts OutputTarget and the printer side
-// back.
-std::vector<size_t> PrintEveryPage(RecordingSurface& paper);
+// back. With pages given, prints the first pages only.
+std::vector<size_t> PrintEveryPage(RecordingSurface& paper, int pages = -1);
+
+// Draws the page the window shows on a recording surface in place of the
+// window, and prints every page of the score; the staff of the line on the
+// window's page and the bottom staff of the last printed page end where the
+// bar line across them ends: within a pixel on the window, within a
+// millimetre on paper.
+void ExpectStaffClosedByItsBar(const std::string& where, int line);
 
 // Prints the score by the print run (PrintMode 1) on a 600 dpi recording
 // printer in place of OutputTarget, every page, and gives the collisions of
-// each printed page. Puts the surfaces and the printer side back.
-std::vector<std::vector<InkCollision>> PrintedPagesCollisions();
+// each printed page. Puts the surfaces and the printer side back. With
+// pages given, prints the first pages only.
+std::vector<std::vector<InkCollision>> PrintedPagesCollisions(int pages = -1);
