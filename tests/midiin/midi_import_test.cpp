@@ -704,20 +704,30 @@ TEST_F(MidiImportTest, FileBeyondTheReadLimitIsRefusedWithItsReason) {
   EXPECT_EQ(heads, 0);
 }
 
-// A file longer than the grid's last line: the part stops there, the grid
-// ends at that line and the user is told.
+// A file longer than the grid's last line: the parts stop there, the grid
+// ends at that line and the user is told. Sixteen parts each strike one
+// sixteenth of every bar, its own: every bar then needs sixteen columns and
+// its bar line even as close as the ink allows, three bars a system, and
+// 123 systems hold 369 of the 600 bars. (Bars of rests alone stand so close
+// that thousands of them fit.)
 TEST_F(MidiImportTest, ImportPastTheLastLineStopsThereWithAMessage) {
-  std::vector<TimedEvent> e;
-  AddNote(e, 0, 480, 72);
-  AddNote(e, 480u * 4u * 7000u, 480, 74);  // bar 7001, far past the last line
+  Bytes file = Header(1, 16, 480);
+  for (uint32_t part = 0; part < 16; ++part) {
+    std::vector<TimedEvent> e;
+    for (uint32_t bar = 0; bar < 600; ++bar)
+      AddNote(e, bar * 1920u + part * 120u, 120, static_cast<uint8_t>(part == 0 && bar == 599 ? 74 : 72));
+    const Bytes track = TrackOf(e);
+    file.insert(file.end(), track.begin(), track.end());
+  }
   Boxes().shown.clear();
-  ASSERT_TRUE(ReadMidiData(Text(OneTrack(e))));
+  ASSERT_TRUE(ReadMidiData(Text(file)));
   EXPECT_EQ(vb::CLng(Sz(62)), kMaxLastLine);
   ASSERT_EQ(Boxes().shown.size(), 1u);
   EXPECT_NE(Boxes().shown[0].prompt.find("最后一行"), std::string::npos);
   EXPECT_EQ(Cells(5, RowOf(72), 0).符号类别, 5);
-  for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
-    EXPECT_EQ(std::as_const(Cells)(c, RowOf(74), kMaxLastLine).符号类别, 0) << c;
+  for (int line = 0; line <= kMaxLastLine; line += 16)
+    for (int c = Cells.ColumnLo(); c <= Cells.ColumnHi(); ++c)
+      EXPECT_EQ(std::as_const(Cells)(c, RowOf(74), line).符号类别, 0) << c;
   EXPECT_EQ(ColumnCountMismatch(), "");
 }
 
