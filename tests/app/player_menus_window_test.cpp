@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QColorDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
@@ -434,6 +436,32 @@ TEST_F(PlayerMenusWindowTest, HelpShowsTheShippedPageInItsOwnWindow) {
   EXPECT_EQ(HelpWindow(), nullptr);
   ASSERT_EQ(Boxes().shown.size(), 1u);
   EXPECT_EQ(Boxes().shown[0].prompt, "无法显示帮助目录，该工程没有相关联的帮助。");
+}
+
+// The help's section on the web links names the folder the program reads
+// "weblinks.ini" from, as the user finds it from the home folder (outside the
+// tests' own folders, with no XDG_DATA_HOME set).
+TEST_F(PlayerMenusWindowTest, HelpNamesTheFolderOfTheWebLinks) {
+  MainWindow& w = Start();
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qunsetenv("XDG_DATA_HOME");
+  QStandardPaths::setTestModeEnabled(false);
+  const QString read = QFileInfo(QString::fromStdString(UserFile(kWebLinksFile))).absolutePath();
+  QStandardPaths::setTestModeEnabled(true);
+  if (!dataHome.isNull()) qputenv("XDG_DATA_HOME", dataHome);
+  ASSERT_TRUE(read.startsWith(QDir::homePath() + "/")) << read.toStdString();
+  const QString named = "~" + read.mid(QDir::homePath().size());
+
+  Trigger(w, "ZQXTBZ");
+  ASSERT_NE(HelpWindow(), nullptr);
+  auto* browser = HelpWindow()->findChild<QTextBrowser*>("HelpBrowser");
+  ASSERT_NE(browser, nullptr);
+  ClickLink(*browser, "封面与网址");
+  EXPECT_EQ(TopLine(*browser), "封面与网址");
+  QTextBlock said = browser->document()->find("weblinks.ini").block();
+  ASSERT_TRUE(said.isValid());
+  EXPECT_TRUE(said.text().contains(named + " ")) << said.text().toStdString() << " does not name " << named.toStdString();
+  CloseHelpWindow();
 }
 
 // The help window closes from the keyboard (Esc, Ctrl+W) and by its own
