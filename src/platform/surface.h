@@ -19,7 +19,8 @@ struct QRgbColor {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-// Colours are kept as the original's 0x00BBGGRR numbers.
+// Colours are Windows colour numbers, 0x00BBGGRR: red in the low byte, blue
+// in the third, as the settings file "musj.ini" writes them.
 inline uint32_t RGB(int r, int g, int b) {
   return static_cast<uint32_t>(r & 255) | (static_cast<uint32_t>(g & 255) << 8) |
          (static_cast<uint32_t>(b & 255) << 16);

@@ -17,8 +17,8 @@ double Int(double v) { return std::floor(v); }
 
 namespace {
 
-// Formats with the given count of significant digits the way the original
-// runtime printed numbers: shortest form, no leading zero, exponent E+XX.
+// Formats with the given count of significant digits the way the score and
+// settings files write numbers: shortest form, no leading zero, exponent E+XX.
 std::string Format(double v, int digits) {
   if (!std::isfinite(v)) return "0";
   if (v == 0.0) return "0";

@@ -85,7 +85,9 @@ inline int InStr(std::string_view hay, std::string_view needle) { return InStr(1
 std::string Mid(std::string_view s, int start, int length = -1);
 std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
-// Len$ of a UTF-8 text counted in characters (as the original counted them).
+// Len$ of a UTF-8 text: its count of characters, one for a Chinese character
+// as for a Latin letter (AnsiLen counts the GBK bytes the same text takes in a
+// score file).
 int Len(std::string_view utf8);
 // Byte length of the UTF-8 character that starts at s[i], cut to what is
 // left of s (a stray byte counts as one character).
