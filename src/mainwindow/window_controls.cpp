@@ -53,10 +53,13 @@ constexpr int kLinkToolArmedBase = 1250;  // + tool: 2 while the link tool of To
 
 constexpr const char* kAutosaveFailed = "自动保存没有成功，下次自动保存时将再试。";
 
-// The marquee's filler: 45 private-use characters U+E068.
+// The marquee's filler: 45 blanks as wide as a Chinese character
+// (U+3000), which every CJK font draws as empty space. The filler gives
+// way to the tip one character a step, so that the tip runs in from the
+// right at the pace of its characters.
 std::string MarqueeFiller() {
   std::string filler;
-  for (int i = 0; i < 45; ++i) filler += "\xEE\x81\xA8";
+  for (int i = 0; i < 45; ++i) filler += "\u3000";
   return filler;
 }
 
@@ -159,8 +162,13 @@ void Timer1_Timer() {
       const int width = vb::CLng(Sz(kMarqueeWidth));
       const int tip = vb::CLng(Sz(kMarqueeTip));
       const std::string tipText = (tip >= 0 && tip <= 40) ? TipTexts(tip) : std::string();
-      Controls.Caption = MessageTexts(21) + std::string(11, ' ') + vb::MidChars(MarqueeFiller(), width) +
-                         vb::MidChars(tipText, vb::CLng(Sz(kMarqueeOffset)) + 1, width);
+      // Between tips (the last one has passed and none runs) the title is
+      // the program's name alone, without the filler or a first character
+      // of the next tip.
+      Controls.Caption = Sz(kMarqueeRequest) == 0
+                             ? MessageTexts(21)
+                             : MessageTexts(21) + std::string(11, ' ') + vb::MidChars(MarqueeFiller(), width) +
+                                   vb::MidChars(tipText, vb::CLng(Sz(kMarqueeOffset)) + 1, width);
       Controls.Changed();
       MarqueeStepTime = TickTime;
     }

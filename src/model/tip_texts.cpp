@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "model/score_grid.h"
+#include "platform/font_substitution.h"
 #include "platform/gbk.h"
 #include "platform/vb.h"
 
@@ -16,7 +17,9 @@ namespace {
 // Characters that a tip never shows: controls; format characters, among
 // them the direction overrides, embeddings, isolates and marks that would
 // turn the caption around, and the zero-width characters that hide text in
-// plain sight; and the line and paragraph separators.
+// plain sight; the line and paragraph separators; and what the installed
+// fonts do not draw (private-use characters, characters no font holds,
+// unassigned code points), which a title bar would show as boxes.
 bool Unshown(char32_t c) {
   if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0)) return true;
   switch (QChar::category(c)) {
@@ -25,7 +28,7 @@ bool Unshown(char32_t c) {
     case QChar::Separator_Paragraph:
       return true;
     default:
-      return false;
+      return !InstalledFontsDraw(c);
   }
 }
 

@@ -22,7 +22,8 @@ constexpr int kTipMaxChars = 400;
 // ";" ends a piece (an empty one too), at most 41 pieces are stored and the
 // text after the last ";" is dropped. Pieces are plain display text: control
 // characters, format characters (direction overrides and marks, zero-width
-// characters) and line or paragraph separators are removed, and each piece
+// characters), line or paragraph separators and characters the installed
+// fonts do not draw (private-use ones among them) are removed, and each piece
 // is cut to kTipMaxChars. Sz(kMarqueeRequest) becomes 1 once a piece is
 // stored; Sz(kMarqueeTipLength) takes the length of TipTexts(0). Entries
 // 36..38 of a text of enough pieces are also the menu switches

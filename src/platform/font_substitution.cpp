@@ -1,7 +1,11 @@
 #include "platform/font_substitution.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QString>
+#include <QTextLayout>
+#include <unordered_map>
 
 #include "platform/music_glyphs.h"
 
@@ -32,4 +36,50 @@ bool IsFontInstalled(const std::string& faceName) {
   for (const QString& f : QFontDatabase::families())
     if (f == family) return true;
   return false;
+}
+
+namespace {
+
+// True when the text laid out in the application's font (with the system's
+// fallback fonts) has a glyph for each of its characters: glyph 0 is the
+// box a font draws for a character it lacks.
+bool LaidOutWithoutBoxes(const QString& text) {
+  QTextLayout layout(text, QGuiApplication::font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns())
+    for (quint32 glyph : run.glyphIndexes())
+      if (glyph == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool InstalledFontsDraw(char32_t c) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return true;
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  switch (QChar::category(c)) {
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_Surrogate:
+    case QChar::Other_Control:
+      return false;
+    default:
+      break;
+  }
+  static std::unordered_map<char32_t, bool> known;
+  auto hit = known.find(c);
+  if (hit != known.end()) return hit->second;
+  const bool drawn = LaidOutWithoutBoxes(QString::fromUcs4(&c, 1));
+  known.emplace(c, drawn);
+  return drawn;
+}
+
+bool InstalledFontsDraw(const std::string& text) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return true;
+  const std::u32string chars = QString::fromStdString(text).toStdU32String();
+  for (char32_t c : chars)
+    if (!InstalledFontsDraw(c)) return false;
+  return true;
 }

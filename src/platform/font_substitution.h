@@ -35,3 +35,11 @@ QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bo
 // True when the face name can be drawn: an installed family, a substituted
 // name whose substitute is installed, or one of the music fonts.
 bool IsFontInstalled(const std::string& faceName);
+
+// True when the installed fonts draw every character of the text (UTF-8):
+// the application's font, or a font the system falls back to for a
+// character, has a glyph for it. A private-use character, one no font
+// holds, or one that is no character at all draws as a box or not at all.
+// Without a GUI application every text counts as drawn.
+bool InstalledFontsDraw(const std::string& text);
+bool InstalledFontsDraw(char32_t c);

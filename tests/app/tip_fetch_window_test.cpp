@@ -6,9 +6,14 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
+#include <QGlyphRun>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextLayout>
+#include <QTimerEvent>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "loopback_http_server.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/tip_texts.h"
+#include "mainwindow/window_controls.h"
 #include "mainwindow/window_links.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
@@ -125,6 +131,58 @@ TEST_F(TipFetchTest, TipsArriveAndTheMarqueeRuns) {
   w.MenuAction("PTJS")->trigger();
   EXPECT_TRUE(TitleAfter(w, 600, [&base](const QString& t) { return t.size() > base.size() + 11; }))
       << w.windowTitle().toStdString();
+}
+
+// The characters of a title that the title's font, with the fonts the
+// system falls back to, draws as a box or not at all.
+QString UndrawnCharacters(const QString& title) {
+  QString undrawn;
+  for (char32_t c : title.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    QTextLayout layout(one, QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = !layout.glyphRuns().isEmpty();
+    for (const QGlyphRun& run : layout.glyphRuns())
+      for (quint32 glyph : run.glyphIndexes()) drawn = drawn && glyph != 0;
+    if (!drawn && !undrawn.contains(one)) undrawn += one;
+  }
+  return undrawn;
+}
+
+// A fetched tip runs through the title and out again: every title on the
+// way holds only characters the title's font draws (the filler included),
+// and once the tip has passed the title is the program's name alone.
+TEST_F(TipFetchTest, TheTitleShowsOnlyDrawnCharactersAndComesBackBetweenTips) {
+  server.answer = LoopbackHttpServer::Answer(200, QString("春\uE068天;").toUtf8());
+  SetTipAddress("/tips.txt");
+  MainWindow& w = Start();
+  ASSERT_TRUE(QTest::qWaitFor([] { return TipTextsFetched; }, 5000));
+  EXPECT_EQ(TipTexts(0), "春天");
+  // Ticks of the window's own timer, on a clock that passes a step of the
+  // marquee at each.
+  TimeGetTime = [this] { return now += 600; };
+  auto tick = [&w] {
+    ASSERT_TRUE(w.Timer()->isActive());
+    QTimerEvent event(w.Timer()->timerId());
+    QCoreApplication::sendEvent(w.Timer(), &event);
+    QApplication::processEvents();
+  };
+  const QString base = QString::fromStdString(MessageTexts(21));
+  std::vector<QString> titles;
+  for (int k = 0; k < 200 && (titles.empty() || Sz(1125) != 0); ++k) {
+    tick();
+    if (titles.empty() || titles.back() != w.windowTitle()) titles.push_back(w.windowTitle());
+  }
+  EXPECT_EQ(Sz(1125), 0);
+  EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [](const QString& t) { return t.endsWith("春天"); }));
+  for (const QString& title : titles)
+    EXPECT_EQ(UndrawnCharacters(title).toStdString(), "") << title.toStdString();
+  // Between tips the title is the program's name alone.
+  EXPECT_EQ(w.windowTitle(), base);
+  for (int k = 0; k < 5; ++k) tick();
+  EXPECT_EQ(w.windowTitle(), base);
 }
 
 // A tip text in UTF-8 or in the GBK of older servers reads the same.

@@ -139,9 +139,10 @@ TEST_F(WindowControlsTest, MarqueeRunsOnlyOnRequestAndResetsTheStep) {
   Sz(1025) = 0;
   Timer1_Timer();
   EXPECT_EQ(Sz(1025), 1);
-  // The base caption, 11 blanks, filler characters 1..45, the first tip character.
+  // The base caption, 11 blanks, filler characters 1..45 (wide blanks), the
+  // first tip character.
   std::string filler;
-  for (int i = 0; i < 45; ++i) filler += "\xEE\x81\xA8";
+  for (int i = 0; i < 45; ++i) filler += "\u3000";
   EXPECT_EQ(Controls.Caption, "Tonvale" + std::string(11, ' ') + filler + "A");
   // The next step waits 500 ms.
   TimeGetTime = [] { return 10400u; };
@@ -166,6 +167,8 @@ TEST_F(WindowControlsTest, MarqueeStopsAfterTheTipHasPassed) {
   EXPECT_EQ(Sz(1025), 1);
   EXPECT_GE(Sz(1026), 1);
   EXPECT_LE(Sz(1026), 33);
+  // Between tips the title is the program's name again.
+  EXPECT_EQ(Controls.Caption, "Tonvale");
 }
 
 TEST_F(WindowControlsTest, SliderShowsTheSpeedFactor) {

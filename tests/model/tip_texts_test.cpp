@@ -79,8 +79,9 @@ TEST_F(TipTextsTest, TipsArePlainCappedTextAndFetchedSwitchesAreKept) {
 }
 
 // Characters that turn the caption's direction or hide text go from every
-// tip; all other characters stay.
-TEST_F(TipTextsTest, DirectionAndZeroWidthCharactersAreDropped) {
+// tip, and so do those that no font draws (a title bar shows them as
+// boxes); all other characters stay.
+TEST_F(TipTextsTest, DirectionZeroWidthAndUndrawnCharactersAreDropped) {
   struct Case {
     const char* name;
     std::string piece, tip;
@@ -94,6 +95,8 @@ TEST_F(TipTextsTest, DirectionAndZeroWidthCharactersAreDropped) {
       {"word joiner, byte order mark", "\uFEFF新\u2060曲", "新曲"},
       {"soft hyphen", "乐\u00AD谱", "乐谱"},
       {"line and paragraph separators", "一\u2028二\u2029三", "一二三"},
+      {"private-use characters", "春\uE068天\U000F0041", "春天"},
+      {"unassigned code points", "a\u0378b\U0002FFFDc", "abc"},
       {"plain text stays", "Ｃ大调 ♯ ♭ 1/4 «x» — ok", "Ｃ大调 ♯ ♭ 1/4 «x» — ok"},
   };
   for (const Case& c : cases) {
