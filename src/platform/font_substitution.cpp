@@ -27,6 +27,13 @@ QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bo
   font.setPointSizeF(DrawnTextPoints(sizePoints));
   font.setBold(bold);
   font.setItalic(italic);
+  // Each character is drawn with its own glyph of the font, as the font's
+  // character map gives it: no ligatures ("fi", "fl") and no variants that
+  // a shaper would put in (the CJK faces' own digits). A glyph that stands
+  // for no character, or for a ligature character in place of two letters,
+  // would leave a PDF's text without the characters the page shows. The
+  // scripts that cannot do without shaping are shaped still.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 

@@ -29,7 +29,10 @@ constexpr double kUnsizedTextPoints = 12;
 // The size in points that a text font of `sizePoints` is drawn at.
 inline double DrawnTextPoints(double sizePoints) { return sizePoints > 0 ? sizePoints : kUnsizedTextPoints; }
 
-// A font for drawing text in a stored face name at a size in points.
+// A font for drawing text in a stored face name at a size in points. It
+// draws each character with the glyph the font's character map gives it
+// (no ligatures, no substituted variants), so that a printed file's text
+// reads as the characters drawn.
 QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bool italic);
 
 // True when the face name can be drawn: an installed family, a substituted

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -43,9 +44,15 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/cell_routines.h"
+#include "model/bar_number_style.h"
+#include "model/bar_numbers.h"
+#include "model/page_settings.h"
 #include "model/score_file.h"
 #include "platform/image_surface.h"
+#include "platform/recording_surface.h"
 #include "platform/surfaces.h"
+#include "drawn_ink.h"
+#include "ink_collisions.h"
 #include "scripted_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
@@ -387,21 +394,70 @@ TEST_F(PrintingWindowTest, PrintedPagesEndWithTheLastWrittenLine) {
   }
 }
 
-// The PDF's text is the score's text: its characters, not the radicals that
-// share their glyphs, so that the file can be searched and copied from.
-TEST_F(PrintingWindowTest, PdfTextHoldsTheScoresCharacters) {
+namespace {
+
+// The characters of a text without its blanks and line ends, in order.
+std::u32string Visible(const QString& text) {
+  std::u32string chars;
+  for (char32_t c : text.toUcs4())
+    if (!QChar::isSpace(c)) chars.push_back(c);
+  return chars;
+}
+
+}  // namespace
+
+// The PDF's text is the page's text: every character the printed page draws
+// as text is read from the file as itself, and nothing else is. Digits, the
+// Latin pairs a font joins into one glyph ("fi", "fl") and Chinese with
+// ideographs whose glyphs radicals share stand in every text of the page
+// (the title, the author lines, a lyric line, a part label, a free text),
+// beside bar numbers, the tempo mark, numbered digits and the page number.
+TEST_F(PrintingWindowTest, PdfTextHoldsEveryCharacterThePageDraws) {
   MainWindow& w = StartWithScore(7);
-  ScoreTitle = "小星星";
-  MusicBy = "法国民歌";
-  LineTexts(0) = "一闪一闪亮晶晶";
+  ScoreTitle = "p1-dflat 小星星 fi2";
+  MusicBy = "法国民歌 flow 1806";
+  WordsBy = "填词 fifi 3";
+  LineTexts(0) = "一闪一闪亮晶晶 fly 12";
+  PartNames(0) = "Fl. 1 长笛";
+  auto put = [](int column, int row, int line, int code) -> ScoreCell& {
+    ScoreCell& cell = Cells(column, row, line);
+    if (cell.符号类别 == 0) Cells(column, 46, line).符号类别 += 1;
+    cell.符号类别 = static_cast<int16_t>(code);
+    return cell;
+  };
+  put(30, 36, 1, 90).文本串 = "flat 3 第fi段~宋体~False~False~12~";
+  for (int i = 0; i < 3; ++i) {
+    ScoreCell& digit = put(6 + 3 * i, 23, 2, -1);
+    digit.音符头 = static_cast<uint8_t>(1 << i);
+    digit.增减时线 = 12;
+  }
+  Sz(kHideBarNumbers) = 0;
+  Sz(kHideTempoMark) = 0;
+  BarNumberShow = 1;
+  BarNumberInterval = 0;
+  NumberBars();
+
+  // What the printed page draws as text, on a recording printer.
+  RecordingSurface paper(1440.0 / 600, true, 600);
+  PrintEveryPage(paper);
+  std::u32string drawn;
+  for (const Drawn& d : WhatWasDrawn(paper))
+    if (d.printed && !d.white) drawn += Visible(QString::fromStdString(d.text));
+  for (const char* digits : {"1806", "100", "23"}) ASSERT_NE(drawn.find(Visible(digits)), std::u32string::npos) << digits;
+
   const QString pdf = QString::fromStdString(Pdf("searchable.pdf"));
   QueueStartPage("0");
   QueuePrinterDialog(pdf);
   Trigger(w, "精密打印");
   const QString text = QString::fromStdString(RunTool("pdftotext", {pdf, "-"}));
-  for (const char* words : {"小星星", "法国民歌", "第 1页", "亮"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << ": " << text.toStdString();
-  for (QChar c : text) EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << std::hex << int(c.unicode());
+  const std::u32string read = Visible(text);
+  for (const char* words : {"p1-dflat小星星fi2", "法国民歌flow1806", "填词fifi3", "flat3第fi段", "Fl.1长笛", "第1页"})
+    EXPECT_NE(read.find(Visible(QString::fromUtf8(words))), std::u32string::npos) << words << ": " << text.toStdString();
+  std::u32string drawnSorted = drawn, readSorted = read;
+  std::sort(drawnSorted.begin(), drawnSorted.end());
+  std::sort(readSorted.begin(), readSorted.end());
+  EXPECT_EQ(QString::fromStdU32String(readSorted).toStdString(), QString::fromStdU32String(drawnSorted).toStdString())
+      << text.toStdString();
 }
 
 TEST_F(PrintingWindowTest, PrinterDialogPagesCopiesStartNumberAndCancel) {
