@@ -21,35 +21,59 @@ if [ "${1:-}" = "--objects" ]; then shift; objects=("$@"); fi
 
 # --- includes -----------------------------------------------------------------
 
+# Every directive that brings in a file, read as the compiler reads it: after
+# trigraphs ("??=include"), lines joined at a closing backslash and comments
+# ("#/**/include"), in every spelling of the directive ("#include",
+# "# include", "%:include", "#include_next", "#import", "#embed").
+tools="$(cd "$(dirname "$0")" && pwd)"
 (
 cd "$src" || exit 2
 for dir in */; do
   case " $ORDER " in *" ${dir%/} "*) ;; *) echo "src/$dir: folder missing from the layer order in $0"; exit 1 ;; esac
 done
-# A path relative to the including file, or a "." or ".." step anywhere in
-# the path ("model/../mainwindow/x.h"), would hide the folder it reaches.
-if relative=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\.?/' -- */); then
-  echo "$relative" | sed 's|^|src/|; s|$|: include by its folder from src/, without "." or ".." steps|'
+# A file at the top of src/ belongs to no folder, and a bare name could reach
+# it from any folder.
+if loose=$(find . -maxdepth 1 -type f ! -name README.md | sed 's|^\./|src/|') && [ -n "$loose" ]; then
+  echo "$loose" | sed 's|$|: a file outside the folders of the layer order|'
   exit 1
 fi
-# So would a name that a macro stands for: only a written path shows it.
-if macro=$(grep -rnE '^[[:space:]]*#[[:space:]]*include([[:space:]]*$|[[:space:]]+[^"<[:space:]])' -- */); then
-  echo "$macro" | sed 's|^|src/|; s|$|: include by a path written out, not through a macro|'
-  exit 1
-fi
-grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- */ |
-  awk -v order="$ORDER" '
-    BEGIN {
-      n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
+mapfile -t files < <(find */ -type f | sort)
+[ ${#files[@]} -gt 0 ] || exit 0
+directives=$(perl "$tools/cpp_source_text.pl" "${files[@]}") || exit 2
+directives=$(grep -E '^[^:]+:[0-9]+:[[:space:]]*(#|%:)[[:space:]]*(include|include_next|import|embed)([^[:alnum:]_]|$)' <<< "$directives")
+[ -n "$directives" ] || { echo "includes follow the layers"; exit 0; }
+awk -v order="$ORDER" '
+  BEGIN {
+    n = split(order, f, " "); for (i = 1; i <= n; i++) rank[f[i]] = i
+  }
+  {
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
+    text = substr(rest, length(line) + 2)
+    sub(/^[ \t]*(#|%:)[ \t]*/, "", text)
+    kind = text; sub(/[^a-z_].*/, "", kind)
+    name = substr(text, length(kind) + 1); gsub(/^[ \t]+|[ \t]+$/, "", name)
+    at = "src/" file ":" line ": "
+    if (kind != "include") {
+      print at "#" kind " reaches a file that the written path does not name alone; include by #include"; bad = 1; next
     }
-    {
-      split($0, p, ":"); split(p[1], d, "/"); from = d[1]
-      match(p[3], /["<][a-z_]+\//); to = substr(p[3], RSTART + 1, RLENGTH - 2)
-      if ((to in rank) && rank[to] > rank[from]) {
-        print "src/" p[1] ":" p[2] ": " from "/ includes " to "/, a folder above it"; bad = 1
-      }
+    if (name !~ /^"[^"]*"$/ && name !~ /^<[^>]*>$/) {
+      print at "include by a path written out, not through a macro"; bad = 1; next
     }
-    END { if (bad) exit 1; print "includes follow the layers" }'
+    path = substr(name, 2, length(name) - 2)
+    if (path ~ /^\//) {
+      print at "include by its folder from src/, not by a path from the root"; bad = 1; next
+    }
+    if (path ~ /(^|\/)\.\.?\//) {
+      print at "include by its folder from src/, without \".\" or \"..\" steps"; bad = 1; next
+    }
+    split(file, d, "/"); from = d[1]
+    to = path; if (!sub(/\/.*/, "", to)) next
+    if ((to in rank) && rank[to] > rank[from]) {
+      print at from "/ includes " to "/, a folder above it"; bad = 1
+    }
+  }
+  END { if (bad) exit 1; print "includes follow the layers" }' <<< "$directives"
 ) || exit 1
 
 # --- symbols --------------------------------------------------------------------

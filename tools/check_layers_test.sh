@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs check_layers.sh over small made-up source trees, one include each, and
+# Runs check_layers.sh over small made-up source trees, one include each (in
+# every spelling the compiler reads as one: digraph, trigraph, spaces, comments,
+# joined lines, #include_next, #import, a macro), and
 # over pairs of made-up objects, one symbol used across folders each, and
 # compares its answers with the expected ones.
 check="$(dirname "$0")/check_layers.sh"
@@ -40,24 +42,78 @@ fail model/a.cpp #include HEADER
 fail model/a.cpp #  include   UP(mainwindow/x.h)
 fail platform/a.cpp #include FT_FREETYPE_H
 fail extra/a.cpp #include "model/score_grid.h"
+fail model/a.cpp %:include "editing/undo.h"
+fail model/a.cpp %:  include <editing/undo.h>
+fail model/a.cpp ??=include "editing/undo.h"
+fail model/a.cpp #include_next "editing/undo.h"
+fail model/a.cpp #include_next <model/score_grid.h>
+fail model/a.cpp #import "editing/undo.h"
+fail model/a.cpp #embed "editing/undo.h"
+fail model/a.cpp #/* hidden */include "editing/undo.h"
+fail model/a.cpp /* before */ #include "editing/undo.h"
+fail model/a.cpp #include /* between */ "editing/undo.h"
+fail model/a.cpp \t#\tinclude\t"editing/undo.h"
+fail model/a.cpp #inc\\\nlude "editing/undo.h"
+fail model/a.cpp #include \\\n"editing/undo.h"
+fail model/a.cpp #define UNDO "editing/undo.h"\n#include UNDO
+fail model/a.cpp #include "/home/src/editing/undo.h"
+pass model/a.cpp %:include "platform/surfaces.h"
+pass model/a.cpp // #include "editing/undo.h"
+pass model/a.cpp /* #include "editing/undo.h" */
+pass model/a.cpp /*\n#include "editing/undo.h"\n*/
+fail loose.h #include "platform/surfaces.h"
+pass model/a.cpp const char* text = "#include \\"editing/undo.h\\"";
 '
-for dir in platform model drawing notation engraving playback editing dialogs midiin mainwindow app; do
+folders="platform model drawing notation engraving playback editing dialogs midiin mainwindow app"
+for dir in $folders; do
   mkdir -p "$tmp/src/$dir" && echo '#include "platform/surfaces.h"' > "$tmp/src/$dir/ok.cpp"
 done
 failures=0
-while read -r expected file line; do
-  [ -n "$expected" ] || continue
-  dir="$tmp/src/$(dirname "$file")"
-  [ -d "$dir" ] && made="" || { mkdir "$dir"; made="$dir"; }
-  printf '#include <vector>\n%s\n' "$line" > "$tmp/src/$file"
-  if out=$(bash "$check" "$tmp/src" 2>&1); then got=pass; else got=fail; fi
-  if [ "$got" != "$expected" ]; then
-    echo "$file: $line: expected $expected, got $got: $out"
+# Judges one case from the check's answer: a failing case's file is named in
+# it, a passing case's is not.
+judge() {  # expected, file, line, answer, what the answer names
+  local got=pass
+  grep -qE "$5" <<< "$4" && got=fail
+  if [ "$got" != "$1" ]; then
+    echo "$2: $3: expected $1, got $got: $4"
     failures=$((failures + 1))
   fi
-  rm "$tmp/src/$file"
-  [ -z "$made" ] || rmdir "$made"
+}
+# Each case in a file of its own: the cases in the folders of the order in
+# one tree, checked at once; a case of a folder outside the order or of a
+# file outside the folders alone.
+batch=()
+n=0
+while read -r expected file line; do
+  [ -n "$expected" ] || continue
+  n=$((n + 1))
+  # "\n" in a case starts a new line, "\\" writes a backslash.
+  case " $folders " in
+    *" ${file%%/*} "*)
+      path="${file%/*}/case$n.${file##*.}"
+      printf '#include <vector>\n%b\n' "$line" > "$tmp/src/$path"
+      batch+=("$expected $path $line") ;;
+    *)
+      dir="$tmp/src/$(dirname "$file")"
+      [ -d "$dir" ] && made="" || { mkdir "$dir"; made="$dir"; }
+      printf '#include <vector>\n%b\n' "$line" > "$tmp/src/$file"
+      out=$(bash "$check" "$tmp/src" 2>&1)
+      status=$?
+      judge "$expected" "$file" "$line" "$out" "src/($file|${file%%/*}/:)"
+      [ "$expected" = fail ] || [ "$status" -eq 0 ] || { echo "$file: $line: the check failed: $out"; failures=$((failures + 1)); }
+      rm "$tmp/src/$file"
+      [ -z "$made" ] || rmdir "$made" ;;
+  esac
 done <<< "$cases"
+out=$(bash "$check" "$tmp/src" 2>&1)
+for entry in "${batch[@]}"; do
+  read -r expected path line <<< "$entry"
+  judge "$expected" "$path" "$line" "$out" "^src/$path:"
+  [ "$expected" = pass ] || rm "$tmp/src/$path"
+done
+# What is left passes as a whole.
+out=$(bash "$check" "$tmp/src" 2>&1) || { echo "the passing cases together fail: $out"; failures=$((failures + 1)); }
+find "$tmp/src" -name 'case*' -delete
 
 # The link-level check over made-up objects: a symbol defined in one folder's
 # object and used by another's, each compiled from one line. "expected user

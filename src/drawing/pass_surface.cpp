@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
 #include "platform/surfaces.h"
 #include "platform/vb.h"
@@ -78,4 +80,12 @@ std::optional<double> WindowTextHeight(const std::string& font, double size, con
 std::optional<double> WindowTextWidthPixels(const std::string& font, double size, const std::string& text) {
   if (Surface* win = WindowInFont(font, size)) return win->TextWidth(text) / win->TwipsPerPixelX();
   return std::nullopt;
+}
+
+double WindowGlyphWidth(int code) {
+  static ImageSurface unprinted;
+  static std::unordered_map<int, int32_t> widths;
+  auto it = widths.find(code);
+  if (it == widths.end()) it = widths.emplace(code, GlyphWidthPixels(unprinted, code)).first;
+  return it->second * unprinted.TwipsPerPixelX();
 }

@@ -1,12 +1,10 @@
 #include "engraving/clef_key_drawing.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "drawing/pass_surface.h"
 #include "model/score_settings.h"
 #include "platform/ink_tag.h"
-#include "platform/image_surface.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -27,25 +25,6 @@ constexpr int32_t kFlatSteps[7] = {2, 5, 1, 4, 0, 3, -1};
 constexpr int32_t kTrebleClefGlyph = 164, kBassClefGlyph = 165, kCClefGlyph = 166;
 constexpr int32_t kDrumClefGlyph = 167, kDrumClef2Glyph = 168;
 constexpr int32_t kSharpChar = 51, kFlatChar = 53;
-
-// What the accidentals of the window's key signatures are measured on: a
-// print target as it is before anything is printed (its first font, at the
-// screen's resolution), which gives the spacing the window shows from the
-// start. The real print target keeps the font and resolution of the last
-// print or preview, and the window's accidentals would move after one.
-Surface& WindowMeasure() {
-  static ImageSurface unprinted;
-  return unprinted;
-}
-
-// The width (pixels) of a music character on WindowMeasure, whose font
-// never changes: measured once for each character.
-int32_t WindowMeasureWidth(int32_t ch) {
-  static std::unordered_map<int32_t, int32_t> widths;
-  auto it = widths.find(ch);
-  if (it == widths.end()) it = widths.emplace(ch, GlyphWidthPixels(WindowMeasure(), ch)).first;
-  return it->second;
-}
 
 // Prints a number of the metre as its text with the sign place before it
 // and a blank after it, its cell's top-left at (h, y). The digits start half
@@ -84,8 +63,7 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
   NameInkKind(InkKind::kKey);
-  const double w = pass.atlasGlyphs ? WindowMeasureWidth(ch) * WindowMeasure().TwipsPerPixelX()
-                                    : GlyphWidthPixels(*s, ch) * s->TwipsPerPixelX();
+  const double w = pass.atlasGlyphs ? WindowGlyphWidth(ch) : GlyphWidthPixels(*s, ch) * s->TwipsPerPixelX();
   const double height = s->TextHeight("51");
   // Where none of the signs can show (a partial redraw renews a band
   // elsewhere) none is drawn, and the surface is left as the last one
