@@ -78,12 +78,14 @@ names() {
   }'
 }
 
-# Besides the names above: a surface class's type information or its table
-# of virtual routines, which a cast to it, a test of its type or an object of
-# it leaves (defined weakly in each object that uses them, so every symbol
-# counts there), or a member of a class derived from Surface that the object
-# calls (an inline member the compiler keeps beside a virtual call, in case
-# the surface is of that class, is no use of the class).
+# Besides the names above: the type information or the table of virtual
+# routines of a class derived from Surface, which a cast to it, a test of its
+# type or an object of it leaves (defined weakly in each object that uses
+# them, so every symbol counts there), or a member of such a class that the
+# object calls (an inline member the compiler keeps beside a virtual call, in
+# case the surface is of that class, is no use of the class). Surface's own
+# type information is left to the sources: every routine that takes a
+# Surface carries it in its type under the sanitizers.
 uses=$({ nm -A -P --undefined-only "${mine[@]}" | names | sed 's/^/U /'
          nm -A -P "${mine[@]}" | names | sed 's/^/A /'; } |
        awk -v refused="$REFUSED" -v classes="$(echo $classes)" '
@@ -101,7 +103,8 @@ uses=$({ nm -A -P --undefined-only "${mine[@]}" | names | sed 's/^/U /'
       next
     }
     kind = name
-    if (sub(/^(typeinfo for|typeinfo name for|vtable for|construction vtable for|VTT for) /, "", kind) && (kind in surface))
+    if (sub(/^(typeinfo for|typeinfo name for|vtable for|construction vtable for|VTT for) /, "", kind) && (kind in surface) &&
+        kind != "Surface")
       print $1 " uses " name
   }' | sort -u)
 if [ -n "$uses" ]; then
