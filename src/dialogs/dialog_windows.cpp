@@ -37,6 +37,7 @@
 #include "model/line_settings_state.h"
 #include "platform/modal_dialog.h"
 #include "platform/music_glyphs.h"
+#include "platform/text_box_guard.h"
 #include "model/layout_values.h"
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
@@ -67,19 +68,6 @@ void ClosePlaybackSettingsWindow();
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The text box breaks its lines with a line feed; a text keeps the carriage
-// return and line feed that stored texts break their lines with.
-std::string TextOfBox(const QPlainTextEdit& box) {
-  QString text = box.toPlainText();
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return text.toStdString();
-}
-QString BoxText(const std::string& text) {
-  QString shown = Q(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
 
 // A clef on a short five-line staff, from the music glyph table.
 QIcon ClefPicture(int clef) {
@@ -172,6 +160,7 @@ void BuildWizardWindow() {
   auto box = [&](const char* name, int row, std::string& target) {
     auto* e = new QLineEdit(&d);
     e->setObjectName(name);
+    KeepOnOneLine(e);
     layout->addWidget(e, row, 1, 1, 2);
     QObject::connect(e, &QLineEdit::textEdited, &d, [&target](const QString& t) { target = t.toStdString(); });
     return e;
@@ -356,6 +345,7 @@ void RunLineDialog() {
   layout->addWidget(forced, 5, 1, 1, 2);
   auto* text = new QLineEdit(&d);
   text->setObjectName("Text1");
+  KeepOnOneLine(text);
   layout->addWidget(text, 6, 0, 1, 3);
   auto* remove = Button(&d, "Command1", "删除声部");
   auto* quit = Button(&d, "Command2", "退 出");
@@ -443,6 +433,7 @@ void RunVoiceMarkDialog() {
     label->setObjectName(QString("Label1(%1)").arg(i));
     auto* box = new QLineEdit(&d);
     box->setObjectName(QString("Text1(%1)").arg(i));
+    KeepOnOneLine(box);
     const bool on = 音色标记::Enabled[static_cast<size_t>(i)];
     label->setEnabled(on);
     box->setEnabled(on);
@@ -575,6 +566,7 @@ void ShowScoreTextsDialog() {
     l->setObjectName(labels[i]);
     auto* e = new QLineEdit(&d);
     e->setObjectName(boxes[i]);
+    KeepOnOneLine(e);
     e->setMinimumWidth(260);
     layout->addWidget(l, i, 0);
     layout->addWidget(e, i, 1, 1, 2);
@@ -623,7 +615,7 @@ std::string ShowTextInputDialog(int x, int y) {
   const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   TextWindow->move(origin.x() + x / 15, origin.y() + y / 15);
   auto* box = TextWindow->findChild<QPlainTextEdit*>("Text1");
-  if (TextOfBox(*box) != Form10::Text1) box->setPlainText(BoxText(Form10::Text1));
+  ShowTextInBox(*box, Form10::Text1);
   RunModal(*TextWindow);
   return Form10::TextCellText(TextFont);
 }

@@ -18,6 +18,7 @@
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "platform/modal_dialog.h"
+#include "platform/text_box_guard.h"
 #include "platform/vb.h"
 #include "playback/midi_file_writer.h"
 
@@ -201,7 +202,6 @@ void HScroll1_Change(int value) {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 QDialog* NewDialog(QDialog& d, const QString& name) {
   d.setObjectName(name);
@@ -297,14 +297,16 @@ bool ShowExportTextsDialog() {
   auto checking = std::make_shared<bool>(false);
   for (int i = 0; i <= 2; ++i) {
     QPlainTextEdit* box = boxes[static_cast<size_t>(i)];
-    box->setPlainText(Q(Formbanquan::txtNote[static_cast<size_t>(i)]));
+    // The texts keep their line breaks as CR LF, as the score keeps its
+    // other texts, and are measured against their limits so.
+    box->setPlainText(BoxText(Formbanquan::txtNote[static_cast<size_t>(i)]));
     QObject::connect(box, &QPlainTextEdit::textChanged, &d, [i, box, checking] {
       if (*checking) return;
-      const std::string typed = S(box->toPlainText());
+      const std::string typed = TextOfBox(*box);
       const std::string kept = Formbanquan::txtNote_Change(i, typed);
       if (kept == typed) return;
       *checking = true;
-      box->setPlainText(Q(kept));
+      box->setPlainText(BoxText(kept));
       box->moveCursor(QTextCursor::End);
       *checking = false;
     });

@@ -37,6 +37,7 @@
 #include "platform/image_surface.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/text_box_guard.h"
 #include "platform/plain_file.h"
 #include "platform/printer_surface.h"
 #include "platform/surfaces.h"
@@ -89,6 +90,7 @@ bool AskStartPage() {
   label->setWordWrap(true);
   layout->addWidget(label);
   auto* field = new QLineEdit(QString::fromStdString(指定页码::Text1), &d);
+  KeepOnOneLine(field);
   field->setObjectName("Text1");
   layout->addWidget(field);
   auto* ok = Button(&d, "OKButton", "");

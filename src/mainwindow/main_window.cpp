@@ -361,6 +361,7 @@ void MainWindow::BuildToolbars() {
   startLine_ = new QLineEdit(bar0);
   startLine_->setObjectName("Text1(7)");
   startLine_->setMaxLength(4);
+  KeepOnOneLine(startLine_);
   startLine_->setFixedWidth(40);
   bar0->addWidget(startLine_);
   connect(slider_, &QSlider::valueChanged, this, [this](int value) {
@@ -474,7 +475,8 @@ void MainWindow::BuildForm() {
     RefuseCharactersFilesCannotHold(box);
     connect(box, &QPlainTextEdit::textChanged, this, [this, i, box] {
       if (refreshing_) return;
-      Form1.Text1[i].Text = box->toPlainText().toStdString();
+      // A verse per line of the box, kept as the page splits verses.
+      Form1.Text1[i].Text = TextOfBox(*box);
     });
     lyricBoxes_.push_back(box);
     auto* button = new QPushButton("行设置", page_);
@@ -739,7 +741,7 @@ void MainWindow::Refresh(bool force) {
   for (int i = 0; i <= 6; ++i) {
     const LineTextBox& box = Form1.Text1[i];
     QPlainTextEdit* edit = lyricBoxes_[i];
-    if (edit->toPlainText() != Q(box.Text)) edit->setPlainText(Q(box.Text));
+    ShowTextInBox(*edit, box.Text);
     edit->setGeometry(Px(box.Left), Px(box.Top), Px(box.Width), Px(box.Height) + 6);
     edit->setVisible(box.Visible);
     edit->setEnabled(box.Enabled);

@@ -62,7 +62,10 @@ class QtPrompter : public Prompter {
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextValue(QString::fromStdString(text));
-    for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) RefuseCharactersFilesCannotHold(box);
+    for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+      RefuseCharactersFilesCannotHold(box);
+      KeepOnOneLine(box);
+    }
     if (dialog.exec() != QDialog::Accepted) return false;
     text = dialog.textValue().toStdString();
     return true;

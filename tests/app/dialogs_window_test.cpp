@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "dialogs/dialog_windows.h"
 #include "dialogs/line_dialogs.h"
@@ -192,6 +195,43 @@ TEST_F(DialogsWindowTest, LineButtonOpensTheLineDialog) {
   w.LineButtonWidget(0)->click();
   EXPECT_EQ(DialogsRun(), std::vector<std::string>{"行设置Dialog"});
   EXPECT_EQ(LineStyleTable(0).HasSettings, 0);
+}
+
+// A line break pasted into a one-line box (the title, the composer and the
+// lyricist, a part label, a line's voice text, the new-score wizard's title)
+// becomes a blank, in the box
+// and in the text the score keeps, which the page draws on one line. The
+// boxes once kept the pasted CR LF, which the page cannot draw as a break.
+TEST_F(DialogsWindowTest, ALineBreakPastedIntoAOneLineBoxBecomesABlank) {
+  struct Case {
+    const char* menu;  // empty: the first line's "行设置" button
+    const char* box;
+    const char* ok;
+    std::function<std::string()> kept;
+  } const cases[] = {
+      {"SZZCZQ", "Text3", "Command1", [] { return ScoreTitle; }},
+      {"SZZCZQ", "Text1", "Command1", [] { return MusicBy; }},
+      {"SZZCZQ", "Text2", "Command1", [] { return WordsBy; }},
+      {"szysbj", "Text1(0)", "Command1", [] { return PartNames(0); }},
+      {"", "Text1", "Command2", [] { return LineStyleTable(0).VoiceText; }},
+      {"opennew", "Text4", "OKButton", [] { return ScoreTitle; }},
+  };
+  MainWindow& w = StartPlain();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + " " + c.box);
+    QApplication::clipboard()->setText(QString::fromUtf8("春\r\n天\n好"));
+    QueueDialogScript([&c](QDialog& d) {
+      auto* box = Child<QLineEdit>(d, c.box);
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(box->text().toStdString(), "春 天 好");
+      Click(d, c.ok);
+    });
+    if (*c.menu) w.MenuAction(c.menu)->trigger();
+    else w.LineButtonWidget(0)->click();
+    EXPECT_EQ(c.kept(), "春 天 好");
+  }
 }
 
 TEST_F(DialogsWindowTest, VoltaToolShowsItsDialogWithoutWaiting) {

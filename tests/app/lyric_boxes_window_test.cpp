@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "mainwindow/main_window.h"
@@ -136,6 +138,79 @@ TEST_F(LyricBoxesTest, TypedLyricsShowWhereTheirBoxStood) {
     EXPECT_GE(typed.left(), box.left());
     EXPECT_LE(typed.left(), box.left() + 6);
   }
+}
+
+// The rows of the page picture, from y0 to y1, that hold ink between the
+// columns x0..x1, gathered into runs of rows next to each other.
+std::vector<std::pair<int, int>> InkRuns(int y0, int y1, int x0, int x1) {
+  const QImage& p = MainWindowPicture();
+  std::vector<std::pair<int, int>> runs;
+  for (int y = y0; y <= y1; ++y) {
+    bool ink = false;
+    for (int x = x0; x <= x1 && !ink; ++x) ink = p.rect().contains(x, y) && qGray(p.pixel(x, y)) < 160;
+    if (!ink) continue;
+    if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+    else runs.push_back({y, y});
+  }
+  return runs;
+}
+
+// Two verses typed into a lyric box with Return between them are stored as
+// the page splits verses, so they are drawn as two verses, one under the
+// other, and come back so from the saved file: in the box, in the score and
+// on the page. The box once stored the bare line feed it breaks lines with,
+// and the page drew both verses on one line.
+TEST_F(LyricBoxesTest, TwoVersesTypedWithReturnStayTwoVersesAfterSaveAndReopen) {
+  const std::string path = TestFolder() + "two verses.mus";
+  ClickLyricTool();
+  QPlainTextEdit* box = w->LyricBox(0);
+  ASSERT_TRUE(box->isVisible());
+  box->setFocus();
+  QTest::keyClicks(box, "do re mi");
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClicks(box, "fa so la");
+  const QRect typedIn = Box(0);
+  ClickLyricTool();
+  ASSERT_FALSE(box->isVisible());
+
+  // The verses a page shows of line 1: the runs of ink rows under its staff,
+  // where the box stood.
+  const double ratio = MainWindowPicture().devicePixelRatio();
+  auto verses = [&] {
+    const int staffBottom = static_cast<int>(YFromRowLine(StaffBottomRow, 0) / 15 * ratio);
+    // Down to the top staff line of the next line.
+    const int nextStaffTop = static_cast<int>(YFromRowLine(StaffBottomRow - 8, 1) / 15 * ratio);
+    return InkRuns(staffBottom + static_cast<int>(3 * ratio), nextStaffTop - static_cast<int>(2 * ratio),
+                   typedIn.left() - 6, typedIn.right());
+  };
+  auto expectTwoVerses = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(LineTexts(LineMap(0)), "do re mi\r\nfa so la");
+    const std::vector<std::pair<int, int>> runs = verses();
+    ASSERT_EQ(runs.size(), 2u) << "verses drawn";
+    // The second verse stands under the first, a verse's height apart.
+    EXPECT_GT(runs[1].first, runs[0].second + 2);
+  };
+  expectTwoVerses("typed");
+
+  Dialogs().answers = {path};
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(Sz(793), 0);
+  QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(LineTexts(LineMap(0)).empty());
+  Dialogs().answers = {path};
+  QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(CurrentPath, path);
+  w->Refresh(true);
+  expectTwoVerses("reopened");
+
+  // The box shows them on two lines, and stores them unchanged when the
+  // input ends without a change.
+  ClickLyricTool();
+  EXPECT_EQ(box->toPlainText().toStdString(), "do re mi\nfa so la");
+  EXPECT_EQ(box->blockCount(), 2);
+  ClickLyricTool();
+  expectTwoVerses("shown in the box again");
 }
 
 }  // namespace

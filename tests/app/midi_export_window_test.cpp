@@ -147,6 +147,53 @@ TEST_F(MidiExportWindowTest, TextLimits) {
   }
 }
 
+// A text typed on two lines with Return keeps its line break as the score
+// keeps the breaks of its other texts, CR LF: so it is stored, written into
+// the exported file and shown again on two lines, and the break counts two
+// bytes towards the box's limit. The boxes once stored a bare line feed.
+TEST_F(MidiExportWindowTest, TextsTypedOnTwoLinesKeepTheirLineBreak) {
+  struct Case {
+    const char* box;
+    std::string* text;
+    std::string filling;  // with the break, one byte below the box's limit
+  } cases[] = {{"txtNote(0)", &MidiNotice, Repeat("乐", 49)},
+               {"txtNote(1)", &MidiTitle, Repeat("乐", 61) + "x"},
+               {"txtNote(2)", &MidiExtraText, Repeat("乐", 61) + "x"}};
+  MainWindow& w = StartPlain();
+  Note(FirstNoteColumn, 29);
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.box);
+    const std::string target = folder + "lines" + std::to_string(n++) + ".mid";
+    Dialogs().answers = {target};
+    QueueDialogScript([&k](QDialog& d) {
+      auto* box = Child<QPlainTextEdit>(d, k.box);
+      Type(box, "春天");
+      QTest::keyClick(box, Qt::Key_Return);
+      Type(box, "spring");
+      Click(d, "Command1");
+    });
+    w.MenuAction("zhmidi")->trigger();
+    EXPECT_EQ(*k.text, "春天\r\nspring");
+    EXPECT_NE(ReadAll(target).find(Utf8ToGbk("春天\r\nspring")), std::string::npos);
+
+    // Shown again on two lines; the break takes two bytes of the limit.
+    QueueDialogScript([&k](QDialog& d) {
+      auto* box = Child<QPlainTextEdit>(d, k.box);
+      EXPECT_EQ(box->toPlainText().toStdString(), "春天\nspring");
+      EXPECT_EQ(box->blockCount(), 2);
+      box->clear();
+      Type(box, QString::fromStdString(k.filling));
+      QTest::keyClick(box, Qt::Key_Return);
+      EXPECT_EQ(Text(d, k.box), k.filling + "\n");
+      Type(box, "a");
+      EXPECT_EQ(Text(d, k.box), k.filling + "\n") << "past the limit";
+      Click(d, "Command2");
+    });
+    w.MenuAction("zhmidi")->trigger();
+  }
+}
+
 // A text that a score brought in at or past its limit is cut on load, and
 // the box stays usable.
 TEST_F(MidiExportWindowTest, OverlongLoadedTextIsCut) {
