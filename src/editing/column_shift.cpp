@@ -155,6 +155,15 @@ void ExtendSlots(const Layout& l, int lastLine, std::vector<Slot>& slots, long c
   }
 }
 
+// Grows the score to last when it ends before, the new lines in the clef and
+// key of the lines before them, as part of the edit's undo step.
+void GrowAndCarry(int last) {
+  const int before = vb::CLng(Sz(kLastLineIndex));
+  if (last <= before) return;
+  GrowScoreLines(static_cast<Single>(last));
+  CarryLineStarts(before + 1, last, true);
+}
+
 // Inserts m columns in the voice: every moving column advances m slots,
 // passing the bar lines. With stopAtBar the columns up to the next bar line
 // move (nothing when no bar line follows) and those pushed past it are
@@ -175,7 +184,7 @@ bool InsertInVoice(int m, bool stopAtBar) {
       ReportScoreTooLong();
       return false;
     }
-    if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(needed));
+    GrowAndCarry(needed);
   }
   for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
     const long target = it->slot + m;
@@ -229,7 +238,7 @@ bool EditCopy::Yidongn() {
     return false;
   }
   const int lastSystem = SystemStart(vb::CLng(Sz(kLastLineIndex)));
-  if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(needed));
+  GrowAndCarry(needed);
   // The texts move once the score has room for all of them.
   if (WholeLineAmount()) {
     int first = SystemStart(vb::CLng(Sz(kActLine)));

@@ -57,11 +57,13 @@ void ClampCursor() {
 
 void GrowScoreAtCursor() {
   if (CursorGridLine() <= Sz(kLastLineIndex) && CursorLine <= LastPosition()) return;
+  const int32_t before = vb::CLng(Sz(kLastLineIndex));
   if (!GrowScoreLines(Sz(kLastLineIndex) + 16)) {
     // The tables end here: the cursor stays on the last line.
     CursorLine = LineMapInverse(std::clamp(vb::CLng(Sz(kLastLineIndex)), 0, LineMapInverse.Upper));
     return;
   }
+  CarryLineStarts(before + 1, vb::CLng(Sz(kLastLineIndex)));
   BuildLineMap();
   ComputeLineHeights();
 }

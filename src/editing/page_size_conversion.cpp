@@ -67,7 +67,11 @@ void PasteWholeScore() {
     MsgBox("乐曲将超过最大行数（" + std::to_string(kMaxLastLine + 1) + "行），超出的部分未能放入。",
            kOkOnly + kExclamation);
   }
-  if (needed > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(std::min(needed, kMaxLastLine)));
+  if (needed > Sz(kLastLineIndex)) {
+    const int before = vb::CLng(Sz(kLastLineIndex));
+    GrowScoreLines(static_cast<Single>(std::min(needed, kMaxLastLine)));
+    CarryLineStarts(before + 1, vb::CLng(Sz(kLastLineIndex)));
+  }
   int32_t mode = 1;
   Kuaifz(mode);
   Sz(kPasteMode) = 0;

@@ -207,7 +207,11 @@ bool ReflowBars() {
   // Room for the widened bars: three times the lines, in whole blocks of 16.
   const int tripled = 16 * static_cast<int>(vb::Fix(3.0 * Sz(kLastLineIndex) / 16)) - 1;
   const int capacity = std::min(tripled, kMaxLastLine);
-  if (capacity > Sz(kLastLineIndex)) GrowScoreLines(static_cast<Single>(capacity));
+  if (capacity > Sz(kLastLineIndex)) {
+    const int before = vb::CLng(Sz(kLastLineIndex));
+    GrowScoreLines(static_cast<Single>(capacity));
+    CarryLineStarts(before + 1, capacity);
+  }
 
   bool done = true;
   for (int v = 0; v < voices && done; ++v) {

@@ -207,7 +207,11 @@ void VScroll1_Change() {
   // 3. The new first shown line.
   MainSurface->Cls();
   Sz(kFirstShown) = static_cast<Single>(Controls.ScrollValue);
-  if (Sz(kLastLineIndex) < Sz(kFirstShown)) Sz(kLastLineIndex) = Sz(kFirstShown);
+  if (Sz(kLastLineIndex) < Sz(kFirstShown)) {
+    const int32_t before = vb::CLng(Sz(kLastLineIndex));
+    Sz(kLastLineIndex) = Sz(kFirstShown);
+    CarryLineStarts(before + 1, vb::CLng(Sz(kLastLineIndex)));
+  }
 
   // 4. Cursor lines and the page.
   PlaceCursorLines();
@@ -221,6 +225,7 @@ void VScroll1_Change() {
     Sz(kLastLineIndex) += 16;
     BuildLineMap();
     Cells.ResizeLines(Controls.ScrollMax + 16);
+    CarryLineStarts(vb::CLng(Sz(kLastLineIndex)) - 15, vb::CLng(Sz(kLastLineIndex)));
     // The new lines have their heights before the bar-line command draws
     // the whole page with them.
     ComputeLineHeights();

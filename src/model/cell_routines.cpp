@@ -1,5 +1,6 @@
 #include "model/cell_routines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/layout_values.h"
@@ -146,4 +147,33 @@ bool GrowScoreLines(Single n) {
   Cells.ResizeLines(vb::CLng(static_cast<double>(n) + 16));
   GridGrowing = 0;
   return true;
+}
+
+void CarryLineStarts(int32_t first, int32_t last, bool forUndo) {
+  const int32_t parts = std::max(1, vb::CLng(Sz(kVoices)));
+  first = std::max(first, parts);
+  last = std::min(last, Cells.LineHi());
+  for (int32_t line = first; line <= last; ++line) {
+    // The nearest line above in the part that has a line-start cell; the
+    // lines are carried in order, so that is mostly the one a system up.
+    int32_t from = line - parts;
+    while (from >= 0 && Cells.Read(FirstColumn, kLineStartRow, from).符号类别 != 19) from -= parts;
+    if (from < 0) continue;
+    const ScoreCell& above = Cells.Read(FirstColumn, kLineStartRow, from);
+    const uint8_t clef = above.音符头;
+    const int16_t key = above.升降记号;
+    // A line-start cell that a page gave the line while it stood past the
+    // end (treble clef, no key) is replaced; the place holds nothing else.
+    const int16_t code = Cells.Read(FirstColumn, kLineStartRow, line).符号类别;
+    if (code != 0 && code != 19) continue;
+    if (forUndo) {
+      SaveCellForUndo(FirstColumn, kLineStartRow, line);
+      SaveCellForUndo(FirstColumn, kCountRow, line);
+    }
+    ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
+    if (code == 0) Cells(FirstColumn, kCountRow, line).符号类别 += 1;
+    start.符号类别 = 19;
+    start.音符头 = clef;
+    start.升降记号 = key;
+  }
 }

@@ -89,3 +89,12 @@ void RecreateScoreGrid();
 // (or below 0) is refused and nothing changes; the result tells whether it was
 // done.
 bool GrowScoreLines(Single n);
+// The lines a score grows into (first..last, after its old last line) take
+// the clef and key signature of the line before them in their part: the
+// line-start cell of each becomes that of the nearest line a system or more
+// above it that has one (counted once in its column). Lines with no such
+// line above them are left as they are. Every command that adds lines at the
+// end of the score calls it for them (GrowScoreLines itself does not: a
+// conversion that lays the lines out anew gives them their own starts); an
+// edit passes forUndo, so that its undo takes the cells back with the lines.
+void CarryLineStarts(int32_t first, int32_t last, bool forUndo = false);

@@ -98,6 +98,9 @@ void TrimScoreLines() {
   Announce(WindowHooks.ScrollRange, vb::CLng(Sz(kLastLineIndex)) + 1, false);
   Cells.ResizeLines(vb::CLng(Sz(kLastLineIndex)) + 17);
   GridGrowing = 0;
+  // A last line that was not at the end of its block of 16 lines now is: the
+  // lines up to there join the score.
+  CarryLineStarts(last + 1, vb::CLng(Sz(kLastLineIndex)));
 }
 
 void DeletePartFromSystems() {

@@ -488,7 +488,8 @@ TEST_F(MouseEntryTest, InsertModeOpensAGapAndEntersInIt) {
 }
 
 // A column inserted in all voices moves every later cell of the score on;
-// its undo step keeps one record per moved column, and taking it back (and
+// its undo step keeps one record per moved column (and the line starts of
+// the lines it adds), and taking it back (and
 // doing it again) leaves the score exactly as it was, as its saved file
 // shows byte for byte: texts, beam shifts and cross-line marks included.
 TEST_F(MouseEntryTest, AColumnInsertedInAllVoicesIsUndoneAndRedoneByteForByte) {
@@ -533,7 +534,13 @@ TEST_F(MouseEntryTest, AColumnInsertedInAllVoicesIsUndoneAndRedoneByteForByte) {
   EXPECT_NE(inserted, before);
   const Ctrlz& step = *UndoRing[static_cast<size_t>(Sz(kUndoIndex))];
   EXPECT_GT(step.count, 0);
-  for (int i = 1; i <= step.count; ++i) EXPECT_TRUE(step.Record(i).IsColumnMove) << i;
+  for (int i = 1; i <= step.count; ++i) {
+    const UndoRecord r = step.Record(i);
+    // Besides the moves, the lines the insert added to the score keep their
+    // line starts (and the counts of their first column) with the step.
+    const bool addedLineStart = r.Column == FirstColumn && r.Line > 11 && (r.Row == 5 || r.Row == 46);
+    EXPECT_TRUE(r.IsColumnMove || addedLineStart) << i;
+  }
 
   Press("a53");
   EXPECT_EQ(saved("undone.mus"), before);

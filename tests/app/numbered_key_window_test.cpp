@@ -8,15 +8,20 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialog_controls.h"
+#include "editing/entry_cursor.h"
 #include "mainwindow/window_controls.h"
 #include "midicsv_file.h"
+#include "model/line_map.h"
+#include "model/pitch_tables.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "page_input_fixture.h"
@@ -247,3 +252,67 @@ TEST_F(NumberedKeyTest, KeyClicksAndTheKeyboardLeaveTheCursorWhereTheMelodyGoes)
     }
   }
 }
+
+// A melody in D goes on, in D, on a line the score grew into: the score
+// grown by the scroll bar moved to its end, by the cursor moved down past
+// the last line, and by a paste into all voices that moves the score on. The
+// digits typed on the first new line sound and export as the scale of D, and
+// the line carries the clef and key of the line before it. Such lines once
+// had a treble clef and no key, and the melody went on in C.
+TEST_F(NumberedKeyTest, DigitsTypedOnALineTheScoreGrewIntoAreInItsKey) {
+  struct Case {
+    const char* way;
+    std::function<void()> grow;
+  } const cases[] = {
+      {"the scroll bar moved to its end",
+       [this] {
+         auto* bar = w->findChild<QScrollBar*>("VScroll1");
+         ASSERT_NE(bar, nullptr);
+         bar->triggerAction(QAbstractSlider::SliderToMaximum);
+         bar->triggerAction(QAbstractSlider::SliderToMinimum);
+       }},
+      {"the cursor moved down past the last line", [] {}},
+      {"a paste into all voices",
+       [this] {
+         Press("a31");
+         Click(FirstNoteColumn + 1, 23, 0);
+         Click(FirstNoteColumn + 2, 23, 0);
+         Press("a25");
+         Click(FirstNoteColumn + 1, 23, 0);
+         Click(FirstNoteColumn + 2, 23, 0);
+         Press("a49");
+         Click(30, 23, 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    NewScoreInKey(2);
+    const int last = static_cast<int>(Sz(kLastLineIndex));
+    c.grow();
+    NumberedMode();
+    ASSERT_EQ(JianpuInputMode, 1);
+    // Down to the first line after the old last one.
+    for (int l = 0; l <= last; ++l) KeyToFocus(Qt::Key_Down);
+    ASSERT_GT(Sz(kLastLineIndex), last);
+    ASSERT_EQ(LineMap(CursorLine), last + 1);
+    const size_t heard = midi->messages.size();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) KeyToFocus(k);
+    EXPECT_EQ(KeysSounded(*midi, heard), (std::vector<int>{62, 64, 66}));
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    // The lines the score grew into, as the line before them.
+    for (int line = last + 1; line <= static_cast<int>(Sz(kLastLineIndex)); ++line) {
+      EXPECT_EQ(Cell(FirstColumn, 5, line).符号类别, 19) << line;
+      EXPECT_EQ(Cell(FirstColumn, 5, line).音符头, kClefTreble) << line;
+      EXPECT_EQ(Cell(FirstColumn, 5, line).升降记号, 2) << line;
+    }
+
+    const std::optional<CsvFile> file = Export("grown" + std::to_string(n++) + ".mid");
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->tracks.size(), 1u);
+    const std::vector<CsvNote>& notes = file->tracks[0].notes;
+    ASSERT_GE(notes.size(), 3u);
+    for (size_t d = 0; d < 3; ++d) EXPECT_EQ(notes[notes.size() - 3 + d].key, (std::vector<int>{62, 64, 66})[d]);
+  }
+}
+

@@ -3,6 +3,7 @@
 #include "model/undo_rings.h"
 #include "grid_test_state.h"
 #include "model/cell_routines.h"
+#include "model/pitch_tables.h"
 
 namespace {
 
@@ -312,6 +313,44 @@ TEST_F(CellRoutines, GrowthKeepsEveryCellAndAddsEmptyLines) {
   ASSERT_TRUE(GrowScoreLines(15));
   EXPECT_EQ(Cells.LineHi(), 31);
   ExpectFilled(31);
+}
+
+// The lines a score grows into take the clef and key of the line a system
+// above them, part by part: with one part (in D, changed to E-flat on its
+// last line) and with two (a treble part in D and a bass part in D that
+// changes to B-flat on its last line); where a page had given a line past the
+// end a start of its own (treble clef, no key) and where nothing had.
+TEST_F(CellRoutines, LinesTheScoreGrowsIntoTakeTheClefAndKeyOfTheLineBefore) {
+  struct Case {
+    int parts;
+    int lastClef[2], lastKey[2];  // of each part's last line before the growth
+  } const cases[] = {{1, {kClefTreble, 0}, {-3, 0}}, {2, {kClefTreble, kClefBass}, {2, -2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    ResetGridForTest();
+    Sz(451) = static_cast<Single>(c.parts);
+    for (int line = 0; line <= 15; ++line) {
+      ScoreCell& start = Cells(FirstColumn, 5, line);
+      start.符号类别 = 19;
+      start.音符头 = static_cast<uint8_t>(line % c.parts == 0 ? kClefTreble : kClefBass);
+      start.升降记号 = static_cast<int16_t>(line >= 16 - c.parts ? c.lastKey[line % c.parts] : 2);
+      Cells(FirstColumn, 46, line).符号类别 = 1;
+    }
+    // A page drew line 17 past the end.
+    Cells(FirstColumn, 5, 17).符号类别 = 19;
+    Cells(FirstColumn, 46, 17).符号类别 = 1;
+
+    ASSERT_TRUE(GrowScoreLines(31));
+    CarryLineStarts(16, 31);
+    for (int line = 16; line <= 31; ++line) {
+      const ScoreCell& start = Cells.Read(FirstColumn, 5, line);
+      EXPECT_EQ(start.符号类别, 19) << line;
+      EXPECT_EQ(start.音符头, c.lastClef[line % c.parts]) << line;
+      EXPECT_EQ(start.升降记号, c.lastKey[line % c.parts]) << line;
+      EXPECT_EQ(Cells.Read(FirstColumn, 46, line).符号类别, 1) << line;
+    }
+    EXPECT_EQ(Cells.Read(FirstColumn, 5, 32).符号类别, 0);
+  }
 }
 
 TEST_F(CellRoutines, GrowingToLine17GivesLines33AndScrollMaximum16) {
