@@ -17,6 +17,7 @@
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/input_modes.h"
 #include "mainwindow/menu_state.h"
 #include "model/message_texts.h"
 #include "mainwindow/window_layout.h"
@@ -78,6 +79,27 @@ double TextNumber(const std::string& text) {
   return value;
 }
 
+// The tick count and, every 2600 ticks while protection is on, the autosave.
+// The autosave lives in the per-user folder and asks nothing. A failure
+// interrupts no one: the status line says so, the score and its modified
+// flag stay, and the next autosave tries again. The verses typed into the
+// lyric boxes go into the score first, as a scroll puts them there, so that
+// the autosave holds them too; and the lyric input's page without a first-line
+// indent is not the score's: the score's own indent is written.
+void CountTickAndAutosave() {
+  Sz(kTimerTicks) += 1;
+  if (vb::Mod(vb::CLng(Sz(kTimerTicks)), 2600) != 0 || Sz(kAutosaveOff) != 0) return;
+  StoreLyricBoxes();
+  const int32_t shownIndent = FirstLineIndent;
+  if (Sz(kLyricInputMode) == 1) FirstLineIndent = LyricLayoutSave[1];
+  const bool written = AutosaveScoreFile(UserFile("temp.mus"));
+  FirstLineIndent = shownIndent;
+  if (!written) {
+    Controls.StatusPanels[1] = std::string("系统信息：") + kAutosaveFailed;
+    Controls.Changed();
+  }
+}
+
 }  // namespace
 
 void InitMainWindowControls() {
@@ -109,12 +131,24 @@ void InitMainWindowControls() {
   Form1.Changed();
 }
 
+void StoreLyricBoxes() {
+  if (Sz(kLyricInputMode) != 1) return;
+  for (int i = 0; i <= 6; ++i) {
+    const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
+    if (LineTexts.InRange(line)) LineTexts(line) = Form1.Text1[static_cast<size_t>(i)].Text;
+  }
+}
+
 void Timer1_Timer() {
-  // 1. While an input mode is on only the entry-cursor marker moves.
+  // 1. While an input mode is on the entry-cursor marker moves, and the
+  // autosave keeps its count: what is typed or played in with the keyboard
+  // or a MIDI keyboard is written between two notes as in every other mode,
+  // so a crash in the middle of a melody leaves it in the autosave.
   if (JianpuInputMode == 1 || Sz(kKeyboardPlayMode) == 1 || Sz(kMidiKeyInput) == 1) {
     Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
     Form1.Label1.Top = vb::CLng(YFromRowLine(14, CursorLine));
     Form1.Changed();
+    CountTickAndAutosave();
     return;
   }
 
@@ -126,16 +160,7 @@ void Timer1_Timer() {
   }
 
   // 3. Tick count and autosave.
-  Sz(kTimerTicks) += 1;
-  if (vb::Mod(vb::CLng(Sz(kTimerTicks)), 2600) == 0 && Sz(kAutosaveOff) == 0) {
-    // The autosave lives in the per-user folder and asks nothing. A failure
-    // interrupts no one: the status line says so, the score and its
-    // modified flag stay, and the next autosave tries again.
-    if (!AutosaveScoreFile(UserFile("temp.mus"))) {
-      Controls.StatusPanels[1] = std::string("系统信息：") + kAutosaveFailed;
-      Controls.Changed();
-    }
-  }
+  CountTickAndAutosave();
 
   // 4. Title-bar marquee.
   TickTime = TimeGetTime();
@@ -197,12 +222,7 @@ void VScroll1_Change() {
   if (GridGrowing == 1) return;
 
   // 2. In lyrics mode the boxes are stored first.
-  if (Sz(kLyricInputMode) == 1) {
-    for (int i = 0; i <= 6; ++i) {
-      const int line = ShownLine(vb::CLng(Sz(kFirstShown)) + i);
-      if (LineTexts.InRange(line)) LineTexts(line) = Form1.Text1[i].Text;
-    }
-  }
+  StoreLyricBoxes();
 
   // 3. The new first shown line.
   MainSurface->Cls();

@@ -115,6 +115,9 @@ extern float MarqueeStep;
 
 // Timer1's tick.
 void Timer1_Timer();
+// In the lyric input, puts the texts of the seven lyric boxes into the verses
+// of the lines they stand beside; nothing in any other mode.
+void StoreLyricBoxes();
 // VScroll1's change; does nothing while the grid is growing.
 void VScroll1_Change();
 // Gives the scroll bar a new value; the change handler runs when it differs.

@@ -2,12 +2,15 @@
 // the numbered-notation key map at the "V" cursor, the cursor toolbar, the
 // staff-mode shortcuts, and the input-mode buttons.
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,10 @@
 #include "midiin/midi_input.h"
 #include "model/cell_routines.h"
 #include "model/layout_values.h"
+#include "model/score_file.h"
 #include "model/score_tables.h"
+#include "model/line_map.h"
+#include "platform/user_paths.h"
 #include "page_input_fixture.h"
 #include "scripted_prompter.h"
 
@@ -420,6 +426,127 @@ TEST_F(KeyboardEntryTest, LineSettingsModeKeepsTheTopLineOrStartsAtTheNextShownO
   // A line shown in both maps stays at the top.
   Press("a58");
   EXPECT_EQ(LineMap(static_cast<int>(Sz(61))), 4);
+}
+
+// The notes the score holds on its first two lines (staff notes and
+// numbered digits).
+int NotesEntered() {
+  int n = 0;
+  for (int line = 0; line <= 1; ++line)
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+      for (int r = -3; r <= 44; ++r) {
+        const int code = Cells.Read(c, r, line).符号类别;
+        n += code == 5 || code == -1 || (code >= 1 && code <= 3);
+      }
+  return n;
+}
+
+std::string FileBytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// In every input mode the window's timer keeps counting to the autosave and
+// writes it at its tick, between two notes: the autosave then holds the
+// score exactly as entered so far, and the entry goes on where it stood.
+// The timer once returned before its count while numbered, keyboard or
+// MIDI-keyboard input was on, so a crash after minutes of typing left an
+// empty page; in the lyric input the verses typed into the boxes were not in
+// the score until the input ended.
+TEST_F(KeyboardEntryTest, EveryInputModeKeepsAutosavingWhatWasEntered) {
+  Sz(1129) = 0;  // protection on
+  FirstLineIndent = 2;  // which the lyric input's page sets aside
+  const std::string autosave = UserFile("temp.mus");
+  QFile ini(QString::fromStdString(UserFile("MidiPort.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("0,\"Scripted keyboard\"\r\n");
+  ini.close();
+  MidiInScript = &script;
+  auto midiNote = [this](unsigned char key) {
+    for (unsigned char velocity : {100, 0}) {
+      now += 250;
+      std::vector<unsigned char> b = {0x90, key, velocity};
+      MidiInReceived(b.data(), b.size());
+      // The note handed over to the window, and nothing else: the window's
+      // timer runs only when the test ticks it.
+      QCoreApplication::sendPostedEvents();
+    }
+  };
+  auto playedKey = [this](Qt::Key key) {
+    now += 250;
+    QTest::keyPress(KeyTarget(), key);
+    now += 250;
+    QTest::keyRelease(KeyTarget(), key);
+  };
+  struct Mode {
+    const char* name;
+    std::function<void()> on;
+    std::function<void(int)> enter;  // the k-th note or verse
+    std::function<void()> off;
+    std::function<int()> entered;
+    // Takes back in the mode what was entered after the autosave, where the
+    // score shows what was entered only once the mode ends (empty: the score
+    // shows it at once).
+    std::function<void()> takeBack;
+  } const modes[] = {
+      {"numbered input",
+       [this] { NumberedModeOn(); },
+       [this](int k) { Key(static_cast<Qt::Key>(Qt::Key_1 + k % 7)); },
+       [this] { Key(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier); },
+       NotesEntered, nullptr},
+      {"computer keyboard input",
+       [this] { Press("a20"); },
+       [&playedKey](int k) { playedKey(k % 2 ? Qt::Key_S : Qt::Key_D); },
+       [this] { Press("a20"); },
+       NotesEntered, nullptr},
+      {"MIDI keyboard input",
+       [this] { Press("a84"); },
+       [&midiNote](int k) { midiNote(static_cast<unsigned char>(60 + 2 * (k % 5))); },
+       [this] { Press("a84"); },
+       NotesEntered, nullptr},
+      {"lyric input",
+       [this] {
+         Press("a59");
+         w->Refresh(true);
+         w->LyricBox(1)->setFocus();
+       },
+       [this](int k) { QTest::keyClicks(w->LyricBox(1), k == 0 ? "la" : " la"); },
+       [this] { Press("a59"); },
+       [this] { return static_cast<int>(w->LyricBox(1)->toPlainText().size()); },
+       [this] {
+         for (int i = 0; i < 3; ++i) QTest::keyClick(w->LyricBox(1), Qt::Key_Backspace);
+       }},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    QFile::remove(QString::fromStdString(autosave));
+    // The first mode is entered over a whole interval; the others, which
+    // count the same way, over its last 300 ticks.
+    if (&m != &modes[0]) Sz(1128) = static_cast<Single>(2600 * (static_cast<int>(Sz(1128)) / 2600 + 1) - 300);
+    m.on();
+    const std::string before = ScoreFileBytes();
+    // Entered through the window's own timer, up to the autosave's tick.
+    const int ticksBefore = 2600 - static_cast<int>(Sz(1128)) % 2600 - 1;
+    for (int k = 0; k < 4; ++k) {
+      m.enter(k);
+      for (int t = 0; t < (k < 3 ? ticksBefore / 3 : ticksBefore - 3 * (ticksBefore / 3)); ++t) Tick();
+    }
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(autosave))) << "written before its tick";
+    m.enter(4);
+    const int count = m.entered();
+    Tick();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(autosave)));
+    const std::string saved = FileBytes(autosave);
+    EXPECT_NE(saved, before);
+    if (!m.takeBack) EXPECT_EQ(saved, ScoreFileBytes());
+    // The entry goes on after the write.
+    m.enter(5);
+    EXPECT_GT(m.entered(), count);
+    if (m.takeBack) m.takeBack();
+    m.off();
+    if (m.takeBack) EXPECT_EQ(saved, ScoreFileBytes());
+  }
+  MidiInScript = nullptr;
 }
 
 }  // namespace

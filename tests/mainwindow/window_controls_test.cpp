@@ -52,25 +52,26 @@ TEST_F(WindowControlsTest, NoAutosaveWhenProtectionIsOff) {
   EXPECT_EQ(Sz(1128), 5200);
 }
 
-TEST_F(WindowControlsTest, InputModesHoldTheCounterAndMoveTheMarker) {
-  QFile::remove(QString::fromStdString(UserFile("temp.mus")));
-  Sz(1128) = 2599;
+// The three keyboard input modes move the entry-cursor marker, and the tick
+// count and the autosave go on in them as in every other mode.
+TEST_F(WindowControlsTest, InputModesMoveTheMarkerAndKeepTheAutosave) {
+  Sz(1129) = 0;
   for (int mode = 0; mode < 3; ++mode) {
+    QFile::remove(QString::fromStdString(UserFile("temp.mus")));
+    Sz(1128) = 2599;
     JianpuInputMode = mode == 0;
     Sz(1170) = mode == 1;
     Sz(1173) = mode == 2;
     CursorColumn = 10;
     CursorLine = 1;
     Timer1_Timer();
-    EXPECT_EQ(Sz(1128), 2599) << mode;
+    EXPECT_EQ(Sz(1128), 2600) << mode;
+    EXPECT_TRUE(AutosaveExists()) << mode;
     EXPECT_EQ(Form1.Label1.Left, static_cast<int>(XFromColumn(10, 1))) << mode;
     EXPECT_EQ(Form1.Label1.Top, static_cast<int>(YFromRowLine(14, 1))) << mode;
   }
-  EXPECT_FALSE(AutosaveExists());
   JianpuInputMode = 0;
   Sz(1170) = Sz(1173) = 0;
-  Timer1_Timer();
-  EXPECT_TRUE(AutosaveExists());
 }
 
 // A failing autosave puts up no box: the status line says so once, the
