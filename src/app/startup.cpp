@@ -84,8 +84,10 @@ bool OpenFirstScore(const std::string& commandLine) {
       NewScore();
       std::string temp = AutosavePath();
       if (LoadScoreFile(temp)) {
-        // Recovered work is not on disk under any name yet.
+        // Recovered work is not on disk under any name yet; its first save
+        // proposes the path it had when it was autosaved.
         Sz(kScoreModified) = 1;
+        RecoveredScorePath = LoadAutosaveOrigin();
       } else {
         // Nothing was autosaved before the run ended (or it cannot be read):
         // the empty score gets its bar lines as a new one does.
@@ -132,7 +134,7 @@ int Main(const std::string& commandLine) {
   ProgramExitCode = 0;
   InstallCommandTable();
   // What a write cut short left in the per-user folder.
-  for (const char* name : {"temp.mus", "musj.ini", "savefilew.ini"}) RemoveLeftoverTempFiles(name);
+  for (const char* name : {"temp.mus", "temppath.ini", "musj.ini", "savefilew.ini"}) RemoveLeftoverTempFiles(name);
 
   SetMessageTexts();
   TextFont = "宋体";

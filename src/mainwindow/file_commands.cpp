@@ -285,9 +285,11 @@ bool CXWJ_Click() {
   r.Save = true;
   r.Title = MessageTexts(42);
   r.Filter = kScoreFilter;
-  // The proposal is a score file in the score's own folder, or in the
+  // The proposal is a score file in the score's own folder (for a score
+  // recovered from the autosave, where it was saved before), or in the
   // user's documents for a score that has none yet.
   if (!IsUntitledPath(CurrentPath)) r.FileName = CurrentPath;
+  else if (!RecoveredScorePath.empty()) r.FileName = RecoveredScorePath;
   else if (!ScoreTitle.empty()) r.FileName = DocumentsDir() + WithScoreExtension(ScoreTitle);
   else r.FileName = DocumentsDir() + "曲名没有设置.mus";
   std::optional<std::string> chosen = ShowFileDialog(r);

@@ -17,6 +17,7 @@
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
 #include "mainwindow/control_state.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/input_modes.h"
 #include "mainwindow/menu_state.h"
 #include "model/message_texts.h"
@@ -25,6 +26,7 @@
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_file.h"
+#include "model/settings_files.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/layout_values.h"
@@ -97,7 +99,11 @@ void CountTickAndAutosave() {
   if (!written) {
     Controls.StatusPanels[1] = std::string("系统信息：") + kAutosaveFailed;
     Controls.Changed();
+    return;
   }
+  // Where the score lives, so that a score recovered from the autosave is
+  // offered its own path when it is first saved.
+  SaveAutosaveOrigin(IsUntitledPath(CurrentPath) ? RecoveredScorePath : CurrentPath);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
+#include "model/settings_files.h"
 #include "model/undo_rings.h"
 #include "model/window_hooks.h"
 #include "platform/vb.h"
@@ -131,6 +132,7 @@ void NewScore() {
   WordsBy.clear();
   ReservedText.clear();
   ScoreTitle.clear();
+  RecoveredScorePath.clear();
 
   Sz(kHideInstrumentNames) = 1;  // timbre names not shown
   Sz(kLastLineIndex) = 15;       // last line

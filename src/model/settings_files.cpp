@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* kIniFile = "musj.ini";
 constexpr const char* kRecentFile = "savefilew.ini";
+constexpr const char* kAutosaveOriginFile = "temppath.ini";
 // The largest settings file or list of recent scores that is read: both take
 // a few hundred bytes, and under 64 KB with every name as long as the system
 // allows; a larger file is refused from its size, before a byte of it is
@@ -236,4 +237,27 @@ void Savefilechange(const std::string& path) {
   for (int i = 1; i <= 5; ++i) WriteRecentPath(w, RecentFiles(i));
   WriteUserFile(kRecentFile, w.Bytes());
   Announce(WindowHooks.RecentFilesChanged);
+}
+
+std::string RecoveredScorePath;
+
+void SaveAutosaveOrigin(const std::string& scorePath) {
+  RecordWriter w;
+  WriteRecentPath(w, scorePath);
+  WriteUserFile(kAutosaveOriginFile, w.Bytes());
+}
+
+std::string LoadAutosaveOrigin() {
+  std::vector<char> bytes;
+  if (ReadWholePlainFile(UserFile(kAutosaveOriginFile), kLargestSettingsFileBytes, bytes) != WholeFileRead::Read)
+    return {};
+  RecordReader in(BytesView(bytes));
+  std::string_view raw;
+  bool quoted = false, escaped = false;
+  try {
+    if (!in.NextItem(raw, quoted, escaped) || !quoted) return {};
+  } catch (const std::exception&) {
+    return {};  // a path without its closing quote
+  }
+  return RecentPathFromItem(raw, escaped);
 }

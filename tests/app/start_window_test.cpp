@@ -3,13 +3,19 @@
 // ended abnormally, and a start where the sound output cannot be used.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/editor_window.h"
 #include "app/startup.h"
+#include "mainwindow/main_window.h"
 #include "editor_fixture.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/layout_values.h"
@@ -20,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/midi_out.h"
 #include "platform/user_paths.h"
+#include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
@@ -121,6 +128,64 @@ TEST_F(StartWindowTest, StartAfterAnAbnormalEndSaysSoAndShowsAScoreWithBarLines)
       for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), (std::vector<int>{20, 38, 56})) << line;
       EXPECT_GT(BarLinePixels(w), 200);
     }
+    CloseEditor();
+  }
+}
+
+// A score that was autosaved and then lost in a crash comes back at the next
+// start, and its first save proposes the file it was opened from, not a new
+// name in the user's documents; the save asks before it writes over that
+// file. An untitled score still proposes a name in the documents. The
+// recovered score once forgot where it came from.
+TEST_F(StartWindowTest, AScoreRecoveredAfterACrashIsOfferedItsOwnPathOnItsFirstSave) {
+  struct Case {
+    const char* name;
+    bool opened;  // from a file, or untitled
+  } cases[] = {{"opened from a file", true}, {"untitled", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAppState();
+    const std::string path = TestFolder() + "春天的歌.mus";
+    WriteTestScore(path, "春天的歌");
+    MainWindow& first = Start(c.opened ? path : "");
+    ASSERT_EQ(CurrentPath, c.opened ? path : "");
+    Cells(10, 23, 0).符号类别 = 5;
+    Cells(10, 46, 0).符号类别 += 1;
+    Cells(10, 23, 0).增减时线 = 12;
+    Sz(793) = 1;
+    // The window's own timer reaches its autosave; then the run ends without
+    // its exit.
+    Sz(1129) = 0;
+    Sz(1128) = 2599;
+    QTimerEvent tick(first.Timer()->timerId());
+    QCoreApplication::sendEvent(first.Timer(), &tick);
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(AutosavePath())));
+    CloseEditor();
+
+    // The next process starts with the same per-user files.
+    std::vector<std::pair<std::string, QByteArray>> kept;
+    for (const char* name : {"musj.ini", "temp.mus", "temppath.ini"}) {
+      QFile f(QString::fromStdString(UserFile(name)));
+      kept.emplace_back(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    ResetAppState();
+    for (const auto& [name, bytes] : kept) {
+      QFile f(QString::fromStdString(UserFile(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    Start();
+    ASSERT_EQ(TimesShown(kWelcomeBack), 1);
+    ASSERT_EQ(Cells.Read(10, 23, 0).符号类别, 5);
+    Dialogs().shown.clear();
+    Dialogs().answers = {path};
+    Boxes().answers = {kYes};  // the file is there: write over it
+    QTest::keyClick(EditorWindow(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs().shown.size(), 1u);
+    EXPECT_EQ(Dialogs().shown[0].FileName, c.opened ? path : DocumentsDir() + "曲名没有设置.mus");
+    EXPECT_EQ(TimesShown("同名文件已经存在，是否需要覆盖之"), 1);
+    EXPECT_EQ(CurrentPath, path);
+    EXPECT_EQ(Sz(793), 0);
     CloseEditor();
   }
 }

@@ -55,7 +55,7 @@ void ResetAppState(bool typeRegistered) {
   QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
   ReleaseRunningLock();
-  for (const char* name : {"musj.ini", "savefilew.ini", "temp.mus", "running.lock", "Tvmark.mus"})
+  for (const char* name : {"musj.ini", "savefilew.ini", "temp.mus", "temppath.ini", "running.lock", "Tvmark.mus"})
     QFile::remove(QString::fromStdString(UserFile(name)));
   QFile::remove(QString::fromStdString(ScoreDesktopEntryPath()));
   QFile::remove(QString::fromStdString(ScoreMimePackagePath()));
