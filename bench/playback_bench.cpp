@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -115,10 +116,19 @@ void BM_ExportFourPartScoreOf200Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportFourPartScoreOf200Lines)->Unit(benchmark::kMillisecond);
 
+// The seconds between two readings of a clock.
+double Seconds(const timespec& from, const timespec& to) {
+  return static_cast<double>(to.tv_sec - from.tv_sec) + 1e-9 * static_cast<double>(to.tv_nsec - from.tv_nsec);
+}
+
 // A long playback on the real clock and timer, in the window that the start
 // routine builds, the cursor lines following and the page scrolling with
-// the music. Counters: the note-ons measured and the 50th and 99th
-// percentiles and the largest of |sent - scheduled| in milliseconds.
+// the music; the second part falls silent halfway (its last note sounds
+// while the others play on). Counters: the note-ons measured and the 50th
+// and 99th percentiles and the largest of |sent - scheduled| in
+// milliseconds; the share of a core the process used while the music
+// played (its own CPU clock against the wall clock), and that of the
+// window's thread alone.
 void BM_LongPlaybackTiming(benchmark::State& state) {
   for (auto _ : state) {
     StartEditor("");
@@ -129,6 +139,12 @@ void BM_LongPlaybackTiming(benchmark::State& state) {
     }
     QCoreApplication::processEvents();
     FillScore(48, 48);  // 12 systems of sixteenths
+    for (int line = 25; line < 48; line += 4)
+      for (const GridPlace& at : Cells.Occupied(line, line, FirstNoteColumn, ColumnsPerRow - 1, 0, 44)) {
+        if (at.Cell.符号类别 == 0) continue;
+        at.Cell.符号类别 = 0;
+        Cells(at.Column, 46, line).符号类别 -= 1;
+      }
     Sz(980) = 0;        // the cursor lines follow
     Sz(kPageSwitching) = 0;
     std::mutex mutex;
@@ -146,7 +162,17 @@ void BM_LongPlaybackTiming(benchmark::State& state) {
       if (!PlayerRunning()) loop.quit();
     });
     poll.start(50);
+    timespec process[2], thread[2], wall[2];
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process[0]);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread[0]);
+    clock_gettime(CLOCK_MONOTONIC, &wall[0]);
     loop.exec();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process[1]);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread[1]);
+    clock_gettime(CLOCK_MONOTONIC, &wall[1]);
+    const double played = Seconds(wall[0], wall[1]);
+    state.counters["cpu_share"] = Seconds(process[0], process[1]) / played;
+    state.counters["window_thread_cpu_share"] = Seconds(thread[0], thread[1]) / played;
     NoteSentProbe = nullptr;
     CloseEditor();
     std::sort(lateness.begin(), lateness.end());

@@ -63,9 +63,13 @@ QTimer* CycleTimer() {
 
 bool ManualCycles() { return !MonotonicMsIsReal(); }
 
+// The wait the last cycle asked for (PlayerNextCycleMs).
+int g_nextCycleMs = 0;
+
 void ArmCycle(int ms) {
+  g_nextCycleMs = std::max(0, ms);
   if (ManualCycles() || !g_running) return;
-  CycleTimer()->start(std::max(0, ms));
+  CycleTimer()->start(g_nextCycleMs);
 }
 
 uint64_t MessageId(uint32_t serial, int entry, bool off) {
@@ -193,15 +197,40 @@ uint64_t LowestLiveId() {
   return MessageId(lowest, 0, false);
 }
 
-// The clock time of the next thing the run has to do.
+// When the part's music is over, as the end of the music reads it: at the
+// start its next chord would have had (a part of the second playing style)
+// or when its last sound ends.
+double PartEnd(int j) {
+  const PlayPartState& s = Part(j);
+  return Sz(kPlayStyleBase - 1 + j) == 1 ? NextStart(s) : SoundEnd(s);
+}
+
+// The clock time of the next thing the run has to do: a sound to end, a
+// waiting chord to start and, once every part has finished, the end of the
+// music (the last part's end). A part that finished before the others waits
+// for nothing of its own: its end has passed while they play on, and a
+// cycle timed by it would come again at once until the music ends.
 double NextEventClock() {
   double next = std::numeric_limits<double>::infinity();
+  double musicEnd = -std::numeric_limits<double>::infinity();
+  bool allFinished = true;
   for (int p = 1; p <= PartCount(); ++p) {
     const PlayPartState& s = Part(p);
     if (!s.Slot(-1).OffsSent) next = std::min(next, SoundEnd(s));
-    if (s.QueuedChords > 0 || Finished(p)) next = std::min(next, std::max(NextStart(s), SoundEnd(s)));
+    if (s.QueuedChords > 0) next = std::min(next, std::max(NextStart(s), SoundEnd(s)));
+    if (Finished(p)) musicEnd = std::max(musicEnd, PartEnd(p));
+    else allFinished = false;
   }
-  return next;
+  return allFinished ? std::min(next, musicEnd) : next;
+}
+
+// The wait (ms) before the next cycle: until the next event, at most
+// kLongestWaitMs.
+int NextCycleWait() {
+  const double next = NextEventClock();
+  if (!std::isfinite(next) || ClockSpeed <= 0) return kLongestWaitMs;
+  const double real = RealTimeOfPosition(next) - static_cast<double>(MonotonicMs());
+  return std::clamp(static_cast<int>(std::ceil(real)), 0, kLongestWaitMs);
 }
 
 void Leave() {
@@ -347,11 +376,8 @@ void PlayPart() {
   // 5. The end of the music.
   if (allFinished) {
     bool ended = true;
-    for (int j = 1; j <= parts; ++j) {
-      const PlayPartState& f = Part(j);
-      const double end = Sz(kPlayStyleBase - 1 + j) == 1 ? NextStart(f) : SoundEnd(f);
-      if (end > now) ended = false;
-    }
+    for (int j = 1; j <= parts; ++j)
+      if (PartEnd(j) > now) ended = false;
     if (ended) {
       Sz(kPlayActive) = 0;
       SetupChannels(1);
@@ -455,20 +481,13 @@ void PlayerCycle() {
     NoteSenderSchedule(std::move(ahead));
   }
   NoteSenderForgetBelow(LowestLiveId());
-  if (ManualCycles()) {
-    NoteSenderPump(static_cast<double>(MonotonicMs()));
-    return;
-  }
-  const double next = NextEventClock();
-  int wait = kLongestWaitMs;
-  if (std::isfinite(next) && ClockSpeed > 0) {
-    const double real = RealTimeOfPosition(next) - static_cast<double>(MonotonicMs());
-    wait = std::clamp(static_cast<int>(std::ceil(real)), 0, kLongestWaitMs);
-  }
-  ArmCycle(wait);
+  if (ManualCycles()) NoteSenderPump(static_cast<double>(MonotonicMs()));
+  ArmCycle(NextCycleWait());
 }
 
 bool PlayerRunning() { return g_running; }
+
+int PlayerNextCycleMs() { return g_nextCycleMs; }
 
 uint32_t NewChordSerial() { return ++g_serial; }
 

@@ -94,6 +94,10 @@ void PlayPart();
 void PlayerCycle();
 // True while a run is under way (between PlayScore and the run's leaving).
 bool PlayerRunning();
+// The wait (ms) the last cycle asked for before the next: until the next
+// chord start, sound end or end of the music, at most 100 ms; what the
+// cycle timer waits (and what a test moves the fake clock on by).
+int PlayerNextCycleMs();
 // Lets the run see a changed flag or speed at once.
 void WakePlayer();
 // A new serial number for a chord's messages.
