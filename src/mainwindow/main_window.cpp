@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
@@ -640,9 +641,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::AfterEvent() { Refresh(true); }
 
 void MainWindow::Refresh(bool force) {
-  if (!force && seenControls_ == Controls.Revision && seenForm_ == Form1.Revision) return;
+  if (!force && seenControls_ == Controls.Revision && seenForm_ == Form1.Revision) {
+    if (seenCursorLines_ != Form1.CursorLinesRevision) RepaintCursorLines();
+    return;
+  }
   seenControls_ = Controls.Revision;
   seenForm_ = Form1.Revision;
+  seenCursorLines_ = Form1.CursorLinesRevision;
+  shownCursorLines_ = Form1.Line1;
   refreshing_ = true;
 
   setWindowTitle(Q(Controls.Caption));
@@ -762,6 +768,25 @@ void MainWindow::Refresh(bool force) {
 
   refreshing_ = false;
   page_->update();
+}
+
+void MainWindow::RepaintCursorLines() {
+  seenCursorLines_ = Form1.CursorLinesRevision;
+  // A line's stretch with its pen (two pixels wide) and a pixel more.
+  auto stretch = [](const CursorLineState& line) {
+    return QRect(QPoint(Px(line.X1), Px(line.Y1)), QPoint(Px(line.X2), Px(line.Y2))).normalized().adjusted(-2, -2, 2, 2);
+  };
+  QRegion dirty;
+  for (size_t i = 0; i < Form1.Line1.size(); ++i) {
+    const CursorLineState& was = shownCursorLines_[i];
+    const CursorLineState& now = Form1.Line1[i];
+    if (was.X1 == now.X1 && was.X2 == now.X2 && was.Y1 == now.Y1 && was.Y2 == now.Y2 && was.Visible == now.Visible)
+      continue;
+    if (was.Visible) dirty += stretch(was);
+    if (now.Visible) dirty += stretch(now);
+  }
+  shownCursorLines_ = Form1.Line1;
+  if (!dirty.isEmpty()) page_->update(dirty);
 }
 
 QMenu* MainWindow::TopMenu(const std::string& name) const {

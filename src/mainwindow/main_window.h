@@ -11,6 +11,7 @@
 // once Form1.Timer1Enabled is set at the end of start-up.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@
 
 #include <QImage>
 #include <QMainWindow>
+
+#include "mainwindow/window_controls.h"
 
 class QAction;
 class QKeyEvent;
@@ -133,7 +136,11 @@ class MainWindow : public QMainWindow {
   QLabel* marker_ = nullptr;
   QTimer* timer1_ = nullptr;
   QTimer* poll_ = nullptr;
-  int seenControls_ = -1, seenForm_ = -1;
+  int seenControls_ = -1, seenForm_ = -1, seenCursorLines_ = -1;
+  // The playback cursor lines as the page shows them.
+  std::array<CursorLineState, 7> shownCursorLines_{};
+  // Repaints the stretches of the page that the cursor lines left and reach.
+  void RepaintCursorLines();
   int seenSliderFocus_ = 0;
   bool refreshing_ = false;
   bool laying_ = false;

@@ -254,7 +254,7 @@ void KeepPlayCursorOnPage() {
 void MovePlayCursor(int k, int x) {
   if (k < 0 || k > 6) return;
   Form1.Line1[static_cast<size_t>(k)].X2 = x;
-  Form1.Changed();
+  Form1.CursorLinesMoved();
 }
 
 void ShowPlayCursors(bool shown) {

@@ -95,6 +95,11 @@ struct MainWindowForm {
   int Timer1Interval = 56;
   int Revision = 0;
   void Changed() { ++Revision; }
+  // Bumped when the playback cursor lines alone have moved: the window
+  // repaints the stretch of the page each line left and reaches, nothing
+  // else.
+  int CursorLinesRevision = 0;
+  void CursorLinesMoved() { ++CursorLinesRevision; }
 };
 
 extern MainWindowForm Form1;

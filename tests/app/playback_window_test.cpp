@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QToolBar>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor_fixture.h"
@@ -27,6 +31,16 @@
 #include "playback/player.h"
 
 namespace {
+
+// The regions of the paint events a widget gets.
+class PaintWatch : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
 
 class PlaybackWindowTest : public EditorTest {
  protected:
@@ -315,6 +329,103 @@ TEST_F(PlaybackWindowTest, PrintingAndShrinkingWaitUntilTheMusicStops) {
   QTest::mouseClick(w.StatusPanel(6), Qt::LeftButton);
   EXPECT_EQ(Controls.ScrollMax, lines);
   Click(w, "a3");
+}
+
+// While the music plays, the window repaints the stretch of the page that a
+// moving cursor line leaves and reaches, not the page: each paint the page
+// gets is a cursor line's height, and the picture shows the line where it
+// went.
+TEST_F(PlaybackWindowTest, AMovingCursorLineRepaintsItsOwnStretch) {
+  MainWindow& w = StartWithQuarters(12);
+  QWidget* page = w.Page();
+  ASSERT_NE(page, nullptr);
+  Click(w, "a3");
+  RunFor(100);
+  w.Refresh();
+  QApplication::processEvents();
+  PaintWatch watch;
+  page->installEventFilter(&watch);
+  const int before = Form1.Line1[0].X2;
+  RunFor(1300);  // two notes more
+  ASSERT_GT(Form1.Line1[0].X2, before);
+  w.Refresh();
+  QApplication::processEvents();
+  page->removeEventFilter(&watch);
+  ASSERT_FALSE(watch.painted.isEmpty());
+  for (const QRect& r : watch.painted) EXPECT_LE(r.height(), 6) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  const QImage shown = page->grab().toImage();
+  const CursorLineState& line = Form1.Line1[0];
+  EXPECT_EQ(QColor(shown.pixel(line.X2 / 15 - 1, line.Y1 / 15)), QColor(0, 0, 255));
+  Click(w, "a3");
+}
+
+// Two parts of quarters, the second as each case has it, played to the end
+// from the play button twice: with a cycle every millisecond, and as the
+// cycle timer plays it (each cycle once the wait the last one asked for has
+// passed). The second run sends the same messages at the same times, and
+// wakes for the music's events, never again and again at one moment while
+// a part that has finished waits for the others.
+TEST_F(PlaybackWindowTest, TheRunWakesForTheMusicsEventsAlone) {
+  struct Case {
+    const char* name;
+    int secondNotes;  // of the first part's 12
+    int secondStyle;  // the second part's playing style
+  };
+  const Case cases[] = {
+      {"both parts play to the end", 12, 0},
+      {"the second part has no notes", 0, 0},
+      {"the second part ends halfway", 6, 0},
+      {"the second part ends halfway, played in the second style", 6, 1},
+  };
+  MainWindow& w = Start();
+  OpenMidiOut();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sz(451) = 2;
+    Sz(740 + 1) = static_cast<Single>(c.secondStyle);
+    for (int line = 0; line <= 1; ++line) {
+      for (int column = FirstNoteColumn; column < ColumnsPerRow; ++column)
+        for (int row = 0; row <= 45; ++row) {
+          ScoreCell& cell = Cells(column, row, line);
+          if (cell.符号类别 == 0) continue;
+          cell.符号类别 = 0;
+          Cells(column, 46, line).符号类别 -= 1;
+        }
+      for (int i = 0; i < (line == 0 ? 12 : c.secondNotes); ++i) {
+        ScoreCell& note = Cells(FirstNoteColumn + i, 25 + line * 2 - i % 3, line);
+        note.符号类别 = 5;
+        note.增减时线 = 12;
+        Cells(FirstNoteColumn + i, 46, line).符号类别 += 1;
+      }
+    }
+    // The messages of a run, each with its time from the run's first.
+    auto played = [this] {
+      std::vector<std::pair<uint32_t, int64_t>> log;
+      for (const auto& e : rec_->messages)
+        log.emplace_back(e.message, static_cast<int64_t>(e.timeMs) - static_cast<int64_t>(rec_->messages.front().timeMs));
+      return log;
+    };
+    rec_->messages.clear();
+    Click(w, "a3");
+    RunFor(60000);
+    ASSERT_FALSE(PlayerRunning());
+    const auto everyMillisecond = played();
+    const int64_t length = everyMillisecond.back().second;
+
+    rec_->messages.clear();
+    Click(w, "a3");
+    int cycles = 0;
+    while (PlayerRunning() && cycles < 5000) {
+      now_ += PlayerNextCycleMs();
+      PlayerCycle();
+      ++cycles;
+    }
+    ASSERT_FALSE(PlayerRunning()) << "still playing after " << cycles << " cycles, at " << now_;
+    EXPECT_EQ(played(), everyMillisecond);
+    // A cycle for each chord's start and its sound's end, and one at least
+    // every tenth of a second.
+    EXPECT_LE(cycles, 2 * 13 + length / 100 + 4);
+  }
 }
 
 }  // namespace
