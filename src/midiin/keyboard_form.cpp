@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <map>
@@ -233,7 +234,7 @@ class KeyboardForm : public QDialog {
     replayTimer_ = new QTimer(this);
     replayTimer_->setObjectName("ReplayTimer");
     replayTimer_->setTimerType(Qt::PreciseTimer);
-    replayTimer_->setInterval(1);
+    replayTimer_->setSingleShot(true);
     connect(replayTimer_, &QTimer::timeout, this, [this] { ReplayStep(); });
     // Key preview: every control hands its keys to the form.
     for (QWidget* w : face_->findChildren<QWidget*>()) w->installEventFilter(this);
@@ -513,6 +514,8 @@ class KeyboardForm : public QDialog {
     } else {
       truecon();
       command6_->setText(QString::fromUtf8("乐曲重奏"));
+      // The replay's next step silences it now.
+      replayTimer_->start(0);
     }
   }
 
@@ -526,7 +529,8 @@ class KeyboardForm : public QDialog {
   void falsecon() { EnableControls(false); }
   void truecon() { EnableControls(true); }
 
-  // The replay runs as steps of a timer: each step sends what is due.
+  // The replay runs as steps of a timer: each step sends what is due and
+  // waits until the next event is.
   void PLAYGQ() {
     const PianoEventList& r = PianoReplayEvents;
     if (r.At(1).time == 0) {
@@ -539,14 +543,17 @@ class KeyboardForm : public QDialog {
     replayStart_ = Now();
     replayWaiting_ = false;
     Send(static_cast<uint32_t>(r.At(1).message));
-    replayTimer_->start();
+    replayTimer_->start(0);
   }
 
   void ReplayStep() {
     if (replayWaiting_) {
-      // The 3-second wait at the end of a long recording is over.
-      if (Now() - replayWaitStart_ < 3000) return;
-      replayTimer_->stop();
+      // The 3-second wait at the end of a long recording.
+      const int64_t left = 3000 - (static_cast<int64_t>(Now()) - replayWaitStart_);
+      if (left > 0) {
+        replayTimer_->start(static_cast<int>(left));
+        return;
+      }
       EndReplay();
       return;
     }
@@ -565,15 +572,19 @@ class KeyboardForm : public QDialog {
         if (gap > 5000) replayBase_ += gap - 3000;
         replayFixed_ = replayK_ + 1;
       }
-      if (elapsed < static_cast<int64_t>(r.At(replayK_ + 1).time) - replayBase_) return;
+      const int64_t due = static_cast<int64_t>(r.At(replayK_ + 1).time) - replayBase_;
+      if (elapsed < due) {
+        replayTimer_->start(static_cast<int>(std::min<int64_t>(due - elapsed, std::numeric_limits<int>::max())));
+        return;
+      }
       ++replayK_;
       if (r.At(replayK_).time == 0) {
         if (r.At(replayK_ - 1).time > 65535) {
           replayWaiting_ = true;
           replayWaitStart_ = Now();
+          replayTimer_->start(3000);
           return;
         }
-        replayTimer_->stop();
         EndReplay();
         return;
       }

@@ -94,15 +94,23 @@ class KeyboardWindowTest : public EditorTest {
   static QScrollBar* Bar(QDialog& d, int n) { return d.findChild<QScrollBar*>(QString("HScroll%1").arg(n)); }
   static QAction* Item(QDialog& d, const char* name) { return d.findChild<QAction*>(name); }
   static QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
-  // Waits, however long a loaded machine takes, for the next step of the
-  // replay's timer: the step reads the clock as the test has just set it and
-  // sends everything due by then.
+  // The replay's next step, now that the test's clock has moved on to its
+  // time (the timer waits for the fake clock's time on the real one: it is
+  // told the wait is over): the step reads the clock as the test has just
+  // set it and sends everything due by then. Waits however long a loaded
+  // machine takes.
   static void WaitForReplayStep(QDialog& d) {
     auto* timer = d.findChild<QTimer*>("ReplayTimer");
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(timer->isActive());
     QSignalSpy step(timer, &QTimer::timeout);
+    timer->start(0);
     EXPECT_TRUE(step.wait(10000)) << "no step of the replay within 10 s";
+  }
+  // The wait (ms) the replay's timer was last given: until its next event.
+  static int ReplayWait(QDialog& d) {
+    auto* timer = d.findChild<QTimer*>("ReplayTimer");
+    return timer != nullptr && timer->isActive() && timer->isSingleShot() ? timer->interval() : -1;
   }
   static void KeyDown(QDialog& d, Qt::Key k, bool repeat = false) {
     QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
@@ -428,17 +436,26 @@ TEST_F(KeyboardWindowTest, RecordingsSaveOpenAndReplay) {
       WaitForReplayStep(d);
       return Melody();
     };
+    // Each step waits until the next event is due, and no longer: the
+    // replay does not poll.
     EXPECT_EQ(step(500000), (std::vector<uint32_t>{0x7F3C91}));
+    EXPECT_EQ(ReplayWait(d), 400);
     EXPECT_EQ(step(500399).size(), 1u);
+    EXPECT_EQ(ReplayWait(d), 1);
     EXPECT_EQ(step(500400).size(), 2u);
+    EXPECT_EQ(ReplayWait(d), 3000);
     EXPECT_EQ(step(503399).size(), 2u);
     EXPECT_EQ(step(503400).size(), 4u);  // 400 + 3000: the mouse note's off and on
+    EXPECT_EQ(ReplayWait(d), 5000);
     EXPECT_EQ(step(508399).size(), 4u);
     EXPECT_EQ(step(508400).size(), 6u);  // and 5000 more
+    EXPECT_EQ(ReplayWait(d), 3000);
     // At the end a 3-second wait, then the button reads "钢琴重奏".
     step(511399);
+    EXPECT_EQ(ReplayWait(d), 1);
     EXPECT_EQ(Button(d, "Command6")->text().toStdString(), "重奏停止");
     step(511400);
+    EXPECT_EQ(ReplayWait(d), -1);
     EXPECT_EQ(Button(d, "Command6")->text().toStdString(), "钢琴重奏");
     EXPECT_EQ(Sz(790), 0);
     EXPECT_TRUE(Key(d, 3)->isEnabled());
