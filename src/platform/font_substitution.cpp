@@ -83,10 +83,3 @@ bool InstalledFontsDraw(char32_t c) {
   return drawn;
 }
 
-bool InstalledFontsDraw(const std::string& text) {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return true;
-  const std::u32string chars = QString::fromStdString(text).toStdU32String();
-  for (char32_t c : chars)
-    if (!InstalledFontsDraw(c)) return false;
-  return true;
-}

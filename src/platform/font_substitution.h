@@ -39,10 +39,9 @@ QFont MakeTextFont(const std::string& faceName, double sizePoints, bool bold, bo
 // name whose substitute is installed, or one of the music fonts.
 bool IsFontInstalled(const std::string& faceName);
 
-// True when the installed fonts draw every character of the text (UTF-8):
-// the application's font, or a font the system falls back to for a
-// character, has a glyph for it. A private-use character, one no font
-// holds, or one that is no character at all draws as a box or not at all.
-// Without a GUI application every text counts as drawn.
-bool InstalledFontsDraw(const std::string& text);
+// True when the installed fonts draw the character: the application's
+// font, or a font the system falls back to for it, has a glyph for it. A
+// private-use character, one no font holds, or one that is no character at
+// all draws as a box or not at all. Without a GUI application every
+// character counts as drawn.
 bool InstalledFontsDraw(char32_t c);

@@ -410,8 +410,9 @@ std::u32string Visible(const QString& text) {
 // as text is read from the file as itself, and nothing else is. Digits, the
 // Latin pairs a font joins into one glyph ("fi", "fl") and Chinese with
 // ideographs whose glyphs radicals share stand in every text of the page
-// (the title, the author lines, a lyric line, a part label, a free text),
-// beside bar numbers, the tempo mark, numbered digits and the page number.
+// (the title, the author lines, a lyric line, a part label, a free text, a
+// span's text), beside bar numbers, the tempo mark, the metre, numbered
+// digits, a bracket's count, a FINE and the page number.
 TEST_F(PrintingWindowTest, PdfTextHoldsEveryCharacterThePageDraws) {
   MainWindow& w = StartWithScore(7);
   ScoreTitle = "p1-dflat 小星星 fi2";
@@ -426,6 +427,13 @@ TEST_F(PrintingWindowTest, PdfTextHoldsEveryCharacterThePageDraws) {
     return cell;
   };
   put(30, 36, 1, 90).文本串 = "flat 3 第fi段~宋体~False~False~12~";
+  // A span's text, a bracket's count of its notes and a closing FINE.
+  put(5, 20, 3, 34).文本串 = "fl渐强 4";
+  put(9, 20, 3, 35);
+  put(11, 20, 4, 16);
+  for (int c : {12, 13}) put(c, 23, 4, 1);
+  put(14, 20, 4, 17);
+  put(28, 45, 5, 244);
   for (int i = 0; i < 3; ++i) {
     ScoreCell& digit = put(6 + 3 * i, 23, 2, -1);
     digit.音符头 = static_cast<uint8_t>(1 << i);
@@ -451,7 +459,8 @@ TEST_F(PrintingWindowTest, PdfTextHoldsEveryCharacterThePageDraws) {
   Trigger(w, "精密打印");
   const QString text = QString::fromStdString(RunTool("pdftotext", {pdf, "-"}));
   const std::u32string read = Visible(text);
-  for (const char* words : {"p1-dflat小星星fi2", "法国民歌flow1806", "填词fifi3", "flat3第fi段", "Fl.1长笛", "第1页"})
+  for (const char* words :
+       {"p1-dflat小星星fi2", "法国民歌flow1806", "填词fifi3", "flat3第fi段", "Fl.1长笛", "fl渐强4", "FINE", "第1页"})
     EXPECT_NE(read.find(Visible(QString::fromUtf8(words))), std::u32string::npos) << words << ": " << text.toStdString();
   std::u32string drawnSorted = drawn, readSorted = read;
   std::sort(drawnSorted.begin(), drawnSorted.end());
