@@ -92,7 +92,7 @@ void BM_ImportOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportOnly)->Unit(benchmark::kMillisecond);
 
-// The import of the corpus's long file, seven parts of 19,611 notes; the
+// The import of the corpus's long file, seven parts of 18,757 notes; the
 // counters say how many note heads were written and how many systems they
 // fill.
 void BM_ImportLongFile(benchmark::State& state, const char* name) {

@@ -66,7 +66,7 @@ def scale_keys(low, high):
 
 def sequencer():
     rnd = random.Random(64)
-    d, bar, bars = 480, 4 * 480, int(os.environ.get("BARS", "440"))
+    d, bar, bars = 480, 4 * 480, int(os.environ.get("BARS", "420"))
     parts = [
         ("Flute", 73, scale_keys(72, 93)),
         ("Oboe", 68, scale_keys(65, 84)),

@@ -131,6 +131,18 @@ bool CannotJoinNext(const MidiNode& x, int64_t carry, int64_t pos) {
   return true;
 }
 
+// True when a note-off of key after the chord that ends with p releases a
+// key of that chord, p's own key released already (its release gap joined
+// it): the silence after it is a rest of the chord, not the time of a note
+// that still sounds.
+bool ReleasesItsChord(const MidiNode& p, uint8_t key) {
+  if (p->标志 != 2) return false;
+  int steps = 0;
+  for (MidiNode c = p->上节点; IsNote(c) && c->时间 == 0 && steps < kMaxNodeSteps; c = c->上节点, ++steps)
+    if (c->音高 == key) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t ShortestImportValue() {
@@ -293,7 +305,7 @@ void AbsorbNoteOffs(int track) {
     MidiNode c = CurrentNode;
     if (c->类别 == 1) continue;
     MidiNode p = c->上节点;
-    if (IsNote(p) && c->音高 != p->音高 && c->时间 <= 2 * d && p->时间 <= d) {
+    if (IsNote(p) && c->音高 != p->音高 && c->时间 <= 2 * d && p->时间 <= d && !ReleasesItsChord(p, c->音高)) {
       p->时间 += c->时间;
       DeleteAndStepBack(c);
     }
@@ -348,6 +360,7 @@ void TrimTrackToScore(int track, int parts) {
 
 int QuantiseBar(int k) {
   int64_t pos = 0, carry = 0;
+  int inserted = 0;
   for (int i = 0; i <= k; ++i) {
     MidiNode x = NodeAfter(i);
     if (!IsEventNode(x)) continue;  // the track ended inside the bar
@@ -356,6 +369,22 @@ int QuantiseBar(int k) {
     const int64_t length = static_cast<int64_t>(x->时间) + carry;
     carry = LengthExcess(length, pos);
     x->时间 = static_cast<int32_t>(length - carry);
+    if (x->时间 > 0 && carry >= ShortestImportValue() && i < kMaxNodeSteps) {
+      // A length that is no one value but holds a value and a sixteenth or
+      // more besides (a half and an eighth) is written as the value and a
+      // piece of what is left: a note tied on to it, a rest after the rest.
+      // The next node keeps its onset; the piece is quantised next, and is
+      // cut again if what is left is no one value either.
+      MidiNode y = InsertAfter(x);
+      CopyNodeFieldsToNext(x);
+      y->标志 = 1;
+      y->时间 = 0;
+      if (IsNote(x)) TieCut(x, y);
+      else y->延长 = 0;
+      ++k;
+      ++inserted;
+      continue;
+    }
     if (!IsNote(x) || x->时间 != 0) continue;
     if (sounded && x->延长 != 0) {
       DropQuantisedPiece(x);
@@ -373,7 +402,7 @@ int QuantiseBar(int k) {
     }
   }
   MidiNode n = NodeAfter(k);
-  if (carry <= 0 || !IsEventNode(n)) return 0;
+  if (carry <= 0 || !IsEventNode(n)) return inserted;
   MidiNode f = InsertAfter(n);
   f->标志 = n->标志;
   f->力度 = n->力度;
@@ -390,7 +419,7 @@ int QuantiseBar(int k) {
     f->类别 = 8;
     f->延长 = 0;
   }
-  return 1;
+  return inserted + 1;
 }
 
 namespace {

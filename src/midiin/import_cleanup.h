@@ -64,7 +64,9 @@ MidiNode NodeAfter(int k);
 void CopyNodeToNext(int32_t ticks);
 // Gives the node after x the 类别, 音高, 力度 and 指令 of x.
 void CopyNodeFieldsToNext(const MidiNode& x);
-// Quantises CurrentNode and the k nodes after it as one bar; 1 when a filler
-// node was put after them, else 0. The filler is a tied piece of the bar's
-// last note when that note is tied on, else a rest.
+// Quantises CurrentNode and the k nodes after it as one bar; answers how
+// many nodes it put among and after them: a piece after each length that is
+// no one value (a tied note, a rest), and a filler after the bar's last node
+// when the bar's values fall short of it. The filler is a tied piece of the
+// bar's last note when that note is tied on, else a rest.
 int QuantiseBar(int k);

@@ -31,6 +31,7 @@
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 #include "engraving/redraw_score.h"
+#include "midiin/midi_import_state.h"
 #include "model/line_map.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
@@ -57,6 +58,7 @@ std::vector<std::string> CorpusFiles() {
 struct Figures {
   size_t in = 0, back = 0, merged = 0;
   size_t pages = 0, collisions = 0;
+  size_t rests = 0, lengths = 0, unwritable = 0;
 };
 
 // The collisions the imported pages still show, named and to be taken off
@@ -131,6 +133,136 @@ void ExpectEveryPitchBack(const CsvFile& in, const CsvFile& out, Figures& f) {
   }
 }
 
+// A track's notes in quarters: onset, end, key. The lengths of an export
+// are as written: the player sounds seven eighths of each.
+struct Sounding {
+  double onset, end;
+  int key;
+};
+std::vector<Sounding> InQuarters(const CsvTrack& t, int64_t division, double written = 1) {
+  std::vector<Sounding> notes;
+  const double d = static_cast<double>(std::max<int64_t>(division, 1));
+  for (const CsvNote& n : t.notes)
+    notes.push_back({static_cast<double>(n.onset) / d, static_cast<double>(n.onset + n.length * written) / d, n.key});
+  std::sort(notes.begin(), notes.end(), [](const Sounding& a, const Sounding& b) { return a.onset < b.onset; });
+  return notes;
+}
+
+// A sixteenth, in quarters, with room for the ticks' rounding; a
+// sixty-fourth, what a player's timing may stray from the sixteenths.
+constexpr double kSixteenth = 0.25 + 1e-6;
+constexpr double kStray = 0.0625 + 1e-6;
+
+// The bars (of the import's metre, ImportNumerator quarters) that hold a
+// rhythm the grid does not write: a note shorter than a sixteenth (a grace
+// note, a thirty-second, a staccato played short), or one that starts off
+// the sixteenths (a triplet, a swung eighth). The import writes such a note
+// as a sixteenth at the nearest sixteenth, and the bar's other values shift
+// by what it gained or lost: those bars are not compared.
+std::set<long> UnwritableBars(const std::vector<Sounding>& notes, double bar) {
+  std::set<long> bars;
+  for (const Sounding& n : notes) {
+    const double offGrid = std::abs(n.onset * 4 - std::round(n.onset * 4)) / 4;
+    if (n.end - n.onset < 0.25 - kStray || offGrid > kStray) bars.insert(std::lround(std::floor(n.onset / bar)));
+  }
+  return bars;
+}
+
+// The rests a track writes: each stretch of an eighth or more, after its
+// first note, in which none of its notes sounds.
+std::vector<std::pair<double, double>> RestsOf(const std::vector<Sounding>& notes) {
+  std::vector<std::pair<double, double>> rests;
+  double sounding = notes.empty() ? 0 : notes.front().end;
+  for (const Sounding& n : notes) {
+    if (n.onset - sounding >= 0.5 - 1e-6) rests.emplace_back(sounding, n.onset);
+    sounding = std::max(sounding, n.end);
+  }
+  return rests;
+}
+
+// Compares the lengths and rests of each part, but in the bars the grid does
+// not write (UnwritableBars): every rest the file writes comes back (no note
+// of the part sounds in it but within a sixteenth of its ends), and every
+// note comes back with its key within a sixteenth of its onset, ending
+// within a sixteenth of where the file ends it, or of the silence after it
+// (a release gap closed up). A part is one rhythm at a time: where a track
+// plays two at once (a note held while others of the track start or end),
+// a note may end at the next moment after its onset where one of the
+// track's notes starts or ends, and a note held over the notes of the
+// other rhythm is written in pieces the export may play as one.
+void ExpectLengthsAndRestsBack(const CsvFile& in, const CsvFile& out, Figures& f) {
+  const size_t parts = std::min<size_t>(in.tracks.size(), 16);
+  ASSERT_EQ(out.tracks.size(), parts);
+  const double bar = std::max(1, static_cast<int>(ImportNumerator));
+  for (size_t t = 0; t < parts; ++t) {
+    SCOPED_TRACE("part " + std::to_string(t));
+    const std::vector<Sounding> want = InQuarters(in.tracks[t], in.division);
+    const std::vector<Sounding> got = InQuarters(out.tracks[t], out.division, 8.0 / 7);
+    const std::set<long> unwritable = UnwritableBars(want, bar);
+    const auto inUnwritable = [&](double from, double to) {
+      for (long b = std::lround(std::floor(from / bar)); b <= std::lround(std::floor((to - 1e-6) / bar)); ++b)
+        if (unwritable.count(b)) return true;
+      return false;
+    };
+    int lostRests = 0;
+    for (const auto& [from, to] : RestsOf(want)) {
+      if (inUnwritable(from, to)) {
+        ++f.unwritable;
+        continue;
+      }
+      ++f.rests;
+      for (const Sounding& n : got)
+        if (n.onset < to - kSixteenth && n.end > from + kSixteenth) {
+          if (++lostRests <= 5)
+            ADD_FAILURE() << "the rest from quarter " << from << " to " << to << " holds key " << n.key << " from "
+                          << n.onset << " to " << n.end;
+          break;
+        }
+    }
+    EXPECT_EQ(lostRests, 0) << "rests lost";
+    // Each note of the file against the unmatched notes of its key.
+    std::map<int, std::vector<const Sounding*>> byKey;
+    for (const Sounding& n : got) byKey[n.key].push_back(&n);
+    std::set<std::pair<int, double>> struck;
+    int wrong = 0, moved = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const Sounding& n = want[i];
+      const bool copy = !struck.insert({n.key, n.onset}).second;
+      double next = n.end, after = n.end;
+      for (const Sounding& m : want) {
+        if (m.onset > n.onset + 1e-9) next = std::min(next, m.onset);
+        if (&m != &n && m.end > n.onset + 1e-9) next = std::min(next, m.end);
+      }
+      for (size_t j = i + 1; j < want.size(); ++j)
+        if (want[j].onset >= n.end - 1e-9) {
+          after = want[j].onset;
+          break;
+        }
+      std::vector<const Sounding*>& candidates = byKey[n.key];
+      auto match = std::find_if(candidates.begin(), candidates.end(),
+                                [&](const Sounding* x) { return std::abs(x->onset - n.onset) <= kSixteenth; });
+      if (inUnwritable(n.onset, n.end)) {
+        if (match != candidates.end()) candidates.erase(match);
+        continue;
+      }
+      ++f.lengths;
+      if (match == candidates.end()) {
+        // A copy of a key struck at one moment may be one note with it.
+        if (!copy && ++moved <= 5) ADD_FAILURE() << "key " << n.key << " at quarter " << n.onset << " did not come back there";
+        continue;
+      }
+      const double end = (*match)->end;
+      const bool fits = end >= std::min(next, n.end) - kSixteenth && end <= std::max(n.end, after) + kSixteenth;
+      if (!fits && ++wrong <= 5)
+        ADD_FAILURE() << "key " << n.key << " at quarter " << n.onset << " ends at " << end << ", the file ends it at "
+                      << n.end << " (next change at " << next << ", silence to " << after << ")";
+      candidates.erase(match);
+    }
+    EXPECT_EQ(wrong, 0) << "notes of a wrong length";
+    EXPECT_EQ(moved, 0) << "notes moved";
+  }
+}
+
 // The systems the imported score fills: the last line holding a note,
 // counted in systems.
 int SystemsUsed() {
@@ -186,8 +318,10 @@ TEST_F(MidiCorpusWindowTest, EveryFileComesBackWithEveryPitch) {
     ASSERT_TRUE(in && out) << "midicsv could not read the files";
     Figures f;
     ExpectEveryPitchBack(*in, *out, f);
-    std::printf("%-36s notes in %5zu, back %5zu, merged %3zu; %d systems\n", name.c_str(), f.in, f.back,
-                f.merged, SystemsUsed());
+    ExpectLengthsAndRestsBack(*in, *out, f);
+    std::printf("%-36s notes in %5zu, back %5zu, merged %3zu; %d systems; %zu lengths, %zu rests compared, %zu "
+                "rests in bars not written\n",
+                name.c_str(), f.in, f.back, f.merged, SystemsUsed(), f.lengths, f.rests, f.unwritable);
     ExpectPrintedPagesAsKnown(name, known, all, f.in >= kLongFileNotes ? kLongFilePagesAudited : -1);
     all.in += f.in;
     all.back += f.back;
