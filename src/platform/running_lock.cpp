@@ -1,7 +1,11 @@
 #include "platform/running_lock.h"
 
+#include <QFile>
 #include <QLockFile>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/user_paths.h"
 
@@ -11,11 +15,33 @@ std::unique_ptr<QLockFile>& Lock() {
   return lock;
 }
 bool g_otherInstance = false;
+
+// A lock holds its owner's process number, program and host name, a line
+// each: a few dozen bytes.
+constexpr off_t kLargestLockBytes = 4096;
+
+// What stands at the lock's name and cannot be a lock that an instance of the
+// program made: anything but a plain file of a lock's size (a FIFO, a device,
+// a link, a large file). Such a thing is never read, as the lock of another
+// instance is read: a FIFO would keep the start waiting for ever, a link to a
+// device or a file of gigabytes would be read without end. It is removed, so
+// that the lock can be made in its place; false for what cannot be removed
+// (a folder), which leaves the program without the lock.
+bool ClearWhatIsNoLock(const QByteArray& path) {
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) return true;
+  if (S_ISREG(st.st_mode) && st.st_size <= kLargestLockBytes) return true;
+  return !S_ISDIR(st.st_mode) && ::unlink(path.constData()) == 0;
+}
 }  // namespace
 
 bool AcquireRunningLock() {
   if (HoldsRunningLock()) return true;
-  auto lock = std::make_unique<QLockFile>(QString::fromStdString(UserFile("running.lock")));
+  const QString path = QString::fromStdString(UserFile("running.lock"));
+  // Nothing there but a lock says that another instance runs.
+  g_otherInstance = false;
+  if (!ClearWhatIsNoLock(QFile::encodeName(path))) return false;
+  auto lock = std::make_unique<QLockFile>(path);
   // Age alone never makes the lock stale: only an owner that is gone does.
   lock->setStaleLockTime(0);
   if (!lock->tryLock(0)) {
@@ -23,7 +49,6 @@ bool AcquireRunningLock() {
     g_otherInstance = lock->error() == QLockFile::LockFailedError;
     return false;
   }
-  g_otherInstance = false;
   Lock() = std::move(lock);
   return true;
 }

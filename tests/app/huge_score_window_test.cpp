@@ -17,19 +17,11 @@
 #include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "model/settings_files.h"
+#include "bytes_read.h"
 #include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
-
-// The bytes this process has read from files so far (the system's count).
-long long BytesRead() {
-  QFile io("/proc/self/io");
-  if (!io.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-  return -1;
-}
 
 // A sparse file of size bytes that begins as a score file of the given tag.
 void MakeSparseScore(const std::string& path, const std::string& tag, off_t size) {
@@ -89,12 +81,12 @@ TEST_F(HugeScoreWindowTest, AFileLargerThanAnyScoreIsRefusedUnread) {
     for (const OpenRoute& route : routes) {
       SCOPED_TRACE(std::string(route.name) + ", " + tag);
       Boxes().shown.clear();
-      const long long before = BytesRead();
+      const long long before = static_cast<long long>(BytesReadSoFar());
       ASSERT_GE(before, 0);
       route.open(*this, path);
       // Nothing near the file's size was read: not even the largest a
       // score may be.
-      EXPECT_LT(BytesRead() - before, static_cast<long long>(kLargestScoreFileBytes));
+      EXPECT_LT(static_cast<long long>(BytesReadSoFar()) - before, static_cast<long long>(kLargestScoreFileBytes));
       bool told = false;
       for (const ShownBox& b : Boxes().shown) told = told || b.prompt == kScoreFileTooLarge;
       EXPECT_TRUE(told);

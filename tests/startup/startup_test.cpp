@@ -11,14 +11,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "app/editor_window.h"
 #include "app/startup.h"
 #include "app_test_state.h"
+#include "bytes_read.h"
+#include "fifo_watchdog.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/window_lifecycle.h"
 #include "model/score_grid.h"
@@ -27,6 +33,7 @@
 #include "platform/file_type_registration.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/running_lock.h"
 #include "platform/user_paths.h"
 #include "scripted_prompter.h"
 #include "unattended_start.h"
@@ -169,6 +176,57 @@ TEST_F(StartupTest, SecondInstanceOutlivingTheFirstClearsTheFlagAtItsExit) {
   m16_Click();
   EXPECT_TRUE(ProgramEnding);
   EXPECT_EQ(IniItem(24), "0");
+}
+
+// Whatever stands at the lock's name that no instance of the program made is
+// never read: a FIFO, a link to an endless device and a file of 2 GB each
+// leave the start as quick as with no lock (the bytes it reads are counted,
+// not the time), and the start takes the lock in its place and knows the last
+// run for a crash. A folder there cannot be taken away: the program starts
+// without the lock, and still knows the crash.
+TEST_F(StartupTest, WhatIsNoLockAtTheLocksNameIsNeverRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool locked;
+  } cases[] = {
+      {"no lock", [](const std::string&) {}, true},
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
+      {"link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
+       true},
+      {"file of 2 GB",
+       [](const std::string& path) {
+         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         ASSERT_GE(fd, 0);
+         EXPECT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+         ::close(fd);
+       },
+       true},
+      {"folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, false},
+  };
+  uint64_t plain = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAppState();
+    LeaveCrashedRun(0);
+    WriteTestScore(AutosavePath(), "Unsaved work");
+    const std::string lock = UserFile("running.lock");
+    c.make(lock);
+    const uint64_t before = BytesReadSoFar();
+    {
+      FifoWatchdog watchdog(lock);
+      Main("");
+    }
+    const uint64_t read = BytesReadSoFar() - before;
+    if (plain == 0) plain = read;
+    EXPECT_LT(read, plain + (uint64_t{64} << 10));
+    EXPECT_FALSE(ProgramEnding);
+    EXPECT_TRUE(Shown(kWelcomeBack));
+    EXPECT_EQ(ScoreTitle, "Unsaved work");
+    EXPECT_EQ(HoldsRunningLock(), c.locked);
+    ReleaseRunningLock();
+    ::rmdir(lock.c_str());
+  }
 }
 
 TEST_F(StartupTest, CommandLinePathIsTakenAsGiven) {
