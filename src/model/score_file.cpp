@@ -838,20 +838,49 @@ void LoadTail() {
 
 namespace {
 
+// True when bytes read as a score: the tag of a score file and every record
+// after it as the reader takes them.
+bool ReadsAsScore(std::string_view bytes) {
+  try {
+    RecordReader in(bytes);
+    in.CutTextsAt(kMaxTextBytes);
+    const std::string tag = in.AtEnd() ? std::string() : in.ReadText();
+    if (tag != kTag51 && tag != kTag50) return false;
+    LoadedScore score;
+    score.old = tag == kTag50;
+    ParseScore(in, score);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // A score that cannot be read, with a copy of its old bytes beside it that a
 // save cut short left (a file of several names is written where it lies):
-// the user is asked whether the copy takes the file's place. True when it
-// did, and the file is to be read again; false when there is no copy, the
-// user said no (the file stays as it is) or the copy could not be written
-// (which is said).
+// the user is asked whether the copy takes the file's place. Only a copy
+// that is a plain file of this user's, no larger than a score can be, and
+// that reads as a score is offered, the newest such one; a copy that cannot
+// be a score (cut short itself, or put there by someone else) never takes
+// the file's place. True when one did, and the file is to be read again;
+// false when there is no such copy, the user said no (the file stays as it
+// is) or the copy could not be written (which is said). The copies stay
+// beside the file until it has been read back.
 bool RestoredFromBackup(const std::string& path) {
-  const std::vector<std::string> copies = BackupCopiesOf(path);
-  if (copies.empty()) return false;
+  std::string copy;
+  std::vector<char> bytes;
+  for (const std::string& candidate : BackupCopiesOf(path)) {
+    if (ReadWholePlainFile(candidate, kLargestScoreFileBytes, bytes) == WholeFileRead::Read &&
+        ReadsAsScore(BytesView(bytes))) {
+      copy = candidate;
+      break;
+    }
+  }
+  if (copy.empty()) return false;
   const std::string question = "乐谱文件“" + path +
                                "”已损坏或不完整，无法读入。可能是上次保存时程序被中断了。\n它旁边有一份保存前留下的备份：\n" +
-                               copies.front() + "\n是否用这份备份恢复这个乐谱文件并打开它？";
+                               copy + "\n是否用这份备份恢复这个乐谱文件并打开它？";
   if (MsgBox(question, kYesNo + kQuestion, "恢复备份") != kYes) return false;
-  const WriteFault fault = RestoreBackupCopy(path, copies.front());
+  const WriteFault fault = RestoreBackupCopy(path, BytesView(bytes));
   if (fault != WriteFault::None) {
     MsgBox("恢复备份失败，乐谱文件没有改动。" + WriteFaultText(fault, path), kOkOnly + kExclamation);
     return false;
@@ -869,6 +898,8 @@ bool LoadScoreFile(const std::string& path) {
     restoring = true;
     const bool loaded = LoadScoreFile(path);
     restoring = false;
+    // The score reads back: the copies are no longer needed.
+    if (loaded) RemoveBackupCopiesOf(path);
     return std::optional<bool>(loaded);
   };
   // The file's bytes are the one copy the score is parsed from.

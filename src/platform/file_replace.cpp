@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -191,22 +190,64 @@ int CreateTempFile(int folder, const QByteArray& name, mode_t mode, QByteArray& 
   return -1;
 }
 
-// Writes bytes over the file open as fd from its first byte and cuts it to
-// their length: 0 or the errno of the step that failed. The first byte goes
-// last: till then the file starts with a byte that is not the new one (and
-// no file of this program's kinds starts with a zero), so a write cut short
-// anywhere leaves a file no reader takes for whole, never a shorter one that
-// reads.
-int WriteInPlace(int fd, std::string_view bytes) {
-  if (bytes.empty()) return ::ftruncate(fd, 0) != 0 ? errno : 0;
-  const char poison = bytes[0] == '\0' ? '\xFF' : '\0';
+// Where the bytes written over a file come from: the new bytes in memory, or
+// the old ones from the copy kept of them on the disk.
+class Source {
+ public:
+  explicit Source(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+  Source(int fd, size_t size) : fd_(fd), size_(size) {}
+  size_t size() const { return size_; }
+  // Puts up to n bytes from at into to; how many, or -1 with errno set.
+  ssize_t Read(size_t at, char* to, size_t n) const {
+    if (fd_ < 0) {
+      const size_t count = std::min(n, size_ - std::min(at, size_));
+      std::memcpy(to, bytes_.data() + at, count);
+      return static_cast<ssize_t>(count);
+    }
+    for (;;) {
+      const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(at));
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  }
+
+ private:
+  std::string_view bytes_;
+  int fd_ = -1;
+  size_t size_;
+};
+
+// Writes the bytes of from at at in the file open as fd, a block at a time:
+// 0 or the errno of the step that failed.
+int WriteFrom(int fd, const Source& from, size_t at) {
+  char block[65536];
+  while (at < from.size()) {
+    const ssize_t n = from.Read(at, block, std::min(sizeof block, from.size() - at));
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the copy is shorter than it was written
+    if (const int error = WriteAll(fd, std::string_view(block, static_cast<size_t>(n))); error != 0) return error;
+    at += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Writes the bytes of from over the file open as fd from its first byte and
+// cuts it to their length: 0 or the errno of the step that failed. The first
+// byte goes last: till then the file starts with a byte that is not the new
+// one (and no file of this program's kinds starts with a zero), so a write
+// cut short anywhere leaves a file no reader takes for whole, never a
+// shorter one that reads.
+int WriteInPlace(int fd, const Source& from) {
+  if (from.size() == 0) return ::ftruncate(fd, 0) != 0 ? errno : 0;
+  char first = 0;
+  if (from.Read(0, &first, 1) != 1) return errno != 0 ? errno : EIO;
+  const char poison = first == '\0' ? '\xFF' : '\0';
   if (::pwrite(fd, &poison, 1, 0) != 1) return errno != 0 ? errno : EIO;
   if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
   if (::lseek(fd, 1, SEEK_SET) != 1) return errno;
-  if (const int error = WriteAll(fd, bytes.substr(1)); error != 0) return error;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (const int error = WriteFrom(fd, from, 1); error != 0) return error;
+  if (::ftruncate(fd, static_cast<off_t>(from.size())) != 0) return errno;
   if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
-  if (::pwrite(fd, bytes.data(), 1, 0) != 1) return errno != 0 ? errno : EIO;
+  if (::pwrite(fd, &first, 1, 0) != 1) return errno != 0 ? errno : EIO;
   if (::fdatasync(fd) != 0 && errno != EINVAL) return errno;
   return 0;
 }
@@ -216,24 +257,16 @@ int WriteInPlace(int fd, std::string_view bytes) {
 // first, flushed to the disk; then the new bytes go over the old ones. A
 // failure puts the old bytes back from the copy; the copy goes once the file
 // holds either the new bytes or the old ones again, and stays only when
-// neither could be made sure of.
+// neither could be made sure of. The old bytes pass a block at a time, so
+// that a file of any size costs no more memory than a block.
 WriteFault ReplaceInPlace(int folder, const QByteArray& name, std::string_view bytes) {
   const int file = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (file < 0) return FaultOfErrno(errno);
-  std::string old;
-  {
-    char block[65536];
-    for (;;) {
-      const ssize_t n = ::read(file, block, sizeof block);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ::close(file);
-        return FaultOfErrno(error);
-      }
-      if (n == 0) break;
-      old.append(block, static_cast<size_t>(n));
-    }
+  struct stat st {};
+  if (::fstat(file, &st) != 0) {
+    const int error = errno;
+    ::close(file);
+    return FaultOfErrno(error);
   }
   QByteArray backupName;
   const int backup = CreateTempFile(folder, name, 0600, backupName, kBackupMark);
@@ -242,20 +275,26 @@ WriteFault ReplaceInPlace(int folder, const QByteArray& name, std::string_view b
     ::close(file);
     return FaultOfErrno(error);
   }
-  int error = WriteAll(backup, old);
+  // The old bytes as the file holds them now (its size read once, so that
+  // what the copy holds is what goes back).
+  const Source old(file, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+  int error = ::lseek(backup, 0, SEEK_SET) == 0 ? WriteFrom(backup, old, 0) : errno;
   if (error == 0 && ::fdatasync(backup) != 0 && errno != EINVAL) error = errno;
   if (::close(backup) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error == 0) ::fsync(folder);
+  const int copy = error == 0 ? ::openat(folder, backupName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  if (error == 0 && copy < 0) error = errno;
   if (error != 0) {
     // The file itself was not touched yet.
     ::unlinkat(folder, backupName.constData(), 0);
     ::close(file);
     return FaultOfErrno(error);
   }
-  error = WriteInPlace(file, bytes);
-  // The old bytes back where they were: they took no more room than they
-  // had, so the disk that refused the new ones takes them.
-  const bool settled = error == 0 || WriteInPlace(file, old) == 0;
+  error = WriteInPlace(file, Source(bytes));
+  // The old bytes back where they were, from their copy: they took no more
+  // room than they had, so the disk that refused the new ones takes them.
+  const bool settled = error == 0 || WriteInPlace(file, Source(copy, old.size())) == 0;
+  ::close(copy);
   if (::close(file) != 0 && error == 0 && errno != EINTR) error = errno;
   if (settled) ::unlinkat(folder, backupName.constData(), 0);
   return error == 0 ? WriteFault::None : FaultOfErrno(error);
@@ -341,10 +380,18 @@ struct Leftover {
 };
 std::vector<Leftover> LeftoversOf(const std::string& file, const char* mark);
 void RemoveLeftoversOf(const std::string& file, const char* mark = kTempMark);
+// The copies of the old bytes of file (a path with no link left to follow)
+// that writes of it where it lies left beside it: see BackupCopiesOf.
+std::vector<Leftover> CopiesOf(const std::string& file);
 
 }  // namespace
 
-WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes, LinkQuestion ask) {
+namespace {
+
+// The copies of a file's old bytes that stay after a write, or go with it.
+enum class Copies { Keep, Remove };
+
+WriteFault ReplaceAndTidy(const std::string& path, std::string_view bytes, LinkQuestion ask, Copies copies) {
   const WriteTarget target = ResolveWriteTarget(path);
   if (target.refused != WriteFault::None) return target.refused;
   const WriteFault fault = ReplaceTarget(target, path, bytes, ask);
@@ -353,8 +400,15 @@ WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes, 
   RemoveLeftoversOf(target.file);
   // The file holds whole bytes again: no copy of older ones is needed
   // beside it any more (a write cut short leaves its copy until then).
-  if (fault == WriteFault::None) RemoveLeftoversOf(target.file, kBackupMark);
+  if (fault == WriteFault::None && copies == Copies::Remove)
+    for (const Leftover& copy : CopiesOf(target.file)) ::unlink(Encoded(copy.path).constData());
   return fault;
+}
+
+}  // namespace
+
+WriteFault ReplaceFileContents(const std::string& path, std::string_view bytes, LinkQuestion ask) {
+  return ReplaceAndTidy(path, bytes, ask, Copies::Remove);
 }
 
 namespace {
@@ -511,7 +565,7 @@ std::vector<std::string> BackupCopiesOf(const std::string& path) {
   const WriteTarget target = ResolveWriteTarget(path);
   // A copy is no score of its own: it has no copies beside it.
   if (target.refused != WriteFault::None || !target.exists || IsLeftoverName(target.file)) return copies;
-  std::vector<Leftover> found = LeftoversOf(target.file, kBackupMark);
+  std::vector<Leftover> found = CopiesOf(target.file);
   std::sort(found.begin(), found.end(), [](const Leftover& a, const Leftover& b) {
     return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec > b.changed.tv_sec
                                                 : a.changed.tv_nsec > b.changed.tv_nsec;
@@ -520,12 +574,13 @@ std::vector<std::string> BackupCopiesOf(const std::string& path) {
   return copies;
 }
 
-WriteFault RestoreBackupCopy(const std::string& path, const std::string& copy) {
-  std::vector<char> bytes;
-  if (ReadWholePlainFile(copy, std::numeric_limits<size_t>::max() / 2, bytes) != WholeFileRead::Read)
-    return WriteFault::WriteError;
-  // A whole write of the file, which then needs none of its copies.
-  return ReplaceFileContents(path, BytesView(bytes), LinkQuestion::Quiet);
+WriteFault RestoreBackupCopy(const std::string& path, std::string_view bytes) {
+  // The copies stay until the restored file has been read back.
+  return ReplaceAndTidy(path, bytes, LinkQuestion::Quiet, Copies::Keep);
+}
+
+void RemoveBackupCopiesOf(const std::string& path) {
+  for (const std::string& copy : BackupCopiesOf(path)) ::unlink(Encoded(copy).constData());
 }
 
 namespace {
@@ -565,6 +620,62 @@ std::vector<Leftover> LeftoversOf(const std::string& path, const char* mark) {
 // The leftovers of file of one mark, removed.
 void RemoveLeftoversOf(const std::string& path, const char* mark) {
   for (const Leftover& leftover : LeftoversOf(path, mark)) ::unlink(Encoded(leftover.path).constData());
+}
+
+std::vector<Leftover> CopiesOf(const std::string& path) {
+  std::vector<Leftover> found;
+  const QByteArray name = Encoded(NameOf(path));
+  if (name.isEmpty()) return found;
+  const std::string folderPath = FolderOf(path);
+  const Folder folder(Encoded(folderPath));
+  if (folder.fd() < 0) return found;
+  const int listed = ::dup(folder.fd());
+  if (listed < 0) return found;
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return found;
+  }
+  std::vector<QByteArray> names;
+  while (const dirent* entry = ::readdir(entries)) names.emplace_back(entry->d_name);
+  ::closedir(entries);
+
+  // A file of several names is written under whichever name it was saved
+  // by, and its copies are named after that name: the names of the copies
+  // of this file are those of its own name and of every other name the same
+  // file has in this folder. The others are looked for only when the folder
+  // holds copies that are not named after this name.
+  const QByteArray own = TempNameStartIn(folder.fd(), name, kBackupMark);
+  std::vector<QByteArray> starts{own};
+  const bool othersCopies = std::any_of(names.begin(), names.end(), [&own](const QByteArray& n) {
+    return n.contains(kBackupMark) && !n.startsWith(own);
+  });
+  struct stat self {};
+  if (othersCopies && ::fstatat(folder.fd(), name.constData(), &self, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(self.st_mode) && self.st_nlink > 1) {
+    for (const QByteArray& n : names) {
+      if (n == name || n.contains(kBackupMark) || n.contains(kTempMark)) continue;
+      struct stat st {};
+      if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+          st.st_dev == self.st_dev && st.st_ino == self.st_ino)
+        starts.push_back(TempNameStartIn(folder.fd(), n, kBackupMark));
+    }
+  }
+  for (const QByteArray& n : names) {
+    // The name is compared as bytes, not as a pattern: a score's name may
+    // hold a pattern's own special characters.
+    const auto start = std::find_if(starts.begin(), starts.end(), [&n](const QByteArray& s) {
+      return n.startsWith(s) && IsTempRandomPart(n.constData() + s.size());
+    });
+    if (start == starts.end()) continue;
+    // Only a plain file of this user's: a link, a folder or a file another
+    // user put there under such a name is no copy the program made.
+    struct stat st {};
+    if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+      found.push_back({(folderPath == "/" ? "" : folderPath) + "/" + QFile::decodeName(n).toStdString(), st.st_mtim});
+  }
+  return found;
 }
 
 }  // namespace

@@ -89,18 +89,25 @@ std::string LinkedFileNote(const std::string& path);
 
 // The copies of path's old bytes that writes of it where it lies (a file of
 // several names) left beside it when they were cut short, newest first:
-// plain files with exactly the names such a write gives them. A successful
-// write of the file removes them all. A path that is itself such a copy (or
-// a temporary file) has none: a copy is never taken for a file of its own.
+// plain files of this process's user with exactly the names such a write
+// gives them, after path's own name or after another name the same file has
+// in that folder (a save by the other name names its copies after that
+// name). A successful write of the file removes them all. A path that is
+// itself such a copy (or a temporary file) has none: a copy is never taken
+// for a file of its own.
 std::vector<std::string> BackupCopiesOf(const std::string& path);
 
 // True when the name of path is one that ReplaceFileContents gives its
 // temporary files or the copies of a file's old bytes.
 bool IsLeftoverName(const std::string& path);
 
-// Writes the bytes of copy (one of BackupCopiesOf(path)) as the file at path,
-// as ReplaceFileContents writes it; on success no copy stays beside it.
-WriteFault RestoreBackupCopy(const std::string& path, const std::string& copy);
+// Writes bytes (those of one of BackupCopiesOf(path)) as the file at path,
+// as ReplaceFileContents writes it, but leaves the copies beside it: they go
+// with RemoveBackupCopiesOf once the file has been read back.
+WriteFault RestoreBackupCopy(const std::string& path, std::string_view bytes);
+
+// Removes every copy that BackupCopiesOf(path) lists.
+void RemoveBackupCopiesOf(const std::string& path);
 
 // For a writer that is not ReplaceFileContents (the printer writes its own
 // file): a new, empty temporary file beside the file path names, its links

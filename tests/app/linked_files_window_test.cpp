@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -19,7 +20,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app_test_state.h"
 #include "editor_fixture.h"
+#include "bytes_read.h"
+#include "fifo_watchdog.h"
 #include "model/message_texts.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -291,6 +295,164 @@ TEST_F(LinkedFilesWindowTest, AScoreACutSaveLeftUnreadableOffersItsCopy) {
     ASSERT_EQ(::stat(second.c_str(), &b), 0);
     EXPECT_EQ(a.st_ino, b.st_ino);
     for (const std::string& name : alike) EXPECT_EQ(ReadAll(name[0] == '/' ? name : folder + name), "keep") << name;
+    CloseEditor();
+    ResetAppState();
+    ClearQuitRequest();
+  }
+}
+
+// The bytes of a score the reader takes, titled title.
+std::string ScoreBytes(const std::string& title) {
+  const std::string path = TestFolder() + "score.mus";
+  WriteTestScore(path, title);
+  return ReadAll(path);
+}
+
+// A file of the given time of last change.
+void SetChanged(const std::string& path, time_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The names that the copies of a score of two names stand under, beside it.
+struct CopyNames {
+  std::string folder, first, second;  // the score's two names
+  std::string newer, older;           // copies named after the first name
+};
+
+struct HostileCopyCase {
+  const char* name;
+  // Puts the copies (and whatever else) beside the score.
+  std::function<void(const CopyNames&)> make;
+  bool bySecondName;  // the score is opened by its second name
+  // The copy offered (empty: none), given the names.
+  std::function<std::string(const CopyNames&)> offered;
+  const char* title;  // the open score's title afterwards
+  // The names that stand beside the score's two afterwards.
+  std::function<std::vector<std::string>(const CopyNames&)> left;
+};
+
+// A score that a cut save left unreadable is offered only a copy the
+// program can have made: a plain file of this user's, no larger than a
+// score, that reads as a score; the newest such one. The score's file takes
+// the copy's bytes (answered yes) and the copies go only once it has been
+// read back. Neither a huge file, a copy cut short itself, another user's
+// file, a link, a FIFO nor bytes of no score take the score's place; a
+// score opened by its second name is offered the copies its first name's
+// saves left; a restore that cannot be written leaves the score and its
+// copies as they were.
+TEST_F(LinkedFilesWindowTest, OnlyACopyThatReadsAsAScoreOfThisUserIsOffered) {
+  const std::string cut = ScoreBytes("坏").substr(0, 300);
+  const std::string older = ScoreBytes("较旧"), newer = ScoreBytes("较新");
+  const bool superuser = ::geteuid() == 0;
+  auto write = [](const std::string& path, const std::string& bytes, time_t changed) {
+    WriteAll(path, bytes);
+    SetChanged(path, changed);
+  };
+  auto names = [](std::initializer_list<std::string> n) { return std::vector<std::string>(n); };
+  const HostileCopyCase cases[] = {
+      {"a copy larger than any score",
+       [&](const CopyNames& n) {
+         const int fd = ::open(n.newer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ASSERT_GE(fd, 0);
+         EXPECT_EQ(::ftruncate(fd, off_t{300} << 20), 0);
+         ::close(fd);
+         SetChanged(n.newer, 1100000000);
+         write(n.older, older, 1000000000);
+       },
+       false, [](const CopyNames& n) { return n.older; }, "较旧", [&](const CopyNames&) { return names({}); }},
+      {"a newer copy cut short",
+       [&](const CopyNames& n) {
+         write(n.newer, newer.substr(0, newer.size() - 40), 1100000000);
+         write(n.older, older, 1000000000);
+       },
+       false, [](const CopyNames& n) { return n.older; }, "较旧", [&](const CopyNames&) { return names({}); }},
+      {"the newest of two whole copies",
+       [&](const CopyNames& n) {
+         write(n.newer, newer, 1100000000);
+         write(n.older, older, 1000000000);
+       },
+       false, [](const CopyNames& n) { return n.newer; }, "较新", [&](const CopyNames&) { return names({}); }},
+      {"another user's file beside one of ours",
+       [&](const CopyNames& n) {
+         write(n.newer, newer, 1100000000);
+         if (superuser) ASSERT_EQ(::chown(n.newer.c_str(), 65534, 65534), 0);
+         write(n.older, older, 1000000000);
+       },
+       false, [&](const CopyNames& n) { return superuser ? n.older : n.newer; }, superuser ? "较旧" : "较新",
+       [&](const CopyNames& n) { return superuser ? names({n.newer}) : names({}); }},
+      {"a link named as a copy",
+       [&](const CopyNames& n) {
+         write(n.folder + "elsewhere.mus", newer, 1100000000);
+         ASSERT_EQ(::symlink((n.folder + "elsewhere.mus").c_str(), n.newer.c_str()), 0);
+       },
+       false, [](const CopyNames&) { return std::string(); }, "原来",
+       [&](const CopyNames& n) { return names({n.newer, n.folder + "elsewhere.mus"}); }},
+      {"a FIFO named as a copy",
+       [&](const CopyNames& n) { ASSERT_EQ(::mkfifo(n.newer.c_str(), 0600), 0); }, false,
+       [](const CopyNames&) { return std::string(); }, "原来", [&](const CopyNames& n) { return names({n.newer}); }},
+      {"a copy of no score",
+       [&](const CopyNames& n) { write(n.newer, "no score at all", 1100000000); }, false,
+       [](const CopyNames&) { return std::string(); }, "原来", [&](const CopyNames& n) { return names({n.newer}); }},
+      {"opened by its second name",
+       [&](const CopyNames& n) { write(n.older, older, 1000000000); }, true,
+       [](const CopyNames& n) { return n.older; }, "较旧", [&](const CopyNames&) { return names({}); }},
+      {"a restore that cannot be written",
+       [&](const CopyNames& n) {
+         write(n.older, older, 1000000000);
+         ASSERT_EQ(::chmod(n.first.c_str(), 0444), 0);
+       },
+       false, [](const CopyNames& n) { return n.older; }, "原来", [&](const CopyNames& n) { return names({n.older}); }},
+  };
+  for (const HostileCopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopyNames n;
+    n.folder = TestFolder();
+    n.first = n.folder + "曲.mus";
+    n.second = n.folder + "别名.mus";
+    n.newer = n.first + ".tonvale-backup-New456";
+    n.older = n.first + ".tonvale-backup-Old123";
+    WriteAll(n.first, cut);
+    ASSERT_EQ(::link(n.first.c_str(), n.second.c_str()), 0);
+    c.make(n);
+    MainWindow& w = Start();
+    ScoreTitle = "原来";
+    Boxes().shown.clear();
+    Boxes().answers = {kYes};
+    const std::string opened = c.bySecondName ? n.second : n.first;
+    Dialogs().answers = {opened};
+    const uint64_t before = BytesReadSoFar();
+    {
+      FifoWatchdog watchdog(n.newer);
+      w.MenuAction("m12")->trigger();
+    }
+    EXPECT_LT(BytesReadSoFar() - before, uint64_t{8} << 20);
+    const std::vector<std::string> shown = Prompts();
+    ASSERT_FALSE(shown.empty());
+    const std::string offered = c.offered(n);
+    const bool restored = std::string(c.title) != "原来";
+    if (offered.empty()) {
+      EXPECT_EQ(shown, std::vector<std::string>{"无法读入乐谱：文件已损坏或不完整，当前乐谱没有改动。"});
+    } else {
+      EXPECT_EQ(shown[0], "乐谱文件“" + opened +
+                              "”已损坏或不完整，无法读入。可能是上次保存时程序被中断了。\n它旁边有一份保存前留下的备份：\n" +
+                              offered + "\n是否用这份备份恢复这个乐谱文件并打开它？");
+      if (restored) EXPECT_EQ(shown.size(), 1u);
+    }
+    EXPECT_EQ(ScoreTitle, c.title);
+    // Compared whole, reported by size (a wrong file may be very large).
+    const std::string now = ReadAll(n.first);
+    const std::string& expectedBytes = !restored ? cut : std::string(c.title) == "较旧" ? older : newer;
+    EXPECT_TRUE(now == expectedBytes) << now.size() << " bytes, not " << expectedBytes.size();
+    EXPECT_TRUE(ReadAll(n.second) == now);
+    std::vector<std::string> beside;
+    for (const QString& e : QDir(QString::fromStdString(n.folder)).entryList(QDir::AllEntries | QDir::System |
+                                                                             QDir::Hidden | QDir::NoDotAndDotDot))
+      if (e != QString::fromUtf8("曲.mus") && e != QString::fromUtf8("别名.mus")) beside.push_back(n.folder + e.toStdString());
+    std::vector<std::string> expected = c.left(n);
+    std::sort(beside.begin(), beside.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(beside, expected);
     CloseEditor();
     ResetAppState();
     ClearQuitRequest();

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -115,9 +116,9 @@ bool IsRename(unsigned long long call) {
 }
 
 // The same save in a child that this process traces, killed when it enters
-// its first rename: its temporary file is complete and lies beside the old
-// file, which is still the old one. False when the child never got there.
-bool KillAtTheRename(Write what, const std::string& path) {
+// the nth system call that at takes; false when the child never got there.
+bool KillAtCall(Write what, const std::string& path, const std::function<bool(unsigned long long call)>& at,
+                int nth = 1) {
   const pid_t pid = fork();
   if (pid == 0) {
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
@@ -139,7 +140,7 @@ bool KillAtTheRename(Write what, const std::string& path) {
     }
     __ptrace_syscall_info info{};
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) break;
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && IsRename(info.entry.nr)) {
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && at(info.entry.nr) && --nth == 0) {
       kill(pid, SIGKILL);
       Finish(pid);
       return true;
@@ -149,6 +150,10 @@ bool KillAtTheRename(Write what, const std::string& path) {
   Finish(pid);
   return false;
 }
+
+// Killed when it enters its first rename: its temporary file is complete and
+// lies beside the old file, which is still the old one.
+bool KillAtTheRename(Write what, const std::string& path) { return KillAtCall(what, path, IsRename); }
 
 class SaveKillTest : public ::testing::Test {
  protected:
@@ -347,20 +352,42 @@ TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) 
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
   ASSERT_EQ(ReadBytes(other), newBytes);
 
-  // Half as many as of the other kinds: the copy and its restoring have
-  // their own test in the window; these trials keep the whole program in
-  // check against real kills.
-  const int trials = std::max(1, Trials() / 2);
+  // First the moments that matter, each met for certain by a traced save
+  // killed as it enters a call of the write where it lies: before its first
+  // byte changes (the old score is left), as it cuts the file to the new
+  // bytes' length and as it writes the first byte last (an unreadable score
+  // is left, whose copy restores it). Then kills at random moments, half as
+  // many as of the other kinds: the copy and its restoring have their own
+  // test in the window; these trials keep the whole program in check against
+  // real kills.
+  struct TracedKill {
+    const char* name;
+    unsigned long long call;
+    int nth;
+  };
+  const TracedKill traced[] = {
+      {"as the first byte is marked", SYS_pwrite64, 1},
+      {"as the file is cut to the new length", SYS_ftruncate, 1},
+      {"as the first byte is written last", SYS_pwrite64, 2},
+  };
+  const int randomTrials = std::max(1, Trials() / 2);
+  const int trials = static_cast<int>(std::size(traced)) + randomTrials;
   std::mt19937 rng(51);
   int old = 0, complete = 0, restored = 0;
   for (int trial = 0; trial < trials; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
+    const bool isTraced = trial < static_cast<int>(std::size(traced));
+    SCOPED_TRACE(isTraced ? std::string("killed ") + traced[trial].name : "trial " + std::to_string(trial));
     WriteBytes(path, oldBytes);  // in place: both names keep one file
-    const pid_t child = StartChild(Write::Score, path);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng)));
-    kill(child, SIGKILL);
-    Finish(child);
+    if (isTraced) {
+      const TracedKill& t = traced[trial];
+      ASSERT_TRUE(KillAtCall(Write::Score, path, [&t](unsigned long long call) { return call == t.call; }, t.nth));
+    } else {
+      const pid_t child = StartChild(Write::Score, path);
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng)));
+      kill(child, SIGKILL);
+      Finish(child);
+    }
     struct stat now {};
     ASSERT_EQ(::stat(other.c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, first.st_ino);
@@ -385,6 +412,9 @@ TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) 
     BuildLongScore();
     ScoreTitle = "长谱";
   }
+  // The traced kills left the old score once and an unreadable one twice.
+  EXPECT_GE(old, 1);
+  EXPECT_GE(restored, 2);
   // A whole save removes every copy the killed ones left.
   ASSERT_EQ(Finish(StartChild(Write::Score, path)), 0);
   EXPECT_EQ(ReadBytes(other), newBytes);
