@@ -338,9 +338,16 @@ void mnusounds_Click(int b) {
   Caption = kTitle;
   if (MMControl1) MMControl1->Close();
   const std::string path = SongPath(b);
-  if (!MMControl1 || !MMControl1->Open(path) || !MMControl1->Play()) {
-    MciErrorNumber = kMciErrInvalidFilename;
-    ShowMciError();
+  const SongOpen opened = MMControl1 ? MMControl1->Open(path) : SongOpen::NotAMidiFile;
+  if (opened != SongOpen::Opened || !MMControl1->Play()) {
+    if (opened == SongOpen::TooLarge) {
+      MsgBox("乐曲文件“" + path + "”太大（超过" + std::to_string(kLargestMidiFileBytes >> 20) +
+                 "MB），不可能是一首乐曲，无法播放。",
+             kOkOnly + kExclamation, "");
+    } else {
+      MciErrorNumber = kMciErrInvalidFilename;
+      ShowMciError();
+    }
     if (MainWindowState) MainWindowState(true, false);
     Changed();
     return;
@@ -389,8 +396,10 @@ void playbutton() {
     return;
   }
   const std::string path = SongPath(Marker());
-  if (!QFileInfo(QString::fromStdString(path)).isReadable() || !MidiAlias || !MidiAlias->Open(path)) {
-    // The song is skipped; the next poll starts the next one.
+  if (!QFileInfo(QString::fromStdString(path)).isReadable() || !MidiAlias ||
+      MidiAlias->Open(path) != SongOpen::Opened) {
+    // The song is skipped (one that cannot be read, or is too large to be a
+    // song); the next poll starts the next one.
     Sz(kUnderlinedSong) = Sz(kSongMarker);
     return;
   }

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "midiin/midi_import_state.h"
+#include "platform/plain_file.h"
 
 // Kind codes in 指令.
 enum MidiEventKind : uint8_t {
@@ -46,8 +47,9 @@ bool ReadMidiFile(const std::string& path);
 // The same for the bytes of a file; beyondLimit says that the file goes on
 // past these bytes (it is longer than the import reads).
 bool ReadMidiData(std::string_view file, bool beyondLimit = false);
-// The most bytes of a file the import reads.
-constexpr int64_t kMaxMidiFileBytes = 64 << 20;
+// The most bytes of a file the import reads: the largest MIDI file the song
+// player reads as well.
+constexpr int64_t kMaxMidiFileBytes = static_cast<int64_t>(kLargestMidiFileBytes);
 
 // Reads the header and the tracks into TrackLists (after ClearMidiImport or
 // ClearMidiReading);

@@ -2,27 +2,25 @@
 
 #include <fluidsynth.h>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
+#include <string_view>
+
+#include "platform/plain_file.h"
 
 std::string MidiOutSoundFont;
 
 namespace {
 
-bool IsFile(const std::string& path) {
-  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
-}
-
-// A readable file that starts as a SoundFont does ("RIFF", a length, "sfbk").
-bool LooksLikeSoundFont(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (path.empty() || !f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = f.read(12);
-  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "sfbk";
-}
+bool IsFile(const std::string& path) { return !path.empty() && IsPlainFile(path); }
 
 }  // namespace
+
+bool LooksLikeSoundFont(const std::string& path) {
+  // The first bytes of a plain file: a FIFO or a device put under the name
+  // is never read.
+  const auto head = ReadPlainFileBytes(path, 12);
+  return head && head->size() == 12 && std::string_view(head->data(), 4) == "RIFF" &&
+         std::string_view(head->data() + 8, 4) == "sfbk";
+}
 
 std::string FindGeneralMidiSoundFont() {
   if (IsFile(MidiOutSoundFont)) return MidiOutSoundFont;

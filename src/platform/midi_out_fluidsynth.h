@@ -25,6 +25,9 @@ extern std::string MidiOutSoundFont;
 // exists, else the first installed General MIDI SoundFont; empty when none.
 std::string FindGeneralMidiSoundFont();
 
+// A plain file that starts as a SoundFont does ("RIFF", a length, "sfbk").
+bool LooksLikeSoundFont(const std::string& path);
+
 // The synthesizer and its audio output are made on the first Open and kept
 // for the rest of the run. The SoundFont is checked then and loaded on a
 // thread of its own, its samples read as the presets in use need them: a

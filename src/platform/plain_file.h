@@ -42,3 +42,8 @@ enum class WholeFileRead {
 WholeFileRead ReadWholePlainFile(const std::string& path, size_t largest, std::vector<char>& bytes);
 
 inline std::string_view BytesView(const std::vector<char>& bytes) { return {bytes.data(), bytes.size()}; }
+
+// The largest MIDI file read, by the import and by the song player: far
+// above any piece of music (a long orchestral piece takes a few hundred
+// kilobytes), and a limit on what a song costs to load.
+inline constexpr size_t kLargestMidiFileBytes = size_t{64} << 20;

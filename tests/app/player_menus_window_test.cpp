@@ -21,7 +21,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "bytes_read.h"
+#include "fifo_watchdog.h"
 #include "dialogs/song_player_state.h"
 #include "dialogs/song_player_window.h"
 #include "editing/cursor_control.h"
@@ -40,6 +44,7 @@
 #include "platform/midi_file_player.h"
 #include "platform/midi_out.h"
 #include "platform/midi_out_fluidsynth.h"
+#include "platform/plain_file.h"
 #include "platform/url_opener.h"
 #include "platform/user_paths.h"
 #include "playback/midi_output.h"
@@ -51,11 +56,11 @@ namespace {
 
 class RecordingDevice : public SongDevice {
  public:
-  bool Open(const std::string& path) override {
+  SongOpen Open(const std::string& path) override {
     file = path;
     opened.push_back(path);
     open = QFile::exists(QString::fromStdString(path));
-    return open;
+    return open ? SongOpen::Opened : SongOpen::NotAMidiFile;
   }
   bool Play() override { return playing = open; }
   void Stop() override { playing = false; }
@@ -269,6 +274,76 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayStartsTheNextSongWithinAPollOfTheLas
 
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
   EXPECT_EQ(SongPlayerWindow(), nullptr);
+}
+
+// A file larger than any song and a link to an endless device, among the
+// songs of a folder: clicked, each is refused unread (the bytes read are
+// counted, not the time) with its message, the one too large for a song
+// saying so; in continuous play each is skipped and the next song plays.
+// Both through the player's own synthesizers, which keep the clock's time. A
+// FIFO is not even listed.
+TEST_F(PlayerMenusWindowTest, ASongTooLargeOrNoFileIsRefusedUnreadOrSkipped) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    // The message of a click on it; none where it is not listed.
+    std::function<std::string(const std::string& path)> message;
+  } cases[] = {
+      {"a file of 2 GB",
+       [](const std::string& path) {
+         QFile f(QString::fromStdString(path));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("MThd", 4);
+         ASSERT_TRUE(f.resize(qint64{2} << 30));
+       },
+       [](const std::string& path) {
+         return "乐曲文件“" + path + "”太大（超过64MB），不可能是一首乐曲，无法播放。";
+       }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, nullptr},
+      {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
+       [](const std::string&) { return std::string("Invalid filename."); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow& w = Start();
+    const std::string folder = TestFolder();
+    const std::string bad = folder + "a大.mid";
+    c.make(bad);
+    WriteShortSong(folder + "b.mid");
+    QWidget* player = OpenPlayer(w, folder);
+    ASSERT_NE(player, nullptr);
+    const uint64_t before = BytesReadSoFar();
+    if (!c.message) {
+      EXPECT_EQ(SongButton(player, 0)->text().toStdString(), "b");
+    } else {
+      ASSERT_EQ(SongButton(player, 0)->text().toStdString(), "a大");
+      Boxes().shown.clear();
+      QTest::mouseClick(SongButton(player, 0), Qt::LeftButton);
+      EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
+      ASSERT_EQ(Boxes().shown.size(), 1u);
+      EXPECT_EQ(Boxes().shown[0].prompt, c.message(bad));
+      EXPECT_EQ(player->windowTitle().toStdString(), "快乐点歌台");
+    }
+
+    Boxes().shown.clear();
+    {
+      FifoWatchdog watchdog(bad);
+      QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
+      const QString title = QString::fromStdString("快乐点歌台 - " + folder + "b.mid");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title; }, 5000))
+          << player->windowTitle().toStdString();
+    }
+    EXPECT_TRUE(SongButton(player, c.message ? 1 : 0)->font().underline());
+    EXPECT_EQ(Boxes().shown.size(), 0u);
+    // The song that plays brings its synthesizer's SoundFont in: a few
+    // megabytes, nothing like the file skipped.
+    EXPECT_LT(BytesReadSoFar() - before, static_cast<uint64_t>(kLargestMidiFileBytes));
+    QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
+    EXPECT_EQ(SongPlayerWindow(), nullptr);
+    CloseEditor();
+    ResetAppState();
+    ClearQuitRequest();
+  }
 }
 
 // "下页" never shows an empty board: with exactly 50 songs the board stays

@@ -27,12 +27,12 @@ namespace {
 
 class FakeDevice : public SongDevice {
  public:
-  bool Open(const std::string& path) override {
+  SongOpen Open(const std::string& path) override {
     file = path;
     open = QFile::exists(QString::fromStdString(path));
     if (open) opened.push_back(path.substr(path.rfind('/') + 1));
     playing = false;
-    return open;
+    return open ? SongOpen::Opened : SongOpen::NotAMidiFile;
   }
   bool Play() override {
     playing = open;

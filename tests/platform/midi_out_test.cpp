@@ -8,7 +8,12 @@
 
 #include "model/shared_routines.h"
 #include "platform/midi_out.h"
+#include "platform/midi_file_player.h"
 #include "platform/midi_out_fluidsynth.h"
+#include "bytes_read.h"
+#include "fifo_watchdog.h"
+#include <sys/stat.h>
+#include <unistd.h>
 #include "playback/midi_output.h"
 
 namespace {
@@ -148,6 +153,44 @@ TEST(MidiOut, SoundFontThatIsNoneIsReportedAtOpen) {
     EXPECT_EQ(synth.Open(), kMidiOutNoSoundFont);
     EXPECT_FALSE(synth.IsOpen());
     EXPECT_EQ(synth.ShortMsg(MidiShortMessage(0x90, 60, 64)), kMidiOutNotOpen);
+  }
+  MidiOutSoundFont = saved;
+}
+
+// A SoundFont named by the setting that is a file of 2 GB, a FIFO or a link
+// to an endless device is never read past its first bytes: the program's
+// synthesizer and the song player's refuse it at once (the bytes read are
+// counted, not the time); only a plain file is taken for the setting's.
+TEST(MidiOut, ASoundFontThatIsAHugeFileAFifoOrADeviceIsRefusedUnread) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = (dir.path() + "/font.sf2").toStdString();
+  const std::string saved = MidiOutSoundFont;
+  MidiOutSoundFont = path;
+  for (const int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind == 0 ? "a file of 2 GB" : kind == 1 ? "a FIFO" : "a link to /dev/zero");
+    QFile::remove(QString::fromStdString(path));
+    if (kind == 0) {
+      QFile f(QString::fromStdString(path));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(f.resize(qint64{2} << 30));
+    } else if (kind == 1) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+    }
+    FifoWatchdog watchdog(path);
+    const uint64_t before = BytesReadSoFar();
+    EXPECT_FALSE(LooksLikeSoundFont(path));
+    if (kind == 0) {
+      FluidSynthMidiOut synth;
+      EXPECT_EQ(synth.Open(), kMidiOutNoSoundFont);
+    } else {
+      EXPECT_NE(FindGeneralMidiSoundFont(), path);
+    }
+    FluidSongDevice device(path, SongOutput::Offline);
+    EXPECT_EQ(device.Open(std::string(TONVALE_FIXTURES) + "/two_notes.mid"), SongOpen::NotAMidiFile);
+    EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
   }
   MidiOutSoundFont = saved;
 }

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/midi_file_player.h"
 #include "platform/midi_out_fluidsynth.h"
+#include "platform/plain_file.h"
+#include "fifo_watchdog.h"
 #include "song_files.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,7 +29,7 @@ TEST(SongDevice, PlaysAMidiFileToItsEndThenStops) {
   if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont";
   FluidSongDevice device(font, SongOutput::Offline);
   EXPECT_EQ(device.Mode(), SongDeviceMode::NotReady);
-  ASSERT_TRUE(device.Open(kFixture));
+  ASSERT_EQ(device.Open(kFixture), SongOpen::Opened);
   EXPECT_EQ(device.FileName(), kFixture);
   ASSERT_TRUE(device.Play());
   EXPECT_EQ(device.Mode(), SongDeviceMode::Playing);
@@ -50,7 +55,7 @@ TEST(SongDevice, WithoutAudioASongEndsByTheClock) {
   const std::string font = FindGeneralMidiSoundFont();
   if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont";
   FluidSongDevice device(font, SongOutput::Silent);
-  ASSERT_TRUE(device.Open(kFixture));
+  ASSERT_EQ(device.Open(kFixture), SongOpen::Opened);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(device.Play());
   while (device.Mode() == SongDeviceMode::Playing && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
@@ -60,7 +65,7 @@ TEST(SongDevice, WithoutAudioASongEndsByTheClock) {
   EXPECT_GE(took, std::chrono::milliseconds(300));  // the notes' half second, not at once
   EXPECT_LT(took, std::chrono::seconds(20));
 
-  ASSERT_TRUE(device.Open(kFixture));
+  ASSERT_EQ(device.Open(kFixture), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   device.Stop();
   EXPECT_EQ(device.Mode(), SongDeviceMode::Stopped);
@@ -118,7 +123,7 @@ TEST_F(SongEnd, ASongEndsAtItsLastEvent) {
   for (const Case& c : {Case{"note.mid", 288, 288}, Case{"rest.mid", 288, 720}}) {
     SCOPED_TRACE(c.name);
     FluidSongDevice device(font, SongOutput::Offline);
-    ASSERT_TRUE(device.Open(Song(c.name, {NoteOn(0, 0, 60), NoteOff(c.noteEnd, 0, 60)}, c.endOfTrack)));
+    ASSERT_EQ(device.Open(Song(c.name, {NoteOn(0, 0, 60), NoteOff(c.noteEnd, 0, 60)}, c.endOfTrack)), SongOpen::Opened);
     ASSERT_TRUE(device.Play());
     // Blocks of 64 frames, the synthesizer's own step (1.5 ms).
     const double ms = RenderWhilePlaying(device, 64, 5000);
@@ -138,12 +143,12 @@ TEST_F(SongEnd, TheLastSoundsFadeUnderTheNextSongAndAStopCutsThem) {
   FluidSongDevice device(font, SongOutput::Offline);
   std::vector<float> left, right;
 
-  ASSERT_TRUE(device.Open(held));
+  ASSERT_EQ(device.Open(held), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   RenderWhilePlaying(device, 64, 5000);
   ASSERT_EQ(device.Mode(), SongDeviceMode::Stopped);
   device.Stop();
-  ASSERT_TRUE(device.Open(next));
+  ASSERT_EQ(device.Open(next), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   device.Render(441, left, right);  // 10 ms of the next song's rest
   EXPECT_GT(device.SoundingVoices(), 0) << "the last song's release was cut";
@@ -151,7 +156,7 @@ TEST_F(SongEnd, TheLastSoundsFadeUnderTheNextSongAndAStopCutsThem) {
 
   // Stopped halfway through its note, the song falls silent (but for the
   // room's echo).
-  ASSERT_TRUE(device.Open(held));
+  ASSERT_EQ(device.Open(held), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   device.Render(4410, left, right);
   ASSERT_GT(device.SoundingVoices(), 0);
@@ -168,19 +173,102 @@ TEST_F(SongEnd, ASongsSettingsDoNotCarryOverToTheNext) {
   const std::string plain = Song("plain.mid", {NoteOn(0, 0, 60), NoteOff(480, 0, 60)}, 480);
   FluidSongDevice device(font, SongOutput::Offline);
   std::vector<float> left, right;
-  ASSERT_TRUE(device.Open(quiet));
+  ASSERT_EQ(device.Open(quiet), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   RenderWhilePlaying(device, 64, 5000);
-  ASSERT_TRUE(device.Open(plain));
+  ASSERT_EQ(device.Open(plain), SongOpen::Opened);
   ASSERT_TRUE(device.Play());
   device.Render(8820, left, right);
   EXPECT_GT(Peak(left), 0.01);
 }
 
+// A song of count notes, one a tick, written with running status: about
+// three bytes a note.
+std::string LongSong(const std::string& path, int count) {
+  std::string track;
+  track += std::string("\x00\x90", 2);
+  for (int i = 0; i < count; ++i) {
+    track += '\x01';
+    track += static_cast<char>(48 + i % 24);
+    track += static_cast<char>(i % 2 == 0 ? 80 : 0);
+  }
+  track += std::string("\x00\xFF\x2F\x00", 4);
+  std::string file("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk", 18);
+  const auto size = static_cast<uint32_t>(track.size());
+  for (int shift = 24; shift >= 0; shift -= 8) file += static_cast<char>(size >> shift);
+  file += track;
+  QFile f(QString::fromStdString(path));
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(file.data(), static_cast<qint64>(file.size()));
+  return path;
+}
+
+// A long song is read into the player's events away from the caller and the
+// rendering: a stop while it loads, its closing, and the opening and playing
+// of the next song come back at once, where the load of the long song takes
+// its time (the next song sounds only after it). The times are measured
+// against each other, not against a clock's figure.
+TEST_F(SongEnd, ALongSongLoadsWithoutHoldingItsCaller) {
+  const std::string longSong = LongSong(QDir(folder.path()).filePath("long.mid").toStdString(), 400000);
+  const std::string next = Song("next.mid", {NoteOn(0, 0, 60), NoteOff(960, 0, 60)}, 960);
+  FluidSongDevice device(font, SongOutput::Silent);
+  using Clock = std::chrono::steady_clock;
+  const auto opened = Clock::now();
+  ASSERT_EQ(device.Open(longSong), SongOpen::Opened);
+  ASSERT_TRUE(device.Play());
+  // The device's own rendering has begun meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto stopping = Clock::now();
+  device.Stop();
+  device.Close();
+  ASSERT_EQ(device.Open(next), SongOpen::Opened);
+  ASSERT_TRUE(device.Play());
+  const auto answered = Clock::now();
+  while (device.SoundingVoices() == 0 && Clock::now() - opened < std::chrono::seconds(60))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto sounded = Clock::now();
+  ASSERT_GT(device.SoundingVoices(), 0);
+  EXPECT_EQ(device.FileName(), next);
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  std::printf("the calls took %.1f ms; the next song sounded %.0f ms after the long one was opened\n",
+              ms(answered - stopping), ms(sounded - opened));
+  EXPECT_LT(ms(answered - stopping) * 10, ms(sounded - opened));
+}
+
+// A file larger than any song is refused from its size, before a byte of it
+// is read; one of the largest size a song may have is opened.
+TEST(SongDevice, AFileLargerThanAnySongIsRefusedUnread) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string font = FindGeneralMidiSoundFont();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+  FluidSongDevice device(font, SongOutput::Offline);
+  for (const off_t size : {static_cast<off_t>(kLargestMidiFileBytes) + 1, off_t{2} << 30}) {
+    const std::string path = (dir.path() + "/huge.mid").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("MThd", 4);
+    ASSERT_TRUE(f.resize(size));
+    f.close();
+    EXPECT_EQ(device.Open(path), SongOpen::TooLarge) << size;
+    EXPECT_EQ(device.Mode(), SongDeviceMode::NotReady);
+  }
+}
+
 TEST(SongDevice, RefusesAFileThatIsNoMidiFile) {
   FluidSongDevice device(FindGeneralMidiSoundFont(), SongOutput::Offline);
-  EXPECT_FALSE(device.Open(std::string(TONVALE_FIXTURES) + "/empty.mus"));
-  EXPECT_FALSE(device.Open("/no/such/song.mid"));
+  EXPECT_EQ(device.Open(std::string(TONVALE_FIXTURES) + "/empty.mus"), SongOpen::NotAMidiFile);
+  EXPECT_EQ(device.Open("/no/such/song.mid"), SongOpen::NotAMidiFile);
+  // A FIFO (a song list may name one) would keep the reader waiting for ever.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string fifo = (dir.path() + "/fifo.mid").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    FifoWatchdog watchdog(fifo);
+    EXPECT_EQ(device.Open(fifo), SongOpen::NotAMidiFile);
+  }
+  EXPECT_EQ(device.Open("/dev/zero"), SongOpen::NotAMidiFile);
   EXPECT_FALSE(device.Play());
   EXPECT_EQ(device.Mode(), SongDeviceMode::NotReady);
 }
