@@ -366,9 +366,7 @@ void PreviewCommand() {
   // one that cannot be loaded is left out.
   auto run = [&picture](bool withBackdrop) {
     QImage backdrop;
-    QByteArray bytes;
-    if (withBackdrop && !StrSz(kBackgroundPicture).empty() && ReadPlainFile(StrSz(kBackgroundPicture), bytes))
-      backdrop.loadFromData(bytes);
+    if (withBackdrop && !StrSz(kBackgroundPicture).empty()) ReadPictureFile(StrSz(kBackgroundPicture), backdrop);
     Preview->View->Backdrop = backdrop;
     SizePreviewPage();
     picture.ResizeTwips(printshow::Picture.PictureWidth, printshow::Picture.PictureHeight);

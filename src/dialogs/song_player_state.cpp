@@ -144,10 +144,7 @@ void ShowDiscImagesOrBoxes() {
 
 bool LoadBoxPicture(int box, const std::string& file) {
   QImage picture;
-  if (!file.empty()) {
-    QByteArray bytes;
-    if (!ReadPlainFile(file, bytes) || !picture.loadFromData(bytes)) return false;
-  }
+  if (!file.empty() && ReadPictureFile(file, picture) != PictureRead::Read) return false;
   Picture1[static_cast<size_t>(box)].Picture = picture;
   Picture1[static_cast<size_t>(box)].File = file;
   return true;
@@ -537,6 +534,13 @@ void SSCommand4_MouseUp(bool leftButton) {
       return;
     }
     if (!QFileInfo(QString::fromStdString(*file)).isReadable()) return;
+    // The slide show reads its pictures again and again: one too large for a
+    // picture is refused when it is chosen.
+    QImage picture;
+    if (ReadPictureFile(*file, picture) == PictureRead::TooLarge) {
+      MsgBox(std::string("无法调入图片：") + kPictureFileTooLarge + "\n" + *file, kOkOnly + kExclamation);
+      return;
+    }
     for (int i = 5; i >= 2; --i) PictureFiles[static_cast<size_t>(i)] = PictureFiles[static_cast<size_t>(i - 1)];
     PictureFiles[1] = *file;
     PictureCount = std::min(PictureCount + 1, 5);

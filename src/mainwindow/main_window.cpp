@@ -1,5 +1,7 @@
 #include "mainwindow/main_window.h"
 
+#include "platform/plain_file.h"
+
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -244,7 +246,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   poll_->start();
   // The window sees every key before the control that has the focus.
   qApp->installEventFilter(this);
-  if (!MainWindowIconPath.empty()) setWindowIcon(QIcon(Q(MainWindowIconPath)));
+  // The icon is read as every picture is: only a plain file of a picture's
+  // size.
+  QImage icon;
+  if (!MainWindowIconPath.empty() && ReadPictureFile(MainWindowIconPath, icon) == PictureRead::Read)
+    setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   resize(1180, 860);
   LayoutForm();
   Refresh(true);

@@ -1,9 +1,8 @@
 #include "mainwindow/window_background.h"
 
-#include <QByteArray>
-
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
+#include "platform/message_box.h"
 #include "platform/plain_file.h"
 #include "platform/surfaces.h"
 
@@ -12,9 +11,13 @@ std::string WindowPicturePath;
 bool SetWindowPicture(const std::string& path) {
   QImage picture;
   if (!path.empty()) {
-    // Only a plain file is read: a FIFO named by a score would never end.
-    QByteArray bytes;
-    if (!ReadPlainFile(path, bytes) || !picture.loadFromData(bytes)) return false;
+    // Only a plain file of a picture's size is read: a FIFO named by a score
+    // would never end, a file of gigabytes would hold the window and fill
+    // the memory.
+    const PictureRead read = ReadPictureFile(path, picture);
+    if (read == PictureRead::TooLarge)
+      MsgBox(std::string("无法调入图片：") + kPictureFileTooLarge + "\n" + path, kOkOnly + kExclamation);
+    if (read != PictureRead::Read) return false;
   }
   WindowPicturePath = path;
   ShowWindowPicture(picture);

@@ -10,7 +10,8 @@ extern std::string WindowPicturePath;
 
 // Loads the picture at path as the window background; an empty path clears
 // it. Returns false, leaving the window as it was, when the file cannot be
-// read as a picture.
+// read as a picture; a file too large for a picture is refused unread, and
+// said so.
 bool SetWindowPicture(const std::string& path);
 
 // Shows the picture (a null picture: none) behind the page of the main

@@ -537,8 +537,12 @@ bool ReadMidiFile(const std::string& path) {
   // ever), at its size up to the largest size taken.
   // What an export to this file that was cut short left beside it.
   RemoveLeftoverTempFilesOf(path);
+  // A file that does not begin as a MIDI file is refused from its first
+  // bytes, as it would be from all of them: the rest is never read.
+  const auto head = ReadPlainFileBytes(path, 4);
+  if (head && BytesView(*head) != "MThd") return ReadMidiData(BytesView(*head));
   // One byte more than is read tells whether the file goes on beyond.
-  auto bytes = ReadPlainFileBytes(path, kMaxMidiFileBytes + 1);
+  auto bytes = head ? ReadPlainFileBytes(path, kMaxMidiFileBytes + 1) : std::nullopt;
   if (!bytes) {
     MsgBox(kOpenFailed, kOkOnly + kExclamation, "出错");
     return false;

@@ -13,7 +13,32 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/plain_file.h"
+
 namespace {
+
+// The most a file of the help page (the page, or a picture it shows) takes:
+// the page is a few kilobytes.
+constexpr size_t kLargestHelpFileBytes = size_t{16} << 20;
+
+// The browser reads the page, and whatever the page names, as every reader of
+// the program reads: only a plain file of this system, no larger than a help
+// file can be. A FIFO or a device put in its place would never end.
+class HelpBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    (void)type;
+    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    if (!url.isLocalFile()) return {};
+    std::vector<char> bytes;
+    if (ReadWholePlainFile(url.toLocalFile().toStdString(), kLargestHelpFileBytes, bytes) != WholeFileRead::Read)
+      return {};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+};
 
 class HelpView : public QWidget {
  public:
@@ -22,7 +47,7 @@ class HelpView : public QWidget {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName("HelpBrowser");
     // Links are followed here only within the page: nothing is opened
     // outside the program, and no other file is loaded.

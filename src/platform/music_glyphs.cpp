@@ -5,6 +5,7 @@
 #include "platform/music_glyphs.h"
 
 #include "platform/font_substitution.h"
+#include "platform/plain_file.h"
 
 #include <ft2build.h>
 #include <freetype/freetype.h>
@@ -959,8 +960,13 @@ struct FaceDeleter {
   void operator()(FT_FaceRec_* f) const { FT_Done_Face(f); }
 };
 
+// The largest font file read: a music font takes a few hundred kilobytes.
+constexpr size_t kLargestFontFileBytes = size_t{16} << 20;
+
 struct FreeTypeFonts {
   FT_Library library = nullptr;
+  // The fonts' bytes, which their faces read from for as long as they live.
+  std::vector<char> musicBytes, braceBytes;
   std::unique_ptr<FT_FaceRec_, FaceDeleter> music, brace;
   std::string musicPath;
   FreeTypeFonts() {
@@ -969,18 +975,23 @@ struct FreeTypeFonts {
       return;
     }
     musicPath = FindFile("emmentaler-20.otf");
-    music.reset(Open(musicPath));
-    brace.reset(Open(FindFile("emmentaler-brace.otf")));
+    music.reset(Open(musicPath, musicBytes));
+    brace.reset(Open(FindFile("emmentaler-brace.otf"), braceBytes));
   }
   ~FreeTypeFonts() {
     music.reset();
     brace.reset();
     if (library) FT_Done_FreeType(library);
   }
-  FT_Face Open(const std::string& path) {
+  // The font at path, read whole into bytes: a plain file of a font's size
+  // (a folder named in the environment may hold anything under the name).
+  FT_Face Open(const std::string& path, std::vector<char>& bytes) {
     if (path.empty() || !library) return nullptr;
+    if (ReadWholePlainFile(path, kLargestFontFileBytes, bytes) != WholeFileRead::Read) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                           0, &face) != 0)
+      return nullptr;
     return face;
   }
   static std::string FindFile(const char* fileName) {

@@ -113,3 +113,16 @@ WholeFileRead ReadWholePlainFile(const std::string& path, size_t largest, std::v
   bytes.shrink_to_fit();
   return WholeFileRead::Read;
 }
+
+PictureRead ReadPictureFile(const std::string& path, QImage& picture) {
+  picture = QImage();
+  std::vector<char> bytes;
+  switch (ReadWholePlainFile(path, kLargestPictureFileBytes, bytes)) {
+    case WholeFileRead::Read: break;
+    case WholeFileRead::NotReadable: return PictureRead::NotReadable;
+    case WholeFileRead::TooLarge: return PictureRead::TooLarge;
+  }
+  const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+  if (!picture.loadFromData(data, static_cast<int>(bytes.size()))) return PictureRead::NotAPicture;
+  return PictureRead::Read;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,3 +48,25 @@ inline std::string_view BytesView(const std::vector<char>& bytes) { return {byte
 // above any piece of music (a long orchestral piece takes a few hundred
 // kilobytes), and a limit on what a song costs to load.
 inline constexpr size_t kLargestMidiFileBytes = size_t{64} << 20;
+
+// How a picture file was read.
+enum class PictureRead {
+  Read,         // the picture is there
+  NotReadable,  // no plain file, or it cannot be opened for reading
+  TooLarge,     // the file is larger than any picture taken: nothing of it was read
+  NotAPicture,  // its bytes are no picture of a kind the program reads
+};
+
+// The largest picture file read: a photograph or a page scanned at a high
+// resolution takes a few megabytes, an uncompressed bitmap of 4000 by 3000
+// points 36 MB. (The picture the bytes make is held to what Qt's picture
+// reader allows, 256 MB.)
+inline constexpr size_t kLargestPictureFileBytes = size_t{64} << 20;
+
+// What the messages say of a larger picture file.
+inline constexpr const char* kPictureFileTooLarge = "这个文件太大（超过64MB），不是可以调入的图片。";
+
+// Reads the picture file at path through ReadWholePlainFile: a file larger
+// than kLargestPictureFileBytes is refused from its size, unread. picture is
+// null unless the answer is Read.
+PictureRead ReadPictureFile(const std::string& path, QImage& picture);

@@ -425,6 +425,7 @@ TEST_F(LinkedFilesWindowTest, OnlyACopyThatReadsAsAScoreOfThisUserIsOffered) {
     {
       FifoWatchdog watchdog(n.newer);
       w.MenuAction("m12")->trigger();
+      EXPECT_FALSE(watchdog.FreedAReader()) << "the offer waited on the FIFO";
     }
     EXPECT_LT(BytesReadSoFar() - before, uint64_t{8} << 20);
     const std::vector<std::string> shown = Prompts();

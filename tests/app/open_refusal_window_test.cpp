@@ -9,22 +9,34 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bytes_read.h"
 #include "dialogs/song_player_state.h"
+#include "dialogs/song_player_window.h"
 #include "editor_fixture.h"
 #include "fifo_watchdog.h"
+#include "import_dialog_answer.h"
 #include "mainwindow/window_links.h"
 #include "midiin/keyboard_recording.h"
 #include "model/score_file_size.h"
+#include "model/help_page.h"
+#include "midiin/midi_input.h"
+#include "mainwindow/window_controls.h"
+#include "model/option_settings.h"
+#include "platform/help_window.h"
+#include "platform/plain_file.h"
+#include "app_test_state.h"
 #include "platform/user_paths.h"
 #include "mainwindow/menu_state.h"
 #include "model/score_grid.h"
@@ -161,15 +173,6 @@ TEST_F(OpenRefusalWindowTest, AFifoOrAFolderOnTheCommandLineIsRefusedAtOnce) {
   }
 }
 
-// What this process has read so far, in bytes, by any read of any file.
-uint64_t BytesReadSoFar() {
-  QFile io("/proc/self/io");
-  if (!io.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toULongLong();
-  return 0;
-}
-
 // A file of 2 GB that takes no room on the disk.
 void MakeHugeFile(const std::string& path) {
   QDir().mkpath(QString::fromStdString(path.substr(0, path.find_last_of('/'))));
@@ -179,73 +182,176 @@ void MakeHugeFile(const std::string& path) {
   ::close(fd);
 }
 
-struct HugeFileReader {
+// What stands at a reader's name: a file of 2 GB, a FIFO that no one writes,
+// a link to the device that never ends.
+enum class Hostile { Huge, Fifo, Endless };
+
+void MakeHostile(Hostile kind, const std::string& path) {
+  QDir().mkpath(QString::fromStdString(path.substr(0, path.find_last_of('/'))));
+  QFile::remove(QString::fromStdString(path));
+  switch (kind) {
+    case Hostile::Huge: MakeHugeFile(path); break;
+    case Hostile::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
+    case Hostile::Endless: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0) << path; break;
+  }
+}
+
+const char* Name(Hostile kind) {
+  switch (kind) {
+    case Hostile::Huge: return "a file of 2 GB";
+    case Hostile::Fifo: return "a FIFO";
+    case Hostile::Endless: return "a link to /dev/zero";
+  }
+  return "";
+}
+
+struct HostileFileReader {
   const char* name;
   std::function<std::string()> path;  // where the reader finds its file
   std::function<void(MainWindow&, const std::string& path)> read;
-  // The message it shows (the user chose the file), or none.
-  std::function<std::string(const std::string& path)> message;
+  // The message it shows (the user chose the file), or none ("").
+  std::function<std::string(Hostile kind, const std::string& path)> message;
 };
 
-// A file larger than any the reader can hold is refused from its size,
-// before it is read: the process reads next to nothing of it (the bytes are
-// counted, not the time), the user who chose it is told, and nothing of it
-// is taken in.
-TEST_F(OpenRefusalWindowTest, AFileLargerThanAnyOfItsKindIsRefusedUnread) {
+// Every reader of a file, given a file larger than any of its kind, a FIFO or
+// an endless device: refused without hanging and without reading it (the
+// bytes the process reads are counted, not the time), the user who chose the
+// file told why, and nothing of it taken in: the open score stays.
+TEST_F(OpenRefusalWindowTest, EveryReaderRefusesAHugeFileAFifoAndADeviceUnread) {
   const std::string folder = TestFolder();
   const std::string tooLargeScore = kScoreFileTooLarge;
-  const HugeFileReader readers[] = {
+  auto silent = [](Hostile, const std::string&) { return std::string(); };
+  const std::string tooLargePicture = std::string("无法调入图片：") + kPictureFileTooLarge + "\n";
+  const HostileFileReader readers[] = {
       {"score, open button", [folder] { return folder + "大.mus"; },
        [](MainWindow& w, const std::string& path) {
          Dialogs().answers = {path};
          QTest::mouseClick(w.Toolbar(0)->widgetForAction(w.ButtonAction("a2")), Qt::LeftButton);
        },
-       [tooLargeScore](const std::string&) { return tooLargeScore; }},
+       [tooLargeScore](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? tooLargeScore : "无法读入乐谱：" + kNotAFile + "\n" + path;
+       }},
       {"score, recent list", [folder] { return folder + "大.mus"; },
        [](MainWindow& w, const std::string& path) {
          Savefilechange(path);
          w.MenuAction("KSLQM(0)")->trigger();
        },
-       [tooLargeScore](const std::string&) { return tooLargeScore; }},
+       [tooLargeScore](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? tooLargeScore : "无法读入乐谱：" + kNotAFile + "\n" + path;
+       }},
+      {"MIDI import", [folder] { return folder + "大.mid"; },
+       [](MainWindow& w, const std::string& path) {
+         // The import asks its questions of a file that opens, then finds
+         // it no MIDI file from its first bytes.
+         auto done = std::make_shared<bool>(false);
+         AnswerImportDialog(nullptr, nullptr, done);
+         Dialogs().answers = {path};
+         w.MenuAction("调入MIDI")->trigger();
+         *done = true;
+       },
+       [](Hostile kind, const std::string&) {
+         return kind == Hostile::Huge ? std::string("不支持的格式") : std::string("无法打开这个MIDI文件，当前乐谱没有改动。");
+       }},
+      {"background picture, chosen", [folder] { return folder + "大.jpg"; },
+       [](MainWindow& w, const std::string& path) {
+         ShowOpenDialog = [path](const std::string&, const std::string&, std::string& chosen) {
+           chosen = path;
+           return true;
+         };
+         w.MenuAction("m32")->trigger();
+       },
+       [tooLargePicture](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? tooLargePicture + path : "无法调入图片：" + kNotAFile + "\n" + path;
+       }},
+      {"background picture, named by a score", [folder] { return folder + "背景.jpg"; },
+       [folder](MainWindow& w, const std::string& path) {
+         // The score names the picture; the score opens, the picture is
+         // left out.
+         const std::string score = folder + "有背景.mus";
+         StrSz(kBackgroundPicture) = path;
+         WriteTestScore(score, "有背景");
+         StrSz(kBackgroundPicture) = "";
+         Boxes().shown.clear();
+         Dialogs().answers = {score};
+         QTest::mouseClick(w.Toolbar(0)->widgetForAction(w.ButtonAction("a2")), Qt::LeftButton);
+         EXPECT_EQ(ScoreTitle, "有背景");
+         EXPECT_TRUE(Form1.Picture.isNull());
+         ScoreTitle = "原来";
+       },
+       [tooLargePicture](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? tooLargePicture + path : std::string();
+       }},
+      {"song player's picture, chosen", [folder] { return folder + "图.jpg"; },
+       [folder](MainWindow& w, const std::string& path) {
+         StrSz(20) = "/";
+         StrSz(21) = folder;
+         w.MenuAction("m31")->trigger();
+         QWidget* player = SongPlayerWindow();
+         ASSERT_NE(player, nullptr);
+         Dialogs().answers = {path};
+         QTest::mouseClick(player->findChild<QPushButton*>("SSCommand4"), Qt::LeftButton);
+         QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
+       },
+       [tooLargePicture](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? tooLargePicture + path : "无法调入图片：" + kNotAFile + "\n" + path;
+       }},
       {"keyboard recording", [folder] { return folder + "大.pan"; },
        [](MainWindow&, const std::string& path) { EXPECT_FALSE(loadpiano(path)); },
-       [](const std::string& path) {
-         return "文件 " + path + " 太大（超过64MB），不可能是电子琴乐曲文件，无法调入。";
+       [](Hostile kind, const std::string& path) {
+         return kind == Hostile::Huge ? "文件 " + path + " 太大（超过64MB），不可能是电子琴乐曲文件，无法调入。"
+                                      : "无法打开乐曲文件 " + path;
        }},
-      {"key map", [] { return UserFile("zdy3"); }, [](MainWindow&, const std::string&) { LoadKeyMap(3); }, nullptr},
+      {"key map", [] { return UserFile("zdy3"); }, [](MainWindow&, const std::string&) { LoadKeyMap(3); }, silent},
       {"keyboard settings", [] { return UserFile("dzqj.ini"); },
-       [](MainWindow&, const std::string&) { loadinidzq(); }, nullptr},
+       [](MainWindow&, const std::string&) { loadinidzq(); }, silent},
       {"recent recordings", [] { return UserFile("savefil2j.ini"); },
-       [](MainWindow&, const std::string&) { loadfilelistdzq(); }, nullptr},
-      {"settings", [] { return UserFile("musj.ini"); }, [](MainWindow&, const std::string&) { Loadini(); },
-       nullptr},
+       [](MainWindow&, const std::string&) { loadfilelistdzq(); }, silent},
+      {"settings", [] { return UserFile("musj.ini"); }, [](MainWindow&, const std::string&) { Loadini(); }, silent},
       {"recent scores", [] { return UserFile("savefilew.ini"); },
-       [](MainWindow&, const std::string&) { Savefilelist(); }, nullptr},
+       [](MainWindow&, const std::string&) { Savefilelist(); }, silent},
+      {"MIDI input port", [] { return UserFile("MidiPort.ini"); }, [](MainWindow&, const std::string&) { LoadMidiIni(); },
+       silent},
       {"playlist", [] { return Form2::PlaylistFile(1); },
-       [](MainWindow&, const std::string& path) { EXPECT_TRUE(Form2::ReadPlaylistFile(path).empty()); }, nullptr},
+       [](MainWindow&, const std::string& path) { EXPECT_TRUE(Form2::ReadPlaylistFile(path).empty()); }, silent},
       {"web addresses", [] { return UserFile(kWebLinksFile); },
-       [](MainWindow&, const std::string&) { EXPECT_EQ(WebLinkAddress(1), ""); }, nullptr},
+       [](MainWindow&, const std::string&) { EXPECT_EQ(WebLinkAddress(1), ""); }, silent},
+      {"help page", [folder] { return folder + "帮助.html"; },
+       [](MainWindow& w, const std::string& path) {
+         const std::string kept = AppHelpFile;
+         AppHelpFile = path;
+         w.MenuAction("ZQXTBZ")->trigger();
+         AppHelpFile = kept;
+         CloseHelpWindow();
+       },
+       silent},
   };
-  for (const HugeFileReader& reader : readers) {
-    SCOPED_TRACE(reader.name);
+  for (const HostileFileReader& reader : readers) {
     MainWindow& w = Start();
-    ScoreTitle = "原来";
-    Cells(5, 23, 0).符号类别 = 5;
-    const std::string path = reader.path();
-    MakeHugeFile(path);
-    Boxes().shown.clear();
-    const uint64_t before = BytesReadSoFar();
-    reader.read(w, path);
-    EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
-    if (reader.message) {
-      ASSERT_FALSE(Boxes().shown.empty());
-      EXPECT_EQ(Boxes().shown.back().prompt, reader.message(path));
-    } else {
-      EXPECT_EQ(Boxes().shown.size(), 0u);
+    for (const Hostile kind : {Hostile::Huge, Hostile::Fifo, Hostile::Endless}) {
+      SCOPED_TRACE(std::string(reader.name) + ", " + Name(kind));
+      ScoreTitle = "原来";
+      Cells(5, 23, 0).符号类别 = 5;
+      const std::string path = reader.path();
+      MakeHostile(kind, path);
+      Boxes().shown.clear();
+      const uint64_t before = BytesReadSoFar();
+      {
+        FifoWatchdog watchdog(path);
+        reader.read(w, path);
+        EXPECT_FALSE(watchdog.FreedAReader()) << "the reader waited on the FIFO";
+      }
+      EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
+      const std::string message = reader.message(kind, path);
+      if (!message.empty()) {
+        EXPECT_FALSE(Boxes().shown.empty());
+        if (!Boxes().shown.empty()) EXPECT_EQ(Boxes().shown.back().prompt, message);
+      } else {
+        EXPECT_EQ(Boxes().shown.size(), 0u) << Boxes().shown.front().prompt;
+      }
+      EXPECT_EQ(ScoreTitle, "原来");
+      EXPECT_EQ(Cells(5, 23, 0).符号类别, 5);
+      QFile::remove(QString::fromStdString(path));
     }
-    EXPECT_EQ(ScoreTitle, "原来");
-    EXPECT_EQ(Cells(5, 23, 0).符号类别, 5);
-    QFile::remove(QString::fromStdString(path));
     CloseEditor();
     ResetAppState();
     ClearQuitRequest();

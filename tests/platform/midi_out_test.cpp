@@ -191,6 +191,7 @@ TEST(MidiOut, ASoundFontThatIsAHugeFileAFifoOrADeviceIsRefusedUnread) {
     FluidSongDevice device(path, SongOutput::Offline);
     EXPECT_EQ(device.Open(std::string(TONVALE_FIXTURES) + "/two_notes.mid"), SongOpen::NotAMidiFile);
     EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
+    EXPECT_FALSE(watchdog.FreedAReader()) << "a reader waited on the FIFO";
   }
   MidiOutSoundFont = saved;
 }

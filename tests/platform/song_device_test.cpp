@@ -267,6 +267,7 @@ TEST(SongDevice, RefusesAFileThatIsNoMidiFile) {
   {
     FifoWatchdog watchdog(fifo);
     EXPECT_EQ(device.Open(fifo), SongOpen::NotAMidiFile);
+    EXPECT_FALSE(watchdog.FreedAReader());
   }
   EXPECT_EQ(device.Open("/dev/zero"), SongOpen::NotAMidiFile);
   EXPECT_FALSE(device.Play());

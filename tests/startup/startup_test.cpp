@@ -216,6 +216,7 @@ TEST_F(StartupTest, WhatIsNoLockAtTheLocksNameIsNeverRead) {
     {
       FifoWatchdog watchdog(lock);
       Main("");
+      EXPECT_FALSE(watchdog.FreedAReader()) << "the start waited on the FIFO";
     }
     const uint64_t read = BytesReadSoFar() - before;
     if (plain == 0) plain = read;
