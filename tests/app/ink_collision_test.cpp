@@ -538,4 +538,190 @@ TEST_F(InkCollisionTest, FermatasOverTheFirstLineClearTheTempoMarkAndTheHeading)
   }
 }
 
+// --- the audit's own test ----------------------------------------------------
+
+// Two items planted on a recording surface, each a filled box of ink with its
+// tag, for the audit to judge.
+struct Planted {
+  InkKind kind;
+  int shown, column, row, column2;
+  QRectF ink;  // twips
+};
+
+std::vector<InkCollision> AuditOf(const std::vector<Planted>& items) {
+  // A printer's pen: a box's ink reaches 1.2 twips past its edges.
+  RecordingSurface s(1440.0 / 600, true, 600);
+  for (const Planted& p : items) {
+    NameInk(p.kind, p.shown, p.column, p.row, p.column2);
+    s.Line(p.ink.left(), p.ink.top(), p.ink.right(), p.ink.bottom(), 0, true, true);
+  }
+  NameInk(InkKind::kOther, 0, 0, 0);
+  return FindInkCollisions(s);
+}
+
+// Every kind of item the audit names, planted over every other kind (and
+// over another item of its own kind a row lower), each pair in one column
+// of one line: the audit reports the pair unless it is one of the pairs
+// that belong together. The table below is that list; a pair added to the
+// audit's list, or a kind added to what the staff lines run through, makes
+// this test fail.
+TEST(InkAuditTest, OverlappingItemsOfEveryKindAreReportedButThoseThatBelongTogether) {
+  const std::vector<InkKind> kinds = {
+      InkKind::kOther,   InkKind::kHead,     InkKind::kRest,  InkKind::kSign,      InkKind::kDot,
+      InkKind::kStem,    InkKind::kFlag,     InkKind::kLedger, InkKind::kSlash,    InkKind::kMark,
+      InkKind::kBeam,    InkKind::kArc,      InkKind::kBarLine, InkKind::kStaffLine, InkKind::kLyric,
+      InkKind::kText,    InkKind::kLabel,    InkKind::kHeading, InkKind::kClef,    InkKind::kKey,
+      InkKind::kMetre,   InkKind::kDigit,    InkKind::kDigitLine, InkKind::kOctaveDot, InkKind::kBracket};
+  // The pairs of kinds that belong together when they stand in one column
+  // of one line (a span, beam or arc, starting there).
+  const std::vector<std::pair<std::string, std::string>> together = {
+      // A chord's heads (or rest) with its stem, flag, slash and ledger
+      // lines; its stem, flags, slashes and ledger lines with each other.
+      {"head", "stem"}, {"head", "flag"}, {"head", "ledger line"}, {"head", "slash"},
+      {"rest", "stem"}, {"rest", "flag"}, {"rest", "ledger line"}, {"rest", "slash"},
+      {"stem", "stem"}, {"stem", "flag"}, {"stem", "ledger line"}, {"stem", "slash"},
+      {"flag", "flag"}, {"flag", "ledger line"}, {"flag", "slash"},
+      {"ledger line", "ledger line"}, {"ledger line", "slash"}, {"slash", "slash"},
+      // What the staff lines run through.
+      {"staff line", "head"}, {"staff line", "rest"}, {"staff line", "sign"}, {"staff line", "stem"},
+      {"staff line", "flag"}, {"staff line", "slash"}, {"staff line", "beam"}, {"staff line", "arc"},
+      {"staff line", "bar line"}, {"staff line", "clef"}, {"staff line", "key"}, {"staff line", "metre"},
+      // A beam and the stems of its group; an arc and the heads, stems,
+      // flags and digits at its ends; the system's start line and its
+      // bracket.
+      {"beam", "stem"}, {"arc", "head"}, {"arc", "stem"}, {"arc", "flag"}, {"arc", "digit"},
+      {"bar line", "bracket"}};
+  auto belong = [&](InkKind a, InkKind b) {
+    const std::string x = InkKindName(a), y = InkKindName(b);
+    for (const auto& [p, q] : together)
+      if ((p == x && q == y) || (p == y && q == x)) return true;
+    return false;
+  };
+  int pairs = 0;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t k = i; k < kinds.size(); ++k) {
+      const InkKind a = kinds[i], b = kinds[k];
+      const std::vector<InkCollision> found =
+          AuditOf({{a, 0, 10, 20, 12, QRectF(1000, 1000, 300, 200)}, {b, 0, 10, 21, 12, QRectF(1100, 1090, 300, 200)}});
+      EXPECT_EQ(found.empty(), belong(a, b)) << InkKindName(a) << " over " << InkKindName(b) << "\n"
+                                             << DescribeInkCollisions(found);
+      ++pairs;
+    }
+  EXPECT_EQ(pairs, 325);
+}
+
+// Where the pairs that belong together end: a column, a line, a height or a
+// few twips further, the audit reports them.
+TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
+  const QRectF a(1000, 1000, 300, 200), b(1100, 1090, 300, 200);
+  // Ink at one height (the same top and bottom), for the lines that join.
+  const QRectF level(1200, 1000, 300, 200);
+  struct Case {
+    const char* what;
+    Planted first, second;
+    bool reported;
+  } const cases[] = {
+      {"a beam and a stem of its last column", {InkKind::kBeam, 0, 10, 20, 14, a}, {InkKind::kStem, 0, 14, 20, 14, b},
+       false},
+      {"a beam and a stem a column past its end", {InkKind::kBeam, 0, 10, 20, 14, a},
+       {InkKind::kStem, 0, 15, 20, 15, b}, true},
+      {"a beam and a stem a column before its start", {InkKind::kBeam, 0, 10, 20, 14, a},
+       {InkKind::kStem, 0, 9, 20, 9, b}, true},
+      {"a beam and a stem of another line", {InkKind::kBeam, 0, 10, 20, 14, a}, {InkKind::kStem, 1, 12, 20, 12, b},
+       true},
+      {"an arc and a head a column past its end", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kHead, 0, 21, 20, 21, b}, false},
+      {"an arc and a head two columns past its end", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kHead, 0, 22, 20, 22, b}, true},
+      {"an arc and a head two columns before its start", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kHead, 0, 8, 20, 8, b}, true},
+      {"an arc and a head between its ends", {InkKind::kArc, 0, 10, 20, 20, a}, {InkKind::kHead, 0, 15, 20, 15, b},
+       true},
+      {"an arc and a head of another line", {InkKind::kArc, 0, 10, 20, 20, a}, {InkKind::kHead, 1, 10, 20, 10, b},
+       true},
+      {"an arc and a mark at its end", {InkKind::kArc, 0, 10, 20, 20, a}, {InkKind::kMark, 0, 10, 20, 10, b}, true},
+      {"an arc and a bar line it runs over", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kBarLine, 0, 15, 45, 15, b}, false},
+      {"an arc and a bar line at its last column", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kBarLine, 0, 20, 45, 20, b}, false},
+      {"an arc and a bar line at its first column", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kBarLine, 0, 10, 45, 10, b}, true},
+      {"an arc and a bar line past its end", {InkKind::kArc, 0, 10, 20, 20, a},
+       {InkKind::kBarLine, 0, 21, 45, 21, b}, true},
+      {"a head and the stem of the next column", {InkKind::kHead, 0, 10, 20, 10, a},
+       {InkKind::kStem, 0, 11, 20, 11, b}, true},
+      {"a head and a stem of another line", {InkKind::kHead, 0, 10, 20, 10, a}, {InkKind::kStem, 1, 10, 20, 10, b},
+       true},
+      {"two heads of one chord a second apart", {InkKind::kHead, 0, 10, 20, 10, a},
+       {InkKind::kHead, 0, 10, 21, 10, b}, true},
+      {"two heads of one chord a third apart", {InkKind::kHead, 0, 10, 20, 10, a},
+       {InkKind::kHead, 0, 10, 22, 10, b}, false},
+      {"two heads a third apart in neighbouring columns", {InkKind::kHead, 0, 10, 20, 10, a},
+       {InkKind::kHead, 0, 11, 22, 11, b}, true},
+      {"a head and a rest of one column a third apart", {InkKind::kHead, 0, 10, 20, 10, a},
+       {InkKind::kRest, 0, 10, 22, 10, b}, true},
+      {"a bar line and the bracket of another column", {InkKind::kBarLine, 0, 2, 45, 2, a},
+       {InkKind::kBracket, 0, 3, 0, 3, b}, true},
+      {"a bar line and the bracket of another line", {InkKind::kBarLine, 0, 2, 45, 2, a},
+       {InkKind::kBracket, 1, 2, 0, 2, b}, true},
+      {"a staff line and a head shown on it from another line", {InkKind::kStaffLine, 0, 0, 19, 0, a},
+       {InkKind::kHead, 1, 10, 20, 10, b}, false},
+      {"a staff line and a mark of another line", {InkKind::kStaffLine, 0, 0, 19, 0, a},
+       {InkKind::kMark, 1, 10, 20, 10, b}, true},
+      {"an octave line and its end sign", {InkKind::kText, 0, 10, 16, 20, a}, {InkKind::kText, 0, 20, 16, 20, b},
+       false},
+      {"an octave line and its own sign", {InkKind::kText, 0, 10, 16, 20, a}, {InkKind::kText, 0, 10, 16, 10, b},
+       false},
+      {"an octave line and a text between its ends", {InkKind::kText, 0, 10, 16, 20, a},
+       {InkKind::kText, 0, 15, 16, 15, b}, true},
+      {"an octave line and a text on another row", {InkKind::kText, 0, 10, 16, 20, a},
+       {InkKind::kText, 0, 20, 17, 20, b}, true},
+      {"ledger lines of neighbouring notes at one height", {InkKind::kLedger, 0, 10, 28, 10, a},
+       {InkKind::kLedger, 0, 11, 28, 11, level}, false},
+      {"ledger lines of neighbouring notes at two heights", {InkKind::kLedger, 0, 10, 28, 10, a},
+       {InkKind::kLedger, 0, 11, 28, 11, b}, true},
+      {"ledger lines at one height on two lines", {InkKind::kLedger, 0, 10, 28, 10, a},
+       {InkKind::kLedger, 1, 11, 28, 11, level}, true},
+      {"a time line and underlines at one height", {InkKind::kDigitLine, 0, 10, 24, 10, a},
+       {InkKind::kDigitLine, 0, 11, 24, 11, level}, false},
+      {"a time line and underlines at two heights", {InkKind::kDigitLine, 0, 10, 24, 10, a},
+       {InkKind::kDigitLine, 0, 11, 24, 11, b}, true},
+      {"two marks side by side, their inks touching", {InkKind::kMark, 0, 10, 15, 10, a},
+       {InkKind::kMark, 0, 11, 15, 11, QRectF(1300, 1000, 300, 200)}, false},
+      {"two marks meeting by eight twips", {InkKind::kMark, 0, 10, 15, 10, a},
+       {InkKind::kMark, 0, 11, 15, 11, QRectF(1294, 1000, 300, 200)}, true},
+      {"a mark and a marked block", {InkKind::kMark, 0, 10, 15, 10, a}, {InkKind::kEditing, 0, 10, 15, 10, b}, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<InkCollision> found = AuditOf({c.first, c.second});
+    EXPECT_EQ(!found.empty(), c.reported) << c.what << "\n" << DescribeInkCollisions(found);
+  }
+}
+
+// Items of one owner are one item, but two lines of one text printed over
+// each other are reported.
+TEST(InkAuditTest, LinesOfOneTextPrintedOverEachOtherAreReported) {
+  struct Case {
+    const char* what;
+    double secondY;  // twips below the first
+    bool reported;
+  } const cases[] = {{"two lines of a text one under the other", 300, false},
+                     {"two lines of a text over each other", 60, true}};
+  for (const Case& c : cases) {
+    RecordingSurface s(1440.0 / 600, true, 600);
+    s.FontName = "宋体";
+    s.FontSize = 12;
+    NameInk(InkKind::kText, 0, 3, 1);
+    s.CurrentX = 1000;
+    s.CurrentY = 1000;
+    s.Print("cresc.");
+    s.CurrentX = 1000;
+    s.CurrentY = 1000 + c.secondY;
+    s.Print("poco");
+    NameInk(InkKind::kOther, 0, 0, 0);
+    const std::vector<InkCollision> found = FindInkCollisions(s);
+    EXPECT_EQ(!found.empty(), c.reported) << c.what << "\n" << DescribeInkCollisions(found);
+  }
+}
+
 }  // namespace

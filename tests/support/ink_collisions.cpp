@@ -175,11 +175,14 @@ bool InkBelongsTogether(const InkTag& a, const InkTag& b) {
 bool InkBelongsTogether(const InkTag& a, const InkTag& b, const QRectF& inkA, const QRectF& inkB) {
   if (Same(a, b)) return true;
   const bool sameLine = a.shown == b.shown;
-  // A chord's heads with their stem, flag, slash and ledger lines.
+  // A chord's heads with their stem, flag, slash and ledger lines; and its
+  // heads a third or more apart, which touch at their rims (a head is a
+  // little taller than a staff space).
   if (sameLine && a.column == b.column && NoteKind(a.kind) && NoteKind(b.kind)) {
     const bool headA = a.kind == InkKind::kHead || a.kind == InkKind::kRest;
     const bool headB = b.kind == InkKind::kHead || b.kind == InkKind::kRest;
     if (!(headA && headB)) return true;
+    if (a.kind == InkKind::kHead && b.kind == InkKind::kHead && std::abs(a.row - b.row) >= 2) return true;
   }
   if (a.kind == InkKind::kStaffLine) return CrossesStaffLines(b.kind);
   if (b.kind == InkKind::kStaffLine) return CrossesStaffLines(a.kind);

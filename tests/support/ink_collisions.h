@@ -4,9 +4,12 @@
 // items of different owners whose ink overlaps, beyond the pairs that belong
 // together:
 //  - a head (or rest) and its own chord's stem, flag, slash and ledger lines,
-//    a stem and its own flag, slash and ledger lines;
+//    a stem and its own flag, slash and ledger lines, and two heads of one
+//    chord a third or more apart (they touch at their rims);
 //  - a staff line and the heads, rests, signs, stems, flags, slashes, beams,
-//    arcs, bar lines, clefs, key signatures and metres it runs through;
+//    arcs, bar lines, clefs, key signatures and metres it runs through (of
+//    any line: a note may be shown on the staff of another line, and bar
+//    lines join the staves of a system);
 //  - a beam and the stems of its group;
 //  - an arc (slur, tie, tuplet) and the heads, stems and flags at its ends,
 //    and the bar lines it runs over;
