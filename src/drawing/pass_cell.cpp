@@ -1,6 +1,7 @@
 #include "drawing/pass_cell.h"
 
 #include <QLoggingCategory>
+#include <QPointF>
 
 #include <string>
 
@@ -23,6 +24,18 @@ double DigitScaleX = 1;
 namespace {
 
 constexpr int32_t kOctaveDotGlyph = 93;
+// The signs of the atlas (accidentals and their kin), which the window copies
+// at 19 points and a page prints at 17.
+constexpr int32_t kFirstSignGlyph = 51, kLastSignGlyph = 69;
+constexpr double kWindowSignPoints = 19;
+
+// Where the ink of a glyph of the first music font at `points` has its
+// centre, in twips from the glyph's anchor (the centre of its cell).
+QPointF InkCentreFromAnchor(int32_t glyph, double points) {
+  const MusicGlyph g = LookupMusicGlyph(1, glyph, points);
+  if (!g.found) return {};
+  return (g.outline.boundingRect().center() - g.anchor) * 20;
+}
 
 const TextStyle& NoteFont() { return TextStyles.Entry[3]; }
 
@@ -107,6 +120,13 @@ void DrawGlyphOn(const PassSurface& pass) {
     const std::string ch(1, static_cast<char>(face.character));
     s.CurrentX = X - narrow * GlyphWidthPixels(s, face.character) * s.TwipsPerPixelX() / 2 - 15 * sx;
     s.CurrentY = Y - s.TextHeight(ch) / 2 - 15 * sy;
+    if (g >= kFirstSignGlyph && g <= kLastSignGlyph) {
+      // A page's signs are smaller than the window's: each is moved so that
+      // its ink is centred where the window's larger sign has its ink.
+      const QPointF larger = InkCentreFromAnchor(g, kWindowSignPoints * Zoom), own = InkCentreFromAnchor(g, face.size);
+      s.CurrentX += larger.x() - own.x();
+      s.CurrentY += larger.y() - own.y();
+    }
     s.TextScaleX = narrow;
     if (IsMusicFont(face.font)) PrintMusicChar(s, face.character);
     else s.Print(ch);

@@ -80,10 +80,11 @@ std::optional<double> WindowTextWidth(const std::string& font, double size, cons
 std::optional<double> WindowTextHeight(const std::string& font, double size, const std::string& text);
 std::optional<double> WindowTextWidthPixels(const std::string& font, double size, const std::string& text);
 
-// The width in twips of character `code` of the first music font as the
-// window's key signatures are spaced by it: measured once for each code on a
-// print target as it stands before anything is printed (its first font, at
-// the screen's resolution), so that the window shows the same spacing from
-// the start. The real print target keeps the font and resolution of the last
-// print or preview, and the window's accidentals would move after one.
+// The width in twips of character `code` of the first music font as key
+// signatures are spaced by it, on the window and on paper alike: measured
+// once for each code on a print target as it stands before anything is
+// printed (its first font, at the screen's resolution), so that the window
+// shows the same spacing from the start. The real print target keeps the
+// font and resolution of the last print or preview, and accidentals spaced
+// by it would stand elsewhere than the window's.
 double WindowGlyphWidth(int code);

@@ -63,7 +63,9 @@ void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   s->FontName = "Tvfontw1";
   s->FontSize = 16 * Zoom;
   NameInkKind(InkKind::kKey);
-  const double w = pass.atlasGlyphs ? WindowGlyphWidth(ch) : GlyphWidthPixels(*s, ch) * s->TwipsPerPixelX();
+  // The signs are spaced alike on the window and on paper: by the window's
+  // measure, which the last print or preview does not change.
+  const double w = WindowGlyphWidth(ch);
   const double height = s->TextHeight("51");
   // Where none of the signs can show (a partial redraw renews a band
   // elsewhere) none is drawn, and the surface is left as the last one

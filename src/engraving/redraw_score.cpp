@@ -154,10 +154,12 @@ void SplitVerses(std::string_view s) {
 constexpr double kVerseGap = 46;
 constexpr double kVerseInkEms = 1.15;
 
-// The distance from one verse to the next in the lyrics' font at `size`
-// points, and on a surface whose font is the lyrics' font.
-double VersePitchAt(double size) { return std::max<double>(Sz(kLyricSpacing), kVerseInkEms * 20.0 * size + kVerseGap); }
-double VersePitch(const Surface& s) { return VersePitchAt(s.FontSize); }
+// The distance from one verse to the next: that of the lyrics' font at the
+// size a page sets them, on the window as on paper (the window's smaller
+// face stands where the page's does).
+double VersePitch() {
+  return std::max<double>(Sz(kLyricSpacing), kVerseInkEms * 20.0 * Zoom * LyricFont().Size + kVerseGap);
+}
 
 // A verse's text cell holds its characters' ink, from the top of the
 // tallest to the foot of the lowest descender: its height, in ems of its
@@ -194,7 +196,7 @@ double VersesFoot(const std::array<std::string_view, 12>& verses, double staffBo
   for (const bool paper : {false, true}) {
     const double size = paper || !defaultFace ? Zoom * LyricFont().Size : 9 * Zoom;
     const double cell = kVerseCellEms * 20.0 * size;
-    VerseHanger hang{staffBottom, clearTop, VersePitchAt(size)};
+    VerseHanger hang{staffBottom, clearTop, VersePitch()};
     for (int v = 0; v <= 9; ++v)
       if (!verses[static_cast<size_t>(v)].empty()) foot = std::max(foot, hang.Hang(v) + cell);
   }
@@ -635,11 +637,16 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
     out.FontBold = LyricFont().Style != 0;
   }
   VerseHanger hang{YFromRowLine(StaffBottomRow, shown), PassVersesClearTop(line, shown, pass.paper).value_or(-1e18),
-                   VersePitch(out)};
+                   VersePitch()};
+  // The window's face may be smaller than the page's: its characters stand
+  // lower in their cell by half the difference, centred where the page's
+  // characters stand.
+  const double drop =
+      pass.paper ? 0.0 : std::max(0.0, (Zoom * LyricFont().Size - measure.FontSize) * 20.0 * kVerseCellEms / 2);
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
-    const double y = hang.Hang(v);
+    const double y = hang.Hang(v) + drop;
     std::vector<Syllable>& syllables = SyllablesOf(verse);
     PrintVerseByCharacter(out, verse, syllables, y, w, pass.paper, v);
   }

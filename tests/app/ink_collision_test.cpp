@@ -299,12 +299,18 @@ TEST_F(InkCollisionTest, MarksGoWithTheirChordWhereItsSignsMoveIt) {
   }
 }
 
-// The window and the paper place every head, sign, dot and mark alike: the
-// same page drawn on both puts each item's ink within a pixel of the
-// window's (15 twips) of the other's, chords moved for their signs, their
-// signs, the heads of seconds and the marks over and under them included.
+// The window and the paper place every item alike: the same page drawn on
+// both puts each item's ink within a pixel of the window's (15 twips) of the
+// other's, every kind of item: chords moved for their signs, their signs,
+// the heads of seconds, the marks over and under them, both verses'
+// characters, and the signs of key signatures of seven sharps and of seven
+// flats.
 TEST_F(InkCollisionTest, WindowAndPaperPlaceEveryItemAlike) {
   DenseScore();
+  // Treble clefs with seven sharps on the first line, seven flats on the
+  // second.
+  Put(FirstColumn, 5, 0, 19).升降记号 = 7;
+  Put(FirstColumn, 5, 1, 19).升降记号 = -7;
   CurrentPage = 0;
   PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
   window.ops.clear();
@@ -315,24 +321,28 @@ TEST_F(InkCollisionTest, WindowAndPaperPlaceEveryItemAlike) {
   RedrawWholePage();
   PrintFlag = 0;
   PrintMode = 0;
+  // By name, the inks of the items of that name in the order drawn.
   auto placed = [](const RecordingSurface& s) {
-    std::map<std::string, QRectF> at;
-    for (const Drawn& d : WhatWasDrawn(s)) {
-      const InkKind k = d.tag.kind;
-      if (k != InkKind::kHead && k != InkKind::kSign && k != InkKind::kDot && k != InkKind::kMark) continue;
-      // One item of each name: the first drawn.
-      at.emplace(InkItemName(d), d.ink);
-    }
+    std::map<std::string, std::vector<QRectF>> at;
+    for (const Drawn& d : WhatWasDrawn(s))
+      if (!d.white && !d.ink.isEmpty() && d.tag.kind != InkKind::kEditing) at[InkItemName(d)].push_back(d.ink);
     return at;
   };
   const auto onWindow = placed(window), onPaper = placed(paper);
-  ASSERT_GT(onWindow.size(), 40u);
-  for (const auto& [name, w] : onWindow) {
+  std::map<InkKind, int> compared;
+  for (const auto& [name, inks] : onWindow) {
     auto p = onPaper.find(name);
     ASSERT_NE(p, onPaper.end()) << name;
-    EXPECT_NEAR(w.center().x(), p->second.center().x(), 15) << name;
-    EXPECT_NEAR(w.center().y(), p->second.center().y(), 15) << name;
+    ASSERT_EQ(p->second.size(), inks.size()) << name;
+    for (size_t i = 0; i < inks.size(); ++i) {
+      EXPECT_NEAR(inks[i].center().x(), p->second[i].center().x(), 15) << name << " #" << i;
+      EXPECT_NEAR(inks[i].center().y(), p->second[i].center().y(), 15) << name << " #" << i;
+    }
   }
+  for (const Drawn& d : WhatWasDrawn(window)) ++compared[d.tag.kind];
+  for (const InkKind k : {InkKind::kHead, InkKind::kSign, InkKind::kDot, InkKind::kMark, InkKind::kLyric,
+                          InkKind::kKey, InkKind::kDigit, InkKind::kText})
+    EXPECT_GT(compared[k], 0) << InkKindName(k);
 }
 
 // A mark under a low note with ledger lines moves down, away from the staff,

@@ -478,9 +478,12 @@ TEST_P(PageClearanceTest, AVerseMovesDownOnlyAsFarAsItMustToClearItsNotes) {
       EXPECT_GE(d.ink.top() - lowestInk, kPixel) << d.text;
     }
     EXPECT_EQ(characters, 4);
+    // The window's face, a point smaller than the page's, stands lower in
+    // the verse's cell by half the difference of the two faces' cells.
+    const double faceDrop = Printing() ? 0 : 20 * 1.45 / 2;
     const double placedAt = RowY(StaffBottomRow) + c.drop;
-    if (c.moves) EXPECT_LE(*first - lowestInk, 2 * kPixel);
-    else EXPECT_DOUBLE_EQ(*first, placedAt);
+    if (c.moves) EXPECT_LE(*first - faceDrop - lowestInk, 2 * kPixel);
+    else EXPECT_DOUBLE_EQ(*first - faceDrop, placedAt);
     EXPECT_GE(*second - *first, Sz(1201)) << "the second verse keeps its distance";
   }
 }

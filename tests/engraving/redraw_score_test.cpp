@@ -108,7 +108,11 @@ TEST_F(RedrawScoreTest, LyricsPrintPerCharacterFromFirstNoteColumn) {
   LineTexts(1) = "中a";
   RedrawScore(0, 0, 0, 0);
   double w = 15 * GlyphWidthPixels(win, 1);
-  double y0 = Y(StaffBottomRow, 0) + Sz(1201) * 0 + Sz(1194);
+  // The window's face, a point smaller than the page's 10-point lyric font,
+  // stands lower in its cell by half the difference of the two cells (1.45
+  // ems each), centred where the page's characters stand.
+  const double drop = (10 - 9) * 20 * 1.45 / 2;
+  double y0 = Y(StaffBottomRow, 0) + Sz(1201) * 0 + Sz(1194) + drop;
   auto a = win.Prints("a");
   auto b = win.Prints("b");
   ASSERT_EQ(b.size(), 1u);
@@ -136,7 +140,7 @@ TEST_F(RedrawScoreTest, LyricVersesHangFromBottomLineAndStopAtTen) {
   for (int v = 0; v < 10; ++v) {
     auto p = win.Prints(std::string(1, char('a' + v)));
     ASSERT_EQ(p.size(), 1u) << v;
-    EXPECT_DOUBLE_EQ(p[0].y1, Y(StaffBottomRow, last) + 60 + 300 * v);
+    EXPECT_DOUBLE_EQ(p[0].y1, Y(StaffBottomRow, last) + 60 + 300 * v + (10 - 9) * 20 * 1.45 / 2);
   }
   EXPECT_TRUE(win.Prints("k").empty());
   EXPECT_TRUE(win.Prints("l").empty());
