@@ -177,3 +177,28 @@ int AccidentalGlyph(int sign) {
   }
 }
 
+
+namespace {
+
+constexpr int kBlackHeadGlyph = 141, kWholeHeadGlyph = 142;
+
+// The ink width of a head glyph at the note size, in twips.
+double HeadInkTwips(int glyph) {
+  return LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
+}
+
+}  // namespace
+
+double LedgerHalfLength(int32_t column, int32_t row, int32_t line) {
+  const double half = FixedColumnWidth / 2.0;
+  const double reach = 0.4 * RowSpacing;
+  const ScoreCell& cell = Cells.Read(column, row, line);
+  const bool whole = cell.符号类别 == 5 && cell.音符头 == 1 && cell.增减时线 == 3;
+  return std::max(half, HeadInkTwips(whole ? kWholeHeadGlyph : kBlackHeadGlyph) / 2 + reach);
+}
+
+LedgerRows LedgerRowsOf(int32_t row) {
+  if (row >= -2 && row <= 17) return {2 * std::abs(static_cast<int>(std::floor(-(row + 1) / 2.0))) - 1, 17};
+  if (row >= 29 && row <= kBottomPitchRow) return {29, 2 * static_cast<int>(std::floor((row + 1) / 2.0))};
+  return {};
+}

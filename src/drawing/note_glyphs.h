@@ -43,4 +43,15 @@ void FlagGlyph(int32_t column, int32_t row, int32_t line, int32_t value);
 // The glyph of an accidental (1 sharp, 2 double sharp, 3 natural, -1 flat,
 // -2 double flat), or 0 for none.
 int AccidentalGlyph(int sign);
+// Half the length (twips) of the ledger lines of the note in a cell: half a
+// column, and at least a fifth of a staff space past the head's own edges
+// on both sides (the black head fills most of a column, the whole note is
+// wider). Each is centred on its chord's x.
+double LedgerHalfLength(int32_t column, int32_t row, int32_t line);
+// The rows of the ledger lines a note on `row` stands on or beyond, from
+// the staff out (first..last, every other row); first > last for none.
+struct LedgerRows {
+  int first = 0, last = -1;
+};
+LedgerRows LedgerRowsOf(int32_t row);
 

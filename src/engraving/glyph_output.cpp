@@ -17,6 +17,7 @@
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
+#include "drawing/note_glyphs.h"
 
 int32_t CurrentNoteX = 0;
 
@@ -49,28 +50,6 @@ void DrawNoteGlyph(double x, double y, double size) {
   DrawGlyph(s, x - w / 2, y - s.TextHeight(ch) / 2, g);
 }
 
-namespace {
-
-constexpr int kBlackHeadGlyph = 141, kWholeHeadGlyph = 142;
-
-// The ink width of a head glyph at the note size, in twips.
-double HeadInkTwips(int glyph) {
-  return LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
-}
-
-// Half the length of the ledger lines of the note in a cell: half a column,
-// and at least a fifth of a staff space past the head's own edges on both
-// sides (the black head fills most of a column, the whole note is wider).
-double LedgerHalfLength(int32_t column, int32_t row, int32_t line) {
-  const double half = FixedColumnWidth / 2.0;
-  const double reach = 0.4 * RowSpacing;
-  const ScoreCell& cell = Cells.Read(column, row, line);
-  const bool whole = cell.符号类别 == 5 && cell.音符头 == 1 && cell.增减时线 == 3;
-  return std::max(half, HeadInkTwips(whole ? kWholeHeadGlyph : kBlackHeadGlyph) / 2 + reach);
-}
-
-}  // namespace
-
 void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t, double) {
   if (column < FirstNoteColumn || column > ColumnsPerRow) return;
   const int32_t x = vb::CLng(XFromColumn(column, position) + ChordShiftX(column, line, position));
@@ -88,14 +67,8 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
   }
   const double yN = YFromRowLine(displayRow, displayPosition);
 
-  int first = 0, last = -1;
-  if (displayRow >= -2 && displayRow <= 17) {
-    first = 2 * std::abs(static_cast<int>(std::floor(-(displayRow + 1) / 2.0))) - 1;
-    last = 17;
-  } else if (displayRow >= 29 && displayRow <= kBottomPitchRow) {
-    first = 29;
-    last = 2 * static_cast<int>(std::floor((displayRow + 1) / 2.0));
-  }
+  const LedgerRows ledgers = LedgerRowsOf(displayRow);
+  const int first = ledgers.first, last = ledgers.last;
   if (first > last) return;
   const PassSurface pass = CurrentPassSurface();
   Surface* s = pass.surface;

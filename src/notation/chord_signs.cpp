@@ -133,10 +133,25 @@ std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
     columns[k].push_back(i);
     columnOf[i] = static_cast<int>(k);
   }
+  // The chord's ledger lines (their heights and how far left of the
+  // chord's x they begin): a sign at the height of one stands left of it,
+  // as far from its end as from a head.
+  std::vector<std::pair<double, double>> ledgers;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5 || at.Cell.CrossLineMark != 0) continue;
+    const LedgerRows rows = LedgerRowsOf(at.Row);
+    for (int k = rows.first; k <= rows.last; k += 2)
+      ledgers.emplace_back(YFromRowLine(k, position), -LedgerHalfLength(column, at.Row, line));
+  }
   // Columns from the heads leftwards, each as wide as its widest sign and
   // its signs ending at its right edge.
   std::vector<double> rightOf(columns.size());
+  const double pen = RowSpacing / 4.0;
   for (size_t k = 0; k < columns.size(); ++k) {
+    for (size_t j : columns[k])
+      for (const auto& [y, left] : ledgers)
+        if (y > signs[j].ink.top() - pen && y < signs[j].ink.bottom() + pen)
+          right = std::min(right, left - kHeadGap * RowSpacing);
     rightOf[k] = right;
     double width = 0;
     for (size_t j : columns[k]) width = std::max(width, signs[j].ink.width());

@@ -17,6 +17,7 @@
 #include "drawn_ink.h"
 #include "editor_fixture.h"
 #include "ink_collisions.h"
+#include "dialogs/new_score_wizard.h"
 #include "dialogs/print_score.h"
 #include "engraving/line_room.h"
 #include "engraving/redraw_score.h"
@@ -343,6 +344,33 @@ TEST_F(InkCollisionTest, WindowAndPaperPlaceEveryItemAlike) {
   for (const InkKind k : {InkKind::kHead, InkKind::kSign, InkKind::kDot, InkKind::kMark, InkKind::kLyric,
                           InkKind::kKey, InkKind::kDigit, InkKind::kText})
     EXPECT_GT(compared[k], 0) << InkKindName(k);
+}
+
+// The signs of notes on and beyond ledger lines stand clear of the ledger
+// lines of their chord, which reach past the heads (on the compact staff of
+// the wizard's second style a column's half, further than on the first), on
+// the window and on paper. Rows of the chord's notes, each with the sign.
+TEST_F(InkCollisionTest, SignsStandClearOfTheLedgerLinesOfTheirChord) {
+  const struct {
+    std::vector<int> rows;
+    int sign;
+  } cases[] = {{{13}, 3}, {{15}, 1}, {{11}, -1}, {{31}, 2}, {{33}, -2}, {{29, 31}, 3}, {{12, 13}, 1}, {{32, 34}, -1}};
+  for (const bool compact : {false, true}) {
+    for (const auto& k : cases) {
+      std::string name = std::string(compact ? "style 2, " : "style 1, ") + "sign " + std::to_string(k.sign) +
+                         " on rows";
+      for (const int r : k.rows) name += " " + std::to_string(r);
+      SCOPED_TRACE(name);
+      NewScore();
+      if (compact) 向导::设置风格2();
+      Sz(kHideLineLabels) = 1;
+      for (const int r : k.rows) Note(8, r, 0, k.sign);
+      BuildLineMap();
+      ComputeLineHeights();
+      ExpectNoInkCollisionsOnWindowAndPaper(name);
+    }
+  }
+  向导::设置风格1();
 }
 
 // A mark under a low note with ledger lines moves down, away from the staff,
