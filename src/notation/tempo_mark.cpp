@@ -53,8 +53,8 @@ void DrawTempoMark(int32_t, int32_t) {
   const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
 
   // The mark stands at its place unless the notes of the first line under
-  // it (heads, stems, beams) reach up into it: then it moves up, clear of
-  // them.
+  // it (heads, stems, beams) or its staff reach up into it: then it moves
+  // up, clear of them.
   if (win != nullptr && LineMap.InRange(0)) {
     win->FontSize = 11 * Zoom;
     const int32_t line = LineMap(0);
@@ -65,8 +65,12 @@ void DrawTempoMark(int32_t, int32_t) {
     const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
     const double numberRight = numberX + win->TextWidth(tempo);
     const double numberBottom = numberY + win->TextHeight(tempo);
+    // What stands under the mark: the notes, and the staff's top line (on
+    // the compact staff of the second style the mark's place comes nearer
+    // to it).
+    const double staffTop = YFromRowLine(19, 0);
     auto under = [&](double left, double right) {
-      return NotesTop(ColumnFromX(left, line), ColumnFromX(right, line) + 1, line, 0);
+      return std::min(staffTop, NotesTop(ColumnFromX(left, line), ColumnFromX(right, line) + 1, line, 0));
     };
     const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
                                  numberBottom + kTempoClearance - under(numberX, numberRight));

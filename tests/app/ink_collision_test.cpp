@@ -373,6 +373,26 @@ TEST_F(InkCollisionTest, SignsStandClearOfTheLedgerLinesOfTheirChord) {
   向导::设置风格1();
 }
 
+// The tempo mark over the first line stands clear of the staff's top line in
+// both styles of the wizard (the second's staff is compact), with notes
+// under it low or high, on the window and on paper.
+TEST_F(InkCollisionTest, TheTempoMarkStandsClearOfItsStaffInEitherStyle) {
+  for (const bool compact : {false, true})
+    for (const int row : {0, 27, 17}) {
+      const std::string name = std::string(compact ? "style 2" : "style 1") + (row ? ", notes on row " + std::to_string(row) : "");
+      SCOPED_TRACE(name);
+      NewScore();
+      if (compact) 向导::设置风格2();
+      Sz(kHideLineLabels) = 1;
+      if (row != 0)
+        for (int c = FirstNoteColumn + 1; c < FirstNoteColumn + 9; c += 2) Note(c, row, 0);
+      BuildLineMap();
+      ComputeLineHeights();
+      ExpectNoInkCollisionsOnWindowAndPaper(name);
+    }
+  向导::设置风格1();
+}
+
 // A mark under a low note with ledger lines moves down, away from the staff,
 // clear of the note, wherever under the staff it was placed: never up into
 // the staff. Rows: the note's, the mark's.
