@@ -18,6 +18,10 @@ FUZZ_TOTAL ?=
 FUZZ_TIMEOUT ?= 2
 # Killed saves of the crash-safety test that make fuzz runs.
 KILL_TRIALS ?= 100
+# Pages made as a user makes them (seeded), audited on the window and on
+# paper, that make fuzz runs beyond the few of make test; and the first seed.
+PAGE_SEEDS ?= 48
+PAGE_SEED_FIRST ?= 1000
 
 .PHONY: deps build run test asan-config test-asan bench fuzz clean
 
@@ -66,13 +70,21 @@ test-asan: asan-config
 # build: with libFuzzer when clang is there, else the mutation loop; as many
 # targets at once (JOBS), each for its own share. Then the crash-safety test
 # with KILL_TRIALS killed saves of each kind, its tests shared out among JOBS
-# processes side by side (each has a home folder of its own).
+# processes side by side (each has a home folder of its own). Then
+# PAGE_SEEDS generated pages from PAGE_SEED_FIRST on, shared out the same way.
 fuzz: asan-config
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets test_save_kill test_app
 	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) FUZZ_PARALLEL=$(JOBS) fuzz/run $(ASAN_BUILD) $(FUZZ_TIME) $(FUZZ_TOTAL)
 	@pids=(); for shard in $$(seq 0 $$(( $(JOBS) - 1 ))); do \
 	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_KILL_TRIALS=$(KILL_TRIALS) \
 	  GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$shard $(ASAN_BUILD)/test_save_kill --gtest_brief=1 & \
+	  pids+=($$!); \
+	done; status=0; for pid in "$${pids[@]}"; do wait $$pid || status=1; done; exit $$status
+	@each=$$(( ($(PAGE_SEEDS) + $(JOBS) - 1) / $(JOBS) )); pids=(); \
+	for shard in $$(seq 0 $$(( $(JOBS) - 1 ))); do \
+	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_PAGE_SEEDS=$$each \
+	  TONVALE_PAGE_SEED_FIRST=$$(( $(PAGE_SEED_FIRST) + shard * each )) \
+	  $(ASAN_BUILD)/test_app --gtest_brief=1 --gtest_filter=GeneratedPagesTest.* & \
 	  pids+=($$!); \
 	done; status=0; for pid in "$${pids[@]}"; do wait $$pid || status=1; done; exit $$status
 

@@ -1,6 +1,7 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,21 @@ std::deque<std::function<void(QDialog&)>>& Scripts() {
 
 }  // namespace
 
+void TypeKeys(QWidget* box, const QString& text) {
+  for (const QChar ch : text) {
+    // A key of the keyboard for what it has; any other character comes as
+    // the text of a key press, as an input method gives it.
+    if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) {
+      QTest::keyClick(box, ch.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
 std::function<void(QDialog&)> TypeIntoTextWindow(std::vector<std::string> lines) {
   return [lines](QDialog& d) {
     auto* box = d.findChild<QPlainTextEdit*>("Text1");
@@ -25,7 +41,7 @@ std::function<void(QDialog&)> TypeIntoTextWindow(std::vector<std::string> lines)
     box->setFocus();
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) QTest::keyClick(box, Qt::Key_Return);
-      QTest::keyClicks(box, QString::fromStdString(lines[i]));
+      TypeKeys(box, QString::fromStdString(lines[i]));
     }
     QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   };

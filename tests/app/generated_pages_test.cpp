@@ -1,0 +1,807 @@
+// Pages made as a user makes them, from a seed: the editor as main starts it
+// takes a new score through its wizard (a template, the heading filled in),
+// then clicks, keys and dialogs put on it what a user puts on a page: notes
+// and chords with every sign, seconds and clusters, dotted values, marks
+// from the palettes and from the tools (on chords that move for their
+// signs), octave lines above and below, hairpins, voltas, bar lines and
+// repeats, texts, two verses (Chinese and Latin) typed into the lyric boxes,
+// numbered notation clicked and typed, chords played on the MIDI keyboard,
+// a key signature, A4 or 16K paper. Each page is then audited on the window
+// and on every printed page: nothing is drawn over anything it does not
+// belong to, and the window and the paper put every item in the same place.
+// A failure names the seed, what was done, and where a picture of the page
+// and the score were kept.
+//
+// make test runs the seeds of kSeeds; TONVALE_PAGE_SEEDS=n runs n seeds from
+// TONVALE_PAGE_SEED_FIRST (make fuzz runs many), TONVALE_PAGE_SEED=s one;
+// TONVALE_PAGE_STEPS prints what made each page, failed or not.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeySequence>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialog_controls.h"
+#include "drawn_ink.h"
+#include "ink_collisions.h"
+#include "dialogs/print_windows.h"
+#include "editing/entry_cursor.h"
+#include "engraving/redraw_score.h"
+#include "mainwindow/input_modes.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_controls.h"
+#include "editing/tool_state.h"
+#include "midiin/midi_input.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/option_settings.h"
+#include "model/page_coordinates.h"
+#include "model/page_settings.h"
+#include "model/page_table.h"
+#include "model/score_file.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/score_tables.h"
+#include "page_input_fixture.h"
+#include "platform/message_box.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
+#include "platform/user_paths.h"
+#include "scripted_dialogs.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+// The seeds make test runs (a few seconds in all).
+const std::vector<uint32_t> kSeeds = {19, 24, 33, 165};
+
+// A seeded choice that gives the same page from the same seed with every
+// standard library.
+class Dice {
+ public:
+  explicit Dice(uint32_t seed) : g_(seed) {}
+  int Below(int n) { return n <= 1 ? 0 : static_cast<int>(g_() % static_cast<uint32_t>(n)); }
+  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) { return v[static_cast<size_t>(Below(static_cast<int>(v.size())))]; }
+
+ private:
+  std::mt19937 g_;
+};
+
+// Column ranges already taken on one side of a line's staff (above or
+// below): a user puts one thing there at a time.
+class Taken {
+ public:
+  bool Free(int from, int to) const {
+    for (const auto& [a, b] : spans_)
+      if (from <= b && to >= a) return false;
+    return true;
+  }
+  void Take(int from, int to) { spans_.emplace_back(from, to); }
+
+ private:
+  std::vector<std::pair<int, int>> spans_;
+};
+
+// What a line got: the columns of its chords (with their rows) and what
+// stands over and under it.
+struct LineMade {
+  bool numbered = false;
+  std::vector<int> columns;                  // chords or digits, left to right
+  std::map<int, std::pair<int, int>> rows;   // column: top and bottom row of its chord
+  Taken above, below;
+};
+
+const char* const kTitles[] = {"小星星", "茉莉花", "春天在哪里", "歌声与微笑"};
+const char* const kComposers[] = {"王一", "李二", "张三丰", "赵四"};
+const char* const kLyricists[] = {"刘五", "陈六", "周七", "吴八"};
+const char* const kTexts[] = {"mp", "cresc.", "稍慢", "rit.", "a tempo", "f", "渐慢", "dolce", "mf"};
+const std::string kHanzi = "一闪亮晶满天都是小星挂在上放光明好像许多眼睛春风吹绿江南岸";
+const char* const kLatin[] = {"Twin", "kle", "twin", "kle", "lit", "tle", "star", "how", "I", "won", "der",
+                              "what", "you", "are", "up", "a", "bove", "the", "world", "so", "high"};
+
+class GeneratedPagesTest : public PageInputTest {
+ protected:
+  void BeforeStart() override {
+    // The MIDI keyboard is a scripted one, the saved device.
+    MidiInScript = &midiIn_;
+    QFile ini(QString::fromStdString(UserFile("MidiPort.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("0,\"Scripted keyboard\"\r\n");
+  }
+  void TearDown() override {
+    MidiInScript = nullptr;
+    PageInputTest::TearDown();
+  }
+
+  // --- entry, as a user enters --------------------------------------------
+
+  void Step(const std::string& what) { steps_.push_back(what); }
+
+  void PressKey(const std::string& key) {
+    QAction* action = w->ButtonAction(key);
+    ASSERT_NE(action, nullptr) << key;
+    ASSERT_TRUE(action->isEnabled()) << key;
+    action->trigger();
+  }
+  void Menu(const std::string& name) {
+    QAction* action = w->MenuAction(name);
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  }
+  // Whether a click on the cell of the shown line p reaches that cell (a
+  // user sees where the pointer's sprite stands): rows far under a line may
+  // belong to the line below.
+  bool Lands(int column, int row, int p) {
+    const QPoint at = At(column, row, LineMap(p));
+    const double x = at.x() * 15.0, y = at.y() * 15.0;
+    const std::optional<int> shown = LineFromY(static_cast<int>(Sz(kFirstShown)), y);
+    const std::optional<double> r = RowFromY(static_cast<int>(Sz(kFirstShown)), y);
+    return shown && *shown == p && r && std::lround(*r) == row && ColumnFromX(x, LineMap(p)) == column;
+  }
+  // A click on the cell of the shown line p; false (and no click) where it
+  // would reach another cell.
+  bool ClickAt(int column, int row, int p) {
+    if (!Lands(column, row, p)) return false;
+    QTest::mouseClick(w->Page(), Qt::LeftButton, {}, At(column, row, LineMap(p)));
+    return true;
+  }
+  static bool BarAt(int column, int p) { return Cells(column, 45, LineMap(p)).符号类别 != 0; }
+  static double ColumnX(int column, int p) { return XFromColumn(column, LineMap(p)); }
+  // Whether a bar line clicked at the column of the shown line p, which the
+  // bar tool writes into every line of the system, meets nothing there.
+  static bool BarFits(int column, int p) {
+    const int staves = std::max(1, static_cast<int>(Sz(kVoices)));
+    const int first = LineMap(p) / staves * staves;
+    for (int l = first; l < first + staves; ++l)
+      for (int c = column - 1; c <= column + 1; ++c)
+        if (Cells(c, 46, l).符号类别 != 0) return false;
+    return true;
+  }
+
+  // The top and bottom (twips) of what the window shows of the shown line p
+  // between left and right (staff lines included, verses not): the room a
+  // user sees there.
+  static std::pair<double, double> InkOver(int p, double left, double right) {
+    RecordingSurface look(15.0);
+    Surface* const saved = MainSurface;
+    const int32_t savedPage = CurrentPage;
+    const PageRecord savedRecord = PageTable(0);
+    MainSurface = &look;
+    DrawShownPage(false);
+    MainSurface = saved;
+    CurrentPage = savedPage;
+    PageTable(0) = savedRecord;
+    double top = YFromRowLine(19, p), bottom = YFromRowLine(27, p);
+    for (const Drawn& d : WhatWasDrawn(look)) {
+      const InkKind k = d.tag.kind;
+      if (d.tag.shown != p || d.white || d.ink.isEmpty() || k == InkKind::kEditing || k == InkKind::kLyric ||
+          k == InkKind::kLabel || d.ink.right() < left || d.ink.left() > right)
+        continue;
+      top = std::min(top, d.ink.top());
+      bottom = std::max(bottom, d.ink.bottom());
+    }
+    return {top, bottom};
+  }
+  // The row of the shown line p at which an item reaching `half` twips up
+  // and down from its row's place stands clear above (or below) what the
+  // window shows between left and right.
+  static int ClearRow(int p, double left, double right, bool up, double half) {
+    const auto [top, bottom] = InkOver(p, left, right);
+    const double y0 = YFromRowLine(0, p), margin = 45;
+    return up ? static_cast<int>(std::floor((top - half - margin - y0) / RowSpacing))
+              : static_cast<int>(std::ceil((bottom + half + margin - y0) / RowSpacing));
+  }
+  void ClickItem(QWidget& parent, const QString& list, int row) {
+    auto* l = Child<QListWidget>(parent, list);
+    if (!l) return;
+    l->scrollToItem(l->item(row));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+  }
+
+  // A new score through the wizard: a template, the style, the heading.
+  void NewScoreFromWizard(Dice& d) {
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    const int templ = d.Chance(70) ? 0 : d.Pick(std::vector<int>{1, 2, 3});
+    const bool style2 = d.Chance(25);
+    // The bar lines the wizard lays (none, or three, four or six bars a line).
+    const int rule = d.Pick(std::vector<int>{0, 0, 1, 2, 3});
+    const std::string title = kTitles[d.Below(4)], composer = kComposers[d.Below(4)], lyricist = kLyricists[d.Below(4)];
+    QueueDialogScript([=](QDialog& wizard) {
+      ::Click(wizard, QString("Option1(%1)").arg(templ));
+      if (style2) ::Click(wizard, "Option4");
+      for (const auto& [box, text] : {std::pair<const char*, std::string>{"Text4", title}, {"Text1", composer},
+                                      {"Text2", lyricist}}) {
+        auto* edit = Child<QLineEdit>(wizard, box);
+        if (!edit) continue;
+        edit->setFocus();
+        edit->end(false);
+        TypeKeys(edit, QString::fromStdString(text));
+      }
+      // The rule chosen with the keyboard in its list.
+      if (auto* rules = Child<QComboBox>(wizard, "Combo1")) {
+        rules->setFocus();
+        QTest::keyClick(rules, rule == 0 ? Qt::Key_Up : Qt::Key_Down);
+        for (int guard = 0; rules->currentIndex() != rule && guard < 8; ++guard)
+          QTest::keyClick(rules, rules->currentIndex() < rule ? Qt::Key_Down : Qt::Key_Up);
+      }
+      ::Click(wizard, "OKButton");
+    });
+    Menu("opennew");
+    Step("new score: template " + std::to_string(templ) + (style2 ? ", style 2" : "") + ", bar rule " +
+         std::to_string(rule) + ", title " + title +
+         ", music by " + composer + ", words by " + lyricist);
+  }
+
+  void ChoosePaper(Dice& d) {
+    if (!d.Chance(40)) return;
+    Menu("dysz");
+    QDialog* setup = PageSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    ::Click(*setup, "Option1(1)");
+    setup->close();
+    ASSERT_EQ(Sz(kPaper16K), 1);
+    Step("16K paper in the page setup");
+  }
+
+  // A key signature from its tool: the dialog's list, then a click on the
+  // start of the first line (every later line takes it too).
+  void ChooseKey(Dice& d) {
+    if (!d.Chance(35)) return;
+    const int item = d.Between(1, 14);
+    QueueDialogScript([this, item](QDialog& dialog) { ClickItem(dialog, "List1", item); });
+    PressKey("a42");
+    ClickAt(FirstColumn + 1, 23, 0);
+    Step("key signature, item " + std::to_string(item) + " of the key dialog");
+  }
+
+  // Chords played on the MIDI keyboard from the entry cursor (the start of
+  // the first line): black keys bring signs.
+  void PlayChords(Dice& d, LineMade& line) {
+    if (!d.Chance(35)) return;
+    PressKey("a84");
+    if (Sz(kMidiKeyInput) != 1) return;
+    const int chords = d.Between(1, 3);
+    std::string what = "MIDI keyboard:";
+    for (int k = 0; k < chords; ++k) {
+      const int column = CursorColumn;
+      std::vector<int> keys;
+      const int n = d.Between(1, 3);
+      int key = d.Between(60, 76);
+      for (int i = 0; i < n; ++i) {
+        keys.push_back(key);
+        key += d.Between(1, 4);
+      }
+      clock_ += 1000;
+      for (int key : keys) Send({0x90, static_cast<unsigned char>(key), 90});
+      clock_ += 500;
+      for (int key : keys) Send({0x80, static_cast<unsigned char>(key), 0});
+      now = clock_ + 1000;
+      QApplication::processEvents();
+      what += " [";
+      for (int key : keys) what += " " + std::to_string(key);
+      what += " ] at column " + std::to_string(column);
+      Remember(line, column, 0);
+    }
+    PressKey("a84");
+    Step(what);
+  }
+  void Send(std::initializer_list<unsigned char> bytes) {
+    now = clock_;
+    std::vector<unsigned char> b(bytes);
+    MidiInReceived(b.data(), b.size());
+  }
+  // The chord the grid holds at the column of the line, in the line's record.
+  void Remember(LineMade& line, int column, int p) {
+    int top = 99, bottom = -99;
+    for (int row = -3; row <= 44; ++row)
+      if (Cells(column, row, LineMap(p)).符号类别 != 0 && Cells(column, row, LineMap(p)).符号类别 < 50) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+      }
+    if (top > bottom) return;
+    if (std::find(line.columns.begin(), line.columns.end(), column) == line.columns.end()) line.columns.push_back(column);
+    line.rows[column] = {top, bottom};
+  }
+
+  // A chord clicked at the column, with signs, a dot and marks; the columns
+  // the next chord keeps away.
+  int ClickChord(Dice& d, LineMade& line, int p, int column) {
+    static const char* const values[] = {"a-2", "a-3", "a-3", "a-4", "a-4", "a-5"};
+    const char* value = values[d.Below(6)];
+    PressKey(value);
+    const int heads = d.Pick(std::vector<int>{1, 1, 1, 2, 2, 3, 3, 4});
+    std::vector<int> rows;
+    // From the lowest head up, seconds, thirds and wider, at most five
+    // ledger lines over or under the staff.
+    // Right before a bar line a user leaves out what would stand right of
+    // the stem: a second, a dot.
+    const bool barNext = BarAt(column + 1, p);
+    int row = d.Between(13, 35);
+    for (int i = 0; i < heads && row >= 9; ++i) {
+      rows.push_back(row);
+      row -= barNext ? d.Pick(std::vector<int>{2, 2, 3, 4}) : d.Pick(std::vector<int>{1, 1, 2, 2, 2, 3, 4});
+    }
+    std::string what = std::string("chord ") + value + " at column " + std::to_string(column) + ", rows";
+    const int l = LineMap(p);
+    std::vector<int> placed;
+    for (int r : rows) {
+      if (ClickAt(column, r, p) && Cells(column, r, l).符号类别 == 5) placed.push_back(r);
+      what += " " + std::to_string(r);
+    }
+    if (placed.empty()) {
+      Step(what + " (nothing placed)");
+      return 1;
+    }
+    // Signs on some of its heads.
+    static const char* const signs[] = {"a45", "a46", "a71", "a69", "a70"};
+    int signCount = 0;
+    for (int r : placed) {
+      if (!d.Chance(40)) continue;
+      const char* sign = signs[d.Pick(std::vector<int>{0, 0, 1, 1, 2, 3, 4})];
+      PressKey(sign);
+      ClickAt(column, r, p);
+      what += std::string(", ") + sign + " on " + std::to_string(r);
+      ++signCount;
+    }
+    // A dot, clicked right of the lowest head (or on it, where a bar line
+    // stands right of it and no note left of it).
+    bool dotted = false;
+    if (!barNext && d.Chance(20)) {
+      const int r = placed.front();
+      const int at = !BarAt(column + 1, p) ? column + 1 : Cells(column - 1, r, l).符号类别 != 5 ? column : -1;
+      if (at > 0) {
+        PressKey("a15");
+        ClickAt(at, r, p);
+        what += ", dotted";
+        dotted = true;
+      }
+    }
+    Remember(line, column, p);
+    Step(what);
+    bool second = false;
+    for (size_t i = 1; i < placed.size(); ++i) second = second || placed[i - 1] - placed[i] == 1;
+    return 2 + (signCount > 0) + (signCount >= 3) + second + dotted + d.Below(2);
+  }
+
+  // Marks of the tools and the palettes over or under chords, where the
+  // side is free.
+  void Marks(Dice& d, LineMade& line, int p) {
+    static const char* const tools[] = {"a14", "a16", "a17", "a38"};
+    // The palette buttons a user sees when their category is open.
+    static const std::vector<std::pair<const char*, std::pair<int, int>>> palettes = {
+        {"a100", {101, 140}}, {"a99", {161, 180}}, {"a98", {201, 240}}, {"a97", {261, 300}}, {"a96", {301, 320}}};
+    for (int column : line.columns) {
+      if (!d.Chance(30)) continue;
+      const bool up = d.Chance(50);
+      Taken& side = up ? line.above : line.below;
+      if (!side.Free(column - 1, column + 1)) continue;
+      const double x = ColumnX(column, p);
+      const int row = ClearRow(p, x - 150, x + 150, up, 100) + (up ? -d.Below(2) : d.Below(2));
+      std::string what;
+      if (d.Chance(60)) {
+        what = tools[d.Below(4)];
+        PressKey(what);
+      } else {
+        const auto& [category, range] = d.Pick(palettes);
+        if (Sz(kPaletteCategoryOpen + (100 - std::atoi(category + 1))) != 1) PressKey(category);
+        what = "a" + std::to_string(d.Between(range.first, range.second));
+        PressKey(what);
+      }
+      if (!ClickAt(column, row, p)) continue;
+      side.Take(column - 1, column + 1);
+      Step("mark " + what + " at column " + std::to_string(column) + ", row " + std::to_string(row));
+    }
+  }
+
+  // Two-click spans and texts over or under the line's chords.
+  void Spans(Dice& d, LineMade& line, int p) {
+    if (line.columns.size() < 3) return;
+    auto span = [&](int& from, int& to) {
+      const size_t a = static_cast<size_t>(d.Below(static_cast<int>(line.columns.size()) - 1));
+      const size_t b = std::min(line.columns.size() - 1, a + 1 + static_cast<size_t>(d.Below(3)));
+      from = line.columns[a];
+      to = line.columns[b];
+    };
+    int from = 0, to = 0;
+    // An octave line above (its sign and end go to row 16) or below (row 30).
+    for (const bool up : {true, false}) {
+      if (!d.Chance(20)) continue;
+      span(from, to);
+      Taken& side = up ? line.above : line.below;
+      if (!side.Free(from - 1, to + 1) || !Lands(from, up ? 10 : 34, p) || !Lands(to, up ? 10 : 34, p)) continue;
+      PressKey(up ? "a43" : "a44");
+      ClickAt(from, up ? 10 : 34, p);
+      PressKey(up ? "a44" : "a43");
+      ClickAt(to, up ? 10 : 34, p);
+      side.Take(from - 1, to + 1);
+      Step(std::string("octave line ") + (up ? "above" : "below") + " from column " + std::to_string(from) + " to " +
+           std::to_string(to));
+    }
+    if (d.Chance(30)) {
+      span(from, to);
+      const int row = ClearRow(p, ColumnX(from, p) - 100, ColumnX(to, p) + 100, false, 90);
+      if (line.below.Free(from - 1, to + 1) && Lands(from, row, p) && Lands(to, row, p)) {
+        PressKey("a73");
+        ClickAt(from, row, p);
+        ClickAt(to, row, p);
+        line.below.Take(from - 1, to + 1);
+        Step("hairpin from column " + std::to_string(from) + " to " + std::to_string(to) + ", row " +
+             std::to_string(row));
+      }
+    }
+    if (d.Chance(20)) {
+      span(from, to);
+      if (line.above.Free(from - 1, to + 1) && Lands(from, 14, p) && Lands(to, 14, p)) {
+        const int ending = d.Between(1, 2);
+        PressKey("a74");
+        QWidget* jump = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (top->objectName() == "设置跳转") jump = top;
+        ASSERT_NE(jump, nullptr);
+        ::Click(*jump, QString("Command1(%1)").arg(ending));
+        ::Click(*jump, "Command2");
+        ClickAt(from, 14, p);
+        ClickAt(to, 14, p);
+        line.above.Take(from - 1, to + 1);
+        Step("volta " + std::to_string(ending) + ". from column " + std::to_string(from) + " to " +
+             std::to_string(to));
+      }
+    }
+    // A text, over or under the line, where nothing else stands: centred on
+    // its cell, clear of the ink the window shows there.
+    if (d.Chance(35)) {
+      const bool up = d.Chance(50);
+      const int column = d.Pick(line.columns);
+      const std::string text = kTexts[d.Below(9)];
+      RecordingSurface measure(15.0);
+      measure.FontName = "宋体";
+      measure.FontSize = 12;
+      const double half = measure.TextWidth(text) / 2 + 45;
+      const double x = ColumnX(column, p), step = ColumnX(column + 1, p) - x;
+      const int from = column - static_cast<int>(std::ceil(half / step)), to = column + static_cast<int>(std::ceil(half / step));
+      Taken& side = up ? line.above : line.below;
+      if (side.Free(from, to)) {
+        const int row = ClearRow(p, x - half, x + half, up, measure.TextHeight(text) / 2);
+        if (Lands(column, row, p)) {
+          PressKey("a76");
+          // The text window keeps the last text typed: it is selected and
+          // typed over.
+          QueueDialogScript([text](QDialog& window) {
+            auto* box = window.findChild<QPlainTextEdit*>("Text1");
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            TypeKeys(box, QString::fromStdString(text));
+            QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+          });
+          ClickAt(column, row, p);
+          side.Take(from, to);
+          Step("text \"" + text + "\" at column " + std::to_string(column) + ", row " + std::to_string(row));
+        }
+      }
+    }
+  }
+
+  // A line of staff notes: chords clicked from the first free column on,
+  // with bar lines and repeats between them.
+  void StaffLine(Dice& d, LineMade& line, int p, int start) {
+    int column = start;
+    int lastBar = -10;
+    while (column <= ColumnsPerRow - 3) {
+      if (column - lastBar > 6 && !line.columns.empty() && d.Chance(12) && BarFits(column, p)) {
+        static const char* const bars[] = {"a13", "a13", "a13", "a61", "a62", "a78"};
+        const char* bar = bars[d.Below(6)];
+        PressKey(bar);
+        ClickAt(column, 23, p);
+        lastBar = column;
+        Step(std::string("bar ") + bar + " at column " + std::to_string(column));
+        column += 2;
+        continue;
+      }
+      // Two columns after a bar line, as keyboard entry leaves them.
+      if (BarAt(column, p)) {
+        column += 2;
+        continue;
+      }
+      column += ClickChord(d, line, p, column);
+    }
+    Marks(d, line, p);
+    Spans(d, line, p);
+  }
+
+  // A line of numbered notation: digits clicked with octave marks and
+  // duration lines.
+  void NumberedLine(Dice& d, LineMade& line, int p, int start) {
+    static const char* const degrees[] = {"a31", "a32", "a33", "a34", "a35", "a36", "a30", "a37"};
+    int column = start;
+    int lastBar = -10;
+    while (column <= ColumnsPerRow - 3) {
+      if (column - lastBar > 6 && !line.columns.empty() && d.Chance(12) && BarFits(column, p)) {
+        PressKey("a13");
+        ClickAt(column, 23, p);
+        lastBar = column;
+        Step("bar at column " + std::to_string(column));
+        column += 2;
+        continue;
+      }
+      // Two columns after a bar line, as keyboard entry leaves them.
+      if (BarAt(column, p)) {
+        column += 2;
+        continue;
+      }
+      const char* degree = degrees[d.Below(8)];
+      const char* octave = d.Chance(25) ? d.Pick(std::vector<const char*>{"a7", "a9", "a8", "a10"}) : nullptr;
+      const char* lines = d.Chance(30) ? d.Pick(std::vector<const char*>{"a21", "a22", "a82"}) : nullptr;
+      PressKey(degree);
+      if (octave) PressKey(octave);
+      if (lines) PressKey(lines);
+      ClickAt(column, 23, p);
+      if (octave) PressKey(octave);
+      if (lines) PressKey(lines);
+      Remember(line, column, p);
+      Step(std::string("digit ") + degree + (octave ? std::string(" ") + octave : "") +
+           (lines ? std::string(" ") + lines : "") + " at column " + std::to_string(column));
+      // As far on as keyboard entry would go: a dash a half note, one or
+      // two underlines an eighth or a sixteenth.
+      const std::string l = lines ? lines : "";
+      column += l == "a82" ? d.Between(6, 8) : l == "a22" ? d.Between(1, 2) : l == "a21" ? 2 : d.Between(3, 4);
+    }
+    Marks(d, line, p);
+    Spans(d, line, p);
+  }
+
+  // Numbered notation typed in the numbered input mode, from the start of
+  // the first line: degrees with octave and duration keys.
+  void TypeDigits(Dice& d, LineMade& line) {
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return;
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    if (JianpuInputMode != 1) return;
+    static const Qt::Key degrees[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
+                                      Qt::Key_K};
+    static const Qt::Key modifiers[] = {Qt::Key_W, Qt::Key_R, Qt::Key_X, Qt::Key_Z, Qt::Key_V};
+    std::string what = "typed digits:";
+    const int n = d.Between(2, 6);
+    for (int i = 0; i < n; ++i) {
+      const int column = CursorColumn;
+      QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == w
+                            ? QApplication::focusWidget()
+                            : w;
+      if (d.Chance(40)) {
+        const Qt::Key m = modifiers[d.Below(5)];
+        QTest::keyClick(target, m);
+        what += " " + QKeySequence(m).toString().toStdString();
+      }
+      const Qt::Key k = degrees[d.Below(8)];
+      QTest::keyClick(target, k);
+      what += QKeySequence(k).toString().toStdString();
+      Remember(line, column, 0);
+    }
+    QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    Step(what);
+  }
+
+  // The verses of the shown lines, typed into their lyric boxes: a Chinese
+  // one, a character under each chord, and a Latin one under it.
+  void Verses(Dice& d, const std::vector<LineMade>& lines) {
+    std::vector<std::pair<std::string, std::string>> verses(lines.size());
+    bool any = false;
+    for (size_t p = 0; p < lines.size(); ++p) {
+      if (lines[p].columns.empty() || !d.Chance(70)) continue;
+      std::vector<int> columns = lines[p].columns;
+      std::sort(columns.begin(), columns.end());
+      // The first verse: a character (a whole column) under each chord,
+      // full-width spaces between.
+      std::string first;
+      double at = FirstNoteColumn;
+      size_t k = static_cast<size_t>(d.Below(10));
+      for (int c : columns) {
+        if (c < at) continue;
+        while (at + 1 <= c) {
+          first += "\u3000";
+          at += 1;
+        }
+        first += kHanzi.substr((k++ % 30) * 3, 3);
+        at += 1;
+      }
+      // The second: Latin syllables, each letter half a column, from the
+      // chord it belongs to on, where the last one has ended.
+      std::string second;
+      if (d.Chance(50)) {
+        at = FirstNoteColumn;
+        size_t s = static_cast<size_t>(d.Below(10));
+        for (int c : columns) {
+          if (c < at + 0.5 && !second.empty()) continue;
+          while (at + 0.5 <= c) {
+            second += " ";
+            at += 0.5;
+          }
+          const std::string word = kLatin[s++ % 21];
+          second += word;
+          at += 0.5 * static_cast<double>(word.size());
+        }
+      }
+      verses[p] = {first, second};
+      any = true;
+    }
+    if (!any) return;
+    PressKey("a59");
+    for (size_t p = 0; p < lines.size(); ++p) {
+      if (verses[p].first.empty()) continue;
+      QPlainTextEdit* box = w->LyricBox(static_cast<int>(p));
+      box->setFocus();
+      TypeKeys(box, QString::fromStdString(verses[p].first));
+      if (!verses[p].second.empty()) {
+        QTest::keyClick(box, Qt::Key_Return);
+        TypeKeys(box, QString::fromStdString(verses[p].second));
+      }
+      Step("verses of shown line " + std::to_string(p) + ": \"" + verses[p].first + "\" / \"" + verses[p].second +
+           "\"");
+    }
+    PressKey("a59");
+  }
+
+  // The page of a seed.
+  void MakePage(uint32_t seed) {
+    steps_.clear();
+    Dice d(seed);
+    NewScoreFromWizard(d);
+    ChoosePaper(d);
+    ChooseKey(d);
+    const bool plain = d.Chance(12);
+    if (plain) {
+      Menu("CCYF");
+      Step("plain notes (numbered notation without staff lines)");
+    }
+    const int shown = std::min(4, static_cast<int>(ScreenLineCount));
+    std::vector<LineMade> lines(static_cast<size_t>(shown));
+    for (int p = 0; p < shown; ++p) lines[static_cast<size_t>(p)].numbered = plain || d.Chance(15);
+    int start0 = FirstNoteColumn;
+    if (lines[0].numbered) {
+      if (d.Chance(50)) TypeDigits(d, lines[0]);
+    } else {
+      PlayChords(d, lines[0]);
+    }
+    if (!lines[0].columns.empty()) start0 = std::max(start0, *std::max_element(lines[0].columns.begin(), lines[0].columns.end()) + 3);
+    for (int p = 0; p < shown; ++p) {
+      LineMade& line = lines[static_cast<size_t>(p)];
+      const int start = p == 0 ? start0 : FirstNoteColumn + d.Below(2);
+      if (line.numbered) NumberedLine(d, line, p, start);
+      else StaffLine(d, line, p, start);
+    }
+    Verses(d, lines);
+  }
+
+  // --- the audit ----------------------------------------------------------
+
+  // What is wrong with the page made: the collisions on the window, on each
+  // printed page, and the items the window and the paper place apart.
+  std::string Audit() {
+    std::string found;
+    RecordingSurface window(15.0), paper(1440.0 / 600, true, 600), shownPrinted(1440.0 / 600, true, 600);
+    Surface* const savedMain = MainSurface;
+    Surface* const savedOutput = OutputTarget;
+    const int32_t savedPage = CurrentPage;
+    const PageRecord savedRecord = PageTable(0);
+    MainSurface = &window;
+    OutputTarget = &shownPrinted;
+    DrawShownPage(false);
+    DrawShownPage(true);
+    MainSurface = savedMain;
+    OutputTarget = savedOutput;
+    CurrentPage = savedPage;
+    PageTable(0) = savedRecord;
+    auto describe = [&](const std::string& where, const std::vector<InkCollision>& c) {
+      if (!c.empty()) found += where + ": " + std::to_string(c.size()) + " collisions\n" + DescribeInkCollisions(c, 12);
+    };
+    describe("window", FindInkCollisions(window));
+    const std::vector<size_t> starts = PrintEveryPage(paper);
+    for (size_t k = 0; k + 1 < starts.size(); ++k)
+      describe(std::string(Sz(kPaper16K) == 1 ? "16K" : "A4") + " page " + std::to_string(k + 1),
+               FindInkCollisions(paper, starts[k], starts[k + 1] - 1));
+    found += PlacedApart(window, shownPrinted);
+    RedrawWholePage();
+    return found;
+  }
+
+  // Items that the window and the paper place more than a window pixel apart.
+  static std::string PlacedApart(const RecordingSurface& window, const RecordingSurface& paper) {
+    auto placed = [](const RecordingSurface& s) {
+      std::map<std::string, std::vector<QRectF>> at;
+      for (const Drawn& d : WhatWasDrawn(s)) {
+        if (d.white || d.ink.isEmpty() || d.tag.kind == InkKind::kEditing) continue;
+        at[InkItemName(d)].push_back(d.ink);
+      }
+      return at;
+    };
+    const auto onWindow = placed(window), onPaper = placed(paper);
+    std::string text;
+    int n = 0;
+    for (const auto& [name, wins] : onWindow) {
+      auto p = onPaper.find(name);
+      if (p == onPaper.end() || p->second.size() != wins.size()) continue;
+      for (size_t i = 0; i < wins.size(); ++i) {
+        const QPointF a = wins[i].center(), b = p->second[i].center();
+        if (std::abs(a.x() - b.x()) <= 15 && std::abs(a.y() - b.y()) <= 15) continue;
+        if (n++ < 12)
+          text += "  \"" + name + "\" window (" + std::to_string(std::lround(a.x())) + "," +
+                  std::to_string(std::lround(a.y())) + ") paper (" + std::to_string(std::lround(b.x())) + "," +
+                  std::to_string(std::lround(b.y())) + ")\n";
+      }
+    }
+    return n == 0 ? "" : "window and paper: " + std::to_string(n) + " items apart\n" + text;
+  }
+
+  // Keeps the window's picture and the score of a failed page, and says
+  // where.
+  std::string Keep(uint32_t seed) {
+    const QString folder = QDir::temp().filePath("tonvale-pages");
+    QDir().mkpath(folder);
+    const QString base = folder + "/seed-" + QString::number(seed);
+    MainWindowPicture().save(base + ".png");
+    QFile score(base + ".mus");
+    const std::string bytes = ScoreFileBytes();
+    if (score.open(QIODevice::WriteOnly)) score.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return "the window's page: " + (base + ".png").toStdString() + ", the score: " + (base + ".mus").toStdString();
+  }
+
+  void MakeAndAudit(uint32_t seed) {
+    MakePage(seed);
+    if (HasFatalFailure()) return;
+    const std::string found = Audit();
+    // The display option goes back, for the next page.
+    if (Sz(kPlainNotes) == 1) Menu("CCYF");
+    std::string made;
+    for (const std::string& s : steps_) made += "    " + s + "\n";
+    if (std::getenv("TONVALE_PAGE_STEPS")) std::cout << "seed " << seed << " was made by:\n" << made;
+    if (found.empty()) return;
+    ADD_FAILURE() << "seed " << seed << ": " << Keep(seed) << "\n  the page was made by:\n" << made << found;
+  }
+
+  static std::vector<uint32_t> Seeds() {
+    if (const char* one = std::getenv("TONVALE_PAGE_SEED")) return {static_cast<uint32_t>(std::strtoul(one, nullptr, 10))};
+    const char* count = std::getenv("TONVALE_PAGE_SEEDS");
+    if (!count) return kSeeds;
+    const char* first = std::getenv("TONVALE_PAGE_SEED_FIRST");
+    const uint32_t from = first ? static_cast<uint32_t>(std::strtoul(first, nullptr, 10)) : 1000;
+    std::vector<uint32_t> seeds;
+    for (uint32_t k = 0; k < std::strtoul(count, nullptr, 10); ++k) seeds.push_back(from + k);
+    return seeds;
+  }
+
+  ScriptedMidiInput midiIn_;
+  uint32_t clock_ = 10000;
+  std::vector<std::string> steps_;
+};
+
+TEST_F(GeneratedPagesTest, PagesMadeAsAUserMakesThemHoldNoCollision) {
+  for (const uint32_t seed : Seeds()) {
+    MakeAndAudit(seed);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
