@@ -80,7 +80,7 @@ fuzz: asan-config
 	  GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$shard $(ASAN_BUILD)/test_save_kill --gtest_brief=1 & \
 	  pids+=($$!); \
 	done; status=0; for pid in "$${pids[@]}"; do wait $$pid || status=1; done; exit $$status
-	@each=$$(( ($(PAGE_SEEDS) + $(JOBS) - 1) / $(JOBS) )); pids=(); \
+	@[ $(PAGE_SEEDS) -gt 0 ] || exit 0; each=$$(( ($(PAGE_SEEDS) + $(JOBS) - 1) / $(JOBS) )); pids=(); \
 	for shard in $$(seq 0 $$(( $(JOBS) - 1 ))); do \
 	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 TONVALE_PAGE_SEEDS=$$each \
 	  TONVALE_PAGE_SEED_FIRST=$$(( $(PAGE_SEED_FIRST) + shard * each )) \
