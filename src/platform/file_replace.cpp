@@ -585,6 +585,22 @@ void RemoveBackupCopiesOf(const std::string& path) {
 
 namespace {
 
+// The names a folder holds, read through a copy of its descriptor (the
+// folder's own stays with its owner); none when it cannot be listed.
+std::vector<QByteArray> NamesIn(int folderFd) {
+  std::vector<QByteArray> names;
+  const int listed = ::dup(folderFd);
+  if (listed < 0) return names;
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(entries)) names.emplace_back(entry->d_name);
+  ::closedir(entries);
+  return names;
+}
+
 std::vector<Leftover> LeftoversOf(const std::string& path, const char* mark) {
   std::vector<Leftover> found;
   const QByteArray name = Encoded(NameOf(path));
@@ -593,19 +609,10 @@ std::vector<Leftover> LeftoversOf(const std::string& path, const char* mark) {
   const Folder folder(Encoded(folderPath));
   if (folder.fd() < 0) return found;
   const QByteArray start = TempNameStartIn(folder.fd(), name, mark);
-  // The folder's own descriptor stays with the object; the listing reads a
-  // copy of it.
-  const int listed = ::dup(folder.fd());
-  if (listed < 0) return found;
-  DIR* entries = ::fdopendir(listed);
-  if (!entries) {
-    ::close(listed);
-    return found;
-  }
-  while (const dirent* entry = ::readdir(entries)) {
+  for (const QByteArray& entry : NamesIn(folder.fd())) {
     // The name is compared as bytes, not as a pattern: a score's name may
     // hold a pattern's own special characters.
-    const char* n = entry->d_name;
+    const char* n = entry.constData();
     if (std::strncmp(n, start.constData(), static_cast<size_t>(start.size())) != 0) continue;
     if (!IsTempRandomPart(n + start.size())) continue;
     // Only a plain file: a link or a folder of such a name is not ours.
@@ -613,7 +620,6 @@ std::vector<Leftover> LeftoversOf(const std::string& path, const char* mark) {
     if (::fstatat(folder.fd(), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       found.push_back({(folderPath == "/" ? "" : folderPath) + "/" + QFile::decodeName(n).toStdString(), st.st_mtim});
   }
-  ::closedir(entries);
   return found;
 }
 
@@ -629,16 +635,7 @@ std::vector<Leftover> CopiesOf(const std::string& path) {
   const std::string folderPath = FolderOf(path);
   const Folder folder(Encoded(folderPath));
   if (folder.fd() < 0) return found;
-  const int listed = ::dup(folder.fd());
-  if (listed < 0) return found;
-  DIR* entries = ::fdopendir(listed);
-  if (!entries) {
-    ::close(listed);
-    return found;
-  }
-  std::vector<QByteArray> names;
-  while (const dirent* entry = ::readdir(entries)) names.emplace_back(entry->d_name);
-  ::closedir(entries);
+  const std::vector<QByteArray> names = NamesIn(folder.fd());
 
   // A file of several names is written under whichever name it was saved
   // by, and its copies are named after that name: the names of the copies
