@@ -107,20 +107,21 @@ std::string CheckRefused(const std::vector<std::string>& shown) {
   return ScoreChanged();
 }
 
-// An imported score, saved and opened again as the user would, is taken
-// and saves the very bytes it was saved with: an import never makes a score
-// the editor refuses or changes on reading.
-std::string CheckSavedImportReadsBack() {
-  const std::string path = UserFile("fuzz-imported.mus");
-  if (!SaveScoreFile(path)) return "the imported score could not be saved";
+// A score taken (opened or imported), saved and opened again as the user
+// would, is taken and saves the very bytes it was saved with: save, open and
+// save again is a fixed point, so a score never changes by being opened.
+std::string CheckSavedScoreReadsBack() {
+  // Written as the save writes it once every question is answered yes.
+  const std::string path = UserFile("fuzz-saved.mus");
+  if (!AutosaveScoreFile(path)) return "the score taken could not be saved";
   QFile file(QString::fromStdString(path));
   const std::string saved = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   g_dialogs->path = path;
   Sz(793) = 0;
   m12_Click();
   TakeShownTexts();
-  if (CurrentPath != path) return "the saved import was refused when opened";
-  if (SavedBytes() != saved) return "the saved import saves other bytes once opened again";
+  if (CurrentPath != path) return "the saved score was refused when opened";
+  if (SavedBytes() != saved) return "the saved score saves other bytes once opened again";
   return {};
 }
 
@@ -155,13 +156,16 @@ std::string RunOpenCommand(void (*command)(), const char* name, std::string_view
   return finding;
 }
 
-// ".mus" through the open command, as the user picks a file.
-std::string RunScore(std::string_view bytes) { return RunOpenCommand(m12_Click, "fuzz-input.mus", bytes); }
+// ".mus" through the open command, as the user picks a file; a score taken is
+// saved and opened again.
+std::string RunScore(std::string_view bytes) {
+  return RunOpenCommand(m12_Click, "fuzz-input.mus", bytes, CheckSavedScoreReadsBack);
+}
 
 // ".mid" through the import command: the whole import, its dialog left at
 // "缺省"; an imported score is saved and opened again.
 std::string RunMidi(std::string_view bytes) {
-  return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes, CheckSavedImportReadsBack);
+  return RunOpenCommand(调入MIDI_Click, "fuzz-input.mid", bytes, CheckSavedScoreReadsBack);
 }
 
 // ".mid" bytes through the file reader alone, the import's first step: many

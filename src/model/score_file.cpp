@@ -634,7 +634,11 @@ void ParseScore(RecordReader& in, LoadedScore& s) {
         lm.drumParts |= 1u << k;
       }
     }
-    s.marks.push_back(lm);
+    // A save writes only the entries in use: one listed as not in use is
+    // not taken, or the score would open other than its save reads back
+    // (the first entry, which a score always holds, would come back as a
+    // new score's own).
+    if (m.Used == 1) s.marks.push_back(lm);
   }
 
   const double lineCount = vb::RoundHalfEven(in.ReadNumber());

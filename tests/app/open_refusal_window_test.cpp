@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bytes_read.h"
+#include "dialogs/print_windows.h"
 #include "dialogs/song_player_state.h"
 #include "dialogs/song_player_window.h"
 #include "editor_fixture.h"
@@ -281,6 +282,17 @@ TEST_F(OpenRefusalWindowTest, EveryReaderRefusesAHugeFileAFifoAndADeviceUnread) 
        [tooLargePicture](Hostile kind, const std::string& path) {
          return kind == Hostile::Huge ? tooLargePicture + path : std::string();
        }},
+      {"print preview's backdrop", [folder] { return folder + "背景.jpg"; },
+       [](MainWindow& w, const std::string& path) {
+         // The score's picture goes behind the page, or is left out.
+         StrSz(kBackgroundPicture) = path;
+         w.MenuAction("dyyp")->trigger();
+         StrSz(kBackgroundPicture) = "";
+         QWidget* preview = PreviewWindow();
+         ASSERT_NE(preview, nullptr);
+         QTest::mouseClick(preview->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+       },
+       silent},
       {"song player's picture, chosen", [folder] { return folder + "图.jpg"; },
        [folder](MainWindow& w, const std::string& path) {
          StrSz(20) = "/";
