@@ -191,12 +191,19 @@ class SaveKillTest : public ::testing::Test {
 
     std::mt19937 rng(seed);
     int old = 0, complete = 0;
-    for (int trial = 0; trial < Trials(); ++trial) {
+    // Up to twice the measured write: a save in a trial can take longer
+    // than the measured one, and some moments must fall after it ended. On a
+    // busy machine the saves can all take longer (or all be quicker) than
+    // the measured one: while the moments have met only one outcome, a few
+    // more trials draw from a range twice as long (or half as long) as the
+    // one before.
+    int64_t longest = span.count() * 2;
+    const int extra = Trials() >= 20 ? 10 : 0;
+    for (int trial = 0; trial < Trials() || (trial < Trials() + extra && (old == 0 || complete == 0)); ++trial) {
+      if (trial >= Trials()) longest = complete == 0 ? longest * 2 : longest / 2;
       WriteBytes(path, oldBytes);
       const pid_t child = StartChild(what, path);
-      // Up to twice the measured write: a save in a trial can take longer
-      // than the measured one, and some moments must fall after it ended.
-      const auto wait = std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng);
+      const auto wait = std::uniform_int_distribution<int64_t>(0, longest)(rng);
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
       kill(child, SIGKILL);
       Finish(child);
@@ -211,7 +218,7 @@ class SaveKillTest : public ::testing::Test {
     if (what == Write::Score) OpenInWindow(path);
     EXPECT_EQ(Leftovers(folder, name), std::vector<std::string>{});
     // The moments fell both before and after the file was replaced.
-    std::printf("%d killed saves (a whole one took %lld ms): %d left the old file, %d the new one\n", Trials(),
+    std::printf("%d killed saves (a whole one took %lld ms): %d left the old file, %d the new one\n", old + complete,
                 static_cast<long long>(span.count() / 1000), old, complete);
     if (Trials() >= 20) {
       EXPECT_GT(old, 0);
