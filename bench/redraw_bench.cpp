@@ -3,7 +3,8 @@
 // lines, repeat signs, clefs and key signatures alone, and the page full of
 // music (beamed eighths through ledger lines, lyrics), the latter as the
 // first page of a score of 16 lines and of one of 1982 lines, and redrawn
-// after an edit that gives its pixels something new. Where valgrind is
+// after an edit that gives its pixels something new, and a scroll step onto
+// lines not shown before. Where valgrind is
 // installed each prints the instructions of one call as callgrind counts
 // them ("instructions").
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "four_voice_page.h"
 #include "instruction_counts.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "model/score_tables.h"
 
 namespace {
@@ -134,6 +136,56 @@ void BM_MusicPageThreeColumnRedrawAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEdit)->Unit(benchmark::kMicrosecond);
 
+// The top note of column EditedColumn() of the page's third line, a note in
+// the middle of a beamed group, moved a row up on odd calls and back down on
+// even ones, as the keyboard and MIDI entries move a note before they redraw
+// its columns: its group's beam takes another slope.
+void MoveNote(int call) {
+  const int line = 2, column = EditedColumn();
+  int row = kTopPitchRow;
+  while (row < kBarRow && Cells.Read(column, row, line).符号类别 != 5) ++row;
+  const ScoreCell moved = Cells.Read(column, row, line);
+  Cells(column, row, line).符号类别 = 0;
+  Cells(column, call % 2 != 0 ? row - 1 : row + 1, line) = moved;
+}
+
+// The three columns around the moved note, redrawn after the move.
+void BM_MusicPageThreeColumnRedrawAfterMovedNote(benchmark::State& state) {
+  SetUpMusicPage(15);
+  static int calls = 0;
+  for (auto _ : state) {
+    MoveNote(++calls);
+    RedrawScore(0, 0, 0, EditedColumn());
+  }
+  Count(state, "BM_MusicPageThreeColumnRedrawAfterMovedNote", [] {
+    MoveNote(++calls);
+    RedrawScore(0, 0, 0, EditedColumn());
+  });
+}
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNote)->Unit(benchmark::kMicrosecond);
+
+// The music page with a small note of the fourth voice in the second bar of
+// every line (a cue above the staff): one call is one redraw of three
+// columns at each of kBandColumns in turn, as on the page without them.
+void BM_MusicPageWithSmallNotesThreeColumnRedraw(benchmark::State& state) {
+  StartFourVoicePage(96, 3, 15);
+  FillWithBeamedEighths();
+  for (int line = 0; line <= 15; ++line) {
+    ScoreCell& cue = Cells(FirstNoteColumn + 11, 10, line);
+    cue.符号类别 = 5;
+    cue.音符头 = 1;
+    cue.增减时线 = 48;
+    cue.共旋律号 = 3;
+    Cells(FirstNoteColumn + 11, kCountRow, line).符号类别 += 1;
+  }
+  FinishFourVoicePage();
+  WholeRedraw();
+  size_t i = 0;
+  for (auto _ : state) RedrawScore(0, 0, 0, kBandColumns[i++ % std::size(kBandColumns)]);
+  Count(state, "BM_MusicPageWithSmallNotesThreeColumnRedraw", BandRedraws, static_cast<int>(std::size(kBandColumns)));
+}
+BENCHMARK(BM_MusicPageWithSmallNotesThreeColumnRedraw)->Unit(benchmark::kMicrosecond);
+
 // One call is one redraw of three columns, each at one of kBandColumns in
 // turn.
 void BM_MusicPageThreeColumnRedraw(benchmark::State& state) {
@@ -144,6 +196,33 @@ void BM_MusicPageThreeColumnRedraw(benchmark::State& state) {
         static_cast<int>(std::size(kBandColumns)));
 }
 BENCHMARK(BM_MusicPageThreeColumnRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMicrosecond);
+
+// A scroll step down by one system onto lines never shown before, as the
+// scroll bar makes it: the first shown line moves on and the page is drawn
+// whole. The music page is the first page of a score of 16 lines and of one
+// of 1982 lines (the argument is its last line): the step shows the same
+// lines of both and costs what they hold, whatever the score's length. One
+// step is counted, before any other: the lines below the page are shown for
+// the first time once.
+void ScrollStep() {
+  Sz(kFirstShown) += 4;
+  WholeRedraw();
+}
+
+void BM_ScrollStepOntoFreshLines(benchmark::State& state) {
+  const int lastLine = static_cast<int>(state.range(0));
+  SetUpMusicPage(lastLine);
+  const double instructions =
+      InstructionsPerCall("BM_ScrollStepOntoFreshLines/" + std::to_string(lastLine), ScrollStep, 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpMusicPage(lastLine);
+    state.ResumeTiming();
+    ScrollStep();
+  }
+  if (instructions > 0) state.counters["instructions"] = instructions;
+}
+BENCHMARK(BM_ScrollStepOntoFreshLines)->Arg(15)->Arg(1981)->Unit(benchmark::kMillisecond);
 
 // The same page, first of the 1982-line score against first of the 16-line
 // score: the ratio of the costs of one redraw, whole and of three columns,

@@ -6,7 +6,10 @@ lyrics) as the first page of a score of 16 lines and of one of 1982 lines,
 and fails when a whole-page redraw or a three-column redraw costs more than
 its budget, or when the long score's redraw costs more than the short one's
 by more than the allowed share: a redraw costs what the page shows, not what
-the score holds. Exits 77 (skipped) where valgrind is not installed.
+the score holds. So does a scroll step onto lines not shown before: the
+step on the long score may cost no more than the allowed share over the
+same step on the short one. Exits 77 (skipped) where valgrind is not
+installed.
 """
 import argparse
 import json
@@ -26,7 +29,7 @@ def main():
         print("valgrind is not installed: no instructions to count")
         return 77
     run = subprocess.run(
-        [a.bench, "--benchmark_filter=^BM_MusicPage(WholeRedraw|ThreeColumnRedraw)/(15|1981)$",
+        [a.bench, "--benchmark_filter=^(BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -44,6 +47,16 @@ def main():
         print(f"{kind}: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M (1982 lines); "
               f"budget {budget / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
         if max(short, long_) > budget or long_ / short > a.flat:
+            failed = True
+    short = counts.get("BM_ScrollStepOntoFreshLines/15", 0)
+    long_ = counts.get("BM_ScrollStepOntoFreshLines/1981", 0)
+    if short <= 0 or long_ <= 0:
+        print(f"ScrollStepOntoFreshLines: no count ({counts})")
+        failed = True
+    else:
+        print(f"ScrollStepOntoFreshLines: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M (1982 lines); "
+              f"long/short {long_ / short:.3f} (at most {a.flat})")
+        if long_ / short > a.flat:
             failed = True
     return 1 if failed else 0
 

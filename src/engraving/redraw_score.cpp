@@ -864,6 +864,12 @@ void DrawShownLine(Surface& win, int32_t shown) {
 
 void GiveLineItsStarts(int32_t line) {
   if (!LineInGrid(line)) return;
+  // The starts change no bar number: the system start stands before the
+  // first column the numbering counts, and the line start's count makes its
+  // column counted only where the column held nothing, so no bar line. A
+  // line shown for the first time leaves the bar numbers standing (a scroll
+  // step costs what the lines it shows hold, whatever the score's length).
+  const uint64_t before = Cells.BarRowsRevision();
   if (Cells.Read(FirstColumn, kLineStartRow, line).符号类别 == 0) {
     ScoreCell& start = Cells(FirstColumn, kLineStartRow, line);
     start.符号类别 = 19;
@@ -878,6 +884,7 @@ void GiveLineItsStarts(int32_t line) {
     if (sys == 0) Cells(FirstColumn - 1, kCountRow, line).符号类别 += 1;
     Cells(FirstColumn - 1, kBarRow, line).符号类别 = 252;
   }
+  BarNumbersStandAfter(before);
 }
 
 void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {

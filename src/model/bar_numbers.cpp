@@ -82,3 +82,7 @@ void KeepBarNumbersCurrent() {
   g_numbered = Inputs();
   g_numbered.count = Sz(kRunningBarNumber);
 }
+
+void BarNumbersStandAfter(uint64_t before) {
+  if (g_numbered.known && g_numbered.grid == before) g_numbered.grid = Cells.BarRowsRevision();
+}

@@ -3,6 +3,8 @@
 // Score data that the page pass, the compilers and the editing commands read.
 #pragma once
 
+#include <cstdint>
+
 // Index in Sz of the numbering pass's running count.
 inline constexpr int kRunningBarNumber = 1137;  // the running bar number of the numbering pass
 
@@ -20,3 +22,9 @@ void NumberBars();
 // the count it ended with. A score of 1982 lines then costs a page no more than
 // one of 16.
 void KeepBarNumbersCurrent();
+
+// For a write of the bar rows that changes no bar number (a line's own
+// starts, written when the page first shows it): numbers that were current
+// before the write (the rows at revision `before`) stay current after it, so
+// that the next page does not number every bar of the score again.
+void BarNumbersStandAfter(uint64_t before);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
+#include "model/bar_numbers.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
@@ -22,6 +24,7 @@
 #include "model/score_tables.h"
 #include "platform/surfaces.h"
 #include "drawing/pass_cell.h"
+#include "mainwindow/window_controls.h"
 
 namespace {
 
@@ -233,6 +236,23 @@ std::vector<std::string> GridPicture() {
     cells.push_back(std::string(buf) + c.文本串.str());
   }
   return cells;
+}
+
+// The bar cells' numbers, line by line.
+std::vector<float> BarNumbers() {
+  std::vector<float> numbers;
+  for (int line = 0; line <= Cells.LineHi(); ++line)
+    for (int c = FirstColumn; c < ColumnsPerRow; ++c)
+      if (Cells.Read(c, kBarRow, line).符号类别 == 4) numbers.push_back(Cells.Read(c, kBarRow, line).Duration);
+  return numbers;
+}
+
+// The lines the page has not shown yet: they have no system start.
+int LinesNotShown() {
+  int n = 0;
+  for (int line = 0; line <= static_cast<int>(Sz(kLastLineIndex)); ++line)
+    n += Cells.Read(FirstColumn - 1, kBarRow, line).符号类别 != 252;
+  return n;
 }
 
 class PartialRedrawTest : public EditorTest {};
@@ -646,6 +666,34 @@ TEST_F(PartialRedrawTest, AColumnRedrawSetsTheStemsOfFarNotesAsTheWholeRedraw) {
   EXPECT_FALSE(afterColumn == before);
   RedrawWholePage();
   EXPECT_TRUE(GridPicture() == afterColumn);
+}
+
+// A step of the scroll bar onto lines the page has not shown before gives
+// them their starts without numbering every bar of the score again at the
+// next page: the step back writes nothing in the bar rows (a numbering
+// writes every bar's number), and the numbers are those a numbering of the
+// whole score gives.
+TEST_F(PartialRedrawTest, AScrollStepOntoLinesNotShownBeforeNumbersNoBarAgain) {
+  MainWindow& w = Start();
+  QApplication::processEvents();
+  MusicPage();
+  RedrawWholePage();
+  const int notShown = LinesNotShown();
+  ASSERT_GT(notShown, 0);
+  w.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QApplication::processEvents();
+  ASSERT_EQ(Controls.ScrollValue, 1);
+  EXPECT_LT(LinesNotShown(), notShown);
+  const uint64_t revision = Cells.BarRowsRevision();
+  w.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QApplication::processEvents();
+  ASSERT_EQ(Controls.ScrollValue, 0);
+  EXPECT_EQ(Cells.BarRowsRevision(), revision);
+  const std::vector<float> numbers = BarNumbers();
+  ASSERT_FALSE(numbers.empty());
+  Sz(kRunningBarNumber) = 0;
+  NumberBars();
+  EXPECT_EQ(BarNumbers(), numbers);
 }
 
 }  // namespace
