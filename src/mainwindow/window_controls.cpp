@@ -151,9 +151,15 @@ void Timer1_Timer() {
   // or a MIDI keyboard is written between two notes as in every other mode,
   // so a crash in the middle of a melody leaves it in the autosave.
   if (JianpuInputMode == 1 || Sz(kKeyboardPlayMode) == 1 || Sz(kMidiKeyInput) == 1) {
-    Form1.Label1.Left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
-    Form1.Label1.Top = vb::CLng(YFromRowLine(14, CursorLine));
-    Form1.Changed();
+    // A marker that stays where it stands changes nothing: the window then
+    // copies and repaints nothing for it at the tick.
+    const int left = vb::CLng(XFromColumn(CursorColumn, ShownLine(CursorLine)));
+    const int top = vb::CLng(YFromRowLine(14, CursorLine));
+    if (Form1.Label1.Left != left || Form1.Label1.Top != top) {
+      Form1.Label1.Left = left;
+      Form1.Label1.Top = top;
+      Form1.Changed();
+    }
     CountTickAndAutosave();
     return;
   }

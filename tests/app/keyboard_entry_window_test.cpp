@@ -126,6 +126,25 @@ TEST_F(KeyboardEntryTest, NumberedModeShowsTheCursorAndEntersDigitsWithTheirModi
   EXPECT_FALSE(w->CursorToolbar()->isVisible());
 }
 
+// While an input mode waits for a key, the timer's ticks find the marker
+// where it stands and leave the window as it is (each tick refreshed the
+// whole window before); a key that moves the cursor moves the marker at the
+// next tick.
+TEST_F(KeyboardEntryTest, TheTimerRefreshesTheWindowOnlyWhenTheMarkerMoves) {
+  NumberedModeOn();
+  Tick();
+  const int revision = Form1.Revision;
+  const QPoint standing = w->Marker()->pos();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(Form1.Revision, revision);
+  Key(Qt::Key_G);
+  Tick();
+  EXPECT_GT(w->Marker()->x(), standing.x());
+  const int moved = Form1.Revision;
+  Tick();
+  EXPECT_EQ(Form1.Revision, moved);
+}
+
 TEST_F(KeyboardEntryTest, TheDurationModifierSetsHowFarTheCursorMoves) {
   struct {
     Qt::Key modifier;  // 0: none
