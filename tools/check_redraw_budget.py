@@ -8,8 +8,9 @@ its budget, or when the long score's redraw costs more than the short one's
 by more than the allowed share: a redraw costs what the page shows, not what
 the score holds. So does a scroll step onto lines not shown before: the
 step on the long score may cost no more than the allowed share over the
-same step on the short one. Exits 77 (skipped) where valgrind is not
-installed.
+same step on the short one. The three-column redraw of a page with small
+notes (voice 3) keeps the band's budget too. Exits 77 (skipped) where
+valgrind is not installed.
 """
 import argparse
 import json
@@ -29,7 +30,7 @@ def main():
         print("valgrind is not installed: no instructions to count")
         return 77
     run = subprocess.run(
-        [a.bench, "--benchmark_filter=^(BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)$",
+        [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw)$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -58,6 +59,10 @@ def main():
               f"long/short {long_ / short:.3f} (at most {a.flat})")
         if long_ / short > a.flat:
             failed = True
+    small = counts.get("BM_MusicPageWithSmallNotesThreeColumnRedraw", 0)
+    print(f"ThreeColumnRedraw with small notes: {small / 1e6:.3f} M; budget {a.band / 1e6:.3f} M")
+    if small <= 0 or small > a.band:
+        failed = True
     return 1 if failed else 0
 
 

@@ -42,7 +42,6 @@ bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
   const int code = cell.符号类别;
   if (code == 20 || code == -2 || code == -3) return true;
   if (code == 5) {
-    if (cell.共旋律号 == 3) return true;
     const int value = cell.增减时线;
     return cell.音符头 == 1 && value != 3 && value != 6 && value < 12;
   }
@@ -61,7 +60,7 @@ bool DrawsWithWhatWasLeft(const ScoreCell& cell, int32_t row, int32_t part) {
 // quick look before the full one.
 inline bool MayDrawWithWhatWasLeft(const ScoreCell& cell) {
   const int code = cell.符号类别;
-  if (code == 5) return cell.共旋律号 == 3 || (cell.音符头 == 1 && cell.增减时线 < 12);
+  if (code == 5) return cell.音符头 == 1 && cell.增减时线 < 12;
   return code == 20 || (code >= -3 && code <= 3 && code != 0);
 }
 

@@ -30,7 +30,7 @@
 // with a text, and the last note of a beam group that reaches near the band.
 // A page with a cell that draws with the glyph or the note place another
 // cell left (code 20, the marks -2 and -3, a head or digit no table names,
-// the small notes of voice 3, the crossed digits of a drum voice) is walked
+// the crossed digits of a drum voice) is walked
 // whole.
 
 // The farthest any of those cells draws from its column's x: dots after a

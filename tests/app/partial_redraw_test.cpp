@@ -166,14 +166,34 @@ void MarksPage() {
   }
 }
 
-// A page with cells that draw with what the cell before them left (small
-// notes of voice 3 and code 20): it is drawn whole even in a band.
+// A page with cells that draw with what the cell before them left (code
+// 20): it is drawn whole even in a band.
 void LeftOverPage() {
   FillPage();
+  for (int line = 0; line <= 3; ++line) Put(13, 23, line, 20);
+}
+
+// Small notes of voice 3 among the page's notes: whole, half, quarter and
+// flagged notes (the slash on the head or on the stem), on ledger lines,
+// a chord of two, and one in a column of the page's notes.
+void SmallNotesPage() {
+  FillPage();
+  const int values[] = {192, 96, 48, 24, 12};
   for (int line = 0; line <= 3; ++line) {
-    Note(7, 24, line);
-    Cells(7, 24, line).共旋律号 = 3;
-    Put(13, 23, line, 20);
+    int k = line;
+    for (int c = FirstNoteColumn + 1; c < ColumnsPerRow; c += 4, ++k) {
+      const int row = 10 + (c * 7 + line * 5) % 30;
+      Note(c, row, line);
+      Cells(c, row, line).共旋律号 = 3;
+      Cells(c, row, line).增减时线 = static_cast<uint8_t>(values[k % 5]);
+      if (k % 3 == 0 && row + 2 <= 40) {
+        Note(c, row + 2, line);
+        Cells(c, row + 2, line).共旋律号 = 3;
+        Cells(c, row + 2, line).增减时线 = Cells(c, row, line).增减时线;
+      }
+    }
+    Note(FirstNoteColumn + 9, 12, line);
+    Cells(FirstNoteColumn + 9, 12, line).共旋律号 = 3;
   }
 }
 
@@ -266,6 +286,7 @@ TEST_F(PartialRedrawTest, EveryColumnRedrawLeavesTheWholeRedrawsPictureAndScore)
       {"beamed music in four voices", MusicPage},
       {"marks of every kind", MarksPage},
       {"cells that draw with what was left", LeftOverPage},
+      {"small notes of voice 3", SmallNotesPage},
       {"wide lyric characters", WideLyricPage},
       {"clefs and key signatures", KeysPage},
   };
