@@ -451,6 +451,60 @@ std::pair<CsvFile, CsvFile> ImportAndExport(MainWindow& w, const std::function<v
   return {in.value_or(CsvFile{}), out.value_or(CsvFile{})};
 }
 
+// A long piece in seven parts that the grid's lines hold when its bars
+// stand as close as their ink allows comes in whole through "调入MIDI" and
+// back whole through "转换MIDI": 1,000 bars of whole notes (laid one
+// sixteenth a column, three bars a line, they took 334 of the grid's 283
+// systems and stopped at the last line with the message of a file too long).
+TEST_F(MidiImportWindowTest, ALongPieceThatFitsTheGridComesInWhole) {
+  MainWindow& w = Start();
+  constexpr int kParts = 7, kBars = 300;
+  auto number = [](std::string& out, uint32_t n) {
+    std::string bytes(1, static_cast<char>(n & 0x7F));
+    for (n >>= 7; n != 0; n >>= 7) bytes.insert(bytes.begin(), static_cast<char>(0x80 | (n & 0x7F)));
+    out += bytes;
+  };
+  auto big = [](std::string& out, uint32_t n, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xFF);
+  };
+  std::string file = "MThd";
+  big(file, 6, 4);
+  big(file, 1, 2);
+  big(file, kParts, 2);
+  big(file, 480, 2);
+  for (int part = 0; part < kParts; ++part) {
+    // 12/4: a note holds each bar.
+    std::string events = part == 0 ? std::string("\x00\xFF\x58\x04\x0C\x02\x18\x08", 8) : std::string();
+    for (int bar = 0; bar < kBars; ++bar) {
+      const char key = static_cast<char>(48 + 5 * part + (bar * 3 + part) % 12);
+      number(events, 0);
+      events += {static_cast<char>(0x90 | part), key, 80};
+      number(events, 12 * 480);
+      events += {static_cast<char>(0x80 | part), key, 0};
+    }
+    events += std::string("\x00\xFF\x2F\x00", 4);
+    file += "MTrk";
+    big(file, static_cast<uint32_t>(events.size()), 4);
+    file += events;
+  }
+  const std::string path = TestFolder() + "/seven_long_parts.mid";
+  std::ofstream(path, std::ios::binary) << file;
+  Boxes().shown.clear();
+  Import(w, path);
+  for (const ShownBox& box : Boxes().shown) EXPECT_EQ(box.prompt.find("太长"), std::string::npos) << box.prompt;
+  EXPECT_EQ(Sz(451), kParts);
+  EXPECT_LT(Sz(62), kMaxLastLine);
+  const std::string target = TestFolder() + "/back_seven_long_parts.mid";
+  Dialogs().answers = {target};
+  QueueDialogScript([](QDialog& d) { Click(d, "Command1"); });
+  w.MenuAction("zhmidi")->trigger();
+  const std::optional<CsvFile> in = ReadWithMidicsv(path);
+  const std::optional<CsvFile> out = ReadWithMidicsv(target);
+  ASSERT_TRUE(in && out) << "midicsv could not read the files";
+  ASSERT_EQ(in->tracks.size(), static_cast<size_t>(kParts));
+  ExpectSameNotes(*in, *out);
+}
+
 // Rests that the file writes, of a note value after notes of a note value
 // ("c2 r4" came back as a dotted half, "c2 r2" as a whole note), come back
 // as the file wrote them, in 4/4 and in a waltz; notes played a little
