@@ -248,9 +248,13 @@ TEST_F(MidiKeyEntryTest, OtherMessagesEnterNothing) {
   Deliver();
   for (int row = -3; row <= 46; ++row) EXPECT_EQ(Cell(Start(), row, 0).符号类别, 0) << row;
   EXPECT_EQ(CursorColumn, Start());
-  // Channel messages are echoed, system messages are not.
+  // Channel messages are echoed, system messages are not. The mode's
+  // metronome (the hidden keyboard's accompaniment, a drum on channel 10)
+  // ticks on its own timer and may fall among them on a slow machine: its
+  // notes are no echo.
   std::vector<uint32_t> echoed;
-  for (const auto& e : midi->messages) echoed.push_back(e.message);
+  for (const auto& e : midi->messages)
+    if ((e.message & 0xFF) != 0x99) echoed.push_back(e.message);
   EXPECT_EQ(echoed, (std::vector<uint32_t>{0x6407B0u, 0x4000E0u, 0x3C80u, 0x90u}));
   // Notes still queued when the mode ends enter nothing.
   Send(11000, {0x90, 60, 90});

@@ -197,10 +197,10 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
   ASSERT_NE(player, nullptr);
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
   const QString title = QString::fromStdString("快乐点歌台 - " + folder);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "a.mid"; }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "a.mid"; }, 60000))
       << player->windowTitle().toStdString();
   EXPECT_TRUE(SongButton(player, 0)->font().underline());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "b.mid"; }, 20000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title + "b.mid"; }, 60000))
       << player->windowTitle().toStdString();
   EXPECT_TRUE(SongButton(player, 1)->font().underline());
   EXPECT_FALSE(SongButton(player, 0)->font().underline());
@@ -330,7 +330,9 @@ TEST_F(PlayerMenusWindowTest, ASongTooLargeOrNoFileIsRefusedUnreadOrSkipped) {
       FifoWatchdog watchdog(bad);
       QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
       const QString title = QString::fromStdString("快乐点歌台 - " + folder + "b.mid");
-      ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title; }, 5000))
+      // The next song loads on the device's own thread, its SoundFont
+      // with it: a loaded machine under the sanitizers takes seconds.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return player->windowTitle() == title; }, 60000))
           << player->windowTitle().toStdString();
     }
     EXPECT_TRUE(SongButton(player, c.message ? 1 : 0)->font().underline());
