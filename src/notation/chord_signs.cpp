@@ -14,6 +14,7 @@
 #include "platform/music_glyphs.h"
 #include "drawing/pass_cell.h"
 #include "drawing/note_glyphs.h"
+#include "notation/bar_lines.h"
 
 namespace {
 
@@ -259,21 +260,34 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   if (signs.empty()) return 0;
   const int32_t before = NeighbourChord(column, line, -1);
-  if (before == 0) return 0;
   const double x = XFromColumn(column, position);
   const double gap = kColumnGap * RowSpacing;
   double need = 0;
-  for (const QRectF& o : InkOfChord(before, line, position))
-    for (const Sign& s : signs)
-      if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
-  if (need <= 0) return 0;
+  if (before != 0)
+    for (const QRectF& o : InkOfChord(before, line, position))
+      for (const Sign& s : signs)
+        if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
+  // Nor over the bar line nearest before it, which runs the staff's height
+  // and on to the staves it joins: whatever the cap below, the signs stay
+  // right of it.
+  double left = 0;
+  for (const Sign& s : signs) left = std::min(left, s.ink.left());
+  double barNeed = 0;
+  for (int32_t c = column - 1; c >= std::max({FirstColumn + 1, before, column - kNeighbourReach}); --c) {
+    if (!Cells.Contains(c, kBarRow, line)) break;
+    const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
+    if (!IsBarKind(kind)) continue;
+    barNeed = BarInkRight(kind, XFromColumn(c, position)) + gap - (x + left);
+    break;
+  }
+  if (need <= 0 && barNeed <= 0) return 0;
   // No farther than keeps the heads clear of the chord after it.
   double most = kMostShift * RowSpacing;
   if (const int32_t after = NeighbourChord(column, line, 1)) {
     const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
     most = std::min(most, std::max(0.0, room));
   }
-  need = std::min(need, most);
+  need = std::max(std::min(need, most), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
   // too, where they stand as on the window.
   need = 15.0 * std::ceil(need / 15.0 - 1e-6);

@@ -1,0 +1,136 @@
+// Engraving on pages entered through the editor's window as a user enters
+// them (clicks with the tools, the palettes, the keyboard), each page drawn
+// on the window and printed on A4 and on 16K paper chosen in the page
+// set-up: what stands near the bar lines keeps clear of them.
+#include <QAction>
+#include <QDialog>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dialog_controls.h"
+#include "dialogs/print_windows.h"
+#include "drawn_ink.h"
+#include "engraving/redraw_score.h"
+#include "ink_collisions.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/page_settings.h"
+#include "model/score_grid.h"
+#include "page_input_fixture.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
+
+namespace {
+
+class EngravingWindowTest : public PageInputTest {
+ protected:
+  void SetUp() override {
+    PageInputTest::SetUp();
+    Sz(kHideLineLabels) = 1;
+  }
+
+  // A page as drawn: on the window, or the first printed page of a print
+  // run on the paper of the page set-up.
+  struct Page {
+    std::string name;
+    std::vector<Drawn> items;
+    std::vector<InkCollision> collisions;
+  };
+
+  void ChoosePaper(bool sixteenK) {
+    QAction* setup = w->MenuAction("dysz");
+    ASSERT_NE(setup, nullptr);
+    setup->trigger();
+    QDialog* d = PageSetupWindow();
+    ASSERT_NE(d, nullptr);
+    // On the button's round mark, as a user clicks it.
+    auto* option = Child<QAbstractButton>(*d, sixteenK ? "Option1(1)" : "Option1(0)");
+    ASSERT_NE(option, nullptr);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+    d->close();
+    ASSERT_EQ(PageMarginX, sixteenK ? -200 : 0);
+  }
+
+  std::vector<Page> Pages() {
+    std::vector<Page> pages;
+    RecordingSurface window(15.0);
+    Surface* const savedMain = MainSurface;
+    MainSurface = &window;
+    RedrawWholePage();
+    MainSurface = savedMain;
+    pages.push_back({"window", WhatWasDrawn(window), FindInkCollisions(window)});
+    for (const bool sixteenK : {false, true}) {
+      ChoosePaper(sixteenK);
+      RecordingSurface paper(1440.0 / 600, true, 600);
+      const std::vector<size_t> starts = PrintEveryPage(paper);
+      std::vector<Drawn> items;
+      for (Drawn& d : WhatWasDrawn(paper))
+        if (d.op >= starts[0] && d.op < starts[1]) items.push_back(std::move(d));
+      pages.push_back({sixteenK ? "16K" : "A4", std::move(items), FindInkCollisions(paper, starts[0], starts[1] - 1)});
+    }
+    ChoosePaper(false);
+    RedrawWholePage();
+    return pages;
+  }
+
+  void Undo(int steps) {
+    for (int k = 0; k < steps; ++k) QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+  }
+};
+
+// The least distance across (twips) from the right edge of the bar lines of
+// the shown line to the accidentals after them, on a page.
+double SignGapAfterBar(const std::vector<Drawn>& items, int shown) {
+  double gap = std::numeric_limits<double>::infinity();
+  for (const Drawn& bar : items) {
+    if (bar.tag.kind != InkKind::kBarLine || bar.tag.shown != shown || bar.ink.isEmpty()) continue;
+    for (const Drawn& d : items)
+      if (d.tag.kind == InkKind::kSign && d.tag.shown == shown && d.ink.center().x() > bar.ink.center().x())
+        gap = std::min(gap, d.ink.left() - bar.ink.right());
+  }
+  return gap;
+}
+
+// A chord whose signs stack in three columns (D sharp, E flat and F natural
+// over the top line, seconds among them) two columns after a bar line, and
+// a single sharp right after one: its signs stand right of the bar line on
+// the window and on both papers, and nothing meets anything.
+TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
+  const int bar = FirstNoteColumn + 8;
+  Press("a13");
+  Click(bar, 23, 0);
+  ASSERT_EQ(Cell(bar, kBarRow, 0).符号类别, 4);
+  Press("a-3");
+  struct Case {
+    std::string what;
+    int after;
+    std::vector<std::pair<int, const char*>> notes;  // row, sign tool
+  };
+  const std::vector<Case> cases = {
+      {"D sharp, E flat, F natural two columns after", 2, {{21, "a45"}, {20, "a46"}, {19, "a71"}}},
+      {"a sharp right after", 1, {{22, "a45"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int c = bar + k.after;
+    for (const auto& [row, tool] : k.notes) Click(c, row, 0);
+    for (const auto& [row, tool] : k.notes) {
+      Press(tool);
+      Click(c - 1, row, 0);
+      Press("a-3");
+      ASSERT_NE(Cell(c, row, 0).升降记号, 0) << row;
+    }
+    for (const Page& p : Pages()) {
+      EXPECT_GE(SignGapAfterBar(p.items, 0), 0) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+    Undo(2 * static_cast<int>(k.notes.size()));
+  }
+}
+
+}  // namespace
