@@ -267,16 +267,32 @@ LastBarLine LastLineOfBar(int32_t kind, double X, double thin, double thick) {
 
 bool IsBarKind(int32_t kind) { return kind == 4 || (kind >= 241 && kind <= 251); }
 
-double BarInkRight(int32_t kind, double x) {
-  const PassSurface pass = CurrentPassSurface();
-  if (pass.surface == nullptr) return x;
-  const Surface& s = *pass.surface;
-  const double thin = PenTwips(s, BarPen(pass, 3)), thick = PenTwips(s, BarPen(pass, 8));
+namespace {
+
+// The right edge of a bar's ink with lines of the widths given.
+double InkRightWith(int32_t kind, double x, double thin, double thick) {
   const LastBarLine last = LastLineOfBar(kind, x, thin, thick);
   double right = std::max(last.centre + last.width / 2, x + (OpensWithThickLine(kind) ? thick : thin) / 2);
   // A start repeat's dots stand after its last line.
   if (kind == 241 || kind == 249) right = last.centre + last.width / 2 + kBarDotGap + 2 * kBarDotRadius;
   return right;
+}
+
+}  // namespace
+
+double BarInkRight(int32_t kind, double x) {
+  const PassSurface pass = CurrentPassSurface();
+  if (pass.surface == nullptr) return x;
+  const Surface& s = *pass.surface;
+  return InkRightWith(kind, x, PenTwips(s, BarPen(pass, 3)), PenTwips(s, BarPen(pass, 8)));
+}
+
+double BarInkReach(int32_t kind, double x) {
+  // The widest lines of any surface: a thin line is a pixel of the window
+  // (15 twips, wider than three units of a printed page), a thick one eight
+  // units of a printed page (wider than the window's two pixels).
+  constexpr double kPrintedUnit = 1440.0 / 300;
+  return InkRightWith(kind, x, std::max(15.0, 3 * kPrintedUnit), std::max(30.0, 8 * kPrintedUnit));
 }
 
 void DrawBarMainLine(const BarContext& b, int32_t kind) {

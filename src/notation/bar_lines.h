@@ -59,5 +59,9 @@ bool IsBarKind(int32_t kind);
 // The right edge (twips) of the ink of a bar of `kind` whose main line
 // stands at x, drawn on the pass surface (a start repeat with its dots).
 double BarInkRight(int32_t kind, double x);
+// The farthest right the ink of that bar reaches on any surface: what is
+// placed after a bar keeps clear of it by this, so that it stands alike on
+// the window and on paper.
+double BarInkReach(int32_t kind, double x);
 void DrawBarSecondLines(const BarContext& b, int32_t kind);
 void DrawSegno(const BarContext& b);

@@ -269,7 +269,8 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
         if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
   // Nor over the bar line nearest before it, which runs the staff's height
   // and on to the staves it joins: whatever the cap below, the signs stay
-  // right of it.
+  // right of it, by its ink's reach on any surface, so that the chord moves
+  // alike on the window and on paper.
   double left = 0;
   for (const Sign& s : signs) left = std::min(left, s.ink.left());
   double barNeed = 0;
@@ -277,7 +278,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     if (!Cells.Contains(c, kBarRow, line)) break;
     const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
     if (!IsBarKind(kind)) continue;
-    barNeed = BarInkRight(kind, XFromColumn(c, position)) + gap - (x + left);
+    barNeed = BarInkReach(kind, XFromColumn(c, position)) + gap - (x + left);
     break;
   }
   if (need <= 0 && barNeed <= 0) return 0;

@@ -77,10 +77,6 @@ class EngravingWindowTest : public PageInputTest {
     RedrawWholePage();
     return pages;
   }
-
-  void Undo(int steps) {
-    for (int k = 0; k < steps; ++k) QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-  }
 };
 
 // The least distance across (twips) from the right edge of the bar lines of
@@ -101,23 +97,23 @@ double SignGapAfterBar(const std::vector<Drawn>& items, int shown) {
 // a single sharp right after one: its signs stand right of the bar line on
 // the window and on both papers, and nothing meets anything.
 TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
-  const int bar = FirstNoteColumn + 8;
-  Press("a13");
-  Click(bar, 23, 0);
-  ASSERT_EQ(Cell(bar, kBarRow, 0).符号类别, 4);
-  Press("a-3");
   struct Case {
     std::string what;
-    int after;
+    int bar, after;
     std::vector<std::pair<int, const char*>> notes;  // row, sign tool
   };
+  // Both on one page, each after its own bar line, printed once.
   const std::vector<Case> cases = {
-      {"D sharp, E flat, F natural two columns after", 2, {{21, "a45"}, {20, "a46"}, {19, "a71"}}},
-      {"a sharp right after", 1, {{22, "a45"}}},
+      {"D sharp, E flat, F natural two columns after", FirstNoteColumn + 8, 2, {{21, "a45"}, {20, "a46"}, {19, "a71"}}},
+      {"a sharp right after", FirstNoteColumn + 13, 1, {{22, "a45"}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    const int c = bar + k.after;
+    Press("a13");
+    Click(k.bar, 23, 0);
+    ASSERT_EQ(Cell(k.bar, kBarRow, 0).符号类别, 4);
+    Press("a-3");
+    const int c = k.bar + k.after;
     for (const auto& [row, tool] : k.notes) Click(c, row, 0);
     for (const auto& [row, tool] : k.notes) {
       Press(tool);
@@ -125,11 +121,10 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
       Press("a-3");
       ASSERT_NE(Cell(c, row, 0).升降记号, 0) << row;
     }
-    for (const Page& p : Pages()) {
-      EXPECT_GE(SignGapAfterBar(p.items, 0), 0) << p.name;
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
-    }
-    Undo(2 * static_cast<int>(k.notes.size()));
+  }
+  for (const Page& p : Pages()) {
+    EXPECT_GE(SignGapAfterBar(p.items, 0), 0) << p.name;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
 

@@ -71,10 +71,9 @@
 
 namespace {
 
-// The seeds make test runs (a few seconds in all). Seed 24 is left out while
-// the cluster it writes two columns after a bar line stands about 20 twips
-// further left on paper than on the window in the sanitizer build.
-const std::vector<uint32_t> kSeeds = {19, 33, 165};
+// The seeds make test runs (a few seconds in all). Seed 24 writes a cluster
+// with signs two columns after a bar line.
+const std::vector<uint32_t> kSeeds = {19, 24, 33, 165};
 
 // A seeded choice that gives the same page from the same seed with every
 // standard library.
