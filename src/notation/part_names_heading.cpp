@@ -95,7 +95,9 @@ double LabelHeight(double size, const std::string& text) {
 // a bracket or brace joins to others, the label ends left of that instead.
 // On a printed page a label that would reach into the paper's edge strip
 // gets smaller, and when that is not enough it is set in more lines (right
-// aligned, around the same middle), so that all of it is printed.
+// aligned, around the same middle), so that all of it is printed; it never
+// stands over the brace or bracket, even where that leaves it room only in
+// the strip.
 void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   if (CurrentPassSurface().surface == nullptr) return;
   const double size = 10 * Zoom;
@@ -107,8 +109,15 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   const double y = YFromRowLine(22, position);
   std::vector<std::string> pieces{text};
   double pieceSize = size;
-  const double room = end - kPaperEdgeStrip;
-  if (CurrentPassSurface().paper && end - w < kPaperEdgeStrip && room > 0) {
+  // On paper the label starts right of the edge strip; where its brace or
+  // bracket stands so near the edge that the strip leaves less room than a
+  // character at its smallest size, it reaches into the strip as far as
+  // that room, never over the brace or bracket.
+  const bool paper = CurrentPassSurface().paper;
+  const double least = kSmallestLabelShare * 20 * size;
+  const double left = paper ? std::max(0.0, std::min(kPaperEdgeStrip, end - least)) : end - w;
+  const double room = end - left;
+  if (paper && end - w < left && room > 0) {
     for (int count = 1; count <= 3; ++count) {
       pieces = SplitLabel(text, count);
       double widest = 0;
@@ -123,8 +132,8 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   if (pieces.size() == 1) top = y;
   for (const std::string& piece : pieces) {
     double x = end - LabelWidth(pieceSize, piece);
-    // On paper nothing starts in the edge strip, where it would be lost.
-    if (CurrentPassSurface().paper) x = std::max(x, kPaperEdgeStrip);
+    // On paper nothing starts left of its room, where it would be lost.
+    if (paper) x = std::max(x, left);
     if (Surface* s = CurrentPassSurface().surface) PrintAt(*s, TextFont, pieceSize, false, piece, x, top);
     top += height;
   }

@@ -1,9 +1,11 @@
 // Engraving on pages entered through the editor's window as a user enters
 // them (clicks with the tools, the palettes, the keyboard), each page drawn
 // on the window and printed on A4 and on 16K paper chosen in the page
-// set-up: what stands near the bar lines keeps clear of them.
+// set-up: what stands near the bar lines and the part labels keeps clear
+// of it.
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,12 @@
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/score_tables.h"
+#include "scripted_dialogs.h"
+#include "scripted_prompter.h"
 #include "page_input_fixture.h"
+#include "platform/message_box.h"
 #include "platform/recording_surface.h"
 #include "platform/surfaces.h"
 
@@ -125,6 +132,55 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
   for (const Page& p : Pages()) {
     EXPECT_GE(SignGapAfterBar(p.items, 0), 0) << p.name;
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Part labels typed into their dialog for a two-staff score of the wizard,
+// its staves joined by a brace or by a bracket, short labels and long ones:
+// on the window and on A4 and 16K paper every label stands left of the
+// brace or bracket, within the paper, and meets nothing.
+TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) {
+  struct Case {
+    int templ;  // the wizard's template: 1 a brace, 2 a bracket
+    const char* labels[2];
+  } const cases[] = {{1, {"旋律", "打击乐"}}, {2, {"旋律", "打击乐"}}, {2, {"Violin I", "小提琴二"}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("template ") + std::to_string(k.templ) + ": " + k.labels[0] + ", " + k.labels[1]);
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    QueueDialogScript([&k](QDialog& wizard) {
+      ::Click(wizard, QString("Option1(%1)").arg(k.templ));
+      ::Click(wizard, "OKButton");
+    });
+    w->MenuAction("opennew")->trigger();
+    ASSERT_EQ(Sz(kVoices), 2);
+    QueueDialogScript([&k](QDialog& d) {
+      for (int part = 0; part < 2; ++part)
+        Type(Child<QLineEdit>(d, QString("Text1(%1)").arg(part)), QString::fromUtf8(k.labels[part]));
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("szysbj")->trigger();
+    ASSERT_EQ(PartNames(1), k.labels[1]);
+    for (const Page& p : Pages()) {
+      double labelsLeft = std::numeric_limits<double>::infinity(), labelsRight = -labelsLeft;
+      double bracketLeft = labelsLeft;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kLabel) {
+          labelsLeft = std::min(labelsLeft, d.ink.left());
+          labelsRight = std::max(labelsRight, d.ink.right());
+        }
+        if (d.tag.kind == InkKind::kBracket) bracketLeft = std::min(bracketLeft, d.ink.left());
+      }
+      ASSERT_TRUE(std::isfinite(labelsRight)) << p.name;
+      ASSERT_TRUE(std::isfinite(bracketLeft)) << p.name;
+      EXPECT_LT(labelsRight, bracketLeft) << p.name;
+      EXPECT_GE(labelsLeft, 0) << p.name;
+      std::vector<InkCollision> labels;
+      for (const InkCollision& c : p.collisions)
+        if (c.a.tag.kind == InkKind::kLabel || c.b.tag.kind == InkKind::kLabel) labels.push_back(c);
+      EXPECT_TRUE(labels.empty()) << p.name << "\n" << DescribeInkCollisions(labels);
+    }
+    for (auto& n : PartNames) n.clear();
   }
 }
 
