@@ -206,15 +206,34 @@ std::string RunSettings(const char* name, std::string_view bytes) {
   return {};
 }
 
-// A sound recording (".pan") as the keyboard window opens it: read, or
-// refused with a message and the open score as it was before.
+std::string FileBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// A recording read, saved and read again saves the very bytes it was saved
+// with: save, read and save again is a fixed point.
+std::string CheckSavedRecordingReadsBack() {
+  const std::string path = UserFile("fuzz-saved.pan");
+  const std::string again = UserFile("fuzz-saved-again.pan");
+  if (!SAVEPIANO(path)) return "the recording read could not be saved";
+  if (!loadpiano(path)) return "the saved recording was refused when read";
+  if (!SAVEPIANO(again)) return "the recording read again could not be saved";
+  TakeShownTexts();
+  if (FileBytes(again) != FileBytes(path)) return "the saved recording saves other bytes once read again";
+  return {};
+}
+
+// A sound recording (".pan") as the keyboard window opens it: read, then
+// saved and read again, or refused with a message and the open score as it
+// was before.
 std::string RunPiano(std::string_view bytes) {
   const std::string path = UserFile("fuzz-input.pan");
   WriteAll(path, bytes);
   const KeptScore before{SavedBytes(), ArcIdCounter};
   const bool read = loadpiano(path);
   const auto shown = TakeShownTexts();
-  if (read) return {};
+  if (read) return CheckSavedRecordingReadsBack();
   if (shown.empty()) return "a refused recording showed no message";
   if (ArcIdCounter != before.arcs || SavedBytes() != before.bytes) return "a refused recording changed the open score";
   return {};
