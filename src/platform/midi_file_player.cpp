@@ -1,6 +1,7 @@
 #include "platform/midi_file_player.h"
 
 #include <fluidsynth.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +143,7 @@ int FluidSongDevice::RenderForOutput(void* data, int len, int nfx, float* fx[], 
 }
 
 void FluidSongDevice::KeepTime() {
+  pthread_setname_np(pthread_self(), "song clock");
   const double rate = SampleRate();
   constexpr int kBlock = 512;
   std::vector<float> left(kBlock), right(kBlock);
@@ -149,9 +151,10 @@ void FluidSongDevice::KeepTime() {
   int64_t rendered = 0;
   std::unique_lock<std::mutex> lock(clockMutex_);
   while (!clockStop_) {
-    if (!songOpen_) {
-      // No song: nothing to keep time for; the clock starts again with one.
-      clockWake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return clockStop_ || songOpen_; });
+    if (!ClockHasWork()) {
+      // Nothing to keep time for: the clock sleeps until a song plays (each
+      // change of the song's state wakes it) and starts again from then.
+      clockWake_.wait(lock, [this] { return clockStop_ || ClockHasWork(); });
       start = std::chrono::steady_clock::now();
       rendered = 0;
       continue;
@@ -168,6 +171,13 @@ void FluidSongDevice::KeepTime() {
     lock.lock();
     clockWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return clockStop_; });
   }
+}
+
+bool FluidSongDevice::ClockHasWork() {
+  std::lock_guard<std::mutex> render(renderMutex_);
+  if (!song_ || !song_->playing || song_->state.load() == Song::State::Failed) return false;
+  // A song that has ended still rings out.
+  return !song_->ended || fluid_synth_get_active_voice_count(synth_) > 0;
 }
 
 double FluidSongDevice::SampleRate() const {
@@ -239,11 +249,10 @@ void FluidSongDevice::Discard(std::unique_ptr<Song> song) {
   loadWake_.notify_all();
 }
 
-void FluidSongDevice::SetSongOpen(bool open) {
-  {
-    std::lock_guard<std::mutex> lock(clockMutex_);
-    songOpen_ = open;
-  }
+void FluidSongDevice::WakeClock() {
+  // Taken and let go, so that a clock between looking at the song and
+  // sleeping does not miss the change: it sleeps with the lock let go.
+  { std::lock_guard<std::mutex> lock(clockMutex_); }
   clockWake_.notify_all();
 }
 
@@ -347,17 +356,21 @@ SongOpen FluidSongDevice::Open(const std::string& path) {
     std::lock_guard<std::mutex> lock(renderMutex_);
     song_ = std::move(song);
   }
-  SetSongOpen(true);
   return SongOpen::Opened;
 }
 
 bool FluidSongDevice::Play() {
-  std::lock_guard<std::mutex> lock(renderMutex_);
-  if (!song_) return false;
-  song_->playing = true;
-  // A song that plays already goes on from where it was stopped; one still
-  // being loaded starts with the first step after its load.
-  return !song_->live || fluid_player_play(song_->player) == FLUID_OK;
+  bool played = false;
+  {
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    if (!song_) return false;
+    song_->playing = true;
+    // A song that plays already goes on from where it was stopped; one still
+    // being loaded starts with the first step after its load.
+    played = !song_->live || fluid_player_play(song_->player) == FLUID_OK;
+  }
+  WakeClock();
+  return played;
 }
 
 void FluidSongDevice::Stop() {
@@ -383,7 +396,6 @@ void FluidSongDevice::Close() {
     song = std::move(song_);
   }
   if (!song) return;
-  SetSongOpen(false);
   if (song->ended)
     ReleaseHeldNotes();
   else

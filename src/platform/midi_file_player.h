@@ -13,8 +13,9 @@
 //
 // Without an audio output nothing would render: such a device renders its
 // synthesizer itself, unheard, at the pace of the system clock, so that its
-// songs end when they would have been heard to end. Rendering and the
-// player's making and unmaking never overlap (one lock).
+// songs end when they would have been heard to end; its clock sleeps while
+// no song plays. Rendering and the player's making and unmaking never
+// overlap (one lock).
 //
 // A song is read whole (no larger than kLargestMidiFileBytes) when it is
 // opened, and read into the player's events on the device's own loading
@@ -128,9 +129,12 @@ class FluidSongDevice : public SongDevice {
   void ReleaseHeldNotes();
   void Release();
   // Renders the synthesizer unheard at the pace of the system clock while a
-  // song is open.
+  // song plays; sleeps otherwise.
   void KeepTime();
-  void SetSongOpen(bool open);
+  // True while a song plays, or an ended one still rings out.
+  bool ClockHasWork();
+  // Wakes the clock to look at the song again.
+  void WakeClock();
   void StopClock();
 
   std::string soundFont_;
@@ -155,7 +159,6 @@ class FluidSongDevice : public SongDevice {
   std::mutex clockMutex_;
   std::condition_variable clockWake_;
   bool clockStop_ = false;
-  bool songOpen_ = false;
   // Held while the synthesizer renders and while a song is handed over,
   // stopped or taken away (the player runs inside the rendering).
   std::mutex renderMutex_;

@@ -185,9 +185,42 @@ QPushButton* SongButton(QWidget* player, int b) {
   return player->findChild<QPushButton*>(QString("mnusounds(%1)").arg(b));
 }
 
+// The song devices' clock threads ("song clock"): how many there are and
+// how often they have woken so far (the kernel's count of their switches).
+struct ClockWakeups {
+  int threads = 0;
+  int64_t wakeups = 0;
+};
+ClockWakeups SongClockWakeups() {
+  ClockWakeups out;
+  const QDir tasks("/proc/self/task");
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(task + "/comm"));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "song clock") continue;
+    ++out.threads;
+    QFile status(tasks.filePath(task + "/status"));
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+        out.wakeups += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+  }
+  return out;
+}
+
+// The clocks' wakeups a second over the next ms milliseconds, the window's
+// events running meanwhile.
+double SongClockWakeupsASecond(int ms) {
+  const ClockWakeups before = SongClockWakeups();
+  QTest::qWait(ms);
+  const ClockWakeups after = SongClockWakeups();
+  EXPECT_GT(after.threads, 0) << "no song clock";
+  return static_cast<double>(after.wakeups - before.wakeups) * 1000.0 / ms;
+}
+
 // With no audio device (the editor's output only records) the player's own
 // synthesizers keep the clock's time: in continuous play a song ends and
-// the next one starts, and the title names the song that plays.
+// the next one starts, and the title names the song that plays. The clock
+// keeps time while a song plays and sleeps once none does.
 TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
   MainWindow& w = Start();
   const std::string folder = TestFolder();
@@ -204,9 +237,15 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
       << player->windowTitle().toStdString();
   EXPECT_TRUE(SongButton(player, 1)->font().underline());
   EXPECT_FALSE(SongButton(player, 0)->font().underline());
+  const double playing = SongClockWakeupsASecond(200);
   // Continuous play off: the song stops, the title names none.
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
   EXPECT_EQ(player->windowTitle().toStdString(), "快乐点歌台");
+  QTest::qWait(50);  // the clock's last step
+  const double idle = SongClockWakeupsASecond(400);
+  std::printf("song clock: %.0f wakeups a second while a song plays, %.1f while none does\n", playing, idle);
+  EXPECT_GT(playing, 20);
+  EXPECT_LE(idle, 5);
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand1"), Qt::LeftButton);
   EXPECT_EQ(SongPlayerWindow(), nullptr);
   EXPECT_TRUE(w.isVisible());
