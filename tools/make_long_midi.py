@@ -13,6 +13,9 @@
 
 Run from the repository's root: python3 tools/make_long_midi.py
 The output is the same on every run (a fixed seed).
+
+  python3 tools/make_long_midi.py join OUT.mid IN.mid IN.mid ...
+      Joins MIDI files end to end into OUT.mid (see join()).
 """
 import os
 import random
@@ -182,7 +185,104 @@ def sequencer():
     return count[0]
 
 
+def read_smf(path):
+    """Answers (division, tracks) of a standard MIDI file, each track a list
+    of (tick, bytes of the event) with running status written out."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"MThd":
+        raise ValueError("%s: no MIDI file" % path)
+    size = struct.unpack(">I", data[4:8])[0]
+    _, ntracks, division = struct.unpack(">HHH", data[8:14])
+    at, tracks = 8 + size, []
+    for _ in range(ntracks):
+        if data[at:at + 4] != b"MTrk":
+            raise ValueError("%s: a track is missing" % path)
+        end = at + 8 + struct.unpack(">I", data[at + 4:at + 8])[0]
+        at += 8
+        events, tick, status = [], 0, None
+
+        def number():
+            nonlocal at
+            n = 0
+            while True:
+                b = data[at]
+                at += 1
+                n = (n << 7) | (b & 0x7F)
+                if b < 0x80:
+                    return n
+
+        while at < end:
+            tick += number()
+            first = data[at]
+            if first >= 0x80:
+                at += 1
+                if first < 0xF0:
+                    status = first
+            else:
+                first = status
+            if first == 0xFF:
+                kind = data[at]
+                at += 1
+                n = number()
+                if kind != 0x2F:
+                    events.append((tick, meta(kind, data[at:at + n])))
+                at += n
+            elif first in (0xF0, 0xF7):
+                at += number()
+            else:
+                n = 1 if first & 0xF0 in (0xC0, 0xD0) else 2
+                events.append((tick, bytes([first]) + data[at:at + n]))
+                at += n
+        tracks.append(events)
+        at = end
+    return division, tracks
+
+
+def join(target, sources, d=480):
+    """Writes the files of sources end to end into one: the first track
+    takes every file's tempo, metre and key; part k of each file (its k-th
+    track holding notes, on channel k) goes on in track k; each file starts
+    at the bar after the one before it ends. Answers the notes written."""
+    conductor, parts, start, notes = [], [], 0, 0
+    for path in sources:
+        division, tracks = read_smf(path)
+        scale = d / division
+        bar, end, played = 4 * d, 0, []
+        for events in tracks:
+            mine = []
+            for tick, e in events:
+                t = start + round(tick * scale)
+                end = max(end, t)
+                if e[0] == 0xFF and e[1] in (0x51, 0x58, 0x59):
+                    conductor.append((t, e))
+                    if e[1] == 0x58:
+                        bar = e[3] * 4 * d // (1 << e[4])
+                elif e[0] < 0xF0:
+                    mine.append((t, e))
+            if any(e[0] & 0xF0 == 0x90 and e[2] > 0 for _, e in mine):
+                played.append(mine)
+        for k, mine in enumerate(played):
+            while len(parts) <= k:
+                parts.append([(0, meta(0x03, b"Part %d" % (len(parts) + 1)))])
+            channel = k if k < 9 else k + 1
+            for t, e in mine:
+                parts[k].append((t, bytes([(e[0] & 0xF0) | channel]) + e[1:]))
+                notes += e[0] & 0xF0 == 0x90 and e[2] > 0
+        start = (end - start + bar - 1) // bar * bar + start
+    # Stable by tick: a release stands before a note struck at the same tick.
+    out = [sorted(conductor, key=lambda e: e[0])]
+    for events in parts:
+        out.append(sorted(events, key=lambda e: (e[0], not (e[1][0] & 0xF0 == 0x80 or
+                                                            (e[1][0] & 0xF0 == 0x90 and e[1][2] == 0)))))
+    write_smf(target, d, out)
+    return notes
+
+
 def main():
+    if len(sys.argv) > 3 and sys.argv[1] == "join":
+        print("%s: %d notes" % (sys.argv[2], join(sys.argv[2], sys.argv[3:])))
+        return 0
     print("sequencer: %d notes" % sequencer())
     return 0
 

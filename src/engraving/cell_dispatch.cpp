@@ -76,6 +76,9 @@ bool LineLeftOffPaper(int32_t line) {
 }  // namespace
 
 void DrawBarLineCell() {
+  // The empty bars after the piece's end stand on no staff.
+  const int32_t end = PieceEndColumn(Pass.Line);
+  if (end > 0 && Pass.Column > end) return;
   uint8_t v = Cells.Read(Pass.Column, Pass.Row, Pass.Line).Velocity;
   SpreadBarCheck(v);
   if (CurrentPassSurface().paper && Sz(kPrintEmptyLines) != 1 && v == 2) return;

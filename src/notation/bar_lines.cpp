@@ -267,6 +267,19 @@ LastBarLine LastLineOfBar(int32_t kind, double X, double thin, double thick) {
 
 bool IsBarKind(int32_t kind) { return kind == 4 || (kind >= 241 && kind <= 251); }
 
+int32_t PieceEndColumn(int32_t line) {
+  for (int32_t c = ColumnsPerRow; c >= FirstNoteColumn; --c) {
+    if (!Cells.Contains(c, kCountRow, line)) return 0;
+    const int32_t count = Cells.Read(c, kCountRow, line).符号类别;
+    if (count == 0) continue;
+    const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
+    if (kind == kFinalBarKind) return c;
+    // A column holding its plain bar line and nothing else.
+    if (kind != 4 || count != 1) return 0;
+  }
+  return 0;
+}
+
 namespace {
 
 // The right edge of a bar's ink with lines of the widths given.

@@ -56,6 +56,13 @@ void DrawBarMainLine(const BarContext& b, int32_t kind);
 
 // True for the kinds of a bar cell (4, 241..251).
 bool IsBarKind(int32_t kind);
+// The final bar line (thin and thick) that ends the piece.
+constexpr int32_t kFinalBarKind = 251;
+// The column of the final bar line that ends the piece in a line: right of
+// it stand at most the plain bar lines of empty bars (those a new score
+// lays before anything is entered), which the piece's end leaves out; 0
+// when no final bar line ends the line so.
+int32_t PieceEndColumn(int32_t line);
 // The right edge (twips) of the ink of a bar of `kind` whose main line
 // stands at x, drawn on the pass surface (a start repeat with its dots).
 double BarInkRight(int32_t kind, double x);

@@ -81,18 +81,18 @@ std::vector<std::pair<double, double>> StaffLinePieces(double x1, double x2, dou
 }
 
 // A bar this many columns or fewer from the line's last column, with nothing
-// right of it, closes the line.
+// right of it, closes the line. The final bar line ends the piece: wherever
+// it stands in its line, with nothing right of it but the empty bars a new
+// score lays, it closes the line.
 constexpr int32_t kClosingBarReach = 4;
-// The final bar line (thin and thick) ends the piece: wherever it stands in
-// its line, with nothing right of it, it closes the line.
-constexpr int32_t kFinalBarKind = 251;
 
 // Where the staff lines of a line end: at the right edge of the bar that
 // closes it, as engravers end a system and a piece, or where no bar closes
 // it, 150 twips short of its last column.
 double StaffLinesEnd(const PassSurface& pass, int32_t line) {
   const double open = XFromColumn(ColumnsPerRow, line) - 150;
-  for (int32_t c = ColumnsPerRow; c >= FirstNoteColumn; --c) {
+  const int32_t end = PieceEndColumn(line);
+  for (int32_t c = end > 0 ? end : ColumnsPerRow; c >= FirstNoteColumn; --c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     if (!Cells.Contains(c, kBarRow, line)) return open;
     const ScoreCell& bar = Cells.Read(c, kBarRow, line);

@@ -10,6 +10,7 @@
 #include "editing/bar_check.h"
 #include "editing/entry_cursor.h"
 #include "mainwindow/control_state.h"
+#include "ink_collisions.h"
 #include "metre_score_fixture.h"
 
 namespace {
@@ -103,6 +104,32 @@ TEST_F(MetreBarsTest, ClickedNotesFillEachBarOfTheMetre) {
       EXPECT_GE(first + k.perBar * k.step, bar);
       first = bar + 2;
     }
+  }
+}
+
+// The final bar line typed in the middle of a line ends the piece there: the
+// empty bars the new score laid after it neither keep its staff open nor
+// stand after it, on the window and on paper, under notes clicked on the
+// staff and under numbered digits typed (the staff ran on to the line's
+// end, its empty bars' bar lines with it).
+TEST_F(MetreBarsTest, TheFinalBarLineTypedMidLineClosesItsStaff) {
+  for (const bool numbered : {false, true}) {
+    SCOPED_TRACE(numbered ? "numbered digits" : "staff notes");
+    NewScoreWithMetre(4, 4);
+    ASSERT_EQ(BarColumns(0), (std::vector<int>{20, 38, 56}));
+    if (numbered) {
+      Activate();
+      KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry
+      for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_5}) KeyToFocus(key);
+      KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);  // numbered entry off
+    } else {
+      ClickButton("a-3");
+      for (int i = 0; i < 4; ++i) Click(FirstNoteColumn + 1 + 4 * i, 23, 0);
+    }
+    ClickButton("a81");  // "终止线"
+    Click(20, 23, 0);
+    ASSERT_EQ(Cells.Read(20, 45, 0).符号类别, 251);
+    ExpectStaffClosedByItsBar(numbered ? "numbered" : "staff", 0, 20);
   }
 }
 

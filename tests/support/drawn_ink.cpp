@@ -159,8 +159,10 @@ std::vector<StaffLineEnd> BottomStaffEnds(const std::vector<Drawn>& all, int sho
     StaffLineEnd e{static_cast<double>(at->first), at->second, 0};
     for (const Drawn& d : all)
       if (d.op >= first && d.op < last && d.tag.kind == InkKind::kBarLine && IsVertical(d) &&
-          d.ink.top() <= e.y + 40 && d.ink.bottom() >= e.y - 40)
-        e.barRight = std::max(e.barRight, d.ink.right());
+          d.ink.top() <= e.y + 40 && d.ink.bottom() >= e.y - 40 && d.ink.right() > e.barRight) {
+        e.barRight = d.ink.right();
+        e.barColumn = d.tag.column;
+      }
     ends.push_back(e);
   }
   return ends;

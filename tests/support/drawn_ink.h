@@ -47,10 +47,11 @@ bool IsVertical(const Drawn& d);
 // The staff lines of the bottom staff drawn (of the display position shown
 // where one is given): for each of its five lines, its height, the right
 // end of its ink, and the right end of the bar-line ink that reaches across
-// it or ends within 40 twips of it (0 where none does). Reads the drawn items whose operations lie in
-// [first, last).
+// it or ends within 40 twips of it (0 where none does) with the column of
+// that bar. Reads the drawn items whose operations lie in [first, last).
 struct StaffLineEnd {
   double y = 0, staffRight = 0, barRight = 0;
+  int barColumn = 0;
 };
 std::vector<StaffLineEnd> BottomStaffEnds(const std::vector<Drawn>& all, int shown = -1, size_t first = 0,
                                           size_t last = static_cast<size_t>(-1));

@@ -334,7 +334,7 @@ std::vector<size_t> PrintEveryPage(RecordingSurface& paper, int pages) {
   return g_printedPageStarts;
 }
 
-void ExpectStaffClosedByItsBar(const std::string& where, int line) {
+void ExpectStaffClosedByItsBar(const std::string& where, int line, int column) {
   RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
   Surface* const savedMain = MainSurface;
   MainSurface = &window;
@@ -356,6 +356,9 @@ void ExpectStaffClosedByItsBar(const std::string& where, int line) {
       EXPECT_NEAR(e.staffRight, e.barRight, side.pixel)
           << where << ", " << side.name << ": the staff line at y " << e.y << " ends at x " << e.staffRight
           << ", its bar line at x " << e.barRight;
+      if (column >= 0)
+        EXPECT_EQ(e.barColumn, column) << where << ", " << side.name << ": the last bar line across the staff line at y "
+                                       << e.y << " stands at column " << e.barColumn;
     }
   }
 }

@@ -86,8 +86,9 @@ std::vector<size_t> PrintEveryPage(RecordingSurface& paper, int pages = -1);
 // window, and prints every page of the score; the staff of the line on the
 // window's page and the bottom staff of the last printed page end where the
 // bar line across them ends: within a pixel on the window, within a
-// millimetre on paper.
-void ExpectStaffClosedByItsBar(const std::string& where, int line);
+// millimetre on paper. With a column, that bar line is the one of the
+// column: no bar line stands right of it.
+void ExpectStaffClosedByItsBar(const std::string& where, int line, int column = -1);
 
 // Prints the score by the print run (PrintMode 1) on a 600 dpi recording
 // printer in place of OutputTarget, every page, and gives the collisions of
