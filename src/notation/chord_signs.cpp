@@ -304,18 +304,37 @@ double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t posit
   return x - 2.0 * RowSpacing;
 }
 
-double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position) {
-  double bottom = -1e18;
+namespace {
+
+// The farthest ink of the accidentals and dots on one side: the top for
+// side -1, the bottom for side +1.
+double SignsAndDotsEdge(int32_t first, int32_t last, int32_t line, int32_t position, int side) {
+  double edge = -side * 1e18;
+  auto farther = [side](double a, double b) { return side < 0 ? std::min(a, b) : std::max(a, b); };
   first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
   last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
-  if (first > last) return bottom;
+  if (first > last) return edge;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
     if (at.Cell.符号类别 != 5 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
     const double y = YFromRowLine(at.Row, position);
-    if (const int glyph = AccidentalGlyph(at.Cell.升降记号))
-      bottom = std::max(bottom, GlyphInk(glyph, SignPoints(), 0, y).bottom());
-    if (const NoteDotPlaces dots = StaffNoteDots(at.Column, at.Row, line); dots.count > 0)
-      bottom = std::max(bottom, GlyphInk(kDotGlyph, 20 * Zoom, 0, y + dots.dy).bottom());
+    if (const int glyph = AccidentalGlyph(at.Cell.升降记号)) {
+      const QRectF ink = GlyphInk(glyph, SignPoints(), 0, y);
+      edge = farther(edge, side < 0 ? ink.top() : ink.bottom());
+    }
+    if (const NoteDotPlaces dots = StaffNoteDots(at.Column, at.Row, line); dots.count > 0) {
+      const QRectF ink = GlyphInk(kDotGlyph, 20 * Zoom, 0, y + dots.dy);
+      edge = farther(edge, side < 0 ? ink.top() : ink.bottom());
+    }
   }
-  return bottom;
+  return edge;
+}
+
+}  // namespace
+
+double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position) {
+  return SignsAndDotsEdge(first, last, line, position, +1);
+}
+
+double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position) {
+  return SignsAndDotsEdge(first, last, line, position, -1);
 }

@@ -35,3 +35,5 @@ double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t posit
 // window draws the signs, which the page's smaller signs stay within; far
 // above the page for none.
 double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position);
+// The highest ink of the same; far below the page for none.
+double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position);

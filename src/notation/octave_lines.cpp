@@ -28,7 +28,8 @@ bool IsOctaveSign(int16_t code) { return code == 127 || code == 129; }
 
 // In row 16 a line runs above the notes (sign 129, end 127), in any other
 // row below them (sign 127, end 129).
-bool RunsAbove(int32_t row) { return row == 16; }
+constexpr int32_t kAboveRow = 16;
+bool RunsAbove(int32_t row) { return row == kAboveRow; }
 
 // Half the height of the octave sign "8", and the length of an end's hook
 // (twips), and the gap a line keeps to the notes under it.
@@ -69,15 +70,34 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   if (!Cells.Contains(column, row, line)) return y;
   int32_t first = column, last = column;
   OctaveLineSpan(column, row, line, first, last);
-  // The sign and the line stand clear of the notes under the whole line, the
-  // end's hook clear of the notes of its column; below the notes, of their
-  // accidentals and dots as well, which may reach lower than their heads.
-  if (RunsAbove(row))
-    return std::min({y, NotesTop(first, last, line, position) - kClear - kSignHalf,
-                     NotesTop(last, last, line, position) - kClear - kHook});
+  // Above the notes the whole line, its sign and its end's hook, stands
+  // clear of everything under it: the notes (heads, stems, beams) of every
+  // column it passes over, their accidentals and dots, which may reach
+  // above their heads, and the accidentals of the next column's chord,
+  // which reach left under the hook. Below the notes the sign and the line
+  // clear the notes under the whole line, the hook those of its column.
+  if (RunsAbove(row)) {
+    const double under =
+        std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
+    return std::min(y, under - kClear - std::max(kSignHalf, kHook));
+  }
   return OctaveLineBelowY(
       y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last, line, position)),
       std::max(NotesBottom(last, last, line, position), SignsAndDotsBottom(last, last, line, position)));
+}
+
+double OctaveLinesAboveTop(int32_t first, int32_t last, int32_t line, int32_t position) {
+  double top = 1e18;
+  const int32_t lo = std::max(FirstColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, kAboveRow, kAboveRow)) {
+    if (!IsOctaveSign(at.Cell.符号类别) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    // A sign with the line it starts, or an end with its hook.
+    int32_t from = at.Column, to = at.Column;
+    if (at.Cell.符号类别 == 129) OctaveLineSpan(at.Column, at.Row, line, from, to);
+    if (to < first || from > last) continue;
+    top = std::min(top, OctaveLineY(at.Column, at.Row, line, position) - kSignHalf);
+  }
+  return top;
 }
 
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {

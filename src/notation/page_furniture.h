@@ -27,6 +27,10 @@ double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom);
 void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
 // True for a row whose octave line runs above the notes.
 bool OctaveLineRunsAbove(int32_t row);
+// The highest ink (twips) of the octave lines above the notes that pass over
+// columns first..last of a line: their signs, lines and ends' hooks; far
+// below the page for none.
+double OctaveLinesAboveTop(int32_t first, int32_t last, int32_t line, int32_t position);
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
 
 // 1 shows the measure numbers.

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
+#include "platform/ink_tag.h"
 #include "model/page_settings.h"
 #include "model/score_settings.h"
 #include "platform/surfaces.h"
@@ -148,7 +150,7 @@ bool AuthorLineShown(const std::string& text, const char* caption) {
 // the page: notes with their stems and beams, palette symbols, octave lines,
 // and any other mark a staff space above its point.
 double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
-  double top = NotesTop(first, last, line, position);
+  double top = std::min(NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position));
   first = std::max(first, Cells.ColumnLo());
   last = std::min(last, Cells.ColumnHi());
   for (int32_t c = first; c <= last; ++c) {
@@ -157,10 +159,16 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
       const int code = at.Cell.符号类别;
       const double x = XFromColumn(c, position), y = YFromRowLine(at.Row, position);
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
-      const QRectF ink = PaletteSymbolInk(code, x, y);
+      QRectF ink = PaletteSymbolInk(code, x, y);
+      // A mark above the staff's middle that meets the notes of its column
+      // is moved up clear of them as the line is drawn (ClearingMove): the
+      // heading keeps clear of it there.
+      if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position))) {
+        const double notes = NotesTop(c, c, line, position) - MarkClearance();
+        if (ink.bottom() > notes) ink.translate(0, notes - ink.bottom());
+      }
       if (!ink.isEmpty()) top = std::min(top, ink.top());
-      else if (code == 127 || code == 129) top = std::min(top, OctaveLineY(c, at.Row, line, position) - 66);
-      else top = std::min(top, y - 2.0 * RowSpacing);
+      else if (code != 127 && code != 129) top = std::min(top, y - 2.0 * RowSpacing);
     }
   }
   return top;
@@ -221,8 +229,14 @@ void DrawScoreHeading() {
   const PassSurface pass = CurrentPassSurface();
   if (pass.surface == nullptr) return;
   Surface& s = *pass.surface;
+  // Named as the heading on paper too, where the page's number was drawn
+  // just before it.
+  const InkTag owner = InkOwner;
+  NameInk(InkKind::kHeading, vb::CLng(Sz(kFirstShown)), 0, 0);
   PrintAt(s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
-  if (!pass.paper && !(Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) return;
-  if (musicShown) PrintAt(s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
-  if (wordsShown) PrintAt(s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
+  if (pass.paper || (Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) {
+    if (musicShown) PrintAt(s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
+    if (wordsShown) PrintAt(s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
+  }
+  InkOwner = owner;
 }

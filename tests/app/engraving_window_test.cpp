@@ -1,8 +1,8 @@
 // Engraving on pages entered through the editor's window as a user enters
 // them (clicks with the tools, the palettes, the keyboard), each page drawn
 // on the window and printed on A4 and on 16K paper chosen in the page
-// set-up: what stands near the bar lines and the part labels keeps clear
-// of it.
+// set-up: what stands near the bar lines, the part labels, the octave lines
+// and the heading keeps clear of it.
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
@@ -181,6 +181,86 @@ TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) 
       EXPECT_TRUE(labels.empty()) << p.name << "\n" << DescribeInkCollisions(labels);
     }
     for (auto& n : PartNames) n.clear();
+  }
+}
+
+// The highest ink of the heads and signs under an octave line above the
+// notes, and the octave line's own lowest ink (its sign, line and hook).
+struct OctaveAbove {
+  double notesTop = std::numeric_limits<double>::infinity();
+  double lineBottom = -std::numeric_limits<double>::infinity();
+};
+OctaveAbove OctaveLineOver(const std::vector<Drawn>& items, int first, int last) {
+  OctaveAbove o;
+  for (const Drawn& d : items) {
+    if (d.tag.shown != 0 || d.ink.isEmpty()) continue;
+    if ((d.tag.kind == InkKind::kSign || d.tag.kind == InkKind::kHead) && d.tag.column >= first &&
+        d.tag.column <= last)
+      o.notesTop = std::min(o.notesTop, d.ink.top());
+    if ((d.tag.kind == InkKind::kMark || d.tag.kind == InkKind::kArc || d.tag.kind == InkKind::kText) &&
+        d.tag.row == 16)
+      o.lineBottom = std::max(o.lineBottom, d.ink.bottom());
+  }
+  return o;
+}
+
+// An octave line drawn above the notes with its two tools, over notes high
+// on the staff with a natural, a sharp and a flat: its sign, dotted line and
+// end's hook stand above the tops of the heads and accidentals of every
+// column it passes over, and the tempo mark over its sign moves up clear of
+// it, on the window and on both papers.
+TEST_F(EngravingWindowTest, AnOctaveLineAboveClearsTheTopsOfAccidentals) {
+  const int first = FirstNoteColumn + 4;
+  const std::pair<int, const char*> notes[] = {{18, "a71"}, {17, "a45"}, {19, "a46"}};
+  for (int i = 0; i < 3; ++i) {
+    const int c = first + 2 * i;
+    Click(c, notes[i].first, 0);
+    Press(notes[i].second);
+    Click(c - 1, notes[i].first, 0);
+    Press("a-3");
+    ASSERT_NE(Cell(c, notes[i].first, 0).升降记号, 0);
+  }
+  // Clicked anywhere above the middle line, its sign and end go to row 16.
+  Press("a43");
+  Click(first - 1, 16, 0);
+  Press("a44");
+  Click(first + 5, 16, 0);
+  ASSERT_EQ(Cell(first - 1, 16, 0).符号类别, 129);
+  ASSERT_EQ(Cell(first + 5, 16, 0).符号类别, 127);
+  for (const Page& p : Pages()) {
+    const OctaveAbove o = OctaveLineOver(p.items, first - 1, first + 5);
+    EXPECT_LT(o.lineBottom, o.notesTop) << p.name;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// A fermata of the palette over a high note of the first line, under the
+// composer and lyricist lines typed into their dialog: the fermata moves up
+// clear of the note, and the two lines move up clear of the fermata, on the
+// window and on both papers.
+TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine) {
+  QueueDialogScript([](QDialog& d) {
+    Type(Child<QLineEdit>(d, "Text1"), QString::fromUtf8("王一"));
+    Type(Child<QLineEdit>(d, "Text2"), QString::fromUtf8("李二"));
+    ::Click(d, "Command1");
+  });
+  w->MenuAction("SZZCZQ")->trigger();
+  ASSERT_EQ(MusicBy, "作曲：王一");
+  const int c = ColumnsPerRow - 7;
+  Click(c, 16, 0);
+  Press("a121");
+  Click(c, 15, 0);
+  ASSERT_EQ(Cell(c, 15, 0).符号类别, 1021);
+  for (const Page& p : Pages()) {
+    QRectF fermata, authors;
+    for (const Drawn& d : p.items) {
+      if (d.tag.kind == InkKind::kMark && d.tag.column == c) fermata |= d.ink;
+      if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
+    }
+    ASSERT_FALSE(fermata.isEmpty()) << p.name;
+    ASSERT_FALSE(authors.isEmpty()) << p.name;
+    EXPECT_LT(authors.bottom(), fermata.top()) << p.name;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
 
