@@ -82,10 +82,17 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
 double ClearingMove(const QRectF& mark, double staffMiddle) {
   const bool up = MarkMovesUp(mark, staffMiddle);
   double dy = 0, edge = 0;
-  // Each step takes the mark past everything its ink then meets; a few steps
-  // clear a stem that a beam or a flag continues.
-  for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
-    dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
+  for (int round = 0; round < 4; ++round) {
+    // Each step takes the mark past everything its ink then meets; a few
+    // steps clear a stem that a beam or a flag continues.
+    for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
+      dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
+    // A mark in the clear stays where it was placed; one moved off its
+    // notes goes on off the staff line it would stand on.
+    const double more = dy == 0 ? 0 : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
+    if (more == 0) break;
+    dy += more;
+  }
   return dy;
 }
 
@@ -102,6 +109,30 @@ void DrawAt(int32_t glyph, int32_t x, int32_t y) {
 }  // namespace
 
 double MarkClearance() { return 0.5 * RowSpacing; }
+
+double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
+  const double space = 2.0 * RowSpacing, clear = Clearance();
+  // On a line, or nearer to it than a pixel of the window: half the
+  // clearance.
+  bool onALine = false;
+  for (int k = -2; k <= 2 && !onALine; ++k) {
+    const double y = staffMiddle + k * space;
+    onALine = ink.top() < y + clear / 2 && ink.bottom() > y - clear / 2;
+  }
+  if (!onALine) return 0;
+  // Going down (up alike, mirrored): the first space on the way that holds
+  // the mark with the clearance to both its lines, else past the outer line.
+  const double side = up ? -1 : 1;
+  const double centre = side * ink.center().y() - side * staffMiddle;  // on the way, from the middle
+  double to = 2 * space + clear + ink.height() / 2;
+  if (ink.height() + 2 * clear <= space)
+    for (const double s : {-1.5 * space, -0.5 * space, 0.5 * space, 1.5 * space})
+      if (s >= centre) {
+        to = s;
+        break;
+      }
+  return side * (to - centre);
+}
 
 bool MarkMovesUp(const QRectF& ink, double staffMiddle) { return ink.center().y() < staffMiddle; }
 

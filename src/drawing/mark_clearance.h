@@ -32,6 +32,12 @@ void NoteInkStroke(double x1, double y1, double x2, double y2, double thickness)
 // of the window, a sixth of a staff space.
 double MarkClearance();
 
+// How far (twips, negative up) a mark moved off its notes, up or down, goes
+// on so that it stands on no staff line of the staff whose middle line is at
+// `staffMiddle`: into the first space on its way that holds it with the
+// clearance to both lines, or past the outer line; 0 for a mark on no line.
+double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
+
 // A mark moves away from its staff: up when its ink stands above the staff's
 // middle line, down when below it, whatever notes lie near it (a mark under
 // a low note with ledger lines goes further down, never up into the staff).

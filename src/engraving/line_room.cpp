@@ -58,15 +58,21 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
         notesBottom = NotesBottom(c - 1, c + 1, line, position);
         notesKnown = true;
       }
+      // A mark moved off its notes goes on off the staff line it would
+      // stand on.
       if (MarkMovesUp(ink, middle)) {
-        const double top = ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17
-                               ? notesTop - MarkClearance() - ink.height()
-                               : ink.top();
+        double top = ink.top();
+        if (ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17) {
+          top = notesTop - MarkClearance() - ink.height();
+          top += OffTheStaffLines(ink.translated(0, top - ink.top()), true, middle);
+        }
         reach.top = std::min(reach.top, top - middle);
       } else {
-        const double bottom = ink.top() - MarkClearance() < notesBottom && notesBottom > -1e17
-                                  ? notesBottom + MarkClearance() + ink.height()
-                                  : ink.bottom();
+        double bottom = ink.bottom();
+        if (ink.top() - MarkClearance() < notesBottom && notesBottom > -1e17) {
+          bottom = notesBottom + MarkClearance() + ink.height();
+          bottom += OffTheStaffLines(ink.translated(0, bottom - ink.bottom()), false, middle);
+        }
         reach.bottom = std::max(reach.bottom, bottom - middle);
       }
     }

@@ -165,7 +165,10 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
       // heading keeps clear of it there.
       if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position))) {
         const double notes = NotesTop(c, c, line, position) - MarkClearance();
-        if (ink.bottom() > notes) ink.translate(0, notes - ink.bottom());
+        if (ink.bottom() > notes) {
+          ink.translate(0, notes - ink.bottom());
+          ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));
+        }
       }
       if (!ink.isEmpty()) top = std::min(top, ink.top());
       else if (code != 127 && code != 129) top = std::min(top, y - 2.0 * RowSpacing);
