@@ -23,9 +23,11 @@ namespace {
 
 void WholeRedraw() { RedrawScore(0, 0, 0, 0); }
 
-// Each page is set up drawn whole once, as the editor shows a page before
-// it redraws any part of it: a partial redraw renews its band of a picture
-// that holds the rest of the page.
+// Each page is set up drawn whole twice, as the editor shows a page (and
+// lays the window out again) before it redraws any part of it: a partial
+// redraw renews its band of a picture that holds the rest of the page, and
+// the texts of the page are kept (a text is kept the second time it is
+// drawn).
 void SetUpBarsPage() {
   StartFourVoicePage(0, 3);
   for (int line = 0; line <= 23; ++line) {
@@ -37,6 +39,7 @@ void SetUpBarsPage() {
   }
   FinishFourVoicePage();
   WholeRedraw();
+  WholeRedraw();
 }
 
 // Music on every line 0..lastLine.
@@ -44,6 +47,7 @@ void SetUpMusicPage(int lastLine) {
   StartFourVoicePage(96, 3, lastLine);
   FillWithBeamedEighths();
   FinishFourVoicePage();
+  WholeRedraw();
   WholeRedraw();
 }
 
@@ -83,12 +87,14 @@ void BM_MusicPageWholeRedraw(benchmark::State& state) {
 BENCHMARK(BM_MusicPageWholeRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMillisecond);
 
 // Redraws after an edit, as the user gets them: each call first gives the
-// syllable in column EditedColumn() of the page's third line a character not
-// drawn before, so that nothing kept from earlier redraws holds there.
+// syllable in column EditedColumn() of the page's third line another
+// character, so that nothing kept from earlier redraws holds there.
 int EditedColumn() { return FirstNoteColumn + 20; }
 
-void EditSyllable(int call) {
-  const int line = 2, column = EditedColumn();
+// Gives the syllable in column EditedColumn() of the line the CJK character
+// `code` (U+4E00 on).
+void EditSyllable(int line, char32_t code) {
+  const int column = EditedColumn();
   // The syllable of the note: the lyric gives each note a column (an
   // ASCII character takes half of one).
   std::string& lyric = LineTexts(line);
@@ -101,10 +107,29 @@ void EditSyllable(int call) {
   }
   const unsigned char c = static_cast<unsigned char>(lyric[at]);
   const size_t n = c < 0x80 ? 2 : 3;  // "la" or one CJK character
-  const char32_t code = 0x4E00 + static_cast<char32_t>(call % 20000);
   const char syllable[] = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
                            static_cast<char>(0x80 | (code & 0x3F)), 0};
   lyric.replace(at, n, syllable);
+}
+
+// A character not drawn before, for each call.
+void EditSyllable(int call) { EditSyllable(2, 0x4E00 + static_cast<char32_t>(call % 20000)); }
+
+// The characters the edits of a warm session type, in turn: each was drawn
+// before, in the same face, as a session that has shown them has them kept.
+constexpr int kWarmCharacters = 64;
+char32_t WarmCharacter(int call) { return 0x5000 + static_cast<char32_t>(call % kWarmCharacters); }
+
+// Shows each of the warm characters once on the page's fourth line, at the
+// column below the edited one, and that line's syllable again.
+void DrawTheWarmCharacters() {
+  const std::string before = LineTexts(3);
+  for (int k = 0; k < kWarmCharacters; ++k) {
+    EditSyllable(3, WarmCharacter(k));
+    RedrawScore(0, 0, 0, EditedColumn());
+  }
+  LineTexts(3) = before;
+  RedrawScore(0, 0, 0, EditedColumn());
 }
 
 void BM_MusicPageWholeRedrawAfterEdit(benchmark::State& state) {
@@ -121,20 +146,36 @@ void BM_MusicPageWholeRedrawAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicPageWholeRedrawAfterEdit)->Unit(benchmark::kMillisecond);
 
-// The three columns around the edited syllable, redrawn after the edit.
+// The three columns around the edited syllable, redrawn after the edit, in
+// a session that has drawn the characters typed before (the counted edits
+// give the line verses it has not had).
 void BM_MusicPageThreeColumnRedrawAfterEdit(benchmark::State& state) {
   SetUpMusicPage(15);
+  DrawTheWarmCharacters();
   static int calls = 0;
-  for (auto _ : state) {
-    EditSyllable(++calls);
+  auto edit = [] {
+    ++calls;
+    EditSyllable(2, WarmCharacter(calls * 7));
     RedrawScore(0, 0, 0, EditedColumn());
-  }
-  Count(state, "BM_MusicPageThreeColumnRedrawAfterEdit", [] {
-    EditSyllable(++calls);
-    RedrawScore(0, 0, 0, EditedColumn());
-  });
+  };
+  for (auto _ : state) edit();
+  Count(state, "BM_MusicPageThreeColumnRedrawAfterEdit", edit);
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// The same with a character not drawn before at each edit: what the first
+// showing of a character costs (its glyph loaded and measured) on top.
+void BM_MusicPageThreeColumnRedrawAfterEditOfNewCharacter(benchmark::State& state) {
+  SetUpMusicPage(15);
+  static int calls = 0;
+  auto edit = [] {
+    EditSyllable(++calls);
+    RedrawScore(0, 0, 0, EditedColumn());
+  };
+  for (auto _ : state) edit();
+  Count(state, "BM_MusicPageThreeColumnRedrawAfterEditOfNewCharacter", edit);
+}
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEditOfNewCharacter)->Unit(benchmark::kMicrosecond);
 
 // The top note of column EditedColumn() of the page's third line, a note in
 // the middle of a beamed group, moved a row up on odd calls and back down on
@@ -179,6 +220,7 @@ void BM_MusicPageWithSmallNotesThreeColumnRedraw(benchmark::State& state) {
     Cells(FirstNoteColumn + 11, kCountRow, line).符号类别 += 1;
   }
   FinishFourVoicePage();
+  WholeRedraw();
   WholeRedraw();
   size_t i = 0;
   for (auto _ : state) RedrawScore(0, 0, 0, kBandColumns[i++ % std::size(kBandColumns)]);
@@ -261,3 +303,4 @@ void BM_MusicPageLongScoreAgainstShort(benchmark::State& state) {
 BENCHMARK(BM_MusicPageLongScoreAgainstShort)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+

@@ -181,16 +181,21 @@ ReachInputs InputsOfLine(int32_t line, ReachInputs inputs) {
 
 // The reach of each line as last worked out, and what it was worked out
 // from: worked out again only where the line's cells, its lyrics or those
-// inputs changed since.
+// inputs changed since. What the cells alone give (the reach of the notes,
+// marks and arcs, and what the verses clear) is kept apart: an edit of the
+// lyrics hangs the verses anew from it without walking the line again.
 struct KeptReach {
   uint64_t revision = 0;
   ReachInputs inputs;
   std::string lyrics, font;
   LineInkReach reach;
+  LineInkReach notes;
+  VerseFloor walked;
 };
 std::vector<KeptReach> g_kept;
 
 LineInkReach WorkOutReach(int32_t line);
+LineInkReach NotesReach(int32_t line);
 
 }  // namespace
 
@@ -207,10 +212,17 @@ LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
   const ReachInputs inputs = InputsOfLine(line, page);
   const std::string& lyrics = LineTexts(line);
   const std::string& font = TextStyles.Entry[2].Name;
-  if (k.revision == revision && revision != 0 && k.inputs == inputs && k.lyrics == lyrics && k.font == font)
-    return k.reach;
+  const bool cellsHold = k.revision == revision && revision != 0 && k.inputs == inputs;
+  if (cellsHold && k.lyrics == lyrics && k.font == font) return k.reach;
   k.revision = 0;  // kept again only once worked out
-  k.reach = WorkOutReach(line);
+  const int32_t position = Reference();
+  if (!cellsHold || !WalkedFloorHolds(k.walked, position)) {
+    k.notes = NotesReach(line);
+    k.walked = WalkedVerseFloor(line, position);
+  }
+  k.reach = k.notes;
+  const double middle = YFromRowLine(kMiddleRow, position);
+  k.reach.bottom = std::max(k.reach.bottom, VersesBottom(line, position, k.walked) - middle);
   k.revision = revision;
   k.inputs = inputs;
   k.lyrics = lyrics;
@@ -221,6 +233,16 @@ LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
 namespace {
 
 LineInkReach WorkOutReach(int32_t line) {
+  LineInkReach reach = NotesReach(line);
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return reach;
+  const int32_t position = Reference();
+  const double middle = YFromRowLine(kMiddleRow, position);
+  reach.bottom = std::max(reach.bottom, VersesBottom(line, position) - middle);
+  return reach;
+}
+
+// The reach of the line's notes, marks and arcs, and of its staff.
+LineInkReach NotesReach(int32_t line) {
   LineInkReach reach;
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return reach;
   const int32_t position = Reference();
@@ -233,7 +255,6 @@ LineInkReach WorkOutReach(int32_t line) {
   reach.bottom = std::max(reach.bottom, NotesBottom(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
-  reach.bottom = std::max(reach.bottom, VersesBottom(line, position) - middle);
   return reach;
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "drawing/digit_marks.h"
 #include "drawing/pass_surface.h"
@@ -182,6 +183,11 @@ struct ColumnSpan {
   // not known: an arc, a group with signs (its chords move by what their
   // neighbours hold), a span the page may not show as the score holds it.
   uint64_t drawing = 0;
+  bool group = false;  // a beam group's (an arc's otherwise)
+  // How far the span's ink reaches beyond the x of its end columns (twips),
+  // or below 0 where that is not known (kNearReach): worked out for the
+  // groups that are digested.
+  double reach = -1;
 };
 using LineSpans = std::vector<ColumnSpan>;
 
@@ -270,17 +276,20 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
   return h == 0 ? 1 : h;
 }
 
-// The groups and arcs of a line as the score holds them now, at the shown
-// position; the digests of the groups that meet columns digestFrom..digestTo
-// alone (the others' are left 0).
-LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9,
-                      std::vector<PlainColumn>* plainColumns = nullptr, bool* drawsWithLeft = nullptr) {
+// What the plan reads of a line's cells alone: its groups and arcs (without
+// digests), its columns, and whether a cell draws with what another left.
+struct LineCells {
   LineSpans spans;
-  if (plainColumns != nullptr) {
-    plainColumns->clear();
-    plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
-  }
-  if (!LineInGrid(line)) return spans;
+  std::vector<PlainColumn> plainColumns;
+  bool drawsWithLeft = false;
+};
+
+LineCells ReadLineCells(int32_t line) {
+  LineCells read;
+  LineSpans& spans = read.spans;
+  std::vector<PlainColumn>* plainColumns = &read.plainColumns;
+  bool* drawsWithLeft = &read.drawsWithLeft;
+  plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
   const int32_t part = line % PartsPerSystem();
   struct OpenStart {
     int32_t id;
@@ -289,7 +298,6 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
   };
   std::vector<OpenStart> open;
   const double lineStart = FirstColumn - 2, lineEnd = ColumnsPerRow + 1;
-  const uint64_t lineDrawing = LineDrawing(line, shown);
   // A group's start as the beam drawing finds it (BeamGroupFirstColumn),
   // walking back at most 25 columns from its end to the nearest start of its
   // voice (in a column whose count is not 0) or the line's first column,
@@ -327,7 +335,7 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       plain.plain = true;
       anyNote = false;
     }
-    if (drawsWithLeft != nullptr && !*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
+    if (!*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
         DrawsWithWhatWasLeft(cell, at.Row, part))
       *drawsWithLeft = true;
     if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
@@ -370,11 +378,7 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
         const bool barFirst = lastBar >= from && lastBar >= found;
         if (found != kNone && !barFirst) start = found;
       }
-      if (start) {
-        const bool digested = at.Column >= digestFrom && *start <= digestTo;
-        spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column),
-                         digested ? GroupDrawing(lineDrawing, *start, at.Column, line, shown) : 0});
-      }
+      if (start) spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column), 0, true});
     }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     // The arcs are read as the pass draws them (LayoutCellArcs).
@@ -399,6 +403,72 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
   closePlain();
   // Arcs still open run out to the line end.
   for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});
+  return read;
+}
+
+// What ReadLineCells read of each line the plan looked at, kept while the
+// line's cells and what the reading depends on stay as they were: a page
+// redrawn around one column after another reads again only the lines an
+// edit wrote.
+struct KeptLineCells {
+  uint64_t revision = 0;
+  int32_t parts = 0, firstColumn = 0, columnsPerRow = 0;
+  Single drum = 0, playStyle = 0;
+  LineCells read;
+};
+
+const LineCells& LineCellsOf(int32_t line) {
+  static std::unordered_map<int32_t, KeptLineCells> kept;
+  const int32_t parts = PartsPerSystem(), part = line % parts;
+  const Single drum = Sz(kDrumFlagBase + part), playStyle = Sz(kPlayStyleBase + part);
+  const uint64_t revision = Cells.LineRevision(line);
+  auto hit = kept.find(line);
+  if (hit != kept.end()) {
+    const KeptLineCells& k = hit->second;
+    if (k.revision == revision && k.parts == parts && k.firstColumn == FirstColumn &&
+        k.columnsPerRow == ColumnsPerRow && k.drum == drum && k.playStyle == playStyle)
+      return k.read;
+  } else if (kept.size() >= 512) {
+    kept.clear();
+  }
+  KeptLineCells& k = kept[line];
+  k = {revision, parts, FirstColumn, ColumnsPerRow, drum, playStyle, ReadLineCells(line)};
+  return k.read;
+}
+
+// How far the ink of the beam group over columns from..to reaches beyond
+// the x of its end columns: its stems and beams, and the heads of each of
+// its columns (PlainColumnReach, kNearReach for a column that draws more).
+double GroupReach(int32_t from, int32_t to, int32_t line) {
+  double reach = BeamGroupInkReach(1.0);
+  for (int32_t c = from; c <= to && reach < kNearReach; ++c) reach = std::max(reach, PlainColumnReach(c, line));
+  return std::min(reach, kNearReach);
+}
+
+// The groups and arcs of a line as the score holds them now, at the shown
+// position; the digests of the groups that meet columns digestFrom..digestTo
+// alone (the others' are left 0).
+LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, double digestTo = 1e9,
+                      std::vector<PlainColumn>* plainColumns = nullptr, bool* drawsWithLeft = nullptr) {
+  if (!LineInGrid(line)) {
+    if (plainColumns != nullptr) {
+      plainColumns->clear();
+      plainColumns->resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
+    }
+    return {};
+  }
+  const LineCells& read = LineCellsOf(line);
+  if (plainColumns != nullptr) *plainColumns = read.plainColumns;
+  if (drawsWithLeft != nullptr) *drawsWithLeft = *drawsWithLeft || read.drawsWithLeft;
+  LineSpans spans = read.spans;
+  std::optional<uint64_t> lineDrawing;
+  for (ColumnSpan& span : spans) {
+    if (!span.group || span.to < digestFrom || span.from > digestTo) continue;
+    if (!lineDrawing) lineDrawing = LineDrawing(line, shown);
+    const int32_t from = static_cast<int32_t>(span.from), to = static_cast<int32_t>(span.to);
+    span.drawing = GroupDrawing(*lineDrawing, from, to, line, shown);
+    if (span.drawing != 0) span.reach = GroupReach(from, to, line);
+  }
   return spans;
 }
 
@@ -443,7 +513,10 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     const VerseFloor* shownFloor = ShownVerseFloorOf(line);
     if (shownFloor != nullptr && FloorHolds(*shownFloor, shown)) {
       floor = *shownFloor;
-      if (LineTexts.InRange(line) && !LineTexts(line).empty()) {
+      // A line whose cells stand as they were walked needs no walk.
+      const uint64_t cells = Cells.LineRevision(line);
+      if (floor.cells != cells && LineTexts.InRange(line) && !LineTexts(line).empty()) {
+        floor.cells = cells;
         WalkVerseFloor(floor, line, column - 1, column + 1);
         for (const ColumnSpan& span : now)
           if (span.to >= column - 1 && span.from <= column + 1)
@@ -465,8 +538,23 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
       return list != nullptr &&
              std::any_of(list->begin(), list->end(), [&](const ColumnSpan& o) { return SameDrawing(span, o); });
     };
+    // A span is renewed as far as its ink reaches now and as the page shows
+    // it: a group drawn otherwise at the same columns stands for the old
+    // drawing.
+    auto reachOf = [](const ColumnSpan& span) { return span.reach >= 0 ? span.reach : kNearReach; };
     auto renew = [&](const ColumnSpan& span) {
-      stretches.push_back({k, {XFromColumnPos(span.from, shown) - kNearReach, XFromColumnPos(span.to, shown) + kNearReach}});
+      double reach = reachOf(span);
+      if (span.group && reach < kNearReach) {
+        bool shownThere = false;
+        if (before != nullptr)
+          for (const ColumnSpan& o : *before)
+            if (o.from == span.from && o.to == span.to) {
+              reach = std::max(reach, reachOf(o));
+              shownThere = true;
+            }
+        if (!shownThere) reach = kNearReach;
+      }
+      stretches.push_back({k, {XFromColumnPos(span.from, shown) - reach, XFromColumnPos(span.to, shown) + reach}});
     };
     LineSpans kept;
     // The shown spans that a span far from the columns takes the picture of.
@@ -484,6 +572,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
         if (taken[j] || o.from != span.from || o.to != span.to) continue;
         taken[j] = true;
         span.drawing = o.drawing;
+        span.reach = o.reach;
         break;
       }
     }

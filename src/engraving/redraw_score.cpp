@@ -279,10 +279,12 @@ VerseFloor EmptyVerseFloor(int32_t shown) {
 
 }  // namespace
 
-bool FloorHolds(const VerseFloor& f, int32_t shown) {
+bool FloorHolds(const VerseFloor& f, int32_t shown) { return f.top && WalkedFloorHolds(f, shown); }
+
+bool WalkedFloorHolds(const VerseFloor& f, int32_t shown) {
   const int32_t first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int32_t last = std::min(ColumnsPerRow, Cells.ColumnHi());
-  return f.top && f.shown == shown && f.first == first &&
+  return f.shown == shown && f.first == first &&
          f.notes.size() == static_cast<size_t>(std::max(0, last - first + 1)) &&
          f.staffBottom == YFromRowLine(StaffBottomRow, shown) && f.onStaff == (Sz(kPlainNotes) == 0);
 }
@@ -436,8 +438,10 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
 
 VerseFloor WholeVerseFloor(int32_t line, int32_t shown) {
   VerseFloor f = EmptyVerseFloor(shown);
-  if (LineTexts.InRange(line) && !LineTexts(line).empty())
+  if (LineTexts.InRange(line) && !LineTexts(line).empty()) {
+    f.cells = Cells.LineRevision(line);
     WalkVerseFloor(f, line, f.first, f.first + static_cast<int32_t>(f.notes.size()) - 1);
+  }
   SettleVerseFloor(f, line);
   return f;
 }
@@ -969,9 +973,17 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Guarded([] { Announce(WindowHooks.PageDrawn); });
 }
 
-double VersesBottom(int32_t line, int32_t shown) {
+double VersesBottom(int32_t line, int32_t shown) { return VersesBottom(line, shown, WalkedVerseFloor(line, shown)); }
+
+VerseFloor WalkedVerseFloor(int32_t line, int32_t shown) {
+  VerseFloor f = EmptyVerseFloor(shown);
+  WalkVerseFloor(f, line, f.first, f.first + static_cast<int32_t>(f.notes.size()) - 1);
+  return f;
+}
+
+double VersesBottom(int32_t line, int32_t shown, VerseFloor walked) {
   if (Sz(kHideLyrics) != 0) return -1e18;
-  const std::optional<double> clearTop = VersesClearTop(line, shown);
-  if (!clearTop) return -1e18;
-  return VersesFoot(VersesOf(LineTexts(line)), YFromRowLine(StaffBottomRow, shown), *clearTop);
+  SettleVerseFloor(walked, line);
+  if (!walked.top) return -1e18;
+  return VersesFoot(VersesOf(LineTexts(line)), YFromRowLine(StaffBottomRow, shown), *walked.top);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engraving/verse_floor.h"
 #include "platform/vb_array.h"
 
 // Repaints the whole visible page (column 0) or columns column - 1 ..
@@ -25,6 +26,11 @@ extern VbArray<std::string, 0, 11> LyricVerses;
 // lower of the window's face and the page's, so that one room does for
 // both; far above the page when the line shows no verse.
 double VersesBottom(int32_t line, int32_t shown);
+// The same from the line's floor walked whole at the shown position
+// (WalkedVerseFloor) and not yet settled: the floor reads the line's cells
+// alone, so that it holds while they stay as they are, whatever its verses.
+double VersesBottom(int32_t line, int32_t shown, VerseFloor walked);
+VerseFloor WalkedVerseFloor(int32_t line, int32_t shown);
 
 // The preparation of the current cell before its drawing: the digit glyph
 // and the cursor sprite's offsets of digits and code 20, and the palette

@@ -33,11 +33,16 @@ struct VerseFloor {
   };
   std::vector<Placed> placed;
   std::optional<double> top;  // the lowest top a verse may have (SettleVerseFloor)
+  // The revision of the line's cells (ScoreGrid::LineRevision) that the
+  // floor was walked over, or 0: while it stands, nothing of it needs a walk.
+  uint64_t cells = 0;
 };
 
 // True when the floor was walked (for a line with lyrics) over the line's
 // columns on the display position as it stands now.
 bool FloorHolds(const VerseFloor& f, int32_t shown);
+// The same for a floor walked over the line's columns, settled or not.
+bool WalkedFloorHolds(const VerseFloor& f, int32_t shown);
 
 // Walks columns from..to of the line anew, in one visit of their cells; a
 // column without a count holds nothing.

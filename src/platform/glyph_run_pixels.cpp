@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -207,6 +208,16 @@ KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlac
       older.erase(old);
       olderBytes -= std::min(olderBytes, entry.run.bytes);
     } else {
+      // A run is measured and kept the second time it is asked for: one
+      // drawn once (a syllable just typed, a line shown once while the
+      // page scrolls by) is drawn by the painter alone, since measuring it
+      // costs as much as drawing it.
+      static std::unordered_set<Key, KeyHash> once;
+      if (once.erase(key) == 0) {
+        if (once.size() >= kGeneration) once.clear();
+        once.insert(key);
+        return nullptr;
+      }
       Measure(run, key, entry);
     }
     newerBytes += entry.run.bytes;

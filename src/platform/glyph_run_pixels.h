@@ -65,8 +65,8 @@ struct KeptGlyphRun {
 // The kept run `run` (named for good by `id`: one run of one laid-out text)
 // at `place`, in the solid colour `color` with the painter's render hints
 // `hints`, on a picture of format RGB32 at 96 dots per inch; its reach is
-// measured the first time. Null for glyphs whose reach could not be
-// measured.
+// measured the first time it is kept, the second time it is asked for. Null
+// the first time, and for glyphs whose reach could not be measured.
 KeptGlyphRun* KeepGlyphRun(const QGlyphRun& run, uint64_t id, const GlyphRunPlace& place, QRgb color,
                            QPainter::RenderHints hints);
 

@@ -421,32 +421,62 @@ void ImageSurface::DrawPicture(QPainter& p, const QImage& picture, uint64_t id, 
   const int width = picture.width(), height = picture.height();
   // Kept only where the painter lays every pixel of the picture plainly
   // into the picture's own pixels (one device pixel to each, its size).
-  const bool keep =
-      width > 0 && height > 0 && width * height <= kMaxKeptPicturePixels && WritesStraight() && at.x() >= 0 &&
-      at.y() >= 0 && at.x() + width <= width_ && at.y() + height <= height_ &&
-      (!clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(),
-                                [&](const QRect& c) { return c.contains(QRect(at.x(), at.y(), width, height)); })) &&
-      p.deviceTransform().type() == QTransform::TxNone && p.opacity() == 1.0 &&
-      p.compositionMode() == QPainter::CompositionMode_SourceOver;
+  const QRect box(at.x(), at.y(), width, height);
+  const bool keep = width > 0 && height > 0 && width * height <= kMaxKeptPicturePixels && WritesStraight() &&
+                    at.x() >= 0 && at.y() >= 0 && at.x() + width <= width_ && at.y() + height <= height_ &&
+                    p.deviceTransform().type() == QTransform::TxNone && p.opacity() == 1.0 &&
+                    p.compositionMode() == QPainter::CompositionMode_SourceOver;
   if (!keep) {
     p.drawImage(at, picture);
     return;
   }
+  // Cut by the clip, the picture changes the pixels inside it alone, each as
+  // it would without the clip: the painter lays each pixel by its own value.
+  const bool whole =
+      !clipped_ || std::any_of(clipRects_.begin(), clipRects_.end(), [&](const QRect& c) { return c.contains(box); });
   const qsizetype stride = image_.bytesPerLine();
   const size_t rowBytes = static_cast<size_t>(width) * 4;
-  uchar* first = image_.bits() + at.y() * stride + at.x() * 4;
+  uchar* bits = image_.bits();
+  uchar* first = bits + at.y() * stride + at.x() * 4;
+  // Lays the rows of `after` on the page where the clip lets them.
+  auto lay = [&](const std::vector<uint32_t>& after) {
+    if (whole) {
+      uchar* out = first;
+      const uint32_t* row = after.data();
+      for (int y = 0; y < height; ++y, out += stride, row += width) std::memcpy(out, row, rowBytes);
+      return;
+    }
+    ForEachPartInClip(box, [&](const QRect& part) {
+      const size_t bytes = static_cast<size_t>(part.width()) * 4;
+      for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(bits + y * stride + part.left() * 4,
+                    after.data() + static_cast<size_t>(y - at.y()) * width + (part.left() - at.x()), bytes);
+    });
+  };
+  // True when the pixels the clip lets the picture change are those of `before`.
+  auto same = [&](const std::vector<uint32_t>& before) {
+    if (whole) {
+      const uchar* line = first;
+      const uint32_t* kept = before.data();
+      for (int y = 0; y < height; ++y, line += stride, kept += width)
+        if (std::memcmp(line, kept, rowBytes) != 0) return false;
+      return true;
+    }
+    bool equal = true;
+    ForEachPartInClip(box, [&](const QRect& part) {
+      const size_t bytes = static_cast<size_t>(part.width()) * 4;
+      for (int y = part.top(); equal && y <= part.bottom(); ++y)
+        equal = std::memcmp(bits + y * stride + part.left() * 4,
+                            before.data() + static_cast<size_t>(y - at.y()) * width + (part.left() - at.x()),
+                            bytes) == 0;
+    });
+    return equal;
+  };
   const PicturePlace key{id, at.x(), at.y()};
   if (const auto here = keptPictures.find(key); here != keptPictures.end()) {
     for (auto o = here->second.rbegin(); o != here->second.rend(); ++o) {
-      const uchar* line = first;
-      const uint32_t* kept = o->before.data();
-      int y = 0;
-      for (; y < height; ++y, line += stride, kept += width)
-        if (std::memcmp(line, kept, rowBytes) != 0) break;
-      if (y < height) continue;
-      uchar* out = first;
-      const uint32_t* after = o->after.data();
-      for (y = 0; y < height; ++y, out += stride, after += width) std::memcpy(out, after, rowBytes);
+      if (!same(o->before)) continue;
+      lay(o->after);
       return;
     }
   }
@@ -458,9 +488,32 @@ void ImageSurface::DrawPicture(QPainter& p, const QImage& picture, uint64_t id, 
     return v;
   };
   PictureOutcome outcome{pixels(), {}};
-  p.drawImage(at, picture);
-  first = image_.bits() + at.y() * stride + at.x() * 4;
-  outcome.after = pixels();
+  if (whole) {
+    p.drawImage(at, picture);
+    bits = image_.bits();
+    first = bits + at.y() * stride + at.x() * 4;
+    outcome.after = pixels();
+  } else {
+    // What the picture makes of all the pixels under it is worked out away
+    // from the page, and laid where the clip lets it.
+    QImage off(width, height, image_.format());
+    for (int y = 0; y < height; ++y)
+      std::memcpy(off.scanLine(y), outcome.before.data() + static_cast<size_t>(y) * width, rowBytes);
+    {
+      QPainter q(&off);
+      q.setRenderHints(p.renderHints());
+      if (q.deviceTransform().type() != QTransform::TxNone) {
+        q.end();
+        p.drawImage(at, picture);
+        return;
+      }
+      q.drawImage(QPoint(0, 0), picture);
+    }
+    outcome.after.resize(outcome.before.size());
+    for (int y = 0; y < height; ++y)
+      std::memcpy(outcome.after.data() + static_cast<size_t>(y) * width, off.constScanLine(y), rowBytes);
+    lay(outcome.after);
+  }
   const size_t adding = 2 * outcome.before.size() * sizeof(uint32_t);
   if (keptPictureBytes + adding > kKeptPictureBytes || keptPictures.size() > 16384) {
     keptPictures.clear();

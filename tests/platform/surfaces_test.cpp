@@ -507,6 +507,43 @@ TEST(ImageSurface, MusicGlyphsDrawnAgainPutDownTheFillsPixels) {
   }
 }
 
+// A music glyph cut by the clip's edges, first at its place and again over
+// the same pixels and over others: inside the clip the painter's fill, and
+// nothing outside it.
+TEST(ImageSurface, MusicGlyphsCutByTheClipPutDownTheFillsPixelsInsideItAlone) {
+  const double x = 1507, y = 301;  // twips, between pixels
+  // Two clips cut the glyph: one through its middle, one of two rectangles.
+  const std::vector<std::vector<TwipsRect>> clips = {{{0, 0, 1650, 1200}}, {{1500, 0, 1600, 1200}, {1700, 0, 3000, 1200}}};
+  const struct {
+    int shade, clip;
+  } rounds[] = {{128, 0}, {128, 0}, {200, 0}, {128, 1}, {128, 1}, {200, 0}};
+  const MusicGlyph g = LookupMusicGlyph(1, 165, 20);
+  ASSERT_TRUE(g.found);
+  for (const auto& r : rounds) {
+    QImage expected(200, 80, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter p(&expected);
+      p.fillRect(QRectF(0, 30, 200, 10), QColor(r.shade, r.shade, r.shade));
+      QRegion region;
+      for (const TwipsRect& t : clips[r.clip])
+        region += QRect(QPoint(static_cast<int>(std::floor(t.left / 15)), static_cast<int>(std::floor(t.top / 15))),
+                        QPoint(static_cast<int>(std::ceil(t.right / 15)) - 1,
+                               static_cast<int>(std::ceil(t.bottom / 15)) - 1));
+      p.setClipRegion(region);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      const double k = 96.0 / 72.0;
+      p.fillPath(QTransform(k, 0, 0, k, x / 15, y / 15).map(g.outline), Qt::black);
+    }
+    ImageSurface s(200, 80);
+    s.Line(0, 450, 3000, 600, RGB(r.shade, r.shade, r.shade), true, true);
+    s.ClipTo(clips[r.clip]);
+    s.DrawMusicChar("Tvfontw1", 165, 20, x, y);
+    s.ClipTo({});
+    EXPECT_EQ(Unlike(s.Image(), expected), 0) << "over grey " << r.shade << ", clip " << r.clip;
+  }
+}
+
 // Music glyphs at thousands of places, drawn on a picture and again on a
 // fresh one: the pixels kept of them stay within their bound, and the
 // pictures are the painter's.
