@@ -269,6 +269,32 @@ double StemReach(int value) {
   return 3.0 * space;
 }
 
+// The beam-group mark (1 its first note, 2 one within, 3 its last) of a
+// beamed note whose stem points to the side (-1 up, +1 down), 0 for any
+// other cell.
+int BeamedMark(const ScoreCell& cell, int side) {
+  if (cell.共组合标 == 0 || cell.符号类别 != 5 || cell.音符头 == 2 || cell.增减时线 < 6) return 0;
+  return StemPointsDown(cell) == (side > 0) ? cell.共组合标 : 0;
+}
+
+// Walks on from column `from`, whose beamed notes carry the mark `mark`, in
+// direction `step` over the counted columns of their groups up to the
+// group's note on that side (as far as a group is collected, and not past
+// a bar line), taking their beamed heads.
+void ExtendOverBeamedGroup(NotesEdgeWalk& walk, int from, int mark, int step, int line, int position, int side) {
+  const int end = step < 0 ? 1 : 3;
+  const int lo = std::max(FirstNoteColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int c = from + step, n = 0; mark != 0 && mark != end && c >= lo && c <= hi && n < 25; c += step, ++n) {
+    if (Cells.Read(c, kBarRow, line).符号类别 != 0) return;
+    if (Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    mark = 0;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      walk.TakeBeamedHead(at.Cell, at.Row, position);
+      if (const int m = BeamedMark(at.Cell, side)) mark = m;
+    }
+  }
+}
+
 // The edge of what the notes of columns first..last of the line put on the
 // page on one side: the top for side -1, the bottom for side +1. Each mark
 // reaches `side` times its own distance from its row; the edge is the
@@ -277,10 +303,23 @@ double NotesEdge(int first, int last, int line, int position, int side) {
   NotesEdgeWalk walk(side);
   first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
   last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  // The first and the last column with beamed notes, and their marks.
+  int firstBeamed = 0, firstMark = 0, lastBeamed = 0, lastMark = 0;
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       walk.Take(at.Cell, at.Row, position);
+      if (const int mark = BeamedMark(at.Cell, side)) {
+        if (firstMark == 0) firstBeamed = c, firstMark = mark;
+        lastBeamed = c, lastMark = mark;
+      }
+    }
+  }
+  // A beam's height is set by the heads of its whole group: a group that
+  // runs on beyond the columns walked brings the heads of its other columns.
+  if (firstMark != 0) {
+    ExtendOverBeamedGroup(walk, firstBeamed, firstMark, -1, line, position, side);
+    ExtendOverBeamedGroup(walk, lastBeamed, lastMark, +1, line, position, side);
   }
   return walk.Edge();
 }
@@ -324,6 +363,15 @@ void NotesEdgeWalk::Take(const ScoreCell& cell, int row, int position) {
     edge = farther(edge, y - RowSpacing +
                              std::max(1.4 * DigitHalfHeight, UnderlineOffset(code - 64, row - 1) + 0.1 * DigitHalfHeight));
   }
+}
+
+void NotesEdgeWalk::TakeBeamedHead(const ScoreCell& cell, int row, int position) {
+  if (cell.符号类别 != 5 || cell.音符头 == 2 || cell.增减时线 < 6 || cell.共组合标 == 0 ||
+      StemPointsDown(cell) == (side_ < 0))
+    return;
+  const double y = YFromRowLine(row, position);
+  beamed_ = true;
+  beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, y) : std::max(beamedHeads_, y);
 }
 
 double NotesEdgeWalk::Edge() const {

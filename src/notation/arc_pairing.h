@@ -67,6 +67,9 @@ class NotesEdgeWalk {
  public:
   explicit NotesEdgeWalk(int side);
   void Take(const ScoreCell& cell, int row, int position);
+  // A beamed note of the same groups outside the cells taken: only its part
+  // in the height of its group's beam.
+  void TakeBeamedHead(const ScoreCell& cell, int row, int position);
   double Edge() const;
 
  private:

@@ -303,4 +303,35 @@ TEST_F(EngravingWindowTest, AMarkMovedOffItsHeadStandsInASpace) {
   }
 }
 
+// Sixteenths entered under the tempo mark of a new score, rising to the
+// right, beamed as one group whose highest head lies right of the mark's
+// note: the beam over the group stands where that head sets it, and the
+// mark's note and number keep clear of it, of the stems and of the heads
+// by more than a pixel of the window, on the window and on both papers.
+TEST_F(EngravingWindowTest, TheTempoMarkClearsTheBeamsUnderIt) {
+  const int rows[] = {28, 24, 22, 20, 19, 21};
+  Press("a-5");
+  for (int i = 0; i < 6; ++i) Click(FirstNoteColumn + i, rows[i], 0);
+  ASSERT_NE(Cell(FirstNoteColumn, 28, 0).共组合标, 0);
+  for (const Page& p : Pages()) {
+    std::vector<const Drawn*> tempo, notes;
+    for (const Drawn& d : p.items) {
+      if (d.ink.isEmpty()) continue;
+      if (d.tag.kind == InkKind::kText && d.tag.row == 0 && d.tag.column == FirstNoteColumn) tempo.push_back(&d);
+      const InkKind k = d.tag.kind;
+      if (d.tag.shown == 0 &&
+          (k == InkKind::kHead || k == InkKind::kStem || k == InkKind::kBeam || k == InkKind::kFlag))
+        notes.push_back(&d);
+    }
+    ASSERT_EQ(tempo.size(), 2u) << p.name;
+    for (const Drawn* t : tempo)
+      for (const Drawn* n : notes)
+        if (n->ink.left() < t->ink.right() && n->ink.right() > t->ink.left())
+          EXPECT_GT(n->ink.top() - t->ink.bottom(), 15)
+              << p.name << ": " << (t->text.empty() ? "its note" : "its number") << " over ink of kind "
+              << static_cast<int>(n->tag.kind) << " at column " << n->tag.column;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 }  // namespace
