@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "model/glyph_atlas.h"
@@ -10,6 +12,7 @@
 #include "model/score_grid.h"
 #include "platform/image_surface.h"
 #include "platform/music_glyphs.h"
+#include "platform/painter_surface.h"
 #include "platform/surfaces.h"
 #include "platform/vb.h"
 
@@ -88,4 +91,19 @@ double WindowGlyphWidth(int code) {
   auto it = widths.find(code);
   if (it == widths.end()) it = widths.emplace(code, GlyphWidthPixels(unprinted, code)).first;
   return it->second * unprinted.TwipsPerPixelX();
+}
+
+TextInkMeasure WindowTextInk(const std::string& font, double size, const std::string& text) {
+  static ImageSurface unprinted;
+  static std::map<std::tuple<std::string, double, std::string>, TextInkMeasure> known;
+  auto it = known.find({font, size, text});
+  if (it == known.end()) {
+    unprinted.FontName = font;
+    unprinted.FontSize = size;
+    TextInkMeasure m;
+    m.cellHeight = unprinted.TextHeight("43");
+    m.ink = MeasureTextInk(unprinted, text, 96);
+    it = known.emplace(std::make_tuple(font, size, text), m).first;
+  }
+  return it->second;
 }

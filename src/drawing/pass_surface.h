@@ -13,6 +13,7 @@
 //    thickness of the music font's own stems at the surface's resolution.
 #pragma once
 
+#include <QRectF>
 #include <optional>
 #include <string>
 
@@ -88,3 +89,15 @@ std::optional<double> WindowTextWidthPixels(const std::string& font, double size
 // font and resolution of the last print or preview, and accidentals spaced
 // by it would stand elsewhere than the window's.
 double WindowGlyphWidth(int code);
+
+// The ink of a text in a text face at `size` points, measured once for each
+// face, size and text on a print target as it stands before anything is
+// printed (at the screen's resolution), as WindowGlyphWidth measures: the
+// ink's rectangle in twips from the top-left of the text's cell, and the
+// height of the cell of "43" in that face. What must keep clear of a text
+// placed alike on every surface (the metre) measures it here.
+struct TextInkMeasure {
+  QRectF ink;
+  double cellHeight = 0;
+};
+TextInkMeasure WindowTextInk(const std::string& font, double size, const std::string& text);

@@ -94,12 +94,12 @@ double HeadWidth(const PassSurface& pass, double size) {
   return GlyphWidthPixels(s, 141) * s.TwipsPerPixelX();
 }
 
-bool IsBarLineCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
+bool IsBarKindCode(int code) { return code == 4 || (code >= 241 && code <= 251); }
+
+}  // namespace
 
 // A whole rest alone in its bar (no other note or rest of its voice there) is
-// a bar rest: it stands in the middle of its bar, between the bar line before
-// it (or, in a line's first bar, the end of the clef, key and metre) and the
-// bar line after it. The answer is how far that lies right of its column.
+// a bar rest.
 double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position) {
   const ScoreCell& rest = Cells.Read(column, row, line);
   if (rest.音符头 != 2 || rest.增减时线 != 3) return 0;
@@ -111,14 +111,14 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
   int32_t after = 0;
   for (int32_t c = column; c <= ColumnsPerRow && after == 0; ++c) {
     if (!Cells.Contains(c, kBarRow, line)) return 0;
-    if (c > column && IsBarLineCode(Cells.Read(c, kBarRow, line).符号类别)) after = c;
+    if (c > column && IsBarKindCode(Cells.Read(c, kBarRow, line).符号类别)) after = c;
     else if (!alone(c)) return 0;
   }
   if (after == 0) return 0;
   double left = XFromColumn(FirstNoteColumn, position) -
                 (XFromColumn(FirstNoteColumn + 1, position) - XFromColumn(FirstNoteColumn, position));
   for (int32_t c = column - 1; c >= FirstNoteColumn; --c) {
-    if (IsBarLineCode(Cells.Read(c, kBarRow, line).符号类别)) {
+    if (IsBarKindCode(Cells.Read(c, kBarRow, line).符号类别)) {
       left = XFromColumn(c, position);
       break;
     }
@@ -126,8 +126,6 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
   }
   return (left + XFromColumn(after, position)) / 2 - XFromColumn(column, position);
 }
-
-}  // namespace
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
   const int32_t count = ScanColumn(column, line, voice);

@@ -35,3 +35,9 @@ int32_t ChooseStemDirection(int32_t column, int32_t line, int32_t voice);
 // The chord of the voice at note size `size` on the pass surface: the main
 // window, or the page while printing.
 void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line, int32_t voice, double size);
+
+// How far right of its column a whole rest alone in its bar stands: in the
+// middle of its bar, between the bar line before it (or, in a line's first
+// bar, the end of the clef, key and metre) and the bar line after it; 0 for
+// any other note or rest.
+double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position);

@@ -42,8 +42,8 @@ void PrintMetreNumber(Surface& s, double h, double y, Single value) {
 }
 
 void PrintMetre(Surface& s, int32_t h, int32_t y) {
-  s.FontName = "宋体";
-  s.FontSize = 13 * Zoom;
+  s.FontName = kMetreFace;
+  s.FontSize = kMetrePoints * Zoom;
   double above = s.TextHeight("43");
   PrintMetreNumber(s, h, y - above, Sz(kMetreNumerator));
   PrintMetreNumber(s, h, y, Sz(kMetreDenominator));

@@ -10,3 +10,8 @@
 void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t line);
 // x is the left edge of the signature, y the y of row 25.
 void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y);
+
+// The metre's face and size (points, before the zoom): the same on every
+// surface.
+inline constexpr const char* kMetreFace = "宋体";
+inline constexpr double kMetrePoints = 13;

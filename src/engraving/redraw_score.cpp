@@ -22,6 +22,7 @@
 #include "drawing/pass_surface.h"
 #include "notation/instrument_label.h"
 #include "notation/chord_signs.h"
+#include "engraving/metre_room.h"
 #include "engraving/staff_digit_cells.h"
 #include "engraving/text_marks.h"
 #include "model/editor_modes.h"
@@ -896,13 +897,19 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Surface& win = *WindowPass().surface;
   int32_t c0 = column;
 
-  Guarded([] {
+  // The room after the first system's metre moves that system's columns:
+  // where an edit changed it, a redraw of a few columns becomes one of the
+  // whole page.
+  bool metreRoomChanged = false;
+  Guarded([&metreRoomChanged] {
     ResetBarLineTables();
     ClearOpenArcs();
     KeepLineMapCurrent();
+    metreRoomChanged = KeepMetreRoomCurrent();
     if (Sz(kLyricInputMode) == 1 || Sz(kLineSettingsMode) == 1) Announce(WindowHooks.LyricBoxesDue);
     KeepBarNumbersCurrent();
   });
+  if (metreRoomChanged) c0 = 0;
   Sz(kHoverStale) = 1;
   const PageGeometryKept geometry;
   // The page is laid out anew: its lines get the room their ink needs. Where
@@ -968,6 +975,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Guarded([] {
     const int32_t shownFirst = vb::CLng(Sz(kFirstShown));
     KeepLineReachAsDrawn(shownFirst, shownFirst + VisibleLineCount());
+    KeepMetreRoomAsDrawn();
   });
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });

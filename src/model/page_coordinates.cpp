@@ -111,12 +111,22 @@ LineX WorkOutLineX(int line) {
   x.width = FixedSpacing == 1 ? static_cast<double>(FixedColumnWidth) : ColumnWidth(line);
   if (first) x.width -= FirstLineIndent;
   x.columnsStart = base + indent + HeaderWidth(line);
+  if (FirstSystemMetreRoom != 0) {
+    x.columnsStart += FirstSystemMetreRoom;
+    x.width -= static_cast<double>(FirstSystemMetreRoom) / (ColumnsPerRow - FirstColumn);
+  }
   return x;
 }
 
 }  // namespace
 
 VbArray<int32_t, -1, 2000> LineRoomAbove;
+int32_t FirstSystemMetreRoom = 0;
+
+double MetreRoomShift(double column, int line) {
+  if (FirstSystemMetreRoom == 0 || column == FirstColumn) return 0;
+  return FirstSystemMetreRoom * (ColumnsPerRow - column) / (ColumnsPerRow - FirstColumn);
+}
 
 double MiddleLineStep(int p) {
   // As RowY places them: the top of p's band lies the halves of the two
@@ -248,6 +258,8 @@ double ColumnWidthTop() { return ColumnWidth(0); }
 int ColumnFromX(double x, int line) {
   double w = ColumnWidth(line);
   double d = x - ViewOffsetX - SpacingShiftX - PageOriginX - LeftMargin - HeaderWidth(line);
+  d -= FirstSystemMetreRoom;
+  w -= static_cast<double>(FirstSystemMetreRoom) / (ColumnsPerRow - FirstColumn);
   if (OnFirstSystem(line)) {
     d -= static_cast<double>(ColumnsPerRow - FirstNoteColumn) * FirstLineIndent;
     w -= FirstLineIndent;

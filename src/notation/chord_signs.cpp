@@ -297,6 +297,27 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
 
 }  // namespace
 
+std::vector<ChordInk> ChordInkAtItsPlace(int32_t column, int32_t line, int32_t position) {
+  std::vector<ChordInk> ink;
+  if (!Cells.Contains(column, kTopPitchRow, line)) return ink;
+  const double space = 2.0 * RowSpacing;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.CrossLineMark != 0) continue;
+    const double size = NoteSize(cell), points = 20 * Zoom * size;
+    const double y = YFromRowLine(at.Row, position);
+    const bool rest = cell.音符头 == 2;
+    const QRectF head = GlyphInk(HeadGlyphOf(column, at.Row, line), points, SecondOffset(column, at.Row, line, size), y);
+    ink.push_back({at.Row, rest, head});
+    if (!rest && cell.增减时线 >= 6 && StemPointsDown(cell)) {
+      const double half = GlyphInk(141, points, 0, y).width() / 2;
+      ink.push_back({at.Row, false, QRectF(-half, y, half, 3.5 * space * size)});
+    }
+  }
+  for (const Sign& sign : SignsOf(column, line, position)) ink.push_back({sign.row, false, sign.ink});
+  return ink;
+}
+
 double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
   for (const Sign& s : SignsOf(column, line, position))

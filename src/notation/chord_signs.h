@@ -5,7 +5,9 @@
 // its signs need to keep clear of the chord before it.
 #pragma once
 
+#include <QRectF>
 #include <cstdint>
+#include <vector>
 
 // How far (twips) the staff notes of the column stand right of the column's
 // x on the pass surface, so that their accidentals meet nothing of the
@@ -37,3 +39,17 @@ double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t posit
 double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position);
 // The highest ink of the same; far below the page for none.
 double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position);
+
+// What the staff notes of a column draw at and left of their place, where
+// what stands before them on their line could meet it: each note's head (or
+// rest, at its column), moved aside for a second; the stem of a note whose
+// stem points down, which stands on its head's left edge; and each
+// accidental in its column of the chord's signs. Across, relative to the
+// column's x before the chord moves for its signs; down, at the rows' y on
+// the shown position. Notes shown on another line are left out.
+struct ChordInk {
+  int32_t row = 0;
+  bool rest = false;
+  QRectF ink;
+};
+std::vector<ChordInk> ChordInkAtItsPlace(int32_t column, int32_t line, int32_t position);

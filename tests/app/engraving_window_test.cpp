@@ -1,8 +1,8 @@
 // Engraving on pages entered through the editor's window as a user enters
 // them (clicks with the tools, the palettes, the keyboard), each page drawn
 // on the window and printed on A4 and on 16K paper chosen in the page
-// set-up: what stands near the bar lines, the part labels, the octave lines
-// and the heading keeps clear of it.
+// set-up: what stands near the bar lines, the metre, the part labels, the
+// octave lines and the heading keeps clear of it.
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
@@ -17,6 +17,8 @@
 #include "dialog_controls.h"
 #include "dialogs/print_windows.h"
 #include "drawn_ink.h"
+#include "editing/entry_cursor.h"
+#include "engraving/metre_room.h"
 #include "engraving/redraw_score.h"
 #include "ink_collisions.h"
 #include "model/layout_values.h"
@@ -83,6 +85,10 @@ class EngravingWindowTest : public PageInputTest {
     ChoosePaper(false);
     RedrawWholePage();
     return pages;
+  }
+
+  void Undo(int steps) {
+    for (int k = 0; k < steps; ++k) QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
   }
 };
 
@@ -332,6 +338,82 @@ TEST_F(EngravingWindowTest, TheTempoMarkClearsTheBeamsUnderIt) {
               << static_cast<int>(n->tag.kind) << " at column " << n->tag.column;
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
+}
+
+// The least distance across (twips) from the ink of the metre of the shown
+// line to the ink of what stands after it at its height, on a page.
+double MetreGap(const std::vector<Drawn>& items, int shown) {
+  QRectF metre;
+  for (const Drawn& d : items)
+    if (d.tag.kind == InkKind::kMetre && d.tag.shown == shown) metre |= d.ink;
+  double gap = std::numeric_limits<double>::infinity();
+  for (const Drawn& d : items) {
+    const InkKind k = d.tag.kind;
+    if (d.tag.shown != shown || k == InkKind::kMetre || k == InkKind::kStaffLine || k == InkKind::kClef ||
+        k == InkKind::kKey || k == InkKind::kBarLine || k == InkKind::kBracket || k == InkKind::kLabel ||
+        k == InkKind::kText || k == InkKind::kHeading || k == InkKind::kLyric || d.ink.isEmpty())
+      continue;
+    if (d.ink.bottom() <= metre.top() || d.ink.top() >= metre.bottom()) continue;
+    gap = std::min(gap, d.ink.left() - metre.right());
+  }
+  return gap;
+}
+
+// Whatever stands on the first note column of the first system, or with
+// its signs where keyboard entry starts, keeps a staff space clear of the
+// metre on the window and on both papers, and nothing meets anything: each
+// pitch from above the staff to below it, a chord with sharps, a rest, a
+// numbered digit. Material already clear of the metre stays where it was.
+TEST_F(EngravingWindowTest, WhatFollowsTheMetreStandsAStaffSpaceClearOfIt) {
+  const double before = XFromColumn(FirstNoteColumn, 0);
+  struct Case {
+    std::string what;
+    std::function<int()> enter;  // the steps entered, for undo
+  };
+  std::vector<Case> cases;
+  for (int row = 17; row <= 27; ++row)
+    cases.push_back({"a note on row " + std::to_string(row), [this, row] {
+                       Click(FirstNoteColumn, row, 0);
+                       return 1;
+                     }});
+  cases.push_back({"a chord with sharps where keyboard entry starts", [this] {
+                     const int c = FirstEntryColumn();
+                     for (int row : {21, 23, 25}) Click(c, row, 0);
+                     Press("a45");
+                     for (int row : {21, 23, 25}) Click(c - 1, row, 0);
+                     Press("a-3");
+                     return 6;
+                   }});
+  cases.push_back({"a quarter rest", [this] {
+                     w->NoteHeadAction(2)->trigger();
+                     Press("a-3");
+                     Click(FirstNoteColumn, 23, 0);
+                     w->NoteHeadAction(1)->trigger();
+                     Press("a-3");
+                     return 1;
+                   }});
+  cases.push_back({"a numbered digit", [this] {
+                     Press("a31");
+                     Click(FirstNoteColumn, 23, 0);
+                     Press("a-3");
+                     return 1;
+                   }});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int steps = k.enter();
+    for (const Page& p : Pages()) {
+      EXPECT_GE(MetreGap(p.items, 0), MetreClearance() - 15) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+    Undo(steps);
+  }
+  // Clear of the metre: below it, and the plain note where keyboard entry
+  // starts.
+  Click(FirstNoteColumn, 28, 0);
+  Click(FirstEntryColumn(), 25, 0);
+  RedrawWholePage();
+  EXPECT_EQ(XFromColumn(FirstNoteColumn, 0), before);
+  EXPECT_EQ(FirstSystemMetreRoom, 0);
 }
 
 }  // namespace

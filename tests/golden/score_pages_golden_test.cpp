@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "editing/auto_bar_lines.h"
@@ -224,6 +225,8 @@ TEST(ScorePagesGolden, TypedMelodyOnTheStaffOfAPrintedPage) {
 
 // On paper the four sixteenths a column apart keep at least 0.3 mm of white
 // between their inks (the middle staff line beside them is not looked at).
+// Each digit's ink is what lies within half a column of its own column: a
+// column of white inside a digit is no gap between two.
 TEST(ScorePagesGolden, PrintedSixteenthsKeepAGap) {
   const QImage paper = TypedMelodyPrinted();
   const double dots = 300 / 1440.0;  // paper pixels per twip
@@ -234,18 +237,19 @@ TEST(ScorePagesGolden, PrintedSixteenthsKeepAGap) {
       if (std::abs(yy - y) > 2 && qGray(paper.pixel(x, yy)) < 160) return true;
     return false;
   };
-  std::vector<int> gaps;
-  int white = -1;  // -1 before the first ink
-  for (int x = static_cast<int>(XFromColumn(30, 0) * dots) - 18; x <= static_cast<int>(XFromColumn(33, 0) * dots) + 18; ++x) {
-    if (ink(x)) {
-      if (white > 0) gaps.push_back(white);
-      white = 0;
-    } else if (white >= 0) {
-      ++white;
-    }
+  std::vector<std::pair<int, int>> digits;  // the first and last inked x of each
+  for (int c = 30; c <= 33; ++c) {
+    const double x = XFromColumn(c, 0), reach = (XFromColumn(c + 1, 0) - x) / 2;
+    std::pair<int, int> span{-1, -1};
+    for (int px = static_cast<int>((x - reach) * dots); px <= static_cast<int>((x + reach) * dots); ++px)
+      if (ink(px)) span = {span.first < 0 ? px : span.first, px};
+    ASSERT_GE(span.first, 0) << "no ink at column " << c;
+    digits.push_back(span);
   }
-  ASSERT_EQ(gaps.size(), 3u);
-  for (int g : gaps) EXPECT_GE(g, 0.3 / 25.4 * 300) << "a gap of " << g << " pixels";
+  for (size_t k = 1; k < digits.size(); ++k) {
+    const int gap = digits[k].first - digits[k - 1].second - 1;
+    EXPECT_GE(gap, 0.3 / 25.4 * 300) << "a gap of " << gap << " pixels before the digit of column " << 30 + k;
+  }
 }
 
 TEST(ScorePagesGolden, NumberedNotation) { ExpectLikeKeptPicture(NumberedPage(), "page_numbered.png"); }
