@@ -512,15 +512,61 @@ std::vector<Syllable>& SyllablesOf(const std::string& verse) {
   return hit->second;
 }
 
+// A single-byte character keeps this much of its half column free (half a
+// point): a glyph's ink may reach a little past its advance.
+constexpr double kLetterGap = 5;
+
+// The share of its own width at which a single-byte character of the width
+// is printed in its half column of the pitch: the whole where it fits with
+// kLetterGap to spare.
+double NarrowingToPitch(double width, double pitch) {
+  const double room = pitch - kLetterGap;
+  return width > room && width > 0 && room > 0 ? room / width : 1.0;
+}
+
+// The widths of the single-byte characters in the surface's font (-1 until
+// first measured): kept for the last pass (the window or paper) and font
+// asked for, as a page sets its verses in one font.
+std::array<double, 128>& SingleByteWidths(const Surface& s, bool paper) {
+  static bool onPaper = false;
+  static std::string font;
+  static double size = -1;
+  static bool bold = false;
+  static std::array<double, 128> widths;
+  if (paper != onPaper || s.FontSize != size || s.FontBold != bold || s.FontName != font) {
+    onPaper = paper;
+    font = s.FontName;
+    size = s.FontSize;
+    bold = s.FontBold;
+    widths.fill(-1);
+  }
+  return widths;
+}
+
+// The width of a single-byte character (widths as above, s in their font).
+double SingleByteWidth(Surface& s, std::array<double, 128>& widths, char c) {
+  double& width = widths[static_cast<unsigned char>(c) & 127];
+  if (width < 0) width = s.TextWidth(std::string(1, c));
+  return width;
+}
+
 // The scale of syllable k: its right edge is that of its last character at
 // full size (s is in the verse's font at full size).
-double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, size_t k, double w) {
+double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, size_t k, double w,
+                     double pitch, std::array<double, 128>& widths) {
   Syllable& syllable = syllables[k];
   if (syllable.scale >= 0) return syllable.scale;
   syllable.scale = 1;
   if (k + 1 >= syllables.size()) return syllable.scale;
   const std::string last(verse.data() + syllable.lastBegin, syllable.end - syllable.lastBegin);
-  const double right = XFromColumnPosDraw(syllable.lastColumn, Pass.Shown) + Sz(kLyricAcross) - w + s.TextWidth(last);
+  double lastWidth = 0;
+  if (last.size() == 1) {
+    lastWidth = SingleByteWidth(s, widths, last[0]);
+    lastWidth *= NarrowingToPitch(lastWidth, pitch);
+  } else {
+    lastWidth = s.TextWidth(last);
+  }
+  const double right = XFromColumnPosDraw(syllable.lastColumn, Pass.Shown) + Sz(kLyricAcross) - w + lastWidth;
   const double left = XFromColumnPosDraw(syllable.column, Pass.Shown);
   const double next = XFromColumnPosDraw(syllables[k + 1].column, Pass.Shown);
   const double room = next - kSyllableGap - left;
@@ -546,6 +592,11 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
   const double reachLeft = em + 30, reachRight = 2 * em + 30;
   const double across = Sz(kLyricAcross);
   const size_t lastPrinted = syllables.empty() ? verse.size() : syllables.back().lastBegin;
+  // The note columns of a line are of one width: half of it is the pitch
+  // of single-byte characters.
+  const double pitch =
+      (XFromColumnPosDraw(FirstNoteColumn + 1, Pass.Shown) - XFromColumnPosDraw(FirstNoteColumn, Pass.Shown)) / 2;
+  std::array<double, 128>& widths = SingleByteWidths(s, capToPage);
   // One height for every character of the font at full size.
   double fullHeight = -1;
   const double top0 = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
@@ -562,7 +613,7 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
     if (prints && i != lastPrinted && FarFromTheParts(parts, std::min(left, at) - reachLeft, at + reachRight)) return;
     const std::string ch(verse.data() + i, n);
     double top = top0;
-    const double scale = inSyllable ? SyllableScale(s, verse, syllables, k, w) : 1.0;
+    const double scale = inSyllable ? SyllableScale(s, verse, syllables, k, w, pitch, widths) : 1.0;
     if (scale < 1) {
       at = left + scale * (at - left);
       if (fullHeight < 0) fullHeight = s.TextHeight(ch);
@@ -575,8 +626,22 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
     s.CurrentX = at;
     // A character left out moves the place as Print would have; only the
     // verse's last one leaves it.
-    if (prints && far) s.CurrentX = i == lastPrinted ? at + s.TextWidth(ch) : at;
-    else if (prints) s.Print(ch);
+    if (prints && far) {
+      s.CurrentX = i == lastPrinted ? at + s.TextWidth(ch) : at;
+    } else if (prints) {
+      // A single-byte character wider than its half column is printed
+      // narrowed to it, from its left edge, so that it never reaches into
+      // the next character's place (a syllable set smaller narrows it alike).
+      if (n == 1) {
+        s.FontSize = size;
+        s.TextScaleX = NarrowingToPitch(SingleByteWidth(s, widths, ch[0]), pitch);
+        s.FontSize = size * scale;
+      }
+      s.TextScaleByStretch = true;
+      s.Print(ch);
+      s.TextScaleX = 1;
+      s.TextScaleByStretch = false;
+    }
     s.FontSize = size;
   };
 

@@ -9,7 +9,9 @@
 #include <QRawFont>
 #include <QVector>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <deque>
 #include <optional>
 #include <map>
@@ -45,7 +47,30 @@ struct KeptFont {
   QFont font;
   std::unordered_map<std::string, ShapedText> shaped;
   double cellAscent = -1;  // device pixels from a text's cell top to its baseline; -1 until measured
+  // The font with its glyphs narrowed to 1..99 percent of their width, each
+  // made when first asked for.
+  std::unique_ptr<std::array<std::unique_ptr<KeptFont>, 100>> narrowed;
 };
+
+// The kept font narrowed to `percent` (1..99) of its width; itself at any
+// other.
+KeptFont& NarrowedFont(KeptFont& font, int percent) {
+  if (percent < 1 || percent > 99) return font;
+  if (font.narrowed == nullptr) font.narrowed = std::make_unique<std::array<std::unique_ptr<KeptFont>, 100>>();
+  std::unique_ptr<KeptFont>& kept = (*font.narrowed)[static_cast<size_t>(percent)];
+  if (kept == nullptr) {
+    kept = std::make_unique<KeptFont>();
+    kept->name = font.name;
+    kept->size = font.size;
+    kept->dpi = font.dpi;
+    kept->deviceDpi = font.deviceDpi;
+    kept->bold = font.bold;
+    kept->italic = font.italic;
+    kept->font = font.font;
+    kept->font.setStretch(percent);
+  }
+  return *kept;
+}
 
 // The fonts of the last requests are kept, so that a pass that prints with a
 // handful of fonts resolves each once.
@@ -364,10 +389,19 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     }
     return;
   }
-  KeptFont& kept = DeviceFontEntry(font, size, bold, italic, dpi, p.device());
+  const bool raster = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster;
+  // A narrowed text on a picture in memory may be laid out in the font
+  // narrowed to its width (in whole percent, never wider), so that its
+  // glyphs are drawn, and kept, as any text's (TextScaleByStretch); else it
+  // is drawn in a squeezed frame.
+  const bool narrowed = TextScaleX > 0 && TextScaleX != 1;
+  const int percent = narrowed && raster && TextScaleByStretch && TextScaleX < 1
+                          ? std::max(1, static_cast<int>(std::floor(TextScaleX * 100)))
+                          : 100;
+  KeptFont& own = DeviceFontEntry(font, size, bold, italic, dpi, p.device());
+  KeptFont& kept = percent == 100 ? own : NarrowedFont(own, percent);
   const QFont& qf = kept.font;
   const QColor fore = ColorFromBgr(ForeColor);
-  const bool raster = p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster;
   // The cell's ascent is measured once per font for pictures in memory
   // (their metrics go by the dots per inch alone), on other devices each time.
   double ascent = kept.cellAscent;
@@ -382,9 +416,8 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     }
   }
   const double baseline = py + ascent;
-  // A narrowed text is drawn in a frame squeezed towards its left edge.
-  const bool narrowed = TextScaleX > 0 && TextScaleX != 1;
-  if (narrowed) {
+  const bool squeezed = narrowed && percent == 100;
+  if (squeezed) {
     p.save();
     p.setTransform(QTransform(TextScaleX, 0, 0, 1, px * (1 - TextScaleX), 0), true);
   }
@@ -394,7 +427,7 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     ~Restore() {
       if (on) p.restore();
     }
-  } restore{p, narrowed};
+  } restore{p, squeezed};
   // On a picture in memory the glyphs of a text laid out before are drawn
   // as laid out then: the very pixels drawText puts down, copied where they
   // were kept. Other devices (the printer, whose files keep the text itself)
@@ -405,7 +438,7 @@ void PainterSurface::DrawTextAt(QPainter& p, const std::string& font, double siz
     // The glyphs' boxes with room for their smoothing and hinting: half an
     // em and two pixels more on every side.
     QRectF ink = shaped.ink.translated(origin);
-    if (narrowed) {
+    if (squeezed) {
       ink.setLeft(px + TextScaleX * (ink.left() - px));
       ink.setRight(px + TextScaleX * (ink.right() - px));
     }

@@ -18,6 +18,7 @@ SurfaceOp RecordingSurface::Base(const char* kind) const {
   op.size = FontSize;
   op.bold = FontBold;
   op.italic = FontItalic;
+  op.scaleX = TextScaleX;
   op.color = ForeColor;
   op.drawWidth = DrawWidth;
   op.drawStyle = DrawStyle;

@@ -19,6 +19,7 @@ struct SurfaceOp {
   std::string font;       // font in force (or the music font drawn)
   double size = 0;        // font size in points
   bool bold = false, italic = false;
+  double scaleX = 1;      // TextScaleX in force
   uint32_t color = 0;
   int drawWidth = 1, drawStyle = 0, fillStyle = 1;
   int code = 0;                      // music character code

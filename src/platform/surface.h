@@ -49,6 +49,10 @@ class Surface {
   // and its left edge; the page pass narrows a numbered digit with it where
   // its neighbours stand closer than the digit is wide.
   double TextScaleX = 1.0;
+  // How a picture in memory narrows a text: true, laid out in the font
+  // stretched to the width (whole percent), its glyphs kept as any text's;
+  // false, in a frame squeezed towards its left edge, as other devices do.
+  bool TextScaleByStretch = false;
   // Text over what lies below (true), or in a box of BackColor (false).
   bool FontTransparent = true;
   // Text of a music font ("Tvfontw1".."Tvfontw3") is a run of character

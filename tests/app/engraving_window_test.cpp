@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -414,6 +415,71 @@ TEST_F(EngravingWindowTest, WhatFollowsTheMetreStandsAStaffSpaceClearOfIt) {
   RedrawWholePage();
   EXPECT_EQ(XFromColumn(FirstNoteColumn, 0), before);
   EXPECT_EQ(FirstSystemMetreRoom, 0);
+}
+
+// The least room (twips) between neighbouring letters of the verses on a
+// page, across: between the letters of one word, and across the spaces
+// between words; each with the place it was found, and the double-byte
+// characters that are printed narrower than their font has them.
+struct VerseRoom {
+  double letters = std::numeric_limits<double>::infinity(), words = letters;
+  std::string tightestLetters, tightestWords, narrowedWide;
+};
+
+VerseRoom RoomInVerses(const std::vector<Drawn>& items) {
+  std::vector<const Drawn*> letters;
+  for (const Drawn& d : items)
+    if (d.tag.kind == InkKind::kLyric && d.printed && !d.ink.isEmpty()) letters.push_back(&d);
+  std::stable_sort(letters.begin(), letters.end(), [](const Drawn* a, const Drawn* b) {
+    if (a->tag.shown != b->tag.shown) return a->tag.shown < b->tag.shown;
+    if (a->tag.row != b->tag.row) return a->tag.row < b->tag.row;
+    return a->at.x() < b->at.x();
+  });
+  VerseRoom room;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const Drawn& b = *letters[i];
+    if (b.text.size() > 1 && b.scaleX != 1) room.narrowedWide += b.text;
+    if (i == 0) continue;
+    const Drawn& a = *letters[i - 1];
+    if (a.tag.shown != b.tag.shown || a.tag.row != b.tag.row) continue;
+    const double gap = b.ink.left() - a.ink.right();
+    const std::string where = "\"" + a.text + "\" and \"" + b.text + "\" at x " + std::to_string(std::lround(a.at.x()));
+    if (a.tag.column == b.tag.column && gap < room.letters) {
+      room.letters = gap;
+      room.tightestLetters = where;
+    } else if (a.tag.column != b.tag.column && a.text.size() == 1 && b.text.size() == 1 && gap < room.words) {
+      room.words = gap;
+      room.tightestWords = where;
+    }
+  }
+  return room;
+}
+
+// Latin verses typed into the lyric box, with word spaces and with wide
+// letters, beside a Chinese verse: on the window and on A4 and 16K paper no
+// letter's ink meets the next one's, the words stay a space apart, and the
+// Chinese characters keep their whole width.
+TEST_F(EngravingWindowTest, LatinVersesKeepTheirLettersApartOnEveryPaper) {
+  for (int note = 0; note < 24; ++note) Click(FirstNoteColumn + note, 21 - note % 5, 0);
+  Press("a59");
+  QPlainTextEdit* box = w->LyricBox(0);
+  ASSERT_TRUE(box->isVisible());
+  box->setFocus();
+  QTest::keyClicks(box, "Twinkle twinkle little star");
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClicks(box, "www mmm wow");
+  QTest::keyClick(box, Qt::Key_Return);
+  for (const QChar c : QString::fromUtf8("一闪一闪亮晶晶"))
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  Press("a59");
+  ASSERT_FALSE(box->isVisible());
+  ASSERT_EQ(LineTexts(LineMap(0)), "Twinkle twinkle little star\r\nwww mmm wow\r\n一闪一闪亮晶晶");
+  for (const Page& p : Pages()) {
+    const VerseRoom room = RoomInVerses(p.items);
+    EXPECT_GT(room.letters, 0) << p.name << ": letters meet, " << room.tightestLetters;
+    EXPECT_GE(room.words, 45) << p.name << ": words close up, " << room.tightestWords;
+    EXPECT_EQ(room.narrowedWide, "") << p.name;
+  }
 }
 
 }  // namespace

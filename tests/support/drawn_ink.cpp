@@ -124,6 +124,10 @@ std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
     }
     if (all.size() > before) {
       Drawn& d = all.back();
+      // A text printed narrowed is squeezed towards its left edge.
+      if ((op.kind == "Print" || op.kind == "TextOut") && !IsMusicFont(op.font) && op.scaleX > 0 && op.scaleX != 1)
+        d.ink = QRectF(QPointF(op.x + op.scaleX * (d.ink.left() - op.x), d.ink.top()),
+                       QPointF(op.x + op.scaleX * (d.ink.right() - op.x), d.ink.bottom()));
       d.tag = op.ink;
       d.op = k;
       d.white = (op.color & 0xFFFFFF) == 0xFFFFFF;
@@ -131,6 +135,7 @@ std::vector<Drawn> WhatWasDrawn(const RecordingSurface& s) {
       if ((op.kind == "Print" || op.kind == "TextOut") && !IsMusicFont(op.font)) {
         d.printed = true;
         d.at = QPointF(op.x, op.y);
+        d.scaleX = op.scaleX;
       }
     }
   }

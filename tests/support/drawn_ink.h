@@ -33,6 +33,7 @@ struct Drawn {
   bool white = false;    // drawn in white (it clears, it is no ink)
   bool printed = false;  // a text printed in a text font, starting at `at` (twips)
   QPointF at;
+  double scaleX = 1;     // printed texts: the share of their font's width they are printed at
 };
 
 Drawn MusicGlyphAt(const std::string& font, int code, double size, double x, double y);
