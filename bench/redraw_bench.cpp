@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "engraving/redraw_score.h"
@@ -91,10 +92,9 @@ BENCHMARK(BM_MusicPageWholeRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMillise
 // character, so that nothing kept from earlier redraws holds there.
 int EditedColumn() { return FirstNoteColumn + 20; }
 
-// Gives the syllable in column EditedColumn() of the line the CJK character
-// `code` (U+4E00 on).
-void EditSyllable(int line, char32_t code) {
-  const int column = EditedColumn();
+// Gives the syllable in `column` of the line the CJK character `code`
+// (U+4E00 on).
+void EditSyllable(int line, char32_t code, int column = EditedColumn()) {
   // The syllable of the note: the lyric gives each note a column (an
   // ASCII character takes half of one).
   std::string& lyric = LineTexts(line);
@@ -122,14 +122,14 @@ char32_t WarmCharacter(int call) { return 0x5000 + static_cast<char32_t>(call % 
 
 // Shows each of the warm characters once on the page's fourth line, at the
 // column below the edited one, and that line's syllable again.
-void DrawTheWarmCharacters() {
+void DrawTheWarmCharacters(int column = EditedColumn()) {
   const std::string before = LineTexts(3);
   for (int k = 0; k < kWarmCharacters; ++k) {
-    EditSyllable(3, WarmCharacter(k));
-    RedrawScore(0, 0, 0, EditedColumn());
+    EditSyllable(3, WarmCharacter(k), column);
+    RedrawScore(0, 0, 0, column);
   }
   LineTexts(3) = before;
-  RedrawScore(0, 0, 0, EditedColumn());
+  RedrawScore(0, 0, 0, column);
 }
 
 void BM_MusicPageWholeRedrawAfterEdit(benchmark::State& state) {
@@ -163,6 +163,33 @@ void BM_MusicPageThreeColumnRedrawAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEdit)->Unit(benchmark::kMicrosecond);
 
+// The same with the edited syllable in each of the bands the three-column
+// redraws are measured on, in turn: the note column at or just before each
+// of kBandColumns (a bar line holds no syllable), the redraw centred on it.
+// One call is one edit and its redraw in each band.
+constexpr int kEditedBandColumns[] = {4, 19, 37, 55};
+
+void EditInBand(int column) {
+  static int calls = 0;
+  ++calls;
+  EditSyllable(2, WarmCharacter(calls * 7), column);
+  RedrawScore(0, 0, 0, column);
+}
+
+void BM_MusicPageThreeColumnRedrawAfterEditInEachBand(benchmark::State& state) {
+  SetUpMusicPage(15);
+  for (int c : kEditedBandColumns) DrawTheWarmCharacters(c);
+  size_t i = 0;
+  for (auto _ : state) EditInBand(kEditedBandColumns[i++ % std::size(kEditedBandColumns)]);
+  Count(
+      state, "BM_MusicPageThreeColumnRedrawAfterEditInEachBand",
+      [] {
+        for (int c : kEditedBandColumns) EditInBand(c);
+      },
+      static_cast<int>(std::size(kEditedBandColumns)));
+}
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEditInEachBand)->Unit(benchmark::kMicrosecond);
+
 // The same with a character not drawn before at each edit: what the first
 // showing of a character costs (its glyph loaded and measured) on top.
 void BM_MusicPageThreeColumnRedrawAfterEditOfNewCharacter(benchmark::State& state) {
@@ -181,8 +208,8 @@ BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEditOfNewCharacter)->Unit(benchmark:
 // the middle of a beamed group, moved a row up on odd calls and back down on
 // even ones, as the keyboard and MIDI entries move a note before they redraw
 // its columns: its group's beam takes another slope.
-void MoveNote(int call) {
-  const int line = 2, column = EditedColumn();
+void MoveNote(int call, int column = EditedColumn()) {
+  const int line = 2;
   int row = kTopPitchRow;
   while (row < kBarRow && Cells.Read(column, row, line).符号类别 != 5) ++row;
   const ScoreCell moved = Cells.Read(column, row, line);
@@ -204,6 +231,28 @@ void BM_MusicPageThreeColumnRedrawAfterMovedNote(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNote)->Unit(benchmark::kMicrosecond);
+
+// The same with the moved note in each of the bands of
+// kEditedBandColumns in turn, each note moved up and back down in turn. One
+// call is one move and its redraw in each band.
+void MoveInBand(int column) {
+  static std::map<int, int> moves;
+  MoveNote(++moves[column], column);
+  RedrawScore(0, 0, 0, column);
+}
+
+void BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand(benchmark::State& state) {
+  SetUpMusicPage(15);
+  size_t i = 0;
+  for (auto _ : state) MoveInBand(kEditedBandColumns[i++ % std::size(kEditedBandColumns)]);
+  Count(
+      state, "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand",
+      [] {
+        for (int c : kEditedBandColumns) MoveInBand(c);
+      },
+      static_cast<int>(std::size(kEditedBandColumns)));
+}
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)->Unit(benchmark::kMicrosecond);
 
 // The music page with a small note of the fourth voice in the second bar of
 // every line (a cue above the staff): one call is one redraw of three

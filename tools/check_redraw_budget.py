@@ -9,7 +9,10 @@ by more than the allowed share: a redraw costs what the page shows, not what
 the score holds. So does a scroll step onto lines not shown before: the
 step on the long score may cost no more than the allowed share over the
 same step on the short one. The three-column redraw of a page with small
-notes (voice 3) keeps the band's budget too. Exits 77 (skipped) where
+notes (voice 3) keeps the band's budget too, and so does the three-column
+redraw after a syllable of the lyrics is given another character (a session
+that has drawn that character before), the edit made in each of the bands
+the unchanged redraws are measured on. Exits 77 (skipped) where
 valgrind is not installed.
 """
 import argparse
@@ -30,7 +33,7 @@ def main():
         print("valgrind is not installed: no instructions to count")
         return 77
     run = subprocess.run(
-        [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw)$",
+        [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw|BM_MusicPageThreeColumnRedrawAfterEditInEachBand)$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -62,6 +65,10 @@ def main():
     small = counts.get("BM_MusicPageWithSmallNotesThreeColumnRedraw", 0)
     print(f"ThreeColumnRedraw with small notes: {small / 1e6:.3f} M; budget {a.band / 1e6:.3f} M")
     if small <= 0 or small > a.band:
+        failed = True
+    edit = counts.get("BM_MusicPageThreeColumnRedrawAfterEditInEachBand", 0)
+    print(f"ThreeColumnRedraw after a lyric edit: {edit / 1e6:.3f} M; budget {a.band / 1e6:.3f} M")
+    if edit <= 0 or edit > a.band:
         failed = True
     return 1 if failed else 0
 
