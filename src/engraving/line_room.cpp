@@ -23,6 +23,7 @@
 #include "model/arc_labels.h"
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
+#include "notation/page_furniture.h"
 #include "notation/palette_symbols.h"
 #include "platform/vb.h"
 
@@ -253,6 +254,10 @@ LineInkReach NotesReach(int32_t line) {
   }
   reach.top = std::min(reach.top, NotesTop(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
   reach.bottom = std::max(reach.bottom, NotesBottom(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
+  // The octave lines above and below the notes, where the notes under them
+  // put them.
+  reach.top = std::min(reach.top, OctaveLinesAboveTop(FirstColumn, ColumnsPerRow, line, position) - middle);
+  reach.bottom = std::max(reach.bottom, OctaveLinesBelowBottom(FirstColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
   return reach;

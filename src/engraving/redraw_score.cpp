@@ -374,8 +374,7 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
       int32_t first = p.column, last = p.column;
       OctaveLineSpan(p.column, p.row, line, first, last);
       const double y = OctaveLineBelowY(
-          p.top, std::max(notesBottom(first, last), SignsAndDotsBottom(first, last, line, f.shown)),
-          std::max(notesBottom(last, last), SignsAndDotsBottom(last, last, line, f.shown)));
+          p.top, std::max(notesBottom(first, last), SignsAndDotsBottom(first, last + 1, line, f.shown)));
       const QRectF sign = MarkGlyphInk(p.code == 127 ? 82 : 98, 0, y);
       ink.emplace_back(std::min(sign.top(), y - kPen), std::max(sign.bottom(), y + kPen));
     } else if (p.code == 36 || p.code == 38) {

@@ -61,8 +61,8 @@ void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, i
   }
 }
 
-double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom) {
-  return std::max({rowY, notesBottom + kClear + kSignHalf, endNotesBottom + kClear + kHook});
+double OctaveLineBelowY(double rowY, double bottomUnder) {
+  return std::max(rowY, bottomUnder + kClear + std::max(kSignHalf, kHook));
 }
 
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
@@ -70,34 +70,50 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   if (!Cells.Contains(column, row, line)) return y;
   int32_t first = column, last = column;
   OctaveLineSpan(column, row, line, first, last);
-  // Above the notes the whole line, its sign and its end's hook, stands
-  // clear of everything under it: the notes (heads, stems, beams) of every
-  // column it passes over, their accidentals and dots, which may reach
-  // above their heads, and the accidentals of the next column's chord,
-  // which reach left under the hook. Below the notes the sign and the line
-  // clear the notes under the whole line, the hook those of its column.
+  // The whole line, its sign and its end's hook, stands clear of everything
+  // it passes over: the notes (heads, stems, beams) of every column under
+  // it, their accidentals and dots, which may reach past their heads, and
+  // the accidentals of the next column's chord, which reach left under the
+  // hook; above the notes over their tops, below them under their bottoms.
   if (RunsAbove(row)) {
     const double under =
         std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
     return std::min(y, under - kClear - std::max(kSignHalf, kHook));
   }
   return OctaveLineBelowY(
-      y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last, line, position)),
-      std::max(NotesBottom(last, last, line, position), SignsAndDotsBottom(last, last, line, position)));
+      y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last + 1, line, position)));
 }
 
-double OctaveLinesAboveTop(int32_t first, int32_t last, int32_t line, int32_t position) {
-  double top = 1e18;
+namespace {
+
+// The farthest ink of the octave lines on one side of the notes that pass
+// over columns first..last: the top of those above (side -1), the bottom of
+// those below (side +1).
+double OctaveLinesEdge(int32_t first, int32_t last, int32_t line, int32_t position, int side) {
+  double edge = -side * 1e18;
   const int32_t lo = std::max(FirstColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, kAboveRow, kAboveRow)) {
+  const int32_t fromRow = side < 0 ? kAboveRow : kAboveRow + 1, toRow = side < 0 ? kAboveRow : kBottomPitchRow;
+  const int16_t startCode = side < 0 ? 129 : 127;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, fromRow, toRow)) {
     if (!IsOctaveSign(at.Cell.符号类别) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
     // A sign with the line it starts, or an end with its hook.
     int32_t from = at.Column, to = at.Column;
-    if (at.Cell.符号类别 == 129) OctaveLineSpan(at.Column, at.Row, line, from, to);
+    if (at.Cell.符号类别 == startCode) OctaveLineSpan(at.Column, at.Row, line, from, to);
     if (to < first || from > last) continue;
-    top = std::min(top, OctaveLineY(at.Column, at.Row, line, position) - kSignHalf);
+    const double y = OctaveLineY(at.Column, at.Row, line, position) + side * kSignHalf;
+    edge = side < 0 ? std::min(edge, y) : std::max(edge, y);
   }
-  return top;
+  return edge;
+}
+
+}  // namespace
+
+double OctaveLinesAboveTop(int32_t first, int32_t last, int32_t line, int32_t position) {
+  return OctaveLinesEdge(first, last, line, position, -1);
+}
+
+double OctaveLinesBelowBottom(int32_t first, int32_t last, int32_t line, int32_t position) {
+  return OctaveLinesEdge(first, last, line, position, +1);
 }
 
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {

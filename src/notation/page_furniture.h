@@ -19,11 +19,11 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 // its sign, its line or its end's hook.
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position);
 // The same for a line that runs below the notes (any row but the one above
-// them), from its row's height and the lowest ink of the notes under the
-// whole line and under its end's column (their accidentals and dots
-// included); and the columns of its sign and
+// them), from its row's height and the lowest ink of what it passes over:
+// the notes under the whole line, their accidentals and dots, and the
+// accidentals of the chord after its end; and the columns of its sign and
 // its end (the cell's own where the row holds no other octave sign).
-double OctaveLineBelowY(double rowY, double notesBottom, double endNotesBottom);
+double OctaveLineBelowY(double rowY, double bottomUnder);
 void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
 // True for a row whose octave line runs above the notes.
 bool OctaveLineRunsAbove(int32_t row);
@@ -31,6 +31,9 @@ bool OctaveLineRunsAbove(int32_t row);
 // columns first..last of a line: their signs, lines and ends' hooks; far
 // below the page for none.
 double OctaveLinesAboveTop(int32_t first, int32_t last, int32_t line, int32_t position);
+// The lowest ink of the octave lines below the notes that pass under the
+// same columns; far above the page for none.
+double OctaveLinesBelowBottom(int32_t first, int32_t last, int32_t line, int32_t position);
 void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_t line);
 
 // 1 shows the measure numbers.

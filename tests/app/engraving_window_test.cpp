@@ -241,6 +241,83 @@ TEST_F(EngravingWindowTest, AnOctaveLineAboveClearsTheTopsOfAccidentals) {
   }
 }
 
+// Notes with their stems down, a sharp, a natural and a flat among them,
+// under an octave line below the notes drawn with its two tools, a low A
+// with a flat right after its end: the line's sign, dotted line and end's
+// hook stand below the heads, stems and signs of every column it passes
+// over and the next chord's sign, and what stands under the line (two
+// verses typed into the lyric box, or the high notes of the next line)
+// stays below it, on the window and on both papers.
+TEST_F(EngravingWindowTest, AnOctaveLineBelowClearsTheBottomsOfTheNotes) {
+  const int first = FirstNoteColumn + 4;
+  const std::pair<int, const char*> notes[] = {{21, "a45"}, {22, "a71"}, {20, "a46"}, {31, "a46"}};
+  // The same notes and line on the first two lines, verses under the first
+  // only, and high notes on the third over the second's line.
+  int row = 0;
+  for (int line = 0; line < 2; ++line) {
+    for (int i = 0; i < 4; ++i) {
+      const int c = i < 3 ? first + 2 * i : first + 6;
+      Click(c, notes[i].first, line);
+      Press(notes[i].second);
+      Click(c - 1, notes[i].first, line);
+      Press("a-3");
+      ASSERT_NE(Cell(c, notes[i].first, line).升降记号, 0);
+    }
+    // Its sign lowers what follows, its end raises it again.
+    Press("a44");
+    Click(first - 1, 34, line);
+    Press("a43");
+    Click(first + 5, 34, line);
+    Press("a-3");
+    row = 0;
+    for (int r = 24; r <= kBottomPitchRow && row == 0; ++r)
+      if (Cell(first - 1, r, line).符号类别 == 127) row = r;
+    ASSERT_NE(row, 0);
+    ASSERT_EQ(Cell(first + 5, row, line).符号类别, 129);
+  }
+  for (int c = first; c <= first + 6; c += 2) Click(c, 12, 2);
+  ASSERT_EQ(Cell(first, 12, 2).符号类别, 5);
+  Press("a59");
+  QPlainTextEdit* box = w->LyricBox(0);
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  TypeKeys(box, QString::fromUtf8("山高水长路远歌声起落花开"));
+  QTest::keyClick(box, Qt::Key_Return);
+  TypeKeys(box, QString::fromUtf8("la la la la la la la la la"));
+  Press("a59");
+  ASSERT_FALSE(LineTexts(0).empty());
+  for (const Page& p : Pages()) {
+    for (int shown = 0; shown < 2; ++shown) {
+      SCOPED_TRACE(p.name + ", line " + std::to_string(shown));
+      constexpr double kInf = std::numeric_limits<double>::infinity();
+      double notesBottom = -kInf, lineTop = kInf, lineBottom = -kInf, belowTop = kInf;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        const InkKind k = d.tag.kind;
+        // What stands under the line: the verses, or the next line's notes.
+        if ((shown == 0 && d.tag.shown == 0 && k == InkKind::kLyric) ||
+            (shown == 1 && d.tag.shown == 2 && (k == InkKind::kHead || k == InkKind::kStem || k == InkKind::kLedger)))
+          belowTop = std::min(belowTop, d.ink.top());
+        if (d.tag.shown != shown) continue;
+        // The notes the line passes over, and the sign of the chord after it.
+        const bool over = d.tag.column >= first - 1 && d.tag.column <= first + 5;
+        if ((k == InkKind::kHead || k == InkKind::kSign || k == InkKind::kStem || k == InkKind::kBeam) &&
+            d.tag.row != row && (over || (k == InkKind::kSign && d.tag.column == first + 6)))
+          notesBottom = std::max(notesBottom, d.ink.bottom());
+        if ((k == InkKind::kMark || k == InkKind::kArc || k == InkKind::kText) && d.tag.row == row) {
+          lineTop = std::min(lineTop, d.ink.top());
+          lineBottom = std::max(lineBottom, d.ink.bottom());
+        }
+      }
+      ASSERT_TRUE(std::isfinite(lineTop));
+      ASSERT_TRUE(std::isfinite(belowTop));
+      EXPECT_LT(notesBottom, lineTop);
+      EXPECT_LT(lineBottom, belowTop);
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // A fermata of the palette over a high note of the first line, under the
 // composer and lyricist lines typed into their dialog: the fermata moves up
 // clear of the note, and the two lines move up clear of the fermata, on the
