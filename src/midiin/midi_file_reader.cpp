@@ -508,7 +508,9 @@ void CreateTrackLists(int n) {
   ReleaseTrackLists();
   TrackLists.assign(static_cast<size_t>(n) + 1, nullptr);
   for (int t = 1; t <= n; ++t) TrackLists[static_cast<size_t>(t)] = 循环链表节点::新建();
-  CurrentNode = 循环链表节点::新建();
+  // Reading starts in the first track. A ring of one of its own here would
+  // link to itself and outlive the import, since nothing releases it.
+  CurrentNode = n >= 1 ? TrackLists[1] : nullptr;
 }
 
 void AddEventNode(int code, uint8_t key, uint8_t velocity) {

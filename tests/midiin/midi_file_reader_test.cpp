@@ -366,6 +366,19 @@ TEST_F(MidiReaderTest, EventBeforeAnyStatusIsSkippedAsADelta) {
   EXPECT_EQ(n[1]->类别, 1);
 }
 
+// Every node an import's reading makes, the place it starts reading at
+// included, is freed when the next import clears the reading.
+TEST_F(MidiReaderTest, ClearingTheReadingFreesEveryNodeOfTheLastImport) {
+  CreateTrackLists(2);
+  std::vector<std::weak_ptr<循环链表节点>> made = {CurrentNode, TrackList(1), TrackList(2)};
+  AddEventNode(9, 60, 64);
+  made.push_back(CurrentNode);
+  ASSERT_EQ(ReadOnly(Cat({Header(0, 1, 480), Track({0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40})})), 1);
+  for (const auto& node : Nodes(1)) made.push_back(node);
+  ClearMidiReading();
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_TRUE(made[i].expired()) << "node " << i;
+}
+
 TEST_F(MidiReaderTest, ReadVarLen) {
   struct Case { Bytes bytes; uint32_t value; int64_t end; } cases[] = {
       {{0x00}, 0, 1}, {{0x7F}, 127, 1}, {{0x81, 0x00}, 128, 2}, {{0xFF, 0x7F}, 16383, 2},
