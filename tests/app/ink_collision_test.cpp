@@ -756,26 +756,33 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
   }
 }
 
-// Items of one owner are one item, but two lines of one text printed over
-// each other are reported.
-TEST(InkAuditTest, LinesOfOneTextPrintedOverEachOtherAreReported) {
+// Items of one owner are one item, but two lines of one text, or two
+// characters of one syllable, printed over each other are reported.
+TEST(InkAuditTest, PiecesOfOneTextPrintedOverEachOtherAreReported) {
   struct Case {
     const char* what;
-    double secondY;  // twips below the first
+    InkKind kind;
+    const char* first;
+    const char* second;
+    double secondX, secondY;  // twips right of and below the first
     bool reported;
-  } const cases[] = {{"two lines of a text one under the other", 300, false},
-                     {"two lines of a text over each other", 60, true}};
+  } const cases[] = {
+      {"two lines of a text one under the other", InkKind::kText, "cresc.", "poco", 0, 300, false},
+      {"two lines of a text over each other", InkKind::kText, "cresc.", "poco", 0, 60, true},
+      {"two characters of a syllable side by side", InkKind::kLyric, "w", "i", 200, 0, false},
+      {"two characters of a syllable over each other", InkKind::kLyric, "w", "i", 90, 0, true},
+  };
   for (const Case& c : cases) {
     RecordingSurface s(1440.0 / 600, true, 600);
     s.FontName = "宋体";
     s.FontSize = 12;
-    NameInk(InkKind::kText, 0, 3, 1);
+    NameInk(c.kind, 0, 3, 1);
     s.CurrentX = 1000;
     s.CurrentY = 1000;
-    s.Print("cresc.");
-    s.CurrentX = 1000;
+    s.Print(c.first);
+    s.CurrentX = 1000 + c.secondX;
     s.CurrentY = 1000 + c.secondY;
-    s.Print("poco");
+    s.Print(c.second);
     NameInk(InkKind::kOther, 0, 0, 0);
     const std::vector<InkCollision> found = FindInkCollisions(s);
     EXPECT_EQ(!found.empty(), c.reported) << c.what << "\n" << DescribeInkCollisions(found);

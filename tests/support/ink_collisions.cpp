@@ -233,9 +233,12 @@ std::vector<InkCollision> FindInkCollisions(const RecordingSurface& s, size_t fi
     for (size_t k = i + 1; k < items.size() && items[k].ink.left() < items[i].ink.right(); ++k) {
       const Drawn &a = items[i], &b = items[k];
       // The lines of one text start at one place across and stand one under
-      // another: lines of it printed over each other collide.
-      const bool linesOfOneText = a.printed && b.printed && Same(a.tag, b.tag) && a.at.x() == b.at.x();
-      if ((!linesOfOneText && InkBelongsTogether(a.tag, b.tag, a.ink, b.ink)) || !InksMeet(a, b)) continue;
+      // another, and the characters of one syllable stand each at its own
+      // place beside the others: lines or characters printed over each other
+      // collide.
+      const bool piecesOfOneText = a.printed && b.printed && Same(a.tag, b.tag) &&
+                                   (a.at.x() == b.at.x() || a.tag.kind == InkKind::kLyric);
+      if ((!piecesOfOneText && InkBelongsTogether(a.tag, b.tag, a.ink, b.ink)) || !InksMeet(a, b)) continue;
       InkCollision c{a, b, a.ink.intersected(b.ink)};
       // One report for each pair of owners.
       if (named.insert(InkCollisionName(c)).second) found.push_back(std::move(c));
