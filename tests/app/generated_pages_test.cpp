@@ -72,8 +72,10 @@
 namespace {
 
 // The seeds make test runs (a few seconds in all). Seed 24 writes a cluster
-// with signs two columns after a bar line.
-const std::vector<uint32_t> kSeeds = {19, 24, 33, 165};
+// with signs two columns after a bar line; seeds 19, 24 and 33 Latin verses
+// with wide letters; seed 1061 a beamed chord on the first note column, right
+// after the metre.
+const std::vector<uint32_t> kSeeds = {19, 24, 33, 165, 1061};
 
 // A seeded choice that gives the same page from the same seed with every
 // standard library.
@@ -264,6 +266,27 @@ class GeneratedPagesTest : public PageInputTest {
     setup->close();
     ASSERT_EQ(Sz(kPaper16K), 1);
     Step("16K paper in the page setup");
+  }
+
+  // Part labels typed into their dialog for a score of more than one part,
+  // short ones and long ones. They are chosen by dice of their own, so that
+  // a seed's notes stay what they were before labels were typed.
+  void LabelParts(uint32_t seed) {
+    const int parts = static_cast<int>(Sz(kVoices));
+    Dice d(seed * 2654435761u + 97);
+    if (parts < 2 || !d.Chance(50)) return;
+    static const std::vector<std::string> names = {"旋律", "打击乐", "Violin I", "小提琴二", "钢琴", "Bass", "二胡"};
+    std::vector<std::string> labels;
+    for (int part = 0; part < parts && part < 4; ++part) labels.push_back(d.Pick(names));
+    QueueDialogScript([labels](QDialog& dialog) {
+      for (size_t part = 0; part < labels.size(); ++part)
+        TypeKeys(Child<QLineEdit>(dialog, QString("Text1(%1)").arg(part)), QString::fromStdString(labels[part]));
+      ::Click(dialog, "Command1");
+    });
+    Menu("szysbj");
+    std::string said;
+    for (const std::string& l : labels) said += (said.empty() ? "" : ", ") + l;
+    Step("part labels: " + said);
   }
 
   // A key signature from its tool: the dialog's list, then a click on the
@@ -671,6 +694,7 @@ class GeneratedPagesTest : public PageInputTest {
     Dice d(seed);
     NewScoreFromWizard(d);
     ChoosePaper(d);
+    LabelParts(seed);
     ChooseKey(d);
     const bool plain = d.Chance(12);
     if (plain) {
