@@ -24,6 +24,13 @@ constexpr int32_t kBraceUpper = 115, kBraceLower = 116, kBracketTop = 117, kBrac
 constexpr double kBracketSize = 18;
 // The brace's cell starts this far left of the staves on the window.
 constexpr double kBraceLeft = 155;
+// The bracket stands this far (twips) left of where its hooks would be
+// centred on the staves' edge, and its stroke reaches this far past the
+// outer staff lines: its hooks then stand clear of the staff lines above
+// and below the run and clear of the clefs (the treble clef's foot under
+// the lowest staff reaches left to where a hook ends). Only the system line
+// joins the staves.
+constexpr double kBracketShift = 40, kBracketReach = 30;
 
 std::string CharText(int32_t code) { return std::string(1, static_cast<char>(code & 0x7f)); }
 
@@ -81,12 +88,14 @@ void DrawBrace(const BarContext& b, double x0) {
   }
 }
 
-// The hooks centred on the staves' left edge, the stroke a third of a
-// hook's width inside it (BracketPen thick).
-void DrawBracket(const BarContext& b, double x0) {
+// The hooks centred kBracketShift left of the staves' left edge, the stroke
+// a third of a hook's width inside them (BracketPen thick), its ends with a
+// hook kBracketReach past the run's outer staff lines.
+void DrawBracket(const BarContext& b, double edge) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
-  const double top = b.Top, bottom = b.Bottom;
+  const double x0 = edge - kBracketShift;
+  double top = b.Top, bottom = b.Bottom;
 
   // The top hook only where the run starts on this page.
   const int32_t first = vb::CLng(Sz(kFirstShown)) + b.FirstSlot;
@@ -94,6 +103,8 @@ void DrawBracket(const BarContext& b, double x0) {
   auto mapAt = [](int32_t p) { return VbArray<int32_t, -1, 1999>::InRange(p) ? LineMap(p) : -1; };
   const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(first - 1)) > 0;
   const bool bottomHook = !b.GoesOnBelow;
+  if (topHook) top -= kBracketReach;
+  if (bottomHook) bottom += kBracketReach;
 
   s.FontName = "Tvfontw1";
   s.FontSize = kBracketSize;
@@ -121,7 +132,7 @@ double SystemBracketLeft(int32_t kind, double x0) {
   // the line).
   const double w117 = MusicGlyphWidth(1, kBracketTop, kBracketSize) * 20;
   const double halfPen = kSystemStartPen / 2.0 * 15;
-  return std::min(x0 - w117 / 2, x0 - 0.3 * w117 - halfPen);
+  return std::min(x0 - w117 / 2, x0 - 0.3 * w117 - halfPen) - kBracketShift;
 }
 
 void DrawSystemStartLine(const BarContext& b) {

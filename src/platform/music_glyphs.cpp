@@ -243,9 +243,10 @@ const std::vector<Entry>& FirstFontTable() {
     t.push_back(Entry{115, kCentreX, {}, {}, nullptr, 0.05, 0, kBraceUpper});
     t.push_back(Entry{116, kCentreX, {}, {}, nullptr, 0.05, 0, kBraceLower});
     // Bracket hooks, printed with their cell's left edge half a cell left of
-    // the staves' edge on the window (stroke 4 pixels wide at 0.3 of the
-    // cell's width left of the edge) and 55 twips left of it on paper (stroke
-    // 0.35 of the cell's width wide, 30 twips left of the edge). A cell 1.358
+    // the bracket's edge (a little left of the staves') on the window
+    // (stroke 4 pixels wide at 0.3 of the cell's width left of the edge) and
+    // 55 twips left of it on paper (stroke 0.35 of the cell's width wide, 30
+    // twips left of the edge). A cell 1.358
     // staff spaces wide puts the stroke's left edge at the cell's left edge
     // on both, where the tip's own stroke edge stands. The tip reaches a
     // tenth of a staff space past the anchor's height into the stroke, which

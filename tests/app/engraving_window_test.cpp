@@ -191,6 +191,37 @@ TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) 
   }
 }
 
+// The staves of the wizard's templates joined by a bracket (treble clefs;
+// four staves, the last with the percussion clef), in both staff styles: on
+// the window and on A4 and 16K paper the bracket meets neither the staff
+// lines nor the clefs; only the system line joins the staves.
+TEST_F(EngravingWindowTest, TheBracketOfASystemMeetsNoStaffLineOrClef) {
+  struct Case {
+    int templ;  // the wizard's template: 2 and 4 a bracket
+    bool compact;
+  } const cases[] = {{2, false}, {2, true}, {4, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("template " + std::to_string(k.templ) + (k.compact ? ", style 2" : ""));
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    QueueDialogScript([&k](QDialog& wizard) {
+      ::Click(wizard, QString("Option1(%1)").arg(k.templ));
+      if (k.compact) ::Click(wizard, "Option4");
+      ::Click(wizard, "OKButton");
+    });
+    w->MenuAction("opennew")->trigger();
+    ASSERT_GE(Sz(kVoices), 2);
+    for (const Page& p : Pages()) {
+      std::vector<InkCollision> bracket;
+      int drawn = 0;
+      for (const Drawn& d : p.items) drawn += d.tag.kind == InkKind::kBracket && !d.ink.isEmpty();
+      for (const InkCollision& c : p.collisions)
+        if (c.a.tag.kind == InkKind::kBracket || c.b.tag.kind == InkKind::kBracket) bracket.push_back(c);
+      EXPECT_GT(drawn, 0) << p.name;
+      EXPECT_TRUE(bracket.empty()) << p.name << "\n" << DescribeInkCollisions(bracket);
+    }
+  }
+}
+
 // The highest ink of the heads and signs under an octave line above the
 // notes, and the octave line's own lowest ink (its sign, line and hook).
 struct OctaveAbove {

@@ -124,9 +124,10 @@ TEST_F(BarLinesTest, JoinedBarsRunThroughGroupedStaves) {
     auto tops = win.Chars(117), bottoms = win.Chars(118);
     ASSERT_EQ(tops.size(), 1u);
     ASSERT_EQ(bottoms.size(), 1u);
+    // The hooks stand 30 twips past the outer staff lines.
     double th = 18 * 20;
-    EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 0)) - th / 2);
-    EXPECT_DOUBLE_EQ(bottoms[0].y1, vb::CLng(Y(27, 2)) - th / 2);
+    EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 0)) - 30 - th / 2);
+    EXPECT_DOUBLE_EQ(bottoms[0].y1, vb::CLng(Y(27, 2)) + 30 - th / 2);
     // The voices' group kinds are the score's again afterwards.
     EXPECT_EQ(Sz(1148), 2);
     EXPECT_EQ(Sz(1151), 0);
@@ -175,7 +176,7 @@ TEST_F(BarLinesTest, RunCutByThePageBottomGoesOnOnTheNextPage) {
   // The bracket comes from the page above: no top hook on its first staff.
   auto tops = win.Chars(117);
   ASSERT_EQ(tops.size(), 1u);  // only the next system's
-  EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 4)) - 180);
+  EXPECT_DOUBLE_EQ(tops[0].y1, vb::CLng(Y(19, 4)) - 30 - 180);
   EXPECT_EQ(win.Chars(118).size(), 2u);
 }
 

@@ -134,8 +134,10 @@ TEST_F(SystemStartTest, BracketOfThreeStaves) {
   ResetScoreForDrawing(3, 5);
   Sz(1148) = Sz(1149) = Sz(1150) = 2;
   RedrawScore(0, 0, 0, 0);
-  const double x0 = XFromColumn(FirstColumn, 0);
-  const double top = vb::CLng(Y(19, 0)), bottom = vb::CLng(Y(27, 2));
+  // The bracket stands 40 twips left of the staves' edge, its hooks 30
+  // twips past the outer staff lines.
+  const double x0 = XFromColumn(FirstColumn, 0) - 40;
+  const double top = vb::CLng(Y(19, 0)) - 30, bottom = vb::CLng(Y(27, 2)) + 30;
   const double th = 18 * 20, w117 = 18 * 10;
   auto hooks = win.Chars(117);
   ASSERT_EQ(hooks.size(), 2u);  // both systems on the page have their top hook
@@ -167,7 +169,8 @@ TEST_F(SystemStartTest, PrintedBracketStandsWhereTheWindowShowsIt) {
   RedrawScore(0, 0, 0, 0);
   DropSkeleton(win, out);
   const auto windowHooks = win.Chars(117);
-  const double x0 = XFromColumn(FirstColumn, 0), w117 = 18 * 10;
+  // The bracket stands 40 twips left of the staves' edge.
+  const double edge = XFromColumn(FirstColumn, 0), x0 = edge - 40, w117 = 18 * 10;
   const auto windowStroke = win.VerticalLinesAt(x0 - 0.3 * w117);
   ASSERT_EQ(windowHooks.size(), 3u);
   ASSERT_EQ(windowStroke.size(), 3u);
@@ -188,7 +191,7 @@ TEST_F(SystemStartTest, PrintedBracketStandsWhereTheWindowShowsIt) {
   ASSERT_EQ(stroke.size(), 3u);
   // Four window pixels (60 twips) in the printer's 600 dots per inch.
   EXPECT_EQ(stroke[0].width, 25);
-  EXPECT_EQ(out.VerticalLinesAt(x0 + 25).size(), 3u);
+  EXPECT_EQ(out.VerticalLinesAt(edge + 25).size(), 3u);
   PrintFlag = 0;
 }
 
