@@ -297,6 +297,8 @@ LineCells ReadLineCells(int32_t line) {
     double reach;  // columns the curve may take beyond its ends, per column of its length
   };
   std::vector<OpenStart> open;
+  constexpr int32_t kNoVolta = std::numeric_limits<int32_t>::min();
+  int32_t voltaStart = kNoVolta;
   const double lineStart = FirstColumn - 2, lineEnd = ColumnsPerRow + 1;
   // A group's start as the beam drawing finds it (BeamGroupFirstColumn),
   // walking back at most 25 columns from its end to the nearest start of its
@@ -380,6 +382,15 @@ LineCells ReadLineCells(int32_t line) {
       }
       if (start) spans.push_back({static_cast<double>(*start), static_cast<double>(at.Column), 0, true});
     }
+    // A volta bracket stands over the notes under it: an edit of one of
+    // them may move the whole bracket.
+    if (cell.符号类别 == 34) {
+      voltaStart = at.Column;
+    } else if (cell.符号类别 == 35) {
+      spans.push_back({voltaStart != kNoVolta ? static_cast<double>(voltaStart) : lineStart,
+                       static_cast<double>(at.Column)});
+      voltaStart = kNoVolta;
+    }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     // The arcs are read as the pass draws them (LayoutCellArcs).
     ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
@@ -403,6 +414,7 @@ LineCells ReadLineCells(int32_t line) {
   closePlain();
   // Arcs still open run out to the line end.
   for (const OpenStart& o : open) spans.push_back({static_cast<double>(o.column), lineEnd});
+  if (voltaStart != kNoVolta) spans.push_back({static_cast<double>(voltaStart), lineEnd});
   return read;
 }
 

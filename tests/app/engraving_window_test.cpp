@@ -4,6 +4,7 @@
 // set-up: what stands near the bar lines, the metre, the part labels, the
 // octave lines and the heading keeps clear of it.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -587,6 +588,62 @@ TEST_F(EngravingWindowTest, LatinVersesKeepTheirLettersApartOnEveryPaper) {
     EXPECT_GT(room.letters, 0) << p.name << ": letters meet, " << room.tightestLetters;
     EXPECT_GE(room.words, 45) << p.name << ": words close up, " << room.tightestWords;
     EXPECT_EQ(room.narrowedWide, "") << p.name;
+  }
+}
+
+// High notes on the second line, ledger lines over them, two sharps and a
+// natural among them, under a volta bracket drawn with its tool (the first
+// ending chosen in its dialog), the chord after its end with a sharp; low
+// notes on the first line over them. The bracket's line, hooks and "1."
+// stand above the heads, ledger lines, stems and signs of every column it
+// passes over and of that sharp, and the lifted bracket stays below the
+// first line's notes, on the window and on both papers.
+TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
+  const int first = FirstNoteColumn + 4;
+  for (int c = first; c <= first + 6; c += 2) Click(c, 33, 0);
+  const std::pair<int, const char*> notes[] = {{13, "a45"}, {12, "a71"}, {14, nullptr}, {13, "a45"}};
+  for (int i = 0; i < 4; ++i) {
+    const int c = first + 2 * i;
+    Click(c, notes[i].first, 1);
+    if (notes[i].second == nullptr) continue;
+    Press(notes[i].second);
+    Click(c - 1, notes[i].first, 1);
+    Press("a-3");
+    ASSERT_NE(Cell(c, notes[i].first, 1).升降记号, 0);
+  }
+  Press("a74");
+  QWidget* jump = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "设置跳转") jump = top;
+  ASSERT_NE(jump, nullptr);
+  ::Click(*jump, "Command1(1)");
+  ::Click(*jump, "Command2");
+  Click(first, 14, 1);
+  Click(first + 4, 14, 1);
+  ASSERT_EQ(Cell(first, 16, 1).符号类别, 34);
+  ASSERT_EQ(Cell(first + 4, 16, 1).符号类别, 35);
+  for (const Page& p : Pages()) {
+    SCOPED_TRACE(p.name);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double notesTop = kInf, bracketTop = kInf, bracketBottom = -kInf, aboveBottom = -kInf;
+    for (const Drawn& d : p.items) {
+      if (d.ink.isEmpty()) continue;
+      const InkKind k = d.tag.kind;
+      if (d.tag.shown == 0 && (k == InkKind::kHead || k == InkKind::kStem || k == InkKind::kLedger))
+        aboveBottom = std::max(aboveBottom, d.ink.bottom());
+      if (d.tag.shown != 1) continue;
+      if ((k == InkKind::kHead || k == InkKind::kSign || k == InkKind::kStem || k == InkKind::kLedger) &&
+          d.tag.column >= first - 1 && d.tag.column <= first + 6)
+        notesTop = std::min(notesTop, d.ink.top());
+      if (k == InkKind::kArc) {
+        bracketTop = std::min(bracketTop, d.ink.top());
+        bracketBottom = std::max(bracketBottom, d.ink.bottom());
+      }
+    }
+    ASSERT_TRUE(std::isfinite(bracketTop));
+    EXPECT_LT(bracketBottom, notesTop);
+    EXPECT_LT(aboveBottom, bracketTop);
+    EXPECT_TRUE(p.collisions.empty()) << DescribeInkCollisions(p.collisions);
   }
 }
 
