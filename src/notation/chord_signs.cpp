@@ -167,8 +167,8 @@ std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
 }
 
 // What the chord of a column draws that its right neighbour's signs must
-// keep clear of: heads and rests, flags, dots and stems, at the chord's
-// place on the page.
+// keep clear of: heads and rests, ledger lines, flags, dots and stems, at
+// the chord's place on the page.
 std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
   std::vector<QRectF> ink;
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
@@ -181,6 +181,16 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
     const QRectF head = GlyphInk(HeadGlyphOf(column, at.Row, line), points,
                                  x + SecondOffset(column, at.Row, line, size), y);
     ink.push_back(head);
+    // Its ledger lines, which reach past the heads: a pen's width high,
+    // and as much again for the rounding of a line to the device's pixels.
+    if (cell.CrossLineMark == 0) {
+      const LedgerRows rows = LedgerRowsOf(at.Row);
+      const double half = LedgerHalfLength(column, at.Row, line), pen = RowSpacing / 4.0;
+      for (int k = rows.first; k <= rows.last; k += 2) {
+        const double ly = YFromRowLine(k, position);
+        ink.push_back(QRectF(x - half, ly - pen, 2 * half, 2 * pen));
+      }
+    }
     if (cell.音符头 == 2) continue;
     const bool down = StemPointsDown(cell);
     const int value = cell.增减时线;

@@ -143,6 +143,23 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
   }
 }
 
+// A note over the staff, its ledger line reaching past its head, and two
+// columns later a second with a sharp at the ledger line's height: the
+// sharp stands clear of that ledger line on the window and on both papers,
+// and nothing meets anything.
+TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheLedgerLinesBeforeIt) {
+  const int c = FirstNoteColumn + 4;
+  Click(c, 16, 0);
+  Click(c + 2, 16, 0);
+  Click(c + 2, 15, 0);
+  Press("a45");
+  Click(c + 1, 16, 0);
+  Press("a-3");
+  ASSERT_NE(Cell(c + 2, 16, 0).升降记号, 0);
+  for (const Page& p : Pages())
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+}
+
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones:
 // on the window and on A4 and 16K paper every label stands left of the
