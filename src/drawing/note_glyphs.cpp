@@ -2,6 +2,8 @@
 
 #include <utility>
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 #include "drawing/pass_cell.h"
@@ -93,6 +95,57 @@ bool DottedSpace(int32_t column, int32_t row, int32_t line, int voice) {
   return other.符号类别 == 5 && other.共旋律号 == voice && other.附点音符 != 0;
 }
 
+// The dotted notes of the voice on a line of the staff whose dots move into
+// a space (the dot of a note in a space stays on its own row).
+bool DotMovesOffLine(const ScoreCell& note, int32_t row, int voice) {
+  return row % 2 != 0 && note.符号类别 == 5 && note.共旋律号 == voice && note.共颠倒标 <= 1 &&
+         (note.附点音符 == 1 || note.附点音符 == 2);
+}
+
+// The rows from the dotted note on the line `row` to the space that takes
+// its dot. Each such note looks first at the space on its stem's side (up
+// for a stem up), then at the one on the other side, then each a space
+// further out, and takes the first that holds no dot yet: the dotted notes
+// in spaces keep theirs, and the notes on lines choose in turn, the one
+// furthest toward the side they look at first choosing first. So two notes
+// a third apart never put their dots into one space: the next one's goes a
+// space further on.
+int LineNoteDotRows(int32_t column, int32_t row, int32_t line, int voice) {
+  constexpr int kOut = 7, kFirst = kTopPitchRow - kOut, kRows = kBottomPitchRow + kOut - kFirst + 1;
+  std::array<bool, kRows> dotted{};
+  struct LineNote {
+    int32_t row;
+    int step;
+  };
+  std::array<LineNote, kBottomPitchRow - kTopPitchRow + 1> notes;
+  size_t n = 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    if (DottedSpace(column, at.Row, line, voice)) dotted[static_cast<size_t>(at.Row - kFirst)] = true;
+    else if (DotMovesOffLine(at.Cell, at.Row, voice) && n < notes.size())
+      notes[n++] = {at.Row, at.Cell.共颠倒标 == 0 ? -1 : 1};
+  }
+  std::sort(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(n),
+            [](const LineNote& a, const LineNote& b) { return a.row * a.step > b.row * b.step; });
+  const int ownStep = Cells.Read(column, row, line).共颠倒标 == 0 ? -1 : 1;
+  for (size_t i = 0; i < n; ++i) {
+    const LineNote& note = notes[i];
+    int rows = note.step;
+    for (int out = 1; out <= kOut; out += 2) {
+      if (!dotted[static_cast<size_t>(note.row + note.step * out - kFirst)]) {
+        rows = note.step * out;
+        break;
+      }
+      if (!dotted[static_cast<size_t>(note.row - note.step * out - kFirst)]) {
+        rows = -note.step * out;
+        break;
+      }
+    }
+    dotted[static_cast<size_t>(note.row + rows - kFirst)] = true;
+    if (note.row == row) return rows;
+  }
+  return ownStep;
+}
+
 // How far (whole pixels of the window) a whole note's dots stand further
 // right than a black head's, past its wider head.
 double WholeNoteDotShift() {
@@ -108,23 +161,7 @@ NoteDotPlaces StaffNoteDots(int32_t column, int32_t row, int32_t line) {
   if (cell.附点音符 != 1 && cell.附点音符 != 2) return at;
   at.count = cell.附点音符;
   const bool flagged = cell.共组合标 == 0 && cell.共颠倒标 == 0 && cell.增减时线 >= 24;
-  if (row % 2 != 0 && cell.共颠倒标 <= 1) {
-    // The space on the stem's side first (up for a stem up), then the one
-    // on the other side, then each a space further out.
-    const int step = cell.共颠倒标 == 0 ? -1 : 1;
-    int rows = step;
-    for (int out = 1; out <= 7; out += 2) {
-      if (!DottedSpace(column, row + step * out, line, cell.共旋律号)) {
-        rows = step * out;
-        break;
-      }
-      if (!DottedSpace(column, row - step * out, line, cell.共旋律号)) {
-        rows = -step * out;
-        break;
-      }
-    }
-    at.dy = rows * RowSpacing;
-  }
+  if (row % 2 != 0 && cell.共颠倒标 <= 1) at.dy = LineNoteDotRows(column, row, line, cell.共旋律号) * RowSpacing;
   double wide = cell.音符头 == 1 && cell.增减时线 == 3 ? 15 * WholeNoteDotShift() : 0;
   wide += ChordDotsAside(column, line, cell.共旋律号);
   at.first = 15.0 * (flagged ? 14 : 9) + wide;

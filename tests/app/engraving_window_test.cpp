@@ -240,6 +240,37 @@ TEST_F(EngravingWindowTest, TheBracketOfASystemMeetsNoStaffLineOrClef) {
   }
 }
 
+// Dotted chords clicked with the note tool and dotted with the dot tool,
+// whose notes on lines a third apart would put their dots into one space:
+// the space above the first stands between them and holds the dot of a
+// note in it (stems down), or the space below the first does (stems up).
+// On the window and on both papers every dot stands in a space of its own,
+// meeting no other dot and no staff line.
+TEST_F(EngravingWindowTest, EachDotOfAChordStandsInItsOwnSpace) {
+  struct Case {
+    const char* what;
+    int column;
+    std::vector<int> rows;  // the lowest first
+  } const cases[] = {
+      {"A, G and E high on the staff, stems down", FirstNoteColumn + 2, {22, 21, 19}},
+      {"F, E and C low on the staff, stems up", FirstNoteColumn + 6, {27, 25, 24}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (int row : k.rows) Click(k.column, row, 0);
+    Press("a15");
+    Click(k.column + 1, k.rows.front(), 0);
+    for (int row : k.rows) ASSERT_EQ(Cell(k.column, row, 0).附点音符, 1) << row;
+  }
+  for (const Page& p : Pages()) {
+    int dots = 0;
+    for (const Drawn& d : p.items) dots += d.tag.kind == InkKind::kDot && !d.ink.isEmpty();
+    EXPECT_EQ(dots, 6) << p.name;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // The highest ink of the heads and signs under an octave line above the
 // notes, and the octave line's own lowest ink (its sign, line and hook).
 struct OctaveAbove {
