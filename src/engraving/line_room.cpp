@@ -24,6 +24,7 @@
 #include "model/arc_labels.h"
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
+#include "notation/chord_signs.h"
 #include "notation/page_furniture.h"
 #include "notation/palette_symbols.h"
 #include "platform/vb.h"
@@ -255,6 +256,10 @@ LineInkReach NotesReach(int32_t line) {
   }
   reach.top = std::min(reach.top, NotesTop(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
   reach.bottom = std::max(reach.bottom, NotesBottom(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
+  // The accidentals and dots, which reach past the heads: a flat's stem over
+  // a high note, a sharp under a low one.
+  reach.top = std::min(reach.top, SignsAndDotsTop(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
+  reach.bottom = std::max(reach.bottom, SignsAndDotsBottom(FirstNoteColumn, ColumnsPerRow, line, position) - middle);
   // The octave lines above and below the notes, where the notes under them
   // put them.
   reach.top = std::min(reach.top, OctaveLinesAboveTop(FirstColumn, ColumnsPerRow, line, position) - middle);

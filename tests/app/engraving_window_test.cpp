@@ -271,6 +271,28 @@ TEST_F(EngravingWindowTest, EachDotOfAChordStandsInItsOwnSpace) {
   }
 }
 
+// A sharp on a note three ledger lines under the first line's staff and a
+// flat on a note three ledger lines over the second's, in neighbouring
+// columns, no verse between: the lines stand far enough apart that the
+// signs, which reach past their heads, meet nothing on the window or on
+// either paper.
+TEST_F(EngravingWindowTest, SignsOverAndUnderTheStaffKeepNeighbouringLinesApart) {
+  const int column = FirstNoteColumn + 6;
+  struct Note {
+    int column, row, line;
+    const char* sign;
+  } const notes[] = {{column, 33, 0, "a45"}, {column + 1, 13, 1, "a46"}};
+  for (const Note& n : notes) {
+    Press("a-3");
+    Click(n.column, n.row, n.line);
+    Press(n.sign);
+    Click(n.column, n.row, n.line);
+    ASSERT_NE(Cell(n.column, n.row, n.line).升降记号, 0) << n.row;
+  }
+  for (const Page& p : Pages())
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+}
+
 // The highest ink of the heads and signs under an octave line above the
 // notes, and the octave line's own lowest ink (its sign, line and hook).
 struct OctaveAbove {
