@@ -75,7 +75,10 @@ void DrawBrace(const BarContext& b, double x0) {
   s.FontName = "Tvfontw1";
   s.FontSize = b.Slot == 0 ? 24.0 : 24.0 * span / 1920;
   const double th = s.TextHeight("1");
-  const double x = x0 - kBraceLeft, y23 = b.Y(23);
+  // A brace taller than two staves at the 24-point size is wider too: it
+  // grows to the left, its right edge staying clear of the staff lines.
+  const double wider = (MusicGlyphWidth(1, kBraceUpper, s.FontSize) - MusicGlyphWidth(1, kBraceUpper, 24.0)) * 20;
+  const double x = x0 - kBraceLeft - std::max(0.0, wider), y23 = b.Y(23);
   switch (which) {
     case BraceCase::kWhole:
       PrintAt(s, kBraceUpper, x, top + span / 4 - th / 2);
