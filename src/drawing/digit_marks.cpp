@@ -52,8 +52,8 @@ constexpr double kMarkLineHalf = 15;
 // The half thickness of an underline's ink (a window pixel's half, more than
 // a printer's pen): a staff line clear of it by a pixel is left whole.
 constexpr double kUnderlineInkHalf = 7.5;
-// The room kept beside a digit, beyond the staff lines' own clearance
-// (twips), so that a line does not run into its sides.
+// The room kept round a digit, beyond the staff lines' own clearance
+// (twips), so that a line does not run into its sides, top or foot.
 constexpr double kDigitSideClear = 15;
 
 }  // namespace
@@ -133,8 +133,10 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
     if (!(code == -1 || code == 1 || code == 2 || code == 3)) continue;
     const double x = vb::CLng(XFromColumn(c, position)), y = vb::CLng(YFromRowLine(r, position));
     const double narrow = w * DigitWidthShare(c, r, line, position);
-    boxes.push_back({x - narrow - kDigitSideClear, y - kDigitInkTop * h, x + narrow + kDigitSideClear,
-                     y + kDigitInkBottom * h});
+    // The digit's own ink, and a pixel round it for the window's rounding
+    // of its place: the lines its ink would cross give way behind it.
+    boxes.push_back({x - narrow - kDigitSideClear, y - std::max(DigitInkAbove, kDigitInkTop * h) - kDigitSideClear,
+                     x + narrow + kDigitSideClear, y + std::max(DigitInkBelow, kDigitInkBottom * h) + kDigitSideClear});
     if (r - 1 >= kTopPitchRow) {
       const int above = Cells.Read(c, r - 1, line).符号类别;
       if (above >= 58 && above <= 63)

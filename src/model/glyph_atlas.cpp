@@ -1,6 +1,8 @@
 #include "model/glyph_atlas.h"
 
 #include <QClipboard>
+#include <QRectF>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include "model/score_tables.h"
 #include "platform/font_substitution.h"
 #include "platform/message_box.h"
+#include "platform/painter_surface.h"
 #include "platform/vb.h"
 
 ImageSurface GlyphAtlas;
@@ -52,6 +55,19 @@ void BuildGlyphAtlas(int) {
   MainSurface->FontSize = Zoom * notes.Size;
   DigitHalfWidth = vb::RoundHalfEven(MainSurface->TextWidth("1") / 2);
   DigitHalfHeight = vb::RoundHalfEven(MainSurface->TextHeight("1") / 2);
+  // The digits' ink about the point: each is drawn with its cell's middle
+  // there.
+  const bool bold = MainSurface->FontBold;
+  MainSurface->FontBold = notes.Style != 0;
+  DigitInkAbove = DigitInkBelow = 0;
+  for (const char* c : {"0", "1", "2", "3", "4", "5", "6", "7", "X"}) {
+    const QRectF ink = MeasureTextInk(*MainSurface, c, 1440);
+    if (ink.isEmpty()) continue;
+    const double middle = MainSurface->TextHeight(c) / 2;
+    DigitInkAbove = std::max(DigitInkAbove, middle - ink.top());
+    DigitInkBelow = std::max(DigitInkBelow, ink.bottom() - middle);
+  }
+  MainSurface->FontBold = bold;
 
   // The glyphs are drawn once for each zoom, notes style, text font and pixel
   // density: a rebuild with all of them unchanged would draw the very same

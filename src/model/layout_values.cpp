@@ -26,6 +26,7 @@ int32_t LaterPageFlag = 0;
 int32_t ScreenLineCount = 6;
 int32_t StaffBottomRow = 27;
 double DigitHalfWidth = 0, DigitHalfHeight = 0;
+double DigitInkAbove = 0, DigitInkBelow = 0;
 float Zoom = 1.0f;
 int32_t NoteHeadDigit = 1;
 int32_t PlaySpeed = 4;

@@ -33,6 +33,10 @@ extern int32_t LaterPageFlag;              // print run: 1 after the first page
 extern int32_t ScreenLineCount;            // 6, or 4 on a narrow window
 extern int32_t StaffBottomRow;             // 27
 extern double DigitHalfWidth, DigitHalfHeight;  // of the digit "1" in the note font
+// How far the ink of the digits "0".."7" and of the cross of the note font
+// reaches above and below the point a digit is drawn on (twips, the most of
+// any of them): the cell's middle is not the ink's.
+extern double DigitInkAbove, DigitInkBelow;
 extern float Zoom;                         // font scale, 1.0 (0.8 compact)
 extern int32_t NoteHeadDigit;              // 1
 extern int32_t PlaySpeed;                  // 4

@@ -22,8 +22,10 @@
 #include "editing/entry_cursor.h"
 #include "engraving/metre_room.h"
 #include "engraving/redraw_score.h"
+#include "mainwindow/window_controls.h"
 #include "ink_collisions.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
 #include "model/score_grid.h"
@@ -718,3 +720,51 @@ TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
 }
 
 }  // namespace
+
+// Numbered notation typed on a staff with the numbered input keys, from the
+// start of the first line: every digit and the rest, with octave marks above
+// and below, one, two and three underlines and dashes. The staff's lines
+// give way behind the ink of each digit and its marks, on the window and on
+// both papers: no digit touches a line (a pixel of white at least between
+// them, where a line is not cut), and nothing meets anything.
+TEST_F(EngravingWindowTest, DigitsTypedOnAStaffStandClearOfItsLines) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == w ? focus : w, k, m);
+  };
+  key(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(JianpuInputMode, 1);
+  // Each digit with what is pressed before it: octave up (W), two up (Q),
+  // down (R), two down (T), one, two, three underlines (X, Z, M), a dash (V).
+  const std::vector<std::vector<Qt::Key>> typed = {
+      {Qt::Key_1}, {Qt::Key_W, Qt::Key_2}, {Qt::Key_X, Qt::Key_3}, {Qt::Key_X, Qt::Key_4},
+      {Qt::Key_R, Qt::Key_Z, Qt::Key_5}, {Qt::Key_Q, Qt::Key_6}, {Qt::Key_M, Qt::Key_7},
+      {Qt::Key_T, Qt::Key_8}, {Qt::Key_V, Qt::Key_5}, {Qt::Key_W, Qt::Key_X, Qt::Key_3},
+  };
+  for (const std::vector<Qt::Key>& keys : typed)
+    for (Qt::Key k : keys) key(k);
+  key(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+  int onStaff = 0;
+  for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c)
+    if (const int code = Cell(c, 23, 0).符号类别; code == -1 || (code >= 1 && code <= 3)) ++onStaff;
+  ASSERT_EQ(onStaff, static_cast<int>(typed.size()));
+  ASSERT_EQ(Sz(kPlainNotes), 0);  // the staff's lines are shown
+  for (const Page& p : Pages()) {
+    std::vector<QRectF> digits, lines;
+    for (const Drawn& d : p.items) {
+      if (d.tag.shown != 0 || d.ink.isEmpty()) continue;
+      if (d.tag.kind == InkKind::kDigit) digits.push_back(d.ink);
+      if (d.tag.kind == InkKind::kStaffLine) lines.push_back(d.ink);
+    }
+    EXPECT_EQ(digits.size(), typed.size()) << p.name;
+    for (const QRectF& digit : digits)
+      for (const QRectF& line : lines)
+        if (line.left() < digit.right() && line.right() > digit.left())
+          EXPECT_GE(std::max(line.top() - digit.bottom(), digit.top() - line.bottom()), 15)
+              << p.name << ": the digit at x " << digit.center().x() << " and the line "
+              << line.center().y() - digit.center().y() << " twips from its middle";
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
