@@ -11,7 +11,6 @@
 
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
-#include "engraving/old_span_marks.h"
 #include "engraving/redraw_score.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -265,7 +264,7 @@ LineInkReach NotesReach(int32_t line) {
   reach.top = std::min(reach.top, OctaveLinesAboveTop(FirstColumn, ColumnsPerRow, line, position) - middle);
   reach.bottom = std::max(reach.bottom, OctaveLinesBelowBottom(FirstColumn, ColumnsPerRow, line, position) - middle);
   // The volta brackets, over the notes under them.
-  reach.top = std::min(reach.top, VoltaBracketsTop(line, position) - middle);
+  reach.top = std::min(reach.top, VoltaBracketsTop(FirstColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
   return reach;

@@ -68,16 +68,3 @@ void OldSpanEnd(int column, int row, int line, int displayPosition, double x, do
 // to that column and closed.
 void OldSpanAfterColumn(int column, int displayPosition);
 
-// A volta bracket (codes 34 and 35): the columns its line runs over, from
-// the start or the end cell at (column, row) of the line to its other end
-// (the line's first column for an end whose start lies on a line before,
-// the last the pass draws for a start whose end lies on a line after).
-void VoltaSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
-// How far the bracket of the volta at (column, row) stands above the place
-// its row gives it (twips, 0 or less): its line, its hooks and its text
-// clear the notes under it, their signs and dots, and the signs of the
-// chord after it. A bracket on a row from the staff's middle down stays.
-double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position);
-// The top of the highest volta bracket over the staff's middle of the line
-// (far below the page for none).
-double VoltaBracketsTop(int32_t line, int32_t position);

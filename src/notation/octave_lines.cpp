@@ -135,3 +135,70 @@ void DrawOctaveLine(int32_t column, int32_t row, int32_t line) {
   if (Surface* s = CurrentPassSurface().surface) DottedLine(*s, x1, x2, y);
   InkOwner = sign;
 }
+
+namespace {
+
+// A volta bracket's line stands this far above its row, its hooks reach
+// this far down from it, and it keeps this gap to the notes under it
+// (twips).
+constexpr double kVoltaLine = 50, kVoltaHook = 90, kVoltaClear = 30;
+// The volta tool puts its brackets on row 16, over the staff; one on a row
+// from the middle line down is moved by nothing.
+constexpr int32_t kVoltaLowestRow = 23;
+
+bool IsVoltaCode(int code) { return code == 34 || code == 35; }
+
+}  // namespace
+
+void VoltaSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last) {
+  first = last = column;
+  if (!Cells.Contains(column, row, line)) return;
+  if (Cells.Read(column, row, line).符号类别 == 34) {
+    last = ColumnsPerRow - 1;
+    for (int32_t c = column + 1; c < ColumnsPerRow && Cells.Contains(c, row, line); ++c)
+      if (Cells.Read(c, row, line).符号类别 == 35) {
+        last = c;
+        break;
+      }
+  } else {
+    first = FirstColumn;
+    for (int32_t c = column - 1; c > FirstColumn && Cells.Contains(c, row, line); --c)
+      if (Cells.Read(c, row, line).符号类别 == 34) {
+        first = c;
+        break;
+      }
+  }
+}
+
+double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
+  // A bracket stored under the staff's middle stays where its row puts it.
+  if (row >= kVoltaLowestRow) return 0;
+  int32_t first = column, last = column;
+  VoltaSpan(column, row, line, first, last);
+  // The hooks hang from the line at its two ends: the whole bracket stands
+  // over the tops of the notes of every column it passes over, and of the
+  // signs of the chord after it, which reach left under its end's hook.
+  // Its text hangs under the line from its start (8 points, within an em
+  // of where it is printed, 10 twips under the line).
+  const double under =
+      std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
+  double below = kVoltaHook;
+  if (Cells.Contains(first, row, line) && Cells.Read(first, row, line).符号类别 == 34 &&
+      !Cells.Read(first, row, line).文本串.empty())
+    below = std::max(below, kVoltaLine - 40 + 20.0 * 8 * Zoom);
+  const double y = YFromRowLine(row, position) - kVoltaLine;
+  return std::min(0.0, under - kVoltaClear - below - y);
+}
+
+double VoltaBracketsTop(int32_t first, int32_t last, int32_t line, int32_t position) {
+  double top = 1e18;
+  const int32_t lo = std::max(FirstColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, kTopPitchRow, kVoltaLowestRow - 1)) {
+    if (!IsVoltaCode(at.Cell.符号类别) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    int32_t from = at.Column, to = at.Column;
+    VoltaSpan(at.Column, at.Row, line, from, to);
+    if (to < first || from > last) continue;
+    top = std::min(top, YFromRowLine(at.Row, position) - kVoltaLine + VoltaLift(at.Column, at.Row, line, position));
+  }
+  return top;
+}

@@ -148,9 +148,10 @@ bool AuthorLineShown(const std::string& text, const char* caption) {
 
 // The top (twips) of what the cells of columns first..last of a line put on
 // the page: notes with their stems and beams, palette symbols, octave lines,
-// and any other mark a staff space above its point.
+// volta brackets, and any other mark a staff space above its point.
 double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
-  double top = std::min(NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position));
+  double top = std::min({NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position),
+                         VoltaBracketsTop(first, last, line, position)});
   first = std::max(first, Cells.ColumnLo());
   last = std::min(last, Cells.ColumnHi());
   for (int32_t c = first; c <= last; ++c) {

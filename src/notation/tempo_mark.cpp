@@ -65,13 +65,15 @@ void DrawTempoMark(int32_t, int32_t) {
     const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
     const double numberRight = numberX + win->TextWidth(tempo);
     const double numberBottom = numberY + win->TextHeight(tempo);
-    // What stands under the mark: the notes, an octave line above them, and
+    // What stands under the mark: the notes, an octave line or a volta
+    // bracket above them, and
     // the staff's top line (on the compact staff of the second style the
     // mark's place comes nearer to it).
     const double staffTop = YFromRowLine(19, 0);
     auto under = [&](double left, double right) {
       const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
-      return std::min({staffTop, NotesTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0)});
+      return std::min({staffTop, NotesTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0),
+                       VoltaBracketsTop(first, last, line, 0)});
     };
     const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
                                  numberBottom + kTempoClearance - under(numberX, numberRight));

@@ -666,10 +666,12 @@ TEST_F(EngravingWindowTest, LatinVersesKeepTheirLettersApartOnEveryPaper) {
 // High notes on the second line, ledger lines over them, two sharps and a
 // natural among them, under a volta bracket drawn with its tool (the first
 // ending chosen in its dialog), the chord after its end with a sharp; low
-// notes on the first line over them. The bracket's line, hooks and "1."
+// notes on the first line over them, and a second ending over high notes at
+// its start, under the tempo mark. The bracket's line, hooks and "1."
 // stand above the heads, ledger lines, stems and signs of every column it
-// passes over and of that sharp, and the lifted bracket stays below the
-// first line's notes, on the window and on both papers.
+// passes over and of that sharp, the lifted bracket stays below the first
+// line's notes, and the tempo mark over the first line, on the window and on
+// both papers.
 TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
   const int first = FirstNoteColumn + 4;
   for (int c = first; c <= first + 6; c += 2) Click(c, 33, 0);
@@ -694,6 +696,20 @@ TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
   Click(first + 4, 14, 1);
   ASSERT_EQ(Cell(first, 16, 1).符号类别, 34);
   ASSERT_EQ(Cell(first + 4, 16, 1).符号类别, 35);
+  // And a second ending over high notes at the first line's start, under
+  // the tempo mark, which moves up clear of it.
+  Click(FirstNoteColumn, 12, 0);
+  Click(FirstNoteColumn + 2, 13, 0);
+  Press("a74");
+  jump = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "设置跳转") jump = top;
+  ASSERT_NE(jump, nullptr);
+  ::Click(*jump, "Command1(2)");
+  ::Click(*jump, "Command2");
+  Click(FirstNoteColumn, 14, 0);
+  Click(FirstNoteColumn + 2, 14, 0);
+  ASSERT_EQ(Cell(FirstNoteColumn + 2, 16, 0).符号类别, 35);
   for (const Page& p : Pages()) {
     SCOPED_TRACE(p.name);
     constexpr double kInf = std::numeric_limits<double>::infinity();
