@@ -91,6 +91,20 @@ class EngravingWindowTest : public PageInputTest {
     return pages;
   }
 
+  // A volta bracket drawn with its tool over columns from..to of a line,
+  // the ending chosen in its dialog.
+  void Volta(int ending, int from, int to, int line) {
+    Press("a74");
+    QWidget* jump = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "设置跳转") jump = top;
+    ASSERT_NE(jump, nullptr);
+    ::Click(*jump, QString("Command1(%1)").arg(ending));
+    ::Click(*jump, "Command2");
+    Click(from, 14, line);
+    Click(to, 14, line);
+  }
+
   void Undo(int steps) {
     for (int k = 0; k < steps; ++k) QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
   }
@@ -685,30 +699,14 @@ TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
     Press("a-3");
     ASSERT_NE(Cell(c, notes[i].first, 1).升降记号, 0);
   }
-  Press("a74");
-  QWidget* jump = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "设置跳转") jump = top;
-  ASSERT_NE(jump, nullptr);
-  ::Click(*jump, "Command1(1)");
-  ::Click(*jump, "Command2");
-  Click(first, 14, 1);
-  Click(first + 4, 14, 1);
+  Volta(1, first, first + 4, 1);
   ASSERT_EQ(Cell(first, 16, 1).符号类别, 34);
   ASSERT_EQ(Cell(first + 4, 16, 1).符号类别, 35);
   // And a second ending over high notes at the first line's start, under
   // the tempo mark, which moves up clear of it.
   Click(FirstNoteColumn, 12, 0);
   Click(FirstNoteColumn + 2, 13, 0);
-  Press("a74");
-  jump = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "设置跳转") jump = top;
-  ASSERT_NE(jump, nullptr);
-  ::Click(*jump, "Command1(2)");
-  ::Click(*jump, "Command2");
-  Click(FirstNoteColumn, 14, 0);
-  Click(FirstNoteColumn + 2, 14, 0);
+  Volta(2, FirstNoteColumn, FirstNoteColumn + 2, 0);
   ASSERT_EQ(Cell(FirstNoteColumn + 2, 16, 0).符号类别, 35);
   for (const Page& p : Pages()) {
     SCOPED_TRACE(p.name);
