@@ -52,6 +52,14 @@ constexpr double kMarkLineHalf = 15;
 // The half thickness of an underline's ink (a window pixel's half, more than
 // a printer's pen): a staff line clear of it by a pixel is left whole.
 constexpr double kUnderlineInkHalf = 7.5;
+// Where a staff's lines end on a line no bar closes, left of its last
+// column's x (twips); the half width of the thickest bar line on any
+// surface (twips); the shortest dash drawn where dashes must share a little
+// room.
+constexpr double kOpenLineEnd = 150;
+constexpr double kBarLineHalf = 20;
+constexpr double kShortestDash = 30;
+constexpr double kTightGap = 15;
 // The room kept round a digit, beyond the staff lines' own clearance
 // (twips), so that a line does not run into its sides, top or foot.
 constexpr double kDigitSideClear = 15;
@@ -75,6 +83,53 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) 
 }
 
 double DashOffset(int n) { return n * (Sz(kDashSpacing) + 2) * NominalColumnWidth; }
+
+std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int32_t position, double* end) {
+  std::vector<DashSpan> dashes;
+  if (end != nullptr) *end = 1e18;
+  const int mark = Cells.Read(column, row + 1, line).符号类别;
+  if (mark < 67 || mark > 69) return dashes;
+  const int n = mark - 66;
+  const double x = vb::CLng(XFromColumn(column, position)), w = DigitHalfWidth;
+  for (int k = 1; k <= n; ++k) dashes.push_back({x + DashOffset(k) - w, x + DashOffset(k) + w});
+  // Dashes spaced to the left or onto the digit are left where they are.
+  if (DashOffset(1) <= 0) return dashes;
+  // The line's end, or the first bar line after the digit up to the last
+  // dash: the lines of a bar stand on its x, the thickest reaching
+  // kBarLineHalf left of it on any surface.
+  double limit = XFromColumn(ColumnsPerRow, position) - kOpenLineEnd - DigitGap;
+  for (int32_t k = column + 1; k <= ColumnsPerRow; ++k) {
+    const double barX = XFromColumn(k, position);
+    if (barX - kBarLineHalf - DigitGap >= dashes.back().right) break;
+    if (!Cells.Contains(k, kBarRow, line)) continue;
+    const int kind = Cells.Read(k, kBarRow, line).符号类别;
+    if (kind == 4 || (kind >= 241 && kind <= 251)) {
+      limit = std::min(limit, barX - kBarLineHalf - DigitGap);
+      break;
+    }
+  }
+  if (end != nullptr) *end = limit + DigitGap;
+  if (dashes.back().right <= limit) return dashes;
+  // Shared out from the digit's right edge (as narrowed among close
+  // neighbours) to the limit, each in a slot of its own with the gap after
+  // it; where that leaves less than the shortest dash, the gaps shrink to a
+  // pixel, and where even that does not do, the shortest dashes go on past
+  // the limit rather than onto the digit.
+  const double right = x + w * DigitWidthShare(column, row, line, position);
+  double gap = DigitGap;
+  if ((limit - right - gap) / n - gap < kShortestDash) {
+    gap = kTightGap;
+    limit += DigitGap - kTightGap;
+  }
+  const double from = right + gap;
+  const double slot = std::max((limit - from) / n, kShortestDash + gap);
+  const double length = std::min(2 * w, slot - gap);
+  for (int k = 0; k < n; ++k) {
+    const double left = from + slot * k + (slot - gap - length) / 2;
+    dashes[static_cast<size_t>(k)] = {left, left + length};
+  }
+  return dashes;
+}
 
 bool IsDigitRow(int32_t row) { return (row - 23) % 6 == 0; }
 
@@ -158,9 +213,12 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
       }
     } else if (under >= 67 && under <= 69) {
       // Dashes run along the line they stand on: the line stays away from the
-      // digit to a column past the last dash, or they would read as the line.
-      boxes.push_back({x, y - kMarkLineHalf, x + DashOffset(under - 66) + w + NominalColumnWidth / 2.0,
-                       y + kMarkLineHalf});
+      // digit to half a column past the last dash, or they would read as the
+      // line; a bar line or the line's end closer than that ends the gap.
+      double end = 0;
+      const std::vector<DashSpan> dashes = DigitDashes(c, r, line, position, &end);
+      const double right = std::min(dashes.back().right + NominalColumnWidth / 2.0, end);
+      boxes.push_back({std::min(x, dashes.front().left), y - kMarkLineHalf, right, y + kMarkLineHalf});
     }
     const int dots = at.Cell.附点音符 == 1 ? 1 : at.Cell.附点音符 == 2 ? 2 : 0;
     const double up = r % 2 != 0 ? RowSpacing : 0;

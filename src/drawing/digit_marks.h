@@ -25,6 +25,19 @@ inline constexpr double kUnderlineLevels[3] = {0.9, 1.1, 1.3};
 double UnderlineOffset(int n, int32_t row);
 // The distance (twips) of a digit's n-th dash (1..3) right of it.
 double DashOffset(int n);
+// Where the dashes of the digit in (column, row, line) stand on the shown
+// position (the mark in the row under the digit says how many): the left
+// and right end of each, in twips. Each stands DashOffset(n) right of the
+// digit as long as the last one ends clear of the next bar line and of the
+// line's end; where it would not, they share the room between the digit and
+// that bar or end evenly, each shorter, a clear gap apart. With `end`, also
+// where the room ends: the first bar line the dashes would reach, or the
+// line's end (far off for dashes spaced to the left).
+struct DashSpan {
+  double left, right;
+};
+std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int32_t position,
+                                  double* end = nullptr);
 // The places of the augmentation dots right of a digit (pixels), and how far
 // above its centre they sit on a digit of an odd row.
 inline constexpr double kDigitDotShift[2] = {-8, -15};

@@ -83,8 +83,8 @@ void DrawGlyphOn(const PassSurface& pass) {
   if (g == 81) {
     // A short stroke; here the shifts count in twips and in rows.
     s.DrawWidth = ShortStrokePen(pass);
-    const double y = Y + SY * RowSpacing;
-    s.Line(X - DigitHalfWidth + SX, y, X + DigitHalfWidth + SX, y, s.ForeColor);
+    const double y = Y + SY * RowSpacing, half = DigitHalfWidth * DigitScaleX;
+    s.Line(X - half + SX, y, X + half + SX, y, s.ForeColor);
   } else if (g == 30) {
     // The X head of a percussion part.
     s.FontName = NoteFont().Name;

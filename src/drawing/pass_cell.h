@@ -33,8 +33,9 @@ extern RedrawCellState Pass;
 // The two angles and two radii the pass hands to the curves it draws.
 extern float PassArcA1, PassArcR1, PassArcA2, PassArcR2;
 
-// The share of its own width at which the next digit glyph is drawn (see
-// DigitWidthShare); the glyph output puts it back to 1 after every glyph.
+// The share of its own width at which the next digit glyph, or the next
+// short stroke (glyph 81, a digit's width), is drawn (see DigitWidthShare
+// and DigitDashes); the glyph output puts it back to 1 after every glyph.
 extern double DigitScaleX;
 
 // Draws CurrentGlyph at the current cell's point (Pass.X, Pass.Y), honouring

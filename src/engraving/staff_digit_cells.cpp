@@ -109,7 +109,11 @@ void DrawStackedDurationMarks(CellContext& c) {
   if (code >= 64 && code <= 66) {
     for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + UnderlineOffset(n, c.row - 1) / RowSpacing);
   } else if (code >= 67 && code <= 69) {
-    for (int n = 1; n <= code - 66; ++n) Glyph(c, 81, DashOffset(n), -1);
+    // Each dash a stroke of its own length, level with the digit.
+    for (const DashSpan& dash : DigitDashes(c.column, c.row - 1, c.line, c.position)) {
+      if (DigitHalfWidth > 0) DigitScaleX = (dash.right - dash.left) / (2 * DigitHalfWidth);
+      Glyph(c, 81, (dash.left + dash.right) / 2 - c.x, -1);
+    }
   }
 }
 

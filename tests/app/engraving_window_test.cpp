@@ -782,3 +782,63 @@ TEST_F(EngravingWindowTest, DigitsTypedOnAStaffStandClearOfItsLines) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// The dashes of a digit clicked with one or three dashes, where the bar tool
+// then puts a bar line into the room they take (or the line ends there): on
+// the window and on both papers each dash is drawn, stands a pixel clear of
+// its digit, of the bar line after it and of the staff's end, and nothing
+// meets anything.
+TEST_F(EngravingWindowTest, DashesOfADigitEndBeforeTheBarLineAfterIt) {
+  struct Case {
+    std::string what;
+    const char* dashes;  // the tool: one dash, three dashes
+    int count;
+    const char* bar;     // the bar tool, none at the line's end
+    int barAfter;        // columns from the digit to the bar
+    int line, at;        // where the digit is clicked
+  };
+  const int c0 = FirstNoteColumn + 6, c1 = FirstNoteColumn + 20, end = ColumnsPerRow - 4;
+  const std::vector<Case> cases = {
+      {"a half note, a bar line where its dash stands", "a82", 1, "a13", 2, 0, c0},
+      {"a whole note, a bar line among its dashes", "a68", 3, "a13", 4, 1, c0},
+      {"a half note, a repeat start where its dash stands", "a82", 1, "a61", 2, 2, c0},
+      {"a half note, an end repeat where its dash stands", "a82", 1, "a62", 2, 3, c0},
+      {"a half note, a bar line right after it", "a82", 1, "a13", 1, 0, c1},
+      {"a whole note near the line's end", "a68", 3, nullptr, 0, 1, end},
+  };
+  for (const Case& c : cases) {
+    Press("a35");
+    Press(c.dashes);
+    Click(c.at, 23, c.line);
+    Press(c.dashes);
+    ASSERT_NE(Cell(c.at, 24, c.line).符号类别, 0) << c.what;
+    if (c.bar) {
+      Press(c.bar);
+      Click(c.at + c.barAfter, 23, c.line);
+      ASSERT_NE(Cell(c.at + c.barAfter, 45, c.line).符号类别, 0) << c.what;
+    }
+  }
+  for (const Page& p : Pages()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(p.name + ": " + c.what);
+      QRectF digit, bar, staff;
+      std::vector<QRectF> dashes;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != c.line || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kDigit && d.tag.column == c.at) digit = d.ink;
+        if (d.tag.kind == InkKind::kDigitLine && d.tag.column == c.at) dashes.push_back(d.ink);
+        if (d.tag.kind == InkKind::kBarLine && c.bar && d.tag.column == c.at + c.barAfter) bar |= d.ink;
+        if (d.tag.kind == InkKind::kStaffLine) staff |= d.ink;
+      }
+      ASSERT_FALSE(digit.isEmpty());
+      EXPECT_EQ(static_cast<int>(dashes.size()), c.count);
+      const double right = c.bar ? bar.left() : staff.right();
+      ASSERT_GT(right, digit.right());
+      for (const QRectF& dash : dashes) {
+        EXPECT_GE(dash.left() - digit.right(), 15);
+        EXPECT_GE(right - dash.right(), 15);
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
