@@ -73,9 +73,10 @@ namespace {
 
 // The seeds make test runs (a few seconds in all). Seed 24 writes a cluster
 // with signs two columns after a bar line; seeds 19, 24 and 33 Latin verses
-// with wide letters; seed 1061 a beamed chord on the first note column, right
-// after the metre.
-const std::vector<uint32_t> kSeeds = {19, 24, 33, 165, 1061};
+// with wide letters; seed 43 two labelled staves joined by a bracket on 16K
+// paper; seed 1061 a beamed chord on the first note column, right after the
+// metre.
+const std::vector<uint32_t> kSeeds = {19, 24, 33, 43, 165, 1061};
 
 // A seeded choice that gives the same page from the same seed with every
 // standard library.
