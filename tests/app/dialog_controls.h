@@ -34,3 +34,19 @@ inline void Type(QWidget* box, const QString& text) {
     QApplication::sendEvent(box, &release);
   }
 }
+
+// The shown top-level window named name, or null.
+inline QWidget* ShownWindow(const QString& name) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == name) return top;
+  return nullptr;
+}
+
+// Chooses the ending in the volta tool's dialog ("设置跳转") and closes it
+// with its button, as a user does before clicking the bracket's two ends.
+inline void ChooseVoltaEnding(int ending) {
+  QWidget* jump = ShownWindow("设置跳转");
+  ASSERT_NE(jump, nullptr);
+  Click(*jump, QString("Command1(%1)").arg(ending));
+  Click(*jump, "Command2");
+}

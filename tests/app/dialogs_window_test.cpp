@@ -237,9 +237,7 @@ TEST_F(DialogsWindowTest, ALineBreakPastedIntoAOneLineBoxBecomesABlank) {
 TEST_F(DialogsWindowTest, VoltaToolShowsItsDialogWithoutWaiting) {
   MainWindow& w = StartPlain();
   w.ButtonAction("a74")->trigger();
-  QWidget* jump = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "设置跳转") jump = top;
+  QWidget* jump = ShownWindow("设置跳转");
   ASSERT_NE(jump, nullptr);
   EXPECT_TRUE(jump->isVisible());
   Click(*jump, "Command1(1)");

@@ -95,12 +95,8 @@ class EngravingWindowTest : public PageInputTest {
   // the ending chosen in its dialog.
   void Volta(int ending, int from, int to, int line) {
     Press("a74");
-    QWidget* jump = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->objectName() == "设置跳转") jump = top;
-    ASSERT_NE(jump, nullptr);
-    ::Click(*jump, QString("Command1(%1)").arg(ending));
-    ::Click(*jump, "Command2");
+    ChooseVoltaEnding(ending);
+    if (HasFatalFailure()) return;
     Click(from, 14, line);
     Click(to, 14, line);
   }

@@ -481,12 +481,8 @@ class GeneratedPagesTest : public PageInputTest {
       if (line.above.Free(from - 1, to + 1) && Lands(from, 14, p) && Lands(to, 14, p)) {
         const int ending = d.Between(1, 2);
         PressKey("a74");
-        QWidget* jump = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (top->objectName() == "设置跳转") jump = top;
-        ASSERT_NE(jump, nullptr);
-        ::Click(*jump, QString("Command1(%1)").arg(ending));
-        ::Click(*jump, "Command2");
+        ChooseVoltaEnding(ending);
+        if (HasFatalFailure()) return;
         ClickAt(from, 14, p);
         ClickAt(to, 14, p);
         line.above.Take(from - 1, to + 1);
