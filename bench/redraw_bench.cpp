@@ -176,17 +176,25 @@ void EditInBand(int column) {
   RedrawScore(0, 0, 0, column);
 }
 
+// Times edit (an edit and its redraw at a column) in each band of
+// kEditedBandColumns in turn; the count is per band.
+void CountInEachBand(benchmark::State& state, const char* name, void (*edit)(int)) {
+  size_t i = 0;
+  for (auto _ : state) edit(kEditedBandColumns[i++ % std::size(kEditedBandColumns)]);
+  static void (*counted)(int) = nullptr;
+  counted = edit;
+  Count(
+      state, name,
+      [] {
+        for (int c : kEditedBandColumns) counted(c);
+      },
+      static_cast<int>(std::size(kEditedBandColumns)));
+}
+
 void BM_MusicPageThreeColumnRedrawAfterEditInEachBand(benchmark::State& state) {
   SetUpMusicPage(15);
   for (int c : kEditedBandColumns) DrawTheWarmCharacters(c);
-  size_t i = 0;
-  for (auto _ : state) EditInBand(kEditedBandColumns[i++ % std::size(kEditedBandColumns)]);
-  Count(
-      state, "BM_MusicPageThreeColumnRedrawAfterEditInEachBand",
-      [] {
-        for (int c : kEditedBandColumns) EditInBand(c);
-      },
-      static_cast<int>(std::size(kEditedBandColumns)));
+  CountInEachBand(state, "BM_MusicPageThreeColumnRedrawAfterEditInEachBand", EditInBand);
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterEditInEachBand)->Unit(benchmark::kMicrosecond);
 
@@ -243,14 +251,7 @@ void MoveInBand(int column) {
 
 void BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand(benchmark::State& state) {
   SetUpMusicPage(15);
-  size_t i = 0;
-  for (auto _ : state) MoveInBand(kEditedBandColumns[i++ % std::size(kEditedBandColumns)]);
-  Count(
-      state, "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand",
-      [] {
-        for (int c : kEditedBandColumns) MoveInBand(c);
-      },
-      static_cast<int>(std::size(kEditedBandColumns)));
+  CountInEachBand(state, "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand", MoveInBand);
 }
 BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)->Unit(benchmark::kMicrosecond);
 
