@@ -69,12 +69,12 @@ std::vector<std::string> SplitLabel(const std::string& text, int count) {
 }
 
 // A label in the text font at the size, measured on the window, whose face
-// the label follows (on the page when there is none). A sheet of paper
-// measures its label itself, so that the label printed in its own pixels
-// ends where it should and starts clear of the edge strip.
+// the label follows on every surface (on the page when there is none): a
+// sheet of paper lays its label out by the window's measure, so that the
+// label stands where the window shows it; a paper's own measure differs by
+// a pixel of the window, which moved the whole label that far.
 double LabelWidth(double size, const std::string& text) {
-  const std::optional<double> w =
-      CurrentPassSurface().paper ? std::nullopt : WindowTextWidth(TextFont, size, text);
+  const std::optional<double> w = WindowTextWidth(TextFont, size, text);
   if (w) return *w;
   Surface& page = *CurrentPassSurface().surface;
   page.FontName = TextFont;
@@ -83,8 +83,7 @@ double LabelWidth(double size, const std::string& text) {
 }
 
 double LabelHeight(double size, const std::string& text) {
-  const std::optional<double> h =
-      CurrentPassSurface().paper ? std::nullopt : WindowTextHeight(TextFont, size, text);
+  const std::optional<double> h = WindowTextHeight(TextFont, size, text);
   if (h) return *h;
   Surface& page = *CurrentPassSurface().surface;
   page.FontName = TextFont;

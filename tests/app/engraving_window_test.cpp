@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
+#include "model/page_table.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -89,6 +91,25 @@ class EngravingWindowTest : public PageInputTest {
     ChoosePaper(false);
     RedrawWholePage();
     return pages;
+  }
+
+  // The shown page drawn on the window and printed as it is shown, each
+  // in its own coordinates of the page (as a user compares the screen with
+  // the sheet).
+  void DrawShownOnWindowAndPaper(RecordingSurface& window, RecordingSurface& paper) {
+    Surface* const savedMain = MainSurface;
+    Surface* const savedOutput = OutputTarget;
+    const int32_t savedPage = CurrentPage;
+    const PageRecord savedRecord = PageTable(0);
+    MainSurface = &window;
+    OutputTarget = &paper;
+    DrawShownPage(false);
+    DrawShownPage(true);
+    MainSurface = savedMain;
+    OutputTarget = savedOutput;
+    CurrentPage = savedPage;
+    PageTable(0) = savedRecord;
+    RedrawWholePage();
   }
 
   // A volta bracket drawn with its tool over columns from..to of a line,
@@ -175,7 +196,8 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheLedgerLinesBeforeIt) {
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones:
 // on the window and on A4 and 16K paper every label stands left of the
-// brace or bracket, within the paper, and meets nothing.
+// brace or bracket, within the paper, and meets nothing; and the shown page
+// printed puts each label where the window shows it, within a window pixel.
 TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) {
   struct Case {
     int templ;  // the wizard's template: 1 a brace, 2 a bracket
@@ -197,6 +219,22 @@ TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) 
     });
     w->MenuAction("szysbj")->trigger();
     ASSERT_EQ(PartNames(1), k.labels[1]);
+    RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+    DrawShownOnWindowAndPaper(window, paper);
+    // The ink of each line's label, whole.
+    auto labels = [](const RecordingSurface& s) {
+      std::map<int, QRectF> inks;
+      for (const Drawn& d : WhatWasDrawn(s))
+        if (d.tag.kind == InkKind::kLabel && !d.white && !d.ink.isEmpty()) inks[d.tag.shown] |= d.ink;
+      return inks;
+    };
+    const std::map<int, QRectF> onWindow = labels(window), onPaper = labels(paper);
+    ASSERT_EQ(onWindow.size(), 2u);
+    for (const auto& [shown, ink] : onWindow) {
+      ASSERT_TRUE(onPaper.count(shown)) << "line " << shown;
+      EXPECT_NEAR(ink.center().x(), onPaper.at(shown).center().x(), 15) << "line " << shown;
+      EXPECT_NEAR(ink.center().y(), onPaper.at(shown).center().y(), 15) << "line " << shown;
+    }
     for (const Page& p : Pages()) {
       double labelsLeft = std::numeric_limits<double>::infinity(), labelsRight = -labelsLeft;
       double bracketLeft = labelsLeft;
