@@ -1,5 +1,7 @@
 #include "engraving/clef_key_drawing.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "drawing/pass_surface.h"
@@ -12,6 +14,7 @@
 #include "model/page_coordinates.h"
 #include "model/pitch_tables.h"
 #include "model/score_grid.h"
+#include "platform/music_glyphs.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
 
@@ -49,7 +52,67 @@ void PrintMetre(Surface& s, int32_t h, int32_t y) {
   PrintMetreNumber(s, h, y, Sz(kMetreDenominator));
 }
 
+// The clef glyph a line start shows (-1 for none): a drum voice shows the
+// percussion clef whatever its staff clef; a code that names no clef, none.
+int32_t ClefGlyph(int32_t clef, bool drumVoice) {
+  if (clef != 3 && !drumVoice) {
+    switch (clef) {
+      case 0: return kTrebleClefGlyph;
+      case 1: case 4: case 5: return kCClefGlyph;
+      case 2: return kBassClefGlyph;
+      case 6: return kDrumClef2Glyph;  // the second percussion clef shows as such
+      default: return -1;
+    }
+  }
+  if (clef == 6) return kDrumClef2Glyph;
+  if (clef == 3 || (drumVoice && clef >= 0 && clef <= 5)) return kDrumClefGlyph;
+  return -1;
+}
+
+bool ShowsKeySignature(int32_t clef, bool drumVoice) { return !drumVoice && clef >= 0 && clef <= 5 && clef != 3; }
+
+// Rows below row 25 the clef glyph's middle stands: the C clefs 4 and 5 two
+// rows lower and higher.
+int32_t ClefGlyphRows(int32_t clef, bool drumVoice) {
+  if (drumVoice || clef == 3) return 0;
+  return clef == 4 ? 2 : clef == 5 ? -2 : 0;
+}
+
+// The ink (twips) of character `code` of the first music font at `points`,
+// its cell's top-left at (left, top).
+QRectF CharInk(int32_t code, double points, double left, double top) {
+  const MusicGlyph g = LookupMusicGlyph(1, code, points);
+  if (!g.found) return {};
+  const QRectF r = g.outline.boundingRect();
+  return QRectF(left + 20 * r.left(), top + 20 * r.top(), 20 * r.width(), 20 * r.height());
+}
+
 }  // namespace
+
+std::vector<QRectF> LineStartClefKeyInk(int32_t clef, int32_t key, double x, double y, bool drumVoice) {
+  std::vector<QRectF> ink;
+  const int32_t glyph = ClefGlyph(clef, drumVoice);
+  if (glyph >= 0) {
+    // As DrawLineStartClef places the character (the window's picture of it
+    // stands there to the pixel).
+    const double middle = y + ClefGlyphRows(clef, drumVoice) * RowSpacing;
+    const double points = 20 * Zoom;
+    ink.push_back(CharInk(glyph, points, x + 75, middle - 20 * MusicFontHeight(1, points) / 2));
+  }
+  if (ShowsKeySignature(clef, drumVoice) && key != 0) {
+    // As DrawKeySignature places its signs.
+    const int32_t* steps = key > 0 ? kSharpSteps : kFlatSteps;
+    const int32_t ch = key > 0 ? kSharpChar : kFlatChar;
+    const int32_t count = std::min(7, std::abs(key));
+    const double points = 16 * Zoom;
+    const double w = WindowGlyphWidth(ch), height = 20 * MusicFontHeight(1, points);
+    const double shift = ClefKeyShift(clef) * double(RowSpacing);
+    for (int32_t k = 1; k <= count; ++k)
+      ink.push_back(CharInk(ch, points, x + 345 + 90.0 * (k - 1) + w / 2,
+                            y - steps[k - 1] * double(RowSpacing) + shift - height / 2));
+  }
+  return ink;
+}
 
 void DrawKeySignature(int32_t clef, int32_t key, int32_t x, int32_t y) {
   double shift = ClefKeyShift(clef) * double(RowSpacing);
@@ -90,24 +153,9 @@ void DrawLineStartClef(int32_t clef, int32_t key, int32_t x, int32_t& y, int32_t
   int32_t v = L >= 0 ? L % n : 0;
 
   const bool drumVoice = Sz(kDrumFlagBase + v) != 0;
-  int32_t glyph = -1;  // no clef glyph chosen
-  if (clef != 3 && !drumVoice) {
-    switch (clef) {
-      case 0: glyph = kTrebleClefGlyph; break;
-      case 1: case 4: case 5: glyph = kCClefGlyph; break;
-      case 2: glyph = kBassClefGlyph; break;
-      case 6: glyph = kDrumClef2Glyph; break;  // the second percussion clef shows as such
-      default: break;
-    }
-    if (clef >= 0 && clef <= 5 && clef != 3) DrawKeySignature(clef, key, x + 345, y);
-    if (clef == 4) y += 2 * RowSpacing;  // the glyph two rows lower
-    if (clef == 5) y -= 2 * RowSpacing;  // two rows higher
-  } else if (clef == 6) {
-    glyph = kDrumClef2Glyph;
-  } else if (clef == 3 || (drumVoice && clef >= 0 && clef <= 5)) {
-    // A drum voice shows the percussion clef whatever its staff clef.
-    glyph = kDrumClefGlyph;
-  }
+  const int32_t glyph = ClefGlyph(clef, drumVoice);
+  if (ShowsKeySignature(clef, drumVoice)) DrawKeySignature(clef, key, x + 345, y);
+  y += ClefGlyphRows(clef, drumVoice) * RowSpacing;
 
   // The clef's cell starts 75 twips right of x, its middle on y: on the
   // window the atlas picture at whole pixels, on a page the font's

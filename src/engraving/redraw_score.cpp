@@ -22,7 +22,7 @@
 #include "drawing/pass_surface.h"
 #include "notation/instrument_label.h"
 #include "notation/chord_signs.h"
-#include "engraving/metre_room.h"
+#include "engraving/header_room.h"
 #include "engraving/staff_digit_cells.h"
 #include "engraving/text_marks.h"
 #include "model/editor_modes.h"
@@ -961,19 +961,18 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Surface& win = *WindowPass().surface;
   int32_t c0 = column;
 
-  // The room after the first system's metre moves that system's columns:
-  // where an edit changed it, a redraw of a few columns becomes one of the
-  // whole page.
-  bool metreRoomChanged = false;
-  Guarded([&metreRoomChanged] {
+  // The room after the systems' headers moves their columns: where an edit
+  // changed it, a redraw of a few columns becomes one of the whole page.
+  bool headerRoomChanged = false;
+  Guarded([&headerRoomChanged] {
     ResetBarLineTables();
     ClearOpenArcs();
     KeepLineMapCurrent();
-    metreRoomChanged = KeepMetreRoomCurrent();
+    headerRoomChanged = KeepHeaderRoomCurrent();
     if (Sz(kLyricInputMode) == 1 || Sz(kLineSettingsMode) == 1) Announce(WindowHooks.LyricBoxesDue);
     KeepBarNumbersCurrent();
   });
-  if (metreRoomChanged) c0 = 0;
+  if (headerRoomChanged) c0 = 0;
   Sz(kHoverStale) = 1;
   const PageGeometryKept geometry;
   // The page is laid out anew: its lines get the room their ink needs. Where
@@ -1039,7 +1038,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   Guarded([] {
     const int32_t shownFirst = vb::CLng(Sz(kFirstShown));
     KeepLineReachAsDrawn(shownFirst, shownFirst + VisibleLineCount());
-    KeepMetreRoomAsDrawn();
+    KeepHeaderRoomAsDrawn(shownFirst, shownFirst + VisibleLineCount());
   });
   CurrentGlyph = savedGlyph;
   Guarded([] { Announce(WindowHooks.PageDrawn); });

@@ -111,9 +111,9 @@ LineX WorkOutLineX(int line) {
   x.width = FixedSpacing == 1 ? static_cast<double>(FixedColumnWidth) : ColumnWidth(line);
   if (first) x.width -= FirstLineIndent;
   x.columnsStart = base + indent + HeaderWidth(line);
-  if (FirstSystemMetreRoom != 0) {
-    x.columnsStart += FirstSystemMetreRoom;
-    x.width -= static_cast<double>(FirstSystemMetreRoom) / (ColumnsPerRow - FirstColumn);
+  if (HeaderRoom != 0) {
+    x.columnsStart += HeaderRoom;
+    x.width -= static_cast<double>(HeaderRoom) / (ColumnsPerRow - FirstColumn);
   }
   return x;
 }
@@ -121,11 +121,11 @@ LineX WorkOutLineX(int line) {
 }  // namespace
 
 VbArray<int32_t, -1, 2000> LineRoomAbove;
-int32_t FirstSystemMetreRoom = 0;
+int32_t HeaderRoom = 0;
 
-double MetreRoomShift(double column, int line) {
-  if (FirstSystemMetreRoom == 0 || column == FirstColumn) return 0;
-  return FirstSystemMetreRoom * (ColumnsPerRow - column) / (ColumnsPerRow - FirstColumn);
+double HeaderRoomShift(double column, int line) {
+  if (HeaderRoom == 0 || column == FirstColumn) return 0;
+  return HeaderRoom * (ColumnsPerRow - column) / (ColumnsPerRow - FirstColumn);
 }
 
 double MiddleLineStep(int p) {
@@ -166,7 +166,17 @@ double RowY(double row, int p, int printCap) {
   } else {
     const int first = FirstShownPosition();
     acc = TopMargin + PageOriginY;
-    for (int i = first; i <= p - 1; ++i) {
+    int from = first;
+    // Down from the position above where its top is kept: a walk down the
+    // lines asks each one step further.
+    if (kept != nullptr && p - 1 > first) {
+      const double* above = KeptTop(p - 1);
+      if (above != nullptr && !std::isnan(*above)) {
+        acc = *above;
+        from = p - 1;
+      }
+    }
+    for (int i = from; i <= p - 1; ++i) {
       const double e = (i == first && FirstLineUsesBaseSpacing()) ? Round(BaseLineSpacing / 2.0)
                                                                   : Round(H(i) / 2.0);
       acc = Round(H(i + 1) / 2.0 + e + acc) + Room(i + 1);
@@ -258,8 +268,8 @@ double ColumnWidthTop() { return ColumnWidth(0); }
 int ColumnFromX(double x, int line) {
   double w = ColumnWidth(line);
   double d = x - ViewOffsetX - SpacingShiftX - PageOriginX - LeftMargin - HeaderWidth(line);
-  d -= FirstSystemMetreRoom;
-  w -= static_cast<double>(FirstSystemMetreRoom) / (ColumnsPerRow - FirstColumn);
+  d -= HeaderRoom;
+  w -= static_cast<double>(HeaderRoom) / (ColumnsPerRow - FirstColumn);
   if (OnFirstSystem(line)) {
     d -= static_cast<double>(ColumnsPerRow - FirstNoteColumn) * FirstLineIndent;
     w -= FirstLineIndent;

@@ -70,18 +70,19 @@ int ColumnFromX(double x, int line);
 // the lines a page shows before it is drawn (engraving/line_room.h); every
 // vertical routine below adds it: the page's y, the bands the pointer hits.
 extern VbArray<int32_t, -1, 2000> LineRoomAbove;
-// The room (twips) the score's first system leaves between the metre it
-// starts with and its first note column, where a note, a digit, a rest or
-// a sign of its first columns would otherwise stand within a staff space of
-// the metre's ink (0 where they stand clear). Worked out before a page is
-// drawn (engraving/metre_room.h) and never stored with the score. The
-// columns of every system start that much further right, each a share of
-// it narrower, so that a system still ends where it did and the columns of
-// the systems keep standing under each other as the grid has them.
-extern int32_t FirstSystemMetreRoom;
+// The room (twips) every system leaves between the header its staves start
+// with (clef, key signature and, on the first system, metre) and its first
+// note column, where a note, a digit, a rest or a sign of a system's first
+// columns would otherwise stand within a staff space of its header's ink
+// (0 where they all stand clear). Worked out before a page is drawn
+// (engraving/header_room.h) and never stored with the score. The columns of
+// every system start that much further right, each a share of it narrower,
+// so that a system still ends where it did and the columns of the systems
+// keep standing under each other as the grid has them.
+extern int32_t HeaderRoom;
 // How far right of where it would stand without that room the column's x
 // lies on a line (0 at its line start).
-double MetreRoomShift(double column, int line);
+double HeaderRoomShift(double column, int line);
 // The distance from the middle line of display position p - 1 to that of p
 // on the page drawn now, without the room: about p's own height, as the y of
 // their rows lies (not the mean of the two heights).

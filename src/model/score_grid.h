@@ -290,6 +290,10 @@ class ScoreGrid {
     return l >= kFirstLine && i < lineWrites_.size() ? std::max(allLines_, lineWrites_[i]) : allLines_;
   }
 
+  // The newest of the LineRevision of every line: unchanged as long as no
+  // cell of any line may have been written.
+  uint64_t LatestLineRevision() const { return std::max(allLines_, latestLineWrite_); }
+
   // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo
   // and rows rowFrom..rowTo (each clamped to the grid), line by line, column
   // by column, row by row.
@@ -353,10 +357,11 @@ class ScoreGrid {
   uint64_t barRows_ = NewRevision();                  // see BarRowsRevision
   uint64_t allLines_ = NewRevision();                 // see LineRevision
   std::vector<uint64_t> lineWrites_;                  // index l - kFirstLine
+  uint64_t latestLineWrite_ = 0;                      // the newest of lineWrites_
   void LineWritten(int l) {
     const size_t i = static_cast<size_t>(l - kFirstLine);
     if (i >= lineWrites_.size()) lineWrites_.resize(i + 1, 0);
-    lineWrites_[i] = NewRevision();
+    lineWrites_[i] = latestLineWrite_ = NewRevision();
   }
 
   friend class Iterator;

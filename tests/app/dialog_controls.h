@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +22,14 @@ W* Child(QWidget& parent, const QString& name) {
 
 inline void Click(QWidget& parent, const QString& name) {
   if (auto* b = Child<QAbstractButton>(parent, name)) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks the row of the named list, scrolled into view first.
+inline void ClickItem(QWidget& parent, const QString& list, int row) {
+  auto* l = Child<QListWidget>(parent, list);
+  if (!l) return;
+  l->scrollToItem(l->item(row));
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
 }
 
 // Types text into the box as key presses carrying the characters.

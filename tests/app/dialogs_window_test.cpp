@@ -37,13 +37,6 @@
 
 namespace {
 
-void ClickItem(QWidget& parent, const QString& list, int row) {
-  auto* l = Child<QListWidget>(parent, list);
-  if (!l) return;
-  l->scrollToItem(l->item(row));
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
-}
-
 class DialogsWindowTest : public EditorTest {
  protected:
   MainWindow& StartPlain() {

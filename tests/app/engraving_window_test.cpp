@@ -21,7 +21,7 @@
 #include "dialogs/print_windows.h"
 #include "drawn_ink.h"
 #include "editing/entry_cursor.h"
-#include "engraving/metre_room.h"
+#include "engraving/header_room.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/window_controls.h"
 #include "ink_collisions.h"
@@ -570,51 +570,64 @@ TEST_F(EngravingWindowTest, TheTempoMarkClearsTheBeamsUnderIt) {
   }
 }
 
-// The least distance across (twips) from the ink of the metre of the shown
-// line to the ink of what stands after it at its height, on a page.
-double MetreGap(const std::vector<Drawn>& items, int shown) {
-  QRectF metre;
-  for (const Drawn& d : items)
-    if (d.tag.kind == InkKind::kMetre && d.tag.shown == shown) metre |= d.ink;
+// The least distance across (twips) from the ink of the header of the shown
+// line (its clef, the signs of its key signature and its metre, each on its
+// own) to the ink of what stands after it at its height, on a page.
+double HeaderGap(const std::vector<Drawn>& items, int shown) {
+  auto header = [](InkKind k) { return k == InkKind::kMetre || k == InkKind::kClef || k == InkKind::kKey; };
   double gap = std::numeric_limits<double>::infinity();
-  for (const Drawn& d : items) {
-    const InkKind k = d.tag.kind;
-    if (d.tag.shown != shown || k == InkKind::kMetre || k == InkKind::kStaffLine || k == InkKind::kClef ||
-        k == InkKind::kKey || k == InkKind::kBarLine || k == InkKind::kBracket || k == InkKind::kLabel ||
-        k == InkKind::kText || k == InkKind::kHeading || k == InkKind::kLyric || d.ink.isEmpty())
-      continue;
-    if (d.ink.bottom() <= metre.top() || d.ink.top() >= metre.bottom()) continue;
-    gap = std::min(gap, d.ink.left() - metre.right());
+  for (const Drawn& h : items) {
+    if (!header(h.tag.kind) || h.tag.shown != shown || h.ink.isEmpty()) continue;
+    for (const Drawn& d : items) {
+      const InkKind k = d.tag.kind;
+      if (d.tag.shown != shown || header(k) || k == InkKind::kStaffLine || k == InkKind::kBarLine ||
+          k == InkKind::kBracket || k == InkKind::kLabel || k == InkKind::kText || k == InkKind::kHeading ||
+          k == InkKind::kLyric || d.ink.isEmpty() || d.ink.left() <= h.ink.left())
+        continue;
+      if (d.ink.bottom() <= h.ink.top() || d.ink.top() >= h.ink.bottom()) continue;
+      gap = std::min(gap, d.ink.left() - h.ink.right());
+    }
   }
   return gap;
 }
 
-// Whatever stands on the first note column of the first system, or with
-// its signs where keyboard entry starts, keeps a staff space clear of the
-// metre on the window and on both papers, and nothing meets anything: each
-// pitch from above the staff to below it, a chord with sharps, a rest, a
-// numbered digit. Material already clear of the metre stays where it was.
-TEST_F(EngravingWindowTest, WhatFollowsTheMetreStandsAStaffSpaceClearOfIt) {
+// Whatever stands on the first note columns of a system keeps a staff space
+// clear of the header its staff starts with on the window and on both
+// papers, and nothing meets anything: after the metre of the first system,
+// each pitch from above the staff to below it, a chord with sharps where
+// keyboard entry starts, a rest, a numbered digit; after key signatures of
+// seven sharps and of seven flats chosen in the key dialog, and after the
+// clef of the second system, which has no metre, chords whose signs reach
+// left over the staff and above it. The columns of the two systems stay
+// under each other, and material already clear of the header stays where
+// it was.
+TEST_F(EngravingWindowTest, WhatFollowsTheHeaderStandsAStaffSpaceClearOfIt) {
   const double before = XFromColumn(FirstNoteColumn, 0);
   struct Case {
     std::string what;
+    int key, line;               // the key signature's sharps (flats below 0), the grid line
     std::function<int()> enter;  // the steps entered, for undo
+  };
+  // A chord on the rows where keyboard entry starts on the line, each note
+  // with the sign of the tool clicked left of it.
+  auto chord = [this](std::vector<int> rows, const char* sign, int line) {
+    return [this, rows, sign, line] {
+      const int c = FirstEntryColumn();
+      for (int row : rows) Click(c, row, line);
+      Press(sign);
+      for (int row : rows) Click(c - 1, row, line);
+      Press("a-3");
+      return 2 * static_cast<int>(rows.size());
+    };
   };
   std::vector<Case> cases;
   for (int row = 17; row <= 27; ++row)
-    cases.push_back({"a note on row " + std::to_string(row), [this, row] {
+    cases.push_back({"a note on row " + std::to_string(row), 0, 0, [this, row] {
                        Click(FirstNoteColumn, row, 0);
                        return 1;
                      }});
-  cases.push_back({"a chord with sharps where keyboard entry starts", [this] {
-                     const int c = FirstEntryColumn();
-                     for (int row : {21, 23, 25}) Click(c, row, 0);
-                     Press("a45");
-                     for (int row : {21, 23, 25}) Click(c - 1, row, 0);
-                     Press("a-3");
-                     return 6;
-                   }});
-  cases.push_back({"a quarter rest", [this] {
+  cases.push_back({"a chord with sharps where keyboard entry starts", 0, 0, chord({21, 23, 25}, "a45", 0)});
+  cases.push_back({"a quarter rest", 0, 0, [this] {
                      w->NoteHeadAction(2)->trigger();
                      Press("a-3");
                      Click(FirstNoteColumn, 23, 0);
@@ -622,28 +635,58 @@ TEST_F(EngravingWindowTest, WhatFollowsTheMetreStandsAStaffSpaceClearOfIt) {
                      Press("a-3");
                      return 1;
                    }});
-  cases.push_back({"a numbered digit", [this] {
+  cases.push_back({"a numbered digit", 0, 0, [this] {
                      Press("a31");
                      Click(FirstNoteColumn, 23, 0);
                      Press("a-3");
                      return 1;
                    }});
+  // Signs the key does not hold already, so that each is drawn.
+  for (const int key : {0, 7, -7}) {
+    const char* sign = key > 0 ? "a46" : "a45";
+    for (const int line : {0, 1}) {
+      if (key == 0 && line == 0) continue;
+      const std::string where = " on line " + std::to_string(line) + ", key " + std::to_string(key);
+      cases.push_back({"signs over the staff" + where, key, line, chord({21, 23, 25}, sign, line)});
+      cases.push_back({"signs above the staff" + where, key, line, chord({14, 16, 18}, sign, line)});
+    }
+  }
+  int key = 0;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
+    if (k.key != key) {
+      // The key dialog lists seven sharps first and seven flats last; a
+      // click on the first line's start sets it there and on every line
+      // after it.
+      key = k.key;
+      QueueDialogScript([key](QDialog& d) { ClickItem(d, "List1", 7 - key); });
+      Press("a42");
+      Click(FirstColumn + 1, 23, 0);
+      Press("a-3");
+      ASSERT_EQ(Cell(FirstColumn, kLineStartRow, 0).升降记号, key);
+      ASSERT_EQ(Cell(FirstColumn, kLineStartRow, 1).升降记号, key);
+    }
     const int steps = k.enter();
     for (const Page& p : Pages()) {
-      EXPECT_GE(MetreGap(p.items, 0), MetreClearance() - 15) << p.name;
+      EXPECT_GE(HeaderGap(p.items, k.line), HeaderClearance() - 15) << p.name;
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
+    EXPECT_EQ(XFromColumn(FirstEntryColumn(), 0), XFromColumn(FirstEntryColumn(), 1));
     Undo(steps);
   }
-  // Clear of the metre: below it, and the plain note where keyboard entry
-  // starts.
+  // Clear of the header: below the metre, and the plain note where keyboard
+  // entry starts.
+  QueueDialogScript([](QDialog& d) { ClickItem(d, "List1", 7); });
+  Press("a42");
+  Click(FirstColumn + 1, 23, 0);
+  Press("a-3");
+  ASSERT_EQ(Cell(FirstColumn, kLineStartRow, 0).升降记号, 0);
   Click(FirstNoteColumn, 28, 0);
   Click(FirstEntryColumn(), 25, 0);
+  Click(FirstEntryColumn(), 25, 1);
   RedrawWholePage();
   EXPECT_EQ(XFromColumn(FirstNoteColumn, 0), before);
-  EXPECT_EQ(FirstSystemMetreRoom, 0);
+  EXPECT_EQ(HeaderRoom, 0);
 }
 
 // The least room (twips) between neighbouring letters of the verses on a

@@ -217,12 +217,6 @@ class GeneratedPagesTest : public PageInputTest {
     return up ? static_cast<int>(std::floor((top - half - margin - y0) / RowSpacing))
               : static_cast<int>(std::ceil((bottom + half + margin - y0) / RowSpacing));
   }
-  void ClickItem(QWidget& parent, const QString& list, int row) {
-    auto* l = Child<QListWidget>(parent, list);
-    if (!l) return;
-    l->scrollToItem(l->item(row));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
-  }
 
   // A new score through the wizard: a template, the style, the heading.
   void NewScoreFromWizard(Dice& d) {

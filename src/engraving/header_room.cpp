@@ -1,0 +1,289 @@
+#include "engraving/header_room.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drawing/digit_marks.h"
+#include "drawing/pass_surface.h"
+#include "drawing/note_glyphs.h"
+#include "engraving/chord_column.h"
+#include "engraving/clef_key_drawing.h"
+#include "model/editor_modes.h"
+#include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "model/score_settings.h"
+#include "model/score_tables.h"
+#include "notation/chord_signs.h"
+#include "notation/palette_symbols.h"
+#include "platform/music_glyphs.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Nothing of a cell stands further left of its column's x than this (twips):
+// a chord's signs in three columns and a head moved aside for a second.
+constexpr double kFarthestLeft = 750;
+
+// The ink of a number of the metre printed as the line start prints it, its
+// cell's top-left at (0, 0), measured in the metre's face at the window's
+// resolution, whose face the metre keeps on every surface.
+QRectF NumberInk(Single value, double& cellHeight) {
+  const TextInkMeasure m = WindowTextInk(kMetreFace, kMetrePoints * Zoom, vb::Str(value).substr(1));
+  cellHeight = m.cellHeight;
+  return m.ink;
+}
+
+// The metre the first system starts with: the score's own.
+std::pair<Single, Single> FirstSystemMetre() {
+  const ChangeMark& initial = ChangeMarkTable.Read(0);
+  if (initial.Used == 1) return {static_cast<Single>(initial.MetreNum), static_cast<Single>(initial.MetreDen)};
+  return {Sz(kMetreNumerator), Sz(kMetreDenominator)};
+}
+
+// The ink (twips) of a glyph of the first music font centred on (x, y).
+QRectF GlyphBox(int glyph, double points, double x, double y) {
+  const MusicGlyph g = LookupMusicGlyph(1, glyph, points);
+  if (!g.found) return {};
+  const QRectF r = g.outline.boundingRect();
+  return QRectF(x - 10 * r.width(), y - 10 * r.height(), 20 * r.width(), 20 * r.height());
+}
+
+// The glyph a free sign or a mark of the tools draws at its place, or 0.
+int SignGlyphOfCode(int code) {
+  switch (code) {
+    case 7: return 96;
+    case 8: return 51;
+    case 9: return 53;
+    case 10: return 54;
+    case 12: return 52;
+    case 13: return 55;
+    case 14: case 15: return 82;
+    case 91: return 78;
+    case 96: return 109;
+    case 100: return 88;
+    case 103: return 90;
+    case 105: return 87;
+    default: return 0;
+  }
+}
+
+// The boxes of the digits of a line and of their marks, worked out the first
+// time a column holds a digit: most lines hold none.
+struct LineDigits {
+  int32_t line, position;
+  bool known = false;
+  std::vector<TwipsRect> boxes;
+  const std::vector<TwipsRect>& Boxes() {
+    if (!known) boxes = DigitMarkBoxes(line, position);
+    known = true;
+    return boxes;
+  }
+};
+
+// What the cells of column c of the line put down at and left of their
+// place that could meet the header: the chords of staff notes (a whole rest
+// alone in its bar stands in the bar's middle), numbered digits with their
+// signs and marks, and any other symbol at its place. Across, relative to
+// the column's x before the room moves it; down, on the shown position.
+std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineDigits& digits) {
+  std::vector<QRectF> ink;
+  const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
+  for (const ChordInk& item : ChordInkAtItsPlace(c, line, position))
+    if (!item.rest || BarRestShift(c, item.row, line, position) == 0) ink.push_back(item.ink);
+  bool digit = false;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const int code = at.Cell.符号类别;
+    const double y = YFromRowLine(at.Row, position);
+    if (code == 5 || (code >= 58 && code <= 69)) continue;  // the chords, and among the digits' boxes
+    if (code == -1 || (code >= 1 && code <= 3)) {
+      if (IsDigitRow(at.Row)) {
+        digit = true;
+        if (const int glyph = AccidentalGlyph(at.Cell.升降记号))
+          ink.push_back(GlyphBox(glyph, 19 * Zoom, -NominalColumnWidth / 1.5, y));
+      }
+      continue;
+    }
+    QRectF mark = PaletteSymbolInk(code, 0, y);
+    if (mark.isEmpty())
+      if (const int glyph = SignGlyphOfCode(code)) mark = GlyphBox(glyph, (glyph <= 69 ? 19 : 20) * Zoom, 0, y);
+    if (!mark.isEmpty()) ink.push_back(mark);
+  }
+  // The digits' boxes that stand at this column (a digit's time line reaches
+  // on from the digit before it).
+  if (digit || digits.known)
+    for (const TwipsRect& b : digits.Boxes()) {
+      const double middle = (b.left + b.right) / 2;
+      if (ColumnFromX(middle, position) != c) continue;
+      const double shift = XFromColumn(c, position) - x;
+      ink.emplace_back(QPointF(b.left - shift - x, b.top), QPointF(b.right - shift - x, b.bottom));
+    }
+  return ink;
+}
+
+// The ink of the header at the start of the line: its clef and key
+// signature, and on the first system its metre, in twips on the shown
+// position.
+std::vector<QRectF> HeaderInk(int32_t line, int32_t position, int32_t parts) {
+  const ScoreCell& start = Cells.Read(FirstColumn, kLineStartRow, line);
+  const double x = vb::CLng(XFromColumn(FirstColumn, line));
+  const bool drumVoice = Sz(kDrumFlagBase + line % parts) != 0;
+  std::vector<QRectF> ink =
+      LineStartClefKeyInk(start.音符头, start.升降记号, x, vb::CLng(YFromRowLine(25, position)), drumVoice);
+  const QRectF metre = FirstSystemMetreInk(line);
+  if (!metre.isEmpty()) ink.push_back(metre.translated(x, YFromRowLine(23, position)));
+  return ink;
+}
+
+// The room (twips, before rounding) the lines of a system need so that the
+// first columns of each stand a staff space clear of its header's ink.
+double RoomSystemNeeds(int32_t system, int32_t parts) {
+  const double columns = ColumnsPerRow - FirstColumn;
+  double room = 0;
+  for (int32_t line = system * parts; line < (system + 1) * parts && line <= Cells.LineHi(); ++line) {
+    if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
+    const int32_t position = LineMapInverse.InRange(line) && LineMapInverse(line) >= 0 ? LineMapInverse(line) : line;
+    const std::vector<QRectF> header = HeaderInk(line, position, parts);
+    if (header.empty()) continue;
+    double right = -std::numeric_limits<double>::infinity();
+    for (const QRectF& h : header) right = std::max(right, h.right());
+    LineDigits digits{line, position};
+    for (int32_t c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
+      const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
+      if (x - kFarthestLeft >= right + HeaderClearance()) break;
+      for (const QRectF& ink : InkOfColumn(c, line, position, digits))
+        for (const QRectF& h : header) {
+          if (ink.bottom() <= h.top() || ink.top() >= h.bottom()) continue;
+          const double need = h.right() + HeaderClearance() - (x + ink.left());
+          if (need > 0) room = std::max(room, need * columns / (ColumnsPerRow - c));
+        }
+    }
+  }
+  return room;
+}
+
+// What the room was last worked out from: what every system alike depends
+// on, the newest revision of the grid's lines then, and for each system the
+// newest revision of its lines, its header's width and the position its
+// first line is shown at, with the room it needed.
+struct KeptSystem {
+  bool known = false;
+  uint64_t revision = 0;
+  int32_t headerWidth = 0, position = 0;
+  double need = 0;
+};
+struct KeptHeaderRoom {
+  bool known = false;
+  std::vector<double> inputs;
+  uint64_t latest = 0;
+  std::vector<KeptSystem> systems;
+  int32_t room = 0;
+};
+KeptHeaderRoom g_kept;
+
+int32_t Parts() { return std::max(1, vb::CLng(Sz(kVoices))); }
+
+uint64_t SystemRevision(int32_t system, int32_t parts) {
+  uint64_t revision = 0;
+  for (int32_t line = system * parts; line < (system + 1) * parts; ++line)
+    revision = std::max(revision, Cells.LineRevision(line));
+  return revision;
+}
+
+int32_t ShownPosition(int32_t line) {
+  return LineMapInverse.InRange(line) && LineMapInverse(line) >= 0 ? LineMapInverse(line) : line;
+}
+
+std::vector<double> RoomInputs() {
+  const auto [numerator, denominator] = FirstSystemMetre();
+  return {static_cast<double>(Parts()),
+          numerator,
+          denominator,
+          Zoom,
+          static_cast<double>(RowSpacing),
+          DigitHalfWidth,
+          DigitHalfHeight,
+          static_cast<double>(ColumnsPerRow),
+          static_cast<double>(FirstColumn),
+          static_cast<double>(FirstNoteColumn),
+          static_cast<double>(Sz(kLineSettingsMode)),
+          static_cast<double>(ScoreWidth),
+          static_cast<double>(FirstLineIndent),
+          static_cast<double>(FixedSpacing),
+          static_cast<double>(FixedColumnWidth),
+          static_cast<double>(NominalColumnWidth)};
+}
+
+// The room the score's systems need now (twips, whole pixels): what each
+// system changed since it was last worked out needs is worked out again.
+int32_t HeaderRoomNeeded() {
+  const int32_t parts = Parts();
+  const int32_t systems = Cells.LineHi() < 0 ? 0 : Cells.LineHi() / parts + 1;
+  g_kept.systems.resize(static_cast<size_t>(systems));
+  // The systems are visited down the score: each line's top follows from
+  // the one above it, kept for the while.
+  const PageGeometryKept geometry;
+  double room = 0;
+  for (int32_t s = 0; s < systems; ++s) {
+    KeptSystem& kept = g_kept.systems[static_cast<size_t>(s)];
+    const uint64_t revision = SystemRevision(s, parts);
+    const int32_t width = HeaderWidth(s * parts), position = ShownPosition(s * parts);
+    if (!kept.known || kept.revision != revision || kept.headerWidth != width || kept.position != position) {
+      kept = {true, revision, width, position, RoomSystemNeeds(s, parts)};
+    }
+    room = std::max(room, kept.need);
+  }
+  room = std::min(room, ScoreWidth / 4.0);
+  return static_cast<int32_t>(15 * std::ceil(room / 15 - 1e-9));
+}
+
+}  // namespace
+
+double HeaderClearance() { return 2.0 * RowSpacing; }
+
+QRectF FirstSystemMetreInk(int32_t line) {
+  const int32_t parts = Parts();
+  if (line < 0 || line >= parts) return {};
+  const auto [numerator, denominator] = FirstSystemMetre();
+  double height = 0;
+  const QRectF top = NumberInk(numerator, height);
+  const QRectF bottom = NumberInk(denominator, height);
+  // The numbers start half an em after the header (see PrintMetreNumber).
+  const double left = HeaderWidth(line) - HeaderExtra() + kMetrePoints * Zoom * 20 / 2;
+  return top.translated(left, -height).united(bottom.translated(left, 0));
+}
+
+bool KeepHeaderRoomCurrent() {
+  const std::vector<double> inputs = RoomInputs();
+  if (g_kept.known && g_kept.inputs == inputs && g_kept.latest == Cells.LatestLineRevision() &&
+      g_kept.room == HeaderRoom)
+    return false;
+  if (!g_kept.known || g_kept.inputs != inputs) g_kept.systems.clear();
+  g_kept.known = false;
+  const int32_t before = HeaderRoom;
+  HeaderRoom = HeaderRoomNeeded();
+  g_kept.known = true;
+  g_kept.inputs = inputs;
+  g_kept.latest = Cells.LatestLineRevision();
+  g_kept.room = HeaderRoom;
+  return HeaderRoom != before;
+}
+
+void KeepHeaderRoomAsDrawn(int32_t first, int32_t last) {
+  if (!g_kept.known) return;
+  const int32_t parts = Parts();
+  for (int32_t p = std::max(first, 0); p < last && LineMap.InRange(p); ++p) {
+    const int32_t line = LineMap(p);
+    if (line < 0) continue;
+    const size_t s = static_cast<size_t>(line / parts);
+    if (s < g_kept.systems.size() && g_kept.systems[s].known)
+      g_kept.systems[s].revision = SystemRevision(static_cast<int32_t>(s), parts);
+  }
+  g_kept.latest = Cells.LatestLineRevision();
+}
