@@ -56,8 +56,10 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
       const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
       if (ink.isEmpty()) continue;
       if (!notesKnown) {
-        notesTop = NotesTop(c - 1, c + 1, line, position);
-        notesBottom = NotesBottom(c - 1, c + 1, line, position);
+        // The signs and dots as well: a mark moved off the notes clears them.
+        notesTop = std::min(NotesTop(c - 1, c + 1, line, position), SignsAndDotsTop(c - 1, c + 1, line, position));
+        notesBottom =
+            std::max(NotesBottom(c - 1, c + 1, line, position), SignsAndDotsBottom(c - 1, c + 1, line, position));
         notesKnown = true;
       }
       // A mark moved off its notes goes on off the staff line it would

@@ -415,7 +415,8 @@ void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line) {
 // the score puts it, unless the line's notes, the marks below them or its
 // staff's bottom line reach down to it. A mark goes where the marks'
 // clearance puts it: at its place, or, where it would meet the notes of its
-// column or of a column beside it, moved down past the lowest of them. The
+// column or of a column beside it (their signs and dots too), moved down
+// past the lowest of them and on off the staff line it would stand on. The
 // first verse's place when nothing reaches it, so that two lines whose
 // verses hang alike give one figure; nothing for a line without lyrics.
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
@@ -429,8 +430,14 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
     double notes = f.notes[i];
     if (i > 0) notes = std::max(notes, f.notes[i - 1]);
     if (i + 1 < n) notes = std::max(notes, f.notes[i + 1]);
-    const bool meets = notes > m.top - MarkClearance();
-    lowest = std::max(lowest, meets ? notes + MarkClearance() + (m.bottom - m.top) : m.bottom);
+    notes = std::max(notes, SignsAndDotsBottom(m.column - 1, m.column + 1, line, f.shown));
+    double bottom = m.bottom;
+    if (notes > m.top - MarkClearance()) {
+      bottom = notes + MarkClearance() + (m.bottom - m.top);
+      const QRectF moved(0, bottom - (m.bottom - m.top), 1, m.bottom - m.top);
+      bottom += OffTheStaffLines(moved, false, YFromRowLine(23, f.shown));
+    }
+    lowest = std::max(lowest, bottom);
   }
   f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
   if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line);

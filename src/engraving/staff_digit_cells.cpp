@@ -25,6 +25,7 @@
 #include "drawing/pass_cell.h"
 #include "drawing/note_glyphs.h"
 #include "drawing/digit_marks.h"
+#include "drawing/mark_clearance.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ void DrawStaffNoteCell(CellContext& c) {
     Glyph(c, 96, -dots.first / 15 - shift, -dots.dy / 15);
     if (dots.count == 2) Glyph(c, 96, -dots.second / 15 - shift, -dots.dy / 15);
   }
+  // The line's marks keep clear of the sign and the dots as of the head.
+  for (const QRectF& ink : SignAndDotsInk(c.column, c.row, c.line, c.position, c.y)) NoteInkRect(ink, false);
 
   if (cell.共组合标 == 3) {
     int32_t position = c.position, column = c.column, row = c.row, line = c.line;

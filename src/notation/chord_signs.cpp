@@ -328,6 +328,20 @@ std::vector<ChordInk> ChordInkAtItsPlace(int32_t column, int32_t line, int32_t p
   return ink;
 }
 
+std::vector<QRectF> SignAndDotsInk(int32_t column, int32_t row, int32_t line, int32_t position, double y) {
+  std::vector<QRectF> ink;
+  const ScoreCell& cell = Cells.Read(column, row, line);
+  if (cell.符号类别 != 5) return ink;
+  if (const int glyph = AccidentalGlyph(cell.升降记号))
+    ink.push_back(GlyphInk(glyph, SignPoints(), ChordAccidentalX(column, row, line, position), y));
+  if (const NoteDotPlaces dots = StaffNoteDots(column, row, line); dots.count > 0) {
+    const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+    ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.first, y + dots.dy));
+    if (dots.count == 2) ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.second, y + dots.dy));
+  }
+  return ink;
+}
+
 double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
   for (const Sign& s : SignsOf(column, line, position))

@@ -40,6 +40,12 @@ double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t pos
 // The highest ink of the same; far below the page for none.
 double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position);
 
+// The ink of the accidental and of the dots of the staff note in the cell,
+// where the pass draws them with the note at y: the sign at the size it is
+// placed by, which the page's smaller sign stays within. Empty for a note
+// with neither.
+std::vector<QRectF> SignAndDotsInk(int32_t column, int32_t row, int32_t line, int32_t position, double y);
+
 // What the staff notes of a column draw at and left of their place, where
 // what stands before them on their line could meet it: each note's head (or
 // rest, at its column), moved aside for a second; the stem of a note whose

@@ -21,6 +21,7 @@
 #include "model/line_map.h"
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
+#include "notation/chord_signs.h"
 #include "notation/page_furniture.h"
 #include "notation/system_brackets.h"
 #include "platform/vb.h"
@@ -164,7 +165,8 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
       // is moved up clear of them as the line is drawn (ClearingMove): the
       // heading keeps clear of it there.
       if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position))) {
-        const double notes = NotesTop(c, c, line, position) - MarkClearance();
+        const double notes =
+            std::min(NotesTop(c, c, line, position), SignsAndDotsTop(c, c, line, position)) - MarkClearance();
         if (ink.bottom() > notes) {
           ink.translate(0, notes - ink.bottom());
           ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));

@@ -919,3 +919,72 @@ TEST_F(EngravingWindowTest, DashesOfADigitEndBeforeTheBarLineAfterIt) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Marks clicked right at the outer head of chords whose outer notes carry a
+// sign or a dot, with the tools and from the palette, above stem-down
+// chords and below stem-up ones: each mark moves off the notes past their
+// signs and dots too, on the window and on both papers.
+TEST_F(EngravingWindowTest, AMarkMovedOffItsNotesClearsTheirSignsAndDots) {
+  struct Case {
+    std::string what;
+    std::vector<std::pair<int, const char*>> notes;  // row, sign tool (none: nullptr)
+    bool dotted;                                     // a dot on the first note
+    const char* mark;
+    int markRow;
+  };
+  const std::vector<Case> cases = {
+      {"the fermata tool over a dotted D5", {{21, nullptr}}, true, "a14", 20},
+      {"the palette fermata over a dotted stem-down B4 and D5", {{23, nullptr}, {21, nullptr}}, true, "a121", 20},
+      {"an accent over a flat on a stem-down D5 and B4", {{21, "a46"}, {23, nullptr}}, false, "a16", 20},
+      {"the fermata tool over a flat on F5", {{19, "a46"}}, false, "a14", 18},
+      {"the palette fermata over a sharp on E5 and C5", {{20, "a45"}, {22, nullptr}}, false, "a121", 19},
+      {"an accent under a sharp on a stem-up E4 and G4", {{27, "a45"}, {25, nullptr}}, false, "a16", 28},
+      {"the palette fermata under a flat on a stem-up D4", {{28, "a46"}}, false, "a121", 29},
+  };
+  const int first = FirstNoteColumn + 4;
+  auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
+  // The notes with their signs and dots first (the dotted ones before the
+  // bar fills), then the marks.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const int c = columnOf(i);
+    Press("a-3");
+    for (const auto& [row, sign] : k.notes) Click(c, row, 0);
+    for (const auto& [row, sign] : k.notes) {
+      ASSERT_EQ(Cell(c, row, 0).符号类别, 5) << k.what;
+      if (sign == nullptr) continue;
+      Press(sign);
+      Click(c, row, 0);
+      ASSERT_NE(Cell(c, row, 0).升降记号, 0) << k.what;
+    }
+    if (k.dotted) {
+      Press("a15");
+      Click(c + 1, k.notes.front().first, 0);
+      ASSERT_NE(Cell(c, k.notes.front().first, 0).附点音符, 0) << k.what;
+    }
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const int c = columnOf(i);
+    Press(k.mark);
+    Click(c, k.markRow, 0);
+    ASSERT_GE(Cell(c, k.markRow, 0).符号类别, 100) << k.what;
+  }
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const int c = columnOf(i);
+      QRectF mark;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kMark && d.tag.shown == 0 && d.tag.column == c) mark |= d.ink;
+      ASSERT_FALSE(mark.isEmpty()) << p.name << ": " << cases[i].what;
+      for (const Drawn& d : p.items)
+        if ((d.tag.kind == InkKind::kSign || d.tag.kind == InkKind::kDot) && d.tag.shown == 0 &&
+            d.tag.column == c)
+          EXPECT_FALSE(d.ink.intersects(mark))
+              << p.name << ": " << cases[i].what << ", the mark at y " << mark.top() << ".." << mark.bottom()
+              << " over the " << (d.tag.kind == InkKind::kSign ? "sign" : "dot") << " at y " << d.ink.top()
+              << ".." << d.ink.bottom();
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
