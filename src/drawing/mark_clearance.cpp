@@ -7,6 +7,7 @@
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
+#include "model/score_grid.h"
 #include "model/score_tables.h"
 #include "platform/ink_tag.h"
 #include "platform/music_glyphs.h"
@@ -79,8 +80,7 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
 }
 
 // How far (twips, negative up) the mark moves to stand clear of the notes.
-double ClearingMove(const QRectF& mark, double staffMiddle) {
-  const bool up = MarkMovesUp(mark, staffMiddle);
+double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
   double dy = 0, edge = 0;
   for (int round = 0; round < 4; ++round) {
     // Each step takes the mark past everything its ink then meets; a few
@@ -134,7 +134,20 @@ double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
   return side * (to - centre);
 }
 
-bool MarkMovesUp(const QRectF& ink, double staffMiddle) { return ink.center().y() < staffMiddle; }
+bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t row, int32_t line) {
+  // Placed over or under the staff, a mark moves away from it.
+  const bool onTheStaff = row >= 19 && row <= 27;
+  int top = kBottomPitchRow + 1, bottom = kTopPitchRow - 1;
+  if (onTheStaff && Cells.Contains(column, kTopPitchRow, line))
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
+      if (at.Cell.符号类别 == 5) {
+        top = std::min(top, at.Row);
+        bottom = std::max(bottom, at.Row);
+      }
+  if (top <= bottom && row < top) return true;
+  if (top <= bottom && row > bottom) return false;
+  return ink.center().y() < staffMiddle;
+}
 
 void BeginMarksOfLine() {
   g_line.rects.clear();
@@ -156,7 +169,9 @@ void DrawMarksOfLine(ChordShiftOf chordShift) {
     const double shift = chordShift != nullptr ? chordShift(m.column, kept.Line, kept.Shown) : 0;
     const int32_t x = m.x + static_cast<int32_t>(std::lround(shift));
     const QRectF ink = MarkGlyphInk(m.glyph, x, m.y);
-    const double dy = ink.isEmpty() ? 0 : ClearingMove(ink, YFromRowLine(23, kept.Shown));
+    const double middle = YFromRowLine(23, kept.Shown);
+    const double dy =
+        ink.isEmpty() ? 0 : ClearingMove(ink, middle, MarkMovesUp(ink, middle, m.column, m.row, kept.Line));
     NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
     DrawAt(m.glyph, x, static_cast<int32_t>(std::lround(m.y + dy)));
   }

@@ -38,10 +38,15 @@ double MarkClearance();
 // clearance to both lines, or past the outer line; 0 for a mark on no line.
 double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
 
-// A mark moves away from its staff: up when its ink stands above the staff's
-// middle line, down when below it, whatever notes lie near it (a mark under
-// a low note with ledger lines goes further down, never up into the staff).
-bool MarkMovesUp(const QRectF& ink, double staffMiddle);
+// The way a mark at (column, row) of the line moves off its notes. Placed
+// on the staff (from its top line to its bottom line), it moves up when it
+// stands over the top head of its column's chord and down when under the
+// bottom head: one over a low chord goes up, not down through it. Placed
+// over or under the staff, among the heads, or on a column without notes,
+// it moves away from its staff: up when its ink stands above the staff's
+// middle line, down when below it (a mark under the staff goes down past a
+// low note with ledger lines, never up into the staff).
+bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t row, int32_t line);
 
 // Draws CurrentGlyph as a mark at the point (Pass.X, Pass.Y): while a line is
 // open, when the line's notes are done and clear of them; otherwise at once.

@@ -64,7 +64,7 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
       }
       // A mark moved off its notes goes on off the staff line it would
       // stand on.
-      if (MarkMovesUp(ink, middle)) {
+      if (MarkMovesUp(ink, middle, c, at.Row, line)) {
         double top = ink.top();
         if (ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17) {
           top = notesTop - MarkClearance() - ink.height();

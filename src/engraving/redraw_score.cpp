@@ -334,7 +334,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     const double y = YFromRowLine(at.Row, f.shown);
     const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
     const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
-    if (!ink.isEmpty() && !MarkMovesUp(ink, middle)) f.marks.push_back({column, ink.top(), ink.bottom()});
+    if (!ink.isEmpty() && !MarkMovesUp(ink, middle, column, at.Row, line)) f.marks.push_back({column, ink.top(), ink.bottom()});
   }
   f.marks.resize(columnMarks);
 }

@@ -164,7 +164,7 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
       // A mark above the staff's middle that meets the notes of its column
       // is moved up clear of them as the line is drawn (ClearingMove): the
       // heading keeps clear of it there.
-      if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position))) {
+      if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position), c, at.Row, line)) {
         const double notes =
             std::min(NotesTop(c, c, line, position), SignsAndDotsTop(c, c, line, position)) - MarkClearance();
         if (ink.bottom() > notes) {

@@ -988,3 +988,59 @@ TEST_F(EngravingWindowTest, AMarkMovedOffItsNotesClearsTheirSignsAndDots) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Marks clicked right over the top head of low chords and right under the
+// bottom head of high ones, with the tools and from the palette, stems up
+// and down: each moves off its chord on the side it was placed, over the
+// heads and stems of a chord it stands over and under those of one it
+// stands under, whichever half of the staff it was clicked in, on the
+// window and on both papers.
+TEST_F(EngravingWindowTest, AMarkMovesOffItsChordOnTheSideItWasPlaced) {
+  struct Case {
+    std::string what;
+    std::vector<int> notes;  // rows
+    const char* mark;
+    int markRow;
+  };
+  const std::vector<Case> cases = {
+      {"the palette fermata over a stem-up F4 and D4", {26, 28}, "a121", 25},
+      {"an accent over a stem-up G4", {25}, "a16", 24},
+      {"the fermata tool over a stem-up A4 and F4", {24, 26}, "a14", 23},
+      {"a tenuto under a stem-down D5", {21}, "a38", 22},
+      {"the fermata tool under a stem-down E5 and C5", {20, 22}, "a14", 23},
+      {"the palette fermata under a stem-down D5 and B4", {21, 23}, "a121", 24},
+  };
+  const int first = FirstNoteColumn + 4;
+  auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
+  Press("a-3");
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (int row : cases[i].notes) Click(columnOf(i), row, 0);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    for (int row : k.notes) ASSERT_EQ(Cell(columnOf(i), row, 0).符号类别, 5) << k.what;
+    Press(k.mark);
+    Click(columnOf(i), k.markRow, 0);
+    ASSERT_GE(Cell(columnOf(i), k.markRow, 0).符号类别, 100) << k.what;
+  }
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& k = cases[i];
+      const bool over = k.markRow < k.notes.front();
+      QRectF mark, chord;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != 0 || d.tag.column != columnOf(i) || d.ink.isEmpty()) continue;
+        const InkKind kind = d.tag.kind;
+        if (kind == InkKind::kMark) mark |= d.ink;
+        if (kind == InkKind::kHead || kind == InkKind::kStem || kind == InkKind::kFlag || kind == InkKind::kLedger)
+          chord |= d.ink;
+      }
+      ASSERT_FALSE(mark.isEmpty()) << p.name << ": " << k.what;
+      ASSERT_FALSE(chord.isEmpty()) << p.name << ": " << k.what;
+      if (over)
+        EXPECT_LT(mark.bottom(), chord.top()) << p.name << ": " << k.what;
+      else
+        EXPECT_GT(mark.top(), chord.bottom()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
