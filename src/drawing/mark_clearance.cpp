@@ -206,8 +206,11 @@ QRectF MarkGlyphInk(int32_t glyph, double x, double y) {
     code = glyph <= 1511 ? glyph - 987 : glyph - 1499;
     if (code > 255) return {};
     size = Zoom * TextStyles.Entry[5].Size;
-  } else if (glyph >= 50 && glyph <= 69) {
-    // The window's atlas holds these at 19 points; a page prints them at 17.
+  } else if (glyph >= 51 && glyph <= 69) {
+    // The window's atlas holds these at 19 points; a page prints them at 17,
+    // each centred where the window's larger ink is centred.
+    size = 19 * Zoom;
+  } else if (glyph == 50) {
     size = (CurrentPassSurface().atlasGlyphs ? 19 : 17) * Zoom;
   }
   const MusicGlyph g = LookupMusicGlyph(font, code, size);

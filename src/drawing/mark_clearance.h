@@ -53,5 +53,7 @@ bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t 
 void DrawMarkGlyph();
 
 // The ink (twips) of glyph `glyph` of the first music font (or a symbol code
-// from 1021 of the palette sets) drawn centred on (x, y) on the pass surface.
+// from 1021 of the palette sets) drawn centred on (x, y), as the window
+// draws it: a page prints the signs' glyphs smaller, centred within it, so
+// that window and page move a mark alike.
 QRectF MarkGlyphInk(int32_t glyph, double x, double y);

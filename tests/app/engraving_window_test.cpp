@@ -112,6 +112,21 @@ class EngravingWindowTest : public PageInputTest {
     RedrawWholePage();
   }
 
+  // The ink of the marks of the shown line 0 by column, on the window and on
+  // the printed page that holds the lines the window shows.
+  struct MarksPlaced {
+    std::map<int, QRectF> window, paper;
+  };
+  MarksPlaced MarksOnWindowAndPaper() {
+    RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+    DrawShownOnWindowAndPaper(window, paper);
+    MarksPlaced placed;
+    for (const auto& [surface, marks] : {std::pair{&window, &placed.window}, std::pair{&paper, &placed.paper}})
+      for (const Drawn& d : WhatWasDrawn(*surface))
+        if (d.tag.kind == InkKind::kMark && d.tag.shown == 0 && !d.ink.isEmpty()) (*marks)[d.tag.column] |= d.ink;
+    return placed;
+  }
+
   // A volta bracket drawn with its tool over columns from..to of a line,
   // the ending chosen in its dialog.
   void Volta(int ending, int from, int to, int line) {
@@ -1042,5 +1057,44 @@ TEST_F(EngravingWindowTest, AMarkMovesOffItsChordOnTheSideItWasPlaced) {
         EXPECT_GT(mark.top(), chord.bottom()) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// The fermata tool clicked right at chords, over and under them, stems up
+// and down, on the middle line among them: the window and the paper, which
+// prints the fermata's glyph smaller, move each fermata off its notes alike,
+// to within a pixel of the window.
+TEST_F(EngravingWindowTest, WindowAndPaperMoveAFermataOffItsNotesAlike) {
+  struct Case {
+    std::string what;
+    std::vector<int> notes;  // rows
+    int markRow;
+  };
+  const std::vector<Case> cases = {
+      {"over a stem-down D5", {21}, 20},
+      {"over a stem-up G4", {25}, 24},
+      {"on the middle line over a stem-up A4 and F4", {24, 26}, 23},
+      {"on the middle line under a stem-down E5 and C5", {20, 22}, 23},
+      {"under a stem-down C5", {22}, 23},
+      {"under a stem-up E4", {27}, 28},
+      {"over a stem-down F5 and D5", {19, 21}, 18},
+  };
+  const int first = FirstNoteColumn + 4;
+  auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
+  Press("a-3");
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (int row : cases[i].notes) Click(columnOf(i), row, 0);
+  Press("a14");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Click(columnOf(i), cases[i].markRow, 0);
+    ASSERT_EQ(Cell(columnOf(i), cases[i].markRow, 0).符号类别, 141) << cases[i].what;
+  }
+  const MarksPlaced placed = MarksOnWindowAndPaper();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int c = columnOf(i);
+    ASSERT_TRUE(placed.window.count(c) && placed.paper.count(c)) << cases[i].what;
+    const QPointF a = placed.window.at(c).center(), b = placed.paper.at(c).center();
+    EXPECT_NEAR(a.x(), b.x(), 15) << cases[i].what;
+    EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
   }
 }
