@@ -174,6 +174,9 @@ void DrawMarksOfLine(ChordShiftOf chordShift) {
         ink.isEmpty() ? 0 : ClearingMove(ink, middle, MarkMovesUp(ink, middle, m.column, m.row, kept.Line));
     NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
     DrawAt(m.glyph, x, static_cast<int32_t>(std::lround(m.y + dy)));
+    // The marks drawn after it keep clear of it as of the notes: a mark
+    // moved off its note onto another one placed beyond it goes on past it.
+    if (!ink.isEmpty()) g_line.rects.push_back(ink.translated(0, dy));
   }
   g_line.marks.clear();
   Pass = kept;

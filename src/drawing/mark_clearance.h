@@ -2,9 +2,10 @@
 // articulations, text signs) stand clear of the notes: while a shown line is
 // drawn, the drawings of heads, flags, stems, ledger lines, beams, signs and
 // dots tell what they put where, the marks of the line wait until its notes
-// are drawn, and a mark whose ink would meet any of that moves away from its
-// notes (up when it stands above them, down when below) just far enough to
-// clear it. A mark in the clear stays where it was placed.
+// are drawn, and a mark whose ink would meet any of that, or a mark drawn
+// before it, moves away from its notes (up when it stands above them, down
+// when below) just far enough to clear it. A mark in the clear stays where
+// it was placed.
 #pragma once
 
 #include <QRectF>

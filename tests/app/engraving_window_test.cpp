@@ -1098,3 +1098,52 @@ TEST_F(EngravingWindowTest, WindowAndPaperMoveAFermataOffItsNotesAlike) {
     EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
   }
 }
+
+// A note beyond the staff with a mark clicked on each side of it: the one
+// between the note and the staff moves away from the staff past the note,
+// to where the other mark stands, and goes on past that mark, over high
+// notes and under low ones, with the tools and from the palette, on the
+// window and on both papers.
+TEST_F(EngravingWindowTest, MarksOnBothSidesOfANoteBeyondTheStaffStandClearOfEachOther) {
+  struct Case {
+    std::string what;
+    int note;
+    const char* inner;  // the mark between the note and the staff
+    int innerRow;
+    const char* outer;
+    int outerRow;
+  };
+  const std::vector<Case> cases = {
+      {"a tenuto under a high D6 and the palette fermata over it", 14, "a38", 15, "a121", 13},
+      {"an accent under a high E6 and the fermata tool over it", 13, "a16", 14, "a14", 12},
+      {"a staccato over a low A3 and the palette fermata under it", 31, "a17", 30, "a121", 32},
+      {"a tenuto over a low F3 and an accent under it", 33, "a38", 32, "a16", 34},
+  };
+  const int first = FirstNoteColumn + 4;
+  auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
+  Press("a-3");
+  for (size_t i = 0; i < cases.size(); ++i) Click(columnOf(i), cases[i].note, 0);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    ASSERT_EQ(Cell(columnOf(i), k.note, 0).符号类别, 5) << k.what;
+    for (const auto& [mark, row] : {std::pair{k.inner, k.innerRow}, std::pair{k.outer, k.outerRow}}) {
+      Press(mark);
+      Click(columnOf(i), row, 0);
+      ASSERT_GE(Cell(columnOf(i), row, 0).符号类别, 100) << k.what;
+    }
+  }
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& k = cases[i];
+      QRectF inner, outer;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kMark || d.tag.shown != 0 || d.tag.column != columnOf(i)) continue;
+        if (d.tag.row == k.innerRow) inner |= d.ink;
+        if (d.tag.row == k.outerRow) outer |= d.ink;
+      }
+      ASSERT_FALSE(inner.isEmpty() || outer.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_FALSE(inner.intersects(outer)) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
