@@ -679,6 +679,70 @@ class GeneratedPagesTest : public PageInputTest {
     PressKey("a59");
   }
 
+  // Marks clicked right at a chord's outer head, on the row above its top
+  // head or below its bottom one, where that side of the chord is free: the
+  // layout moves them off the notes itself. A palette fermata over the first
+  // line's last chord.
+  void AtTheNotes(Dice& d, std::vector<LineMade>& lines) {
+    static const char* const marks[] = {"a16", "a17", "a38", "a14", "a121"};
+    auto place = [&](const char* mark, LineMade& line, int p, int column, bool up) {
+      Taken& side = up ? line.above : line.below;
+      const auto [top, bottom] = line.rows.at(column);
+      const int row = up ? top - 1 : bottom + 1;
+      if (!side.Free(column - 1, column + 1) || !Lands(column, row, p)) return;
+      // The palette's marks show when their category is open.
+      if (std::string(mark) == "a121" && Sz(kPaletteCategoryOpen) != 1) PressKey("a100");
+      PressKey(mark);
+      ClickAt(column, row, p);
+      side.Take(column - 1, column + 1);
+      Step(std::string("mark ") + mark + " at the notes of column " + std::to_string(column) + ", row " +
+           std::to_string(row));
+    };
+    for (size_t p = 0; p < lines.size(); ++p) {
+      LineMade& line = lines[p];
+      if (line.numbered) continue;
+      for (int column : line.columns) {
+        if (!d.Chance(35)) continue;
+        const bool up = d.Chance(50);
+        place(marks[d.Below(5)], line, static_cast<int>(p), column, up);
+      }
+    }
+    if (!lines.empty() && !lines[0].numbered && !lines[0].columns.empty() && d.Chance(40))
+      place("a121", lines[0], 0, *std::max_element(lines[0].columns.begin(), lines[0].columns.end()), true);
+  }
+
+  // An octave line above a line's highest chord where it reaches the top
+  // line or over it, drawn with its two tools around the chord, and a sign
+  // clicked on the chord's top head.
+  void OctaveOverHighNotes(Dice& d, std::vector<LineMade>& lines) {
+    static const char* const signs[] = {"a45", "a46", "a71", "a69", "a70"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      LineMade& line = lines[i];
+      const int p = static_cast<int>(i);
+      if (line.numbered || line.columns.empty() || !d.Chance(70)) continue;
+      int column = line.columns.front();
+      for (int c : line.columns)
+        if (line.rows.at(c).first < line.rows.at(column).first) column = c;
+      const int top = line.rows.at(column).first;
+      if (top > 19 || !line.above.Free(column - 2, column + 2) || !Lands(column - 1, 10, p) ||
+          !Lands(column + 1, 10, p) || BarAt(column - 1, p) || BarAt(column + 1, p))
+        continue;
+      PressKey("a43");
+      ClickAt(column - 1, 10, p);
+      PressKey("a44");
+      ClickAt(column + 1, 10, p);
+      line.above.Take(column - 2, column + 2);
+      std::string what = "octave line above the highest chord, column " + std::to_string(column);
+      if (d.Chance(75)) {
+        const char* sign = signs[d.Below(5)];
+        PressKey(sign);
+        ClickAt(column, top, p);
+        what += std::string(", ") + sign + " on its top head, row " + std::to_string(top);
+      }
+      Step(what);
+    }
+  }
+
   // The page of a seed.
   void MakePage(uint32_t seed) {
     steps_.clear();
@@ -709,6 +773,10 @@ class GeneratedPagesTest : public PageInputTest {
       else StaffLine(d, line, p, start);
     }
     Verses(d, lines);
+    // Dice of their own, so that what a seed made before stays.
+    Dice atNotes(seed * 2246822519u + 13);
+    AtTheNotes(atNotes, lines);
+    OctaveOverHighNotes(atNotes, lines);
   }
 
   // --- the audit ----------------------------------------------------------
