@@ -75,8 +75,9 @@ namespace {
 // with signs two columns after a bar line; seeds 19, 24 and 33 Latin verses
 // with wide letters; seed 43 two labelled staves joined by a bracket on 16K
 // paper; seed 1061 a beamed chord on the first note column, right after the
-// metre.
-const std::vector<uint32_t> kSeeds = {19, 24, 33, 43, 165, 1061};
+// metre; seed 30 an octave line above a high chord whose top head has a
+// sign.
+const std::vector<uint32_t> kSeeds = {19, 24, 30, 33, 43, 165, 1061};
 
 // A seeded choice that gives the same page from the same seed with every
 // standard library.
