@@ -95,20 +95,9 @@ class EngravingWindowTest : public PageInputTest {
 
   // The shown page drawn on the window and printed as it is shown, each
   // in its own coordinates of the page (as a user compares the screen with
-  // the sheet).
+  // the sheet); the window then shows the page again.
   void DrawShownOnWindowAndPaper(RecordingSurface& window, RecordingSurface& paper) {
-    Surface* const savedMain = MainSurface;
-    Surface* const savedOutput = OutputTarget;
-    const int32_t savedPage = CurrentPage;
-    const PageRecord savedRecord = PageTable(0);
-    MainSurface = &window;
-    OutputTarget = &paper;
-    DrawShownPage(false);
-    DrawShownPage(true);
-    MainSurface = savedMain;
-    OutputTarget = savedOutput;
-    CurrentPage = savedPage;
-    PageTable(0) = savedRecord;
+    ::DrawShownOnWindowAndPaper(window, paper);
     RedrawWholePage();
   }
 

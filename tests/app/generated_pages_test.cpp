@@ -787,18 +787,7 @@ class GeneratedPagesTest : public PageInputTest {
   std::string Audit() {
     std::string found;
     RecordingSurface window(15.0), paper(1440.0 / 600, true, 600), shownPrinted(1440.0 / 600, true, 600);
-    Surface* const savedMain = MainSurface;
-    Surface* const savedOutput = OutputTarget;
-    const int32_t savedPage = CurrentPage;
-    const PageRecord savedRecord = PageTable(0);
-    MainSurface = &window;
-    OutputTarget = &shownPrinted;
-    DrawShownPage(false);
-    DrawShownPage(true);
-    MainSurface = savedMain;
-    OutputTarget = savedOutput;
-    CurrentPage = savedPage;
-    PageTable(0) = savedRecord;
+    DrawShownOnWindowAndPaper(window, shownPrinted);
     auto describe = [&](const std::string& where, const std::vector<InkCollision>& c) {
       if (!c.empty()) found += where + ": " + std::to_string(c.size()) + " collisions\n" + DescribeInkCollisions(c, 12);
     };

@@ -286,9 +286,7 @@ void DrawShownPage(bool printing) {
   PrintMode = 0;
 }
 
-void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::vector<std::string>& knownWindow,
-                                           const std::vector<std::string>& knownPaper) {
-  RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+void DrawShownOnWindowAndPaper(RecordingSurface& window, RecordingSurface& paper) {
   Surface* const savedMain = MainSurface;
   Surface* const savedOutput = OutputTarget;
   const int32_t savedPage = CurrentPage;
@@ -300,6 +298,12 @@ void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::
   OutputTarget = savedOutput;
   CurrentPage = savedPage;
   PageTable(0) = savedRecord;
+}
+
+void ExpectNoInkCollisionsOnWindowAndPaper(const std::string& where, const std::vector<std::string>& knownWindow,
+                                           const std::vector<std::string>& knownPaper) {
+  RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+  DrawShownOnWindowAndPaper(window, paper);
   ExpectNoInkCollisions(window, where + ", window", knownWindow);
   ExpectNoInkCollisions(paper, where + ", paper", knownPaper);
 }

@@ -69,6 +69,11 @@ void ExpectNoInkCollisions(const RecordingSurface& s, const std::string& where,
 // OutputTarget as the printed page that holds those lines.
 void DrawShownPage(bool printing);
 
+// The shown page drawn on the window and printed as it is shown, each in
+// the page's own coordinates, the main window and the output target put
+// back as they were.
+void DrawShownOnWindowAndPaper(RecordingSurface& window, RecordingSurface& paper);
+
 // Draws the page the window shows by the page pass once on a recording
 // surface in place of the window and once on a 600 dpi printer's (the
 // printed page holding the lines the window shows), audits both, and puts
