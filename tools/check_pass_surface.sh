@@ -30,7 +30,7 @@ REFUSED="MainSurface MainPicture OutputTarget PrintFlag PrintMode IsPrinterTarge
 PASS_OBJECT="drawing/pass_surface.cpp"
 CHOICE="CurrentPassSurface WindowPass"
 PENS="StemPen LedgerPen BeamPen TimeLinePen PagePen ShortStrokePen"
-MEASURING="WindowTextWidth WindowTextHeight WindowTextWidthPixels WindowGlyphWidth WindowTextInk"
+MEASURING="WindowTextWidth WindowTextHeight WindowTextWidthPixels WindowCharWidth WindowGlyphWidth WindowTextInk"
 
 command -v nm > /dev/null || { echo "nm is needed for this check"; exit 2; }
 command -v perl > /dev/null || { echo "perl is needed for this check"; exit 2; }

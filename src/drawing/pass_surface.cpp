@@ -85,6 +85,11 @@ std::optional<double> WindowTextWidthPixels(const std::string& font, double size
   return std::nullopt;
 }
 
+std::optional<double> WindowCharWidth(const std::string& font, double size, int code) {
+  if (Surface* win = WindowInFont(font, size)) return GlyphWidthPixels(*win, code) * win->TwipsPerPixelX();
+  return std::nullopt;
+}
+
 double WindowGlyphWidth(int code) {
   static ImageSurface unprinted;
   static std::unordered_map<int, int32_t> widths;

@@ -80,6 +80,9 @@ int ShortStrokePen(const PassSurface& pass);
 std::optional<double> WindowTextWidth(const std::string& font, double size, const std::string& text);
 std::optional<double> WindowTextHeight(const std::string& font, double size, const std::string& text);
 std::optional<double> WindowTextWidthPixels(const std::string& font, double size, const std::string& text);
+// The advance of one character of a font on the window, in twips, whole
+// window pixels as the window draws it.
+std::optional<double> WindowCharWidth(const std::string& font, double size, int code);
 
 // The width in twips of character `code` of the first music font as key
 // signatures are spaced by it, on the window and on paper alike: measured

@@ -84,11 +84,17 @@ double CrossLineOffset(int32_t column, int32_t r, int32_t line, int32_t position
   return YFromRowLine(*shown, position + b - 100) - y;
 }
 
-// The width of a black head (glyph 141) at the note size on the surface:
-// stems stand on its edges.
+// The width of a black head (glyph 141) at the note size as the window
+// draws it: stems and flags stand on its edges. A page keeps the window's
+// width, as beamed stems do, so that a stem, a flag and whatever is placed
+// clear of them stand where the window shows them; its own measure of the
+// head differs by a fraction of a window pixel.
 double HeadWidth(const PassSurface& pass, double size) {
   Surface& s = *pass.surface;
-  if (pass.atlasGlyphs && size == 1) return 15.0 * GlyphRects(141).width;
+  const bool atlasHead = GlyphRects.InRange(141) && GlyphRects(141).width > 0;
+  if (size == 1 && (pass.atlasGlyphs || atlasHead)) return 15.0 * GlyphRects(141).width;
+  if (!pass.atlasGlyphs)
+    if (const std::optional<double> w = WindowCharWidth("Tvfontw1", 20 * Zoom * size, 141)) return *w;
   s.FontName = "Tvfontw1";
   s.FontSize = 20 * Zoom * size;
   return GlyphWidthPixels(s, 141) * s.TwipsPerPixelX();

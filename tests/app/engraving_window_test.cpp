@@ -1088,6 +1088,58 @@ TEST_F(EngravingWindowTest, WindowAndPaperMoveAFermataOffItsNotesAlike) {
   }
 }
 
+// Flagged notes and chords, stems up and down, with the staccato tool clicked
+// right over or under them, in both staff styles: a page stands the stems
+// and flags where the window does, so each staccato placed beside a flag
+// moves off its notes alike on the window and on paper (a fraction of a
+// pixel in the head's width once sent one over the flag on the window and
+// left it beside the flag on paper).
+TEST_F(EngravingWindowTest, AStaccatoBesideAFlagStandsAlikeOnTheWindowAndOnPaper) {
+  struct Case {
+    std::string what;
+    const char* value;
+    std::vector<int> notes;  // rows
+    int markRow;
+  };
+  const std::vector<Case> cases = {
+      {"over an eighth on G4, stem up", "a-4", {25}, 24},
+      {"over a sixteenth on G4, stem up", "a-5", {25}, 24},
+      {"over a sixteenth chord F4 E4 A3, stem up", "a-5", {26, 27, 31}, 25},
+      {"over an eighth chord E4 G4, stem up", "a-4", {27, 24}, 23},
+      {"under an eighth on D5, stem down", "a-4", {21}, 22},
+      {"under a sixteenth chord D5 F5, stem down", "a-5", {21, 19}, 22},
+  };
+  const int first = FirstNoteColumn + 4;
+  auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "style 2" : "style 1");
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    QueueDialogScript([compact](QDialog& wizard) {
+      ::Click(wizard, "Option1(0)");
+      if (compact) ::Click(wizard, "Option4");
+      ::Click(wizard, "OKButton");
+    });
+    w->MenuAction("opennew")->trigger();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      Press(cases[i].value);
+      for (int row : cases[i].notes) Click(columnOf(i), row, 0);
+    }
+    Press("a17");
+    for (size_t i = 0; i < cases.size(); ++i) {
+      Click(columnOf(i), cases[i].markRow, 0);
+      ASSERT_EQ(Cell(columnOf(i), cases[i].markRow, 0).符号类别, 103) << cases[i].what;
+    }
+    const MarksPlaced placed = MarksOnWindowAndPaper();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const int c = columnOf(i);
+      ASSERT_TRUE(placed.window.count(c) && placed.paper.count(c)) << cases[i].what;
+      const QPointF a = placed.window.at(c).center(), b = placed.paper.at(c).center();
+      EXPECT_NEAR(a.x(), b.x(), 15) << cases[i].what;
+      EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
+    }
+  }
+}
+
 // A note beyond the staff with a mark clicked on each side of it: the one
 // between the note and the staff moves away from the staff past the note,
 // to where the other mark stands, and goes on past that mark, over high

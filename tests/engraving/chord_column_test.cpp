@@ -310,7 +310,8 @@ TEST_F(ChordColumn, PrintDrawsCharactersOnTheOutputTargetOnly) {
   EXPECT_EQ(heads[0].font, "Tvfontw1");
   auto stems = Stems(printer);
   ASSERT_EQ(stems.size(), 1u);
-  EXPECT_DOUBLE_EQ(stems[0].x1, ColumnX() + w / 2);
+  // The stem stands where the window's head ends, not the printer's.
+  EXPECT_DOUBLE_EQ(stems[0].x1, ColumnX() + kW / 2);
   EXPECT_DOUBLE_EQ(stems[0].y1 - stems[0].y2, 360);
   // The stem is as thick as the stems the music font gives flagged notes:
   // 0.72 points at 1440 dpi are 14 pixels, whether or not the staff lines
