@@ -87,9 +87,12 @@ double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
     // steps clear a stem that a beam or a flag continues.
     for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
       dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
-    // A mark in the clear stays where it was placed; one moved off its
-    // notes goes on off the staff line it would stand on.
-    const double more = dy == 0 ? 0 : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
+    // A mark moved off its notes goes on off the staff line it would stand
+    // on, and so does one that fits in a space, wherever it was placed: a
+    // dot or a stroke is never printed on a line. A larger mark in the
+    // clear stays where it was placed.
+    const double more =
+        dy == 0 && !MarkFitsASpace(mark) ? 0 : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
     if (more == 0) break;
     dy += more;
   }
@@ -110,6 +113,8 @@ void DrawAt(int32_t glyph, int32_t x, int32_t y) {
 
 double MarkClearance() { return 0.5 * RowSpacing; }
 
+bool MarkFitsASpace(const QRectF& ink) { return ink.height() + 2 * Clearance() <= 2.0 * RowSpacing; }
+
 double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
   const double space = 2.0 * RowSpacing, clear = Clearance();
   // On a line, or nearer to it than a pixel of the window: half the
@@ -125,7 +130,7 @@ double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
   const double side = up ? -1 : 1;
   const double centre = side * ink.center().y() - side * staffMiddle;  // on the way, from the middle
   double to = 2 * space + clear + ink.height() / 2;
-  if (ink.height() + 2 * clear <= space)
+  if (MarkFitsASpace(ink))
     for (const double s : {-1.5 * space, -0.5 * space, 0.5 * space, 1.5 * space})
       if (s >= centre) {
         to = s;

@@ -38,6 +38,10 @@ double MarkClearance();
 // `staffMiddle`: into the first space on its way that holds it with the
 // clearance to both lines, or past the outer line; 0 for a mark on no line.
 double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
+// Whether the mark's ink fits in a staff space with the clearance to both
+// its lines: such a mark (a dot, a stroke) goes off a staff line wherever it
+// was placed, a larger one only when it is moved off its notes.
+bool MarkFitsASpace(const QRectF& ink);
 
 // The way a mark at (column, row) of the line moves off its notes. Placed
 // on the staff (from its top line to its bottom line), it moves up when it

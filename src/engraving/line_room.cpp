@@ -69,6 +69,8 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
         if (ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17) {
           top = notesTop - MarkClearance() - ink.height();
           top += OffTheStaffLines(ink.translated(0, top - ink.top()), true, middle);
+        } else if (MarkFitsASpace(ink)) {
+          top += OffTheStaffLines(ink, true, middle);
         }
         reach.top = std::min(reach.top, top - middle);
       } else {
@@ -76,6 +78,8 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
         if (ink.top() - MarkClearance() < notesBottom && notesBottom > -1e17) {
           bottom = notesBottom + MarkClearance() + ink.height();
           bottom += OffTheStaffLines(ink.translated(0, bottom - ink.bottom()), false, middle);
+        } else if (MarkFitsASpace(ink)) {
+          bottom += OffTheStaffLines(ink, false, middle);
         }
         reach.bottom = std::max(reach.bottom, bottom - middle);
       }

@@ -436,6 +436,9 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
       bottom = notes + MarkClearance() + (m.bottom - m.top);
       const QRectF moved(0, bottom - (m.bottom - m.top), 1, m.bottom - m.top);
       bottom += OffTheStaffLines(moved, false, YFromRowLine(23, f.shown));
+    } else {
+      const QRectF placed(0, m.top, 1, m.bottom - m.top);
+      if (MarkFitsASpace(placed)) bottom += OffTheStaffLines(placed, false, YFromRowLine(23, f.shown));
     }
     lowest = std::max(lowest, bottom);
   }

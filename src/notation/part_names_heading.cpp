@@ -170,6 +170,8 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
         if (ink.bottom() > notes) {
           ink.translate(0, notes - ink.bottom());
           ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));
+        } else if (MarkFitsASpace(ink)) {
+          ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));
         }
       }
       if (!ink.isEmpty()) top = std::min(top, ink.top());

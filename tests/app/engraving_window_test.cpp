@@ -507,22 +507,28 @@ TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine
 // The accent, staccato and tenuto clicked with their tools right under the
 // head of a stem-up G4 and right over that of a stem-down D5: each moves off
 // its head, away from it, and stands in a space of the staff or beyond it,
-// on no staff line, on the window and on both papers.
+// on no staff line, on the window and on both papers. So does each clicked
+// on the outer staff line by a second whose heads it clears (under a
+// stem-down E5 F5, over a stem-up B3 C4): a dot or a stroke is never
+// printed on a line.
 TEST_F(EngravingWindowTest, AMarkMovedOffItsHeadStandsInASpace) {
   struct Case {
     const char* tool;
-    int head, mark;  // rows
-  } const cases[] = {{"a16", 25, 26}, {"a17", 25, 26}, {"a38", 25, 26},
-                     {"a16", 21, 20}, {"a17", 21, 20}, {"a38", 21, 20}};
+    std::vector<int> heads;  // rows
+    int mark;
+  } const cases[] = {{"a16", {25}, 26},     {"a17", {25}, 26},     {"a38", {25}, 26},
+                     {"a16", {21}, 20},     {"a17", {21}, 20},     {"a38", {21}, 20},
+                     {"a17", {18, 17}, 19}, {"a38", {18, 17}, 19}, {"a17", {29, 28}, 27},
+                     {"a16", {29, 28}, 27}};
   const int first = FirstNoteColumn + 4;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& k = cases[i];
     const int c = first + 3 * static_cast<int>(i);
     Press("a-3");
-    Click(c, k.head, 0);
+    for (int head : k.heads) Click(c, head, 0);
     Press(k.tool);
     Click(c, k.mark, 0);
-    ASSERT_EQ(Cell(c, k.head, 0).符号类别, 5) << k.tool;
+    for (int head : k.heads) ASSERT_EQ(Cell(c, head, 0).符号类别, 5) << k.tool;
     ASSERT_GE(Cell(c, k.mark, 0).符号类别, 100) << k.tool;
   }
   for (const Page& p : Pages()) {
@@ -531,12 +537,12 @@ TEST_F(EngravingWindowTest, AMarkMovedOffItsHeadStandsInASpace) {
       QRectF mark;
       for (const Drawn& d : p.items)
         if (d.tag.kind == InkKind::kMark && d.tag.shown == 0 && d.tag.column == c) mark |= d.ink;
-      ASSERT_FALSE(mark.isEmpty()) << p.name << " " << cases[i].tool << " row " << cases[i].head;
+      ASSERT_FALSE(mark.isEmpty()) << p.name << " " << cases[i].tool << " row " << cases[i].heads[0];
       for (const Drawn& d : p.items)
         if (d.tag.kind == InkKind::kStaffLine && d.tag.shown == 0 && d.ink.left() < mark.right() &&
             d.ink.right() > mark.left())
           EXPECT_TRUE(d.ink.bottom() < mark.top() || d.ink.top() > mark.bottom())
-              << p.name << ": " << cases[i].tool << " off the head in row " << cases[i].head << " at y "
+              << p.name << ": " << cases[i].tool << " by the head in row " << cases[i].heads[0] << " at y "
               << mark.top() << ".." << mark.bottom() << " on the staff line at y " << d.ink.center().y();
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
