@@ -200,10 +200,11 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
     }
 
     // Seconds move aside (small notes stay).
-    if (voice != 3) x += SecondOffset(column, r, line, size);
+    const double aside = voice != 3 ? SecondOffset(column, r, line, size) : 0;
+    x += aside;
     CurrentNoteX = vb::CLng(x);
     NameInk(cell.音符头 == 2 ? InkKind::kRest : InkKind::kHead, position, column, r);
-    DrawNoteGlyph(x, y + d, size);
+    DrawNoteGlyph(x, y + d, size, aside);
 
     // A note shown on another line is marked at its own place.
     NameInkKind(InkKind::kEditing);

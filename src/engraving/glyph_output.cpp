@@ -21,7 +21,7 @@
 
 int32_t CurrentNoteX = 0;
 
-void DrawNoteGlyph(double x, double y, double size) {
+void DrawNoteGlyph(double x, double y, double size, double aside) {
   const PassSurface pass = CurrentPassSurface();
   if (pass.surface == nullptr) return;
   Surface& s = *pass.surface;
@@ -33,10 +33,11 @@ void DrawNoteGlyph(double x, double y, double size) {
     NoteInkRect(QRectF(x + 20 * r.left(), y + 20 * r.top(), 20 * r.width(), 20 * r.height()), head);
   }
   if (pass.atlasGlyphs && size == 1) {
-    // The atlas copy lands on whole pixels.
+    // The atlas copy lands on whole pixels; a head aside for a second lands
+    // whole pixels from its chord's place, however that was rounded.
     if (!GlyphRects.InRange(g)) return;
     const GlyphRect& r = GlyphRects(g);
-    const double px = vb::RoundHalfEven(vb::CLng(x) / 15.0 - r.width / 2.0);
+    const double px = vb::RoundHalfEven(vb::CLng(x - aside) / 15.0 - r.width / 2.0) + std::round(aside / 15.0);
     const double py = vb::RoundHalfEven(vb::CLng(y) / 15.0 - r.height / 2.0);
     s.DrawMusicChar("Tvfontw1", g, 20 * Zoom, px * 15, py * 15);
     return;

@@ -1094,6 +1094,43 @@ TEST_F(EngravingWindowTest, WindowAndPaperMoveAFermataOffItsNotesAlike) {
   }
 }
 
+// Seconds of half notes, stems up and down, on every column of the first
+// four lines whose place is a whole number of window pixels (a chord with
+// sharps where keyboard entry starts makes room after the header, which
+// spreads the columns' places over the fractions of a pixel): there the
+// rounding of the head's centre to whole pixels goes the other way for the
+// head aside (an odd number of pixels away), and it once stood a pixel too
+// near the chord's other head. Each head aside stands a whole head from the
+// other, so the two meet at most at the stem, on the window and on both
+// papers.
+TEST_F(EngravingWindowTest, TheHeadsOfASecondNeverOverlap) {
+  const int entry = FirstEntryColumn();
+  Press("a-3");
+  for (int row : {21, 23, 25}) Click(entry, row, 0);
+  Press("a45");
+  for (int row : {21, 23, 25}) Click(entry - 1, row, 0);
+  ASSERT_NE(Cell(entry, 23, 0).升降记号, 0);
+  Press("a-2");
+  int chords = 0;
+  for (int line = 0; line < 4; ++line) {
+    int last = -10;
+    for (int c = entry + 3; c <= ColumnsPerRow - 2; ++c) {
+      if (c - last < 3 || std::lround(XFromColumn(c, line)) % 15 != 0) continue;
+      for (int row : chords % 2 == 0 ? std::vector<int>{25, 26} : std::vector<int>{21, 22}) Click(c, row, line);
+      ASSERT_EQ(Cell(c, 25 - 4 * (chords % 2), line).增减时线, 6);
+      last = c;
+      ++chords;
+    }
+  }
+  ASSERT_GE(chords, 2);
+  for (const Page& p : Pages()) {
+    std::vector<InkCollision> heads;
+    for (const InkCollision& c : p.collisions)
+      if (c.a.tag.kind == InkKind::kHead && c.b.tag.kind == InkKind::kHead) heads.push_back(c);
+    EXPECT_TRUE(heads.empty()) << p.name << "\n" << DescribeInkCollisions(heads);
+  }
+}
+
 // Flagged notes and chords, stems up and down, with the staccato tool clicked
 // right over or under them, in both staff styles: a page stands the stems
 // and flags where the window does, so each staccato placed beside a flag
