@@ -996,6 +996,16 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   });
   if (roomChanged) c0 = 0;
   const ChordShiftsKept shifts;
+  // A bar line moves for the chords before it, on every line of its system,
+  // and the chords after it move on for it: where an edit moved one, the
+  // redraw is one of the whole page.
+  if (c0 != 0 && !CurrentPassSurface().paper) {
+    bool barMoved = false;
+    Guarded([&barMoved, c0] {
+      barMoved = BarShiftsMovedNear(c0, vb::CLng(Sz(kFirstShown)), VisibleLineCount());
+    });
+    if (barMoved) c0 = 0;
+  }
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
   g_tempoMarkDrawn = false;
@@ -1042,8 +1052,10 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   g_partial.skipping = false;
   g_partial.planned = false;
   win.EndPass();
-  if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first))
+  if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first)) {
     Guarded([&] { KeepShownSpans(first, count, partial); });
+    Guarded([&] { KeepBarShiftsAsDrawn(!partial); });
+  }
 
   Guarded([] {
     const int32_t shownFirst = vb::CLng(Sz(kFirstShown));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "notation/chord_signs.h"
 #include "notation/instrument_label.h"
 #include "drawing/pass_surface.h"
 #include "model/option_settings.h"
@@ -86,6 +87,19 @@ double BarContext::YAbove(double row) const { return YFromRowLine(row, Shown - 1
 void ResetBarLineTables() {
   for (auto& col : BarTopY) col.fill(0);
   for (auto& col : BarBottomY) col.fill(0);
+}
+
+bool BarRunsOnBelow(int32_t line) {
+  if (Sz(kJoinGroupBarLines) == 0 || line < 0 || Sys(line + 1) != Sys(line)) return false;
+  auto kindOf = [](int32_t l) {
+    if (LineStyleStore::InRange(l)) {
+      const LineStyle& style = LineStyleTable.Read(l);
+      if (style.ForcedGroup != 0 && SkeletonFlag != 1) return static_cast<int32_t>(style.GroupKind);
+    }
+    return vb::CLng(Sz(kGroupKindBase + (l % Parts())));
+  };
+  const int32_t here = kindOf(line);
+  return here != 0 && kindOf(line + 1) == here;
 }
 
 int32_t LineGroupKind(int32_t shown) {
@@ -200,7 +214,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     StaffBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
     b.Top = BarTopY[tc][b.FirstSlot];
     b.Bottom = BarBottomY[tc][b.Slot];
-    b.X = vb::CLng(XFromColumn(tc, b.GridLine));
+    b.X = vb::CLng(XFromColumn(tc, b.GridLine) + (kind == 252 ? 0 : BarShiftX(column, line, shown)));
 
     if (kind == 252 && b.KindHere == 0) return;  // a staff outside any group has no system start
     if (mode != 3) {
@@ -298,6 +312,14 @@ double BarInkRight(int32_t kind, double x) {
   if (pass.surface == nullptr) return x;
   const Surface& s = *pass.surface;
   return InkRightWith(kind, x, PenTwips(s, BarPen(pass, 3)), PenTwips(s, BarPen(pass, 8)));
+}
+
+double BarInkLeftReach(int32_t kind, double x) {
+  constexpr double kPrintedUnit = 1440.0 / 300;
+  const double thin = std::max(15.0, 3 * kPrintedUnit), thick = std::max(30.0, 8 * kPrintedUnit);
+  // An end repeat's dots stand before its first line.
+  if (kind == 242 || kind == 249) return x - thin / 2 - kBarDotGap - 2 * kBarDotRadius;
+  return x - (OpensWithThickLine(kind) ? thick : thin) / 2;
 }
 
 double BarInkReach(int32_t kind, double x) {

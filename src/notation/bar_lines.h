@@ -70,5 +70,11 @@ double BarInkRight(int32_t kind, double x);
 // placed after a bar keeps clear of it by this, so that it stands alike on
 // the window and on paper.
 double BarInkReach(int32_t kind, double x);
+// The farthest left the ink of that bar reaches on any surface (an end
+// repeat with its dots): what stands before a bar keeps clear of it by this.
+double BarInkLeftReach(int32_t kind, double x);
+// True when the plain bar lines of the grid line run on down to the staff
+// of the next line, joined with it.
+bool BarRunsOnBelow(int32_t line);
 void DrawBarSecondLines(const BarContext& b, int32_t kind);
 void DrawSegno(const BarContext& b);

@@ -9,6 +9,8 @@
 
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
+#include "model/score_settings.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "platform/music_glyphs.h"
@@ -169,9 +171,8 @@ std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
 // What the chord of a column draws that its right neighbour's signs must
 // keep clear of: heads and rests, ledger lines, flags, dots and stems, at
 // the chord's place on the page.
-std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
+std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position, double x) {
   std::vector<QRectF> ink;
-  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
   const double space = 2.0 * RowSpacing;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
@@ -216,6 +217,60 @@ std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
   return ink;
 }
 
+std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
+  return InkOfChordAt(column, line, position, XFromColumn(column, position) + ChordShiftX(column, line, position));
+}
+
+// True when ink of the line, drawn at the shown position, stands where a
+// bar line of the line runs: down the staff, and on between the staves
+// where the bar line joins them to the staff above or below.
+bool MeetsBarLine(const QRectF& ink, int32_t line, int32_t position) {
+  const double top = line > 0 && BarRunsOnBelow(line - 1) ? -1e18 : YFromRowLine(19, position);
+  const double bottom = BarRunsOnBelow(line) ? 1e18 : YFromRowLine(27, position);
+  return ink.bottom() > top && ink.top() < bottom;
+}
+
+// The kind of the bar line in the column of the line, or 0.
+int32_t BarKindAt(int32_t column, int32_t line) {
+  if (!Cells.Contains(column, kBarRow, line)) return 0;
+  const int32_t kind = Cells.Read(column, kBarRow, line).符号类别;
+  return IsBarKind(kind) ? kind : 0;
+}
+
+// True for a column whose staff notes stand within the ledger lines' half
+// column of its x: none has a dot, a flag of its own or a second beside it,
+// and none is a whole note.
+bool PlainChord(int32_t column, int32_t line) {
+  if (!Cells.Contains(column, kTopPitchRow, line)) return true;
+  int32_t last = -100;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5) continue;
+    if (cell.附点音符 != 0 || cell.增减时线 == 3 || (cell.增减时线 > 12 && cell.共组合标 == 0) || at.Row == last + 1)
+      return false;
+    last = at.Row;
+  }
+  return true;
+}
+
+// True for a column right after a bar line, close enough for the heads,
+// stems and ledger lines of its staff notes to reach it (a column without
+// any moves nowhere, whatever this says).
+bool JustAfterABar(int32_t column, int32_t line) {
+  if (column - 2 <= FirstColumn) return false;
+  for (int32_t c = column - 1; c >= column - 2; --c) {
+    const int32_t kind = BarKindAt(c, line);
+    if (kind == 0) continue;
+    if (!PlainChord(column, line)) return true;
+    // A plain chord's ink stands within half a column of its x (twips,
+    // with a pixel to spare).
+    const double x = XFromColumn(c, line);
+    return BarInkReach(kind, x + BarShiftX(c, line, line)) + kColumnGap * RowSpacing >
+           XFromColumn(column, line) - FixedColumnWidth / 2.0 - 15;
+  }
+  return false;
+}
+
 // True when a staff note of the column has an accidental.
 bool HasSigns(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return false;
@@ -226,77 +281,378 @@ bool HasSigns(int32_t column, int32_t line) {
 
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position);
 
+// The farthest a bar line moves right (twips): half a column, so that it
+// stays within its column.
+double MostBarShift() { return FixedColumnWidth / 2.0; }
+
 // The shifts of one line's chords kept during a pass, by column (NaN: not
 // asked yet).
 struct KeptShifts {
   int passes = 0;
-  int32_t line = 0, position = 0, firstColumn = 0;
-  std::vector<double> shift;
+  // The pass alive now (each pass, and the pass resumed after one within
+  // it, has its own number); 0 while none is.
+  uint64_t pass = 0, lastPass = 0;
+  int32_t staves = 1;  // of each system, during the pass
+  // The systems whose bar lines the pass found current, by number.
+  std::vector<size_t> checked;
+  struct Line {
+    int32_t line = 0, position = 0, firstColumn = 0;
+    std::vector<double> shift;
+  };
+  // The lines asked, lines[0..used): the storage of the others is used
+  // again.
+  std::vector<Line> lines;
+  size_t used = 0;
+  size_t last = 0;  // the line asked last
 };
 KeptShifts g_kept;
+
+// What a bar line's move is worked out from besides the cells of its
+// system's lines.
+struct BarInputs {
+  float zoom = 0;
+  int32_t rowSpacing = 0, fixedColumnWidth = 0, firstColumn = 0, columnsPerRow = 0, staves = 0;
+  double joined = 0;  // the grid's setting that joins the bar lines of a group
+  double columnsStart = 0, columnWidth = 0;  // of the system
+  uint64_t runsOn = 0;  // bit k: the bar lines of its staff k run on to staff k + 1
+  bool operator==(const BarInputs&) const = default;
+};
+
+// The bar lines' moves of one system, worked out when first asked after its
+// cells or their inputs changed, and kept from pass to pass.
+struct SystemBars {
+  bool known = false;
+  BarInputs inputs;
+  std::vector<uint64_t> revisions;  // of its lines, as worked out from
+  uint64_t pass = 0;                // the pass that last found them current
+  uint64_t workedOutIn = 0;         // the pass that last worked them out
+  uint64_t addedIn = 0;             // the pass that last worked one out
+  uint64_t keptIn = 0;              // the window's pass that last drew them
+  // Worked out in one pass after an edit, whose chords may set their stems
+  // as they are drawn: the next pass works them out once more.
+  bool again = false;
+  std::vector<double> shift;  // by column from FirstColumn; NaN: not asked yet
+  // Whether the chord of each staff's columns may move (MayShift), by staff
+  // and column from FirstColumn; -1: not asked yet.
+  std::vector<int8_t> mayShift;
+  std::vector<double> drawn;  // as the window last drew them; NaN: not drawn
+};
+std::vector<SystemBars> g_systems;  // by system
+// The cells' newest revision and the inputs as the window last drew them.
+uint64_t g_drawnLatest = 0;
+BarInputs g_drawnInputs;
+bool g_drawnKnown = false;
+// Some system the window drew is worked out once more by the next pass.
+bool g_drawnAgain = false;
+
+int32_t Staves() { return g_kept.pass != 0 ? g_kept.staves : std::max(1, static_cast<int32_t>(Sz(kVoices))); }
+
+// The systems of the grid's lines are numbered from that of its first line
+// (the lines before line 0 stand in systems of their own).
+int32_t FloorDiv(int32_t line, int32_t staves) { return line >= 0 ? line / staves : -((-line + staves - 1) / staves); }
+int32_t SystemOf(int32_t line, int32_t staves) { return FloorDiv(line, staves) - FloorDiv(kFirstLine, staves); }
+int32_t SystemFirstLine(int32_t line, int32_t staves) { return FloorDiv(line, staves) * staves; }
+
+BarInputs InputsOf(int32_t staves) {
+  BarInputs in;
+  in.zoom = Zoom;
+  in.rowSpacing = RowSpacing;
+  in.fixedColumnWidth = FixedColumnWidth;
+  in.firstColumn = FirstColumn;
+  in.columnsPerRow = ColumnsPerRow;
+  in.staves = staves;
+  in.joined = Sz(kJoinGroupBarLines);
+  return in;
+}
+
+void SystemInputs(BarInputs& in, int32_t first, int32_t position) {
+  in.columnsStart = XFromColumn(FirstColumn + 1, position);
+  in.columnWidth = XFromColumn(FirstColumn + 2, position) - in.columnsStart;
+  for (int32_t k = 0; k < in.staves && k < 64; ++k)
+    if (BarRunsOnBelow(first + k)) in.runsOn |= uint64_t{1} << k;
+}
+
+// The kept moves of the system of the line, current: checked once a pass
+// (the pass changes no cell its bar lines move for), and on every ask
+// outside one.
+SystemBars& BarsOf(int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const size_t s = static_cast<size_t>(SystemOf(line, staves));
+  if (s >= g_systems.size()) g_systems.resize(s + 1);
+  SystemBars& b = g_systems[s];
+  if (b.known && g_kept.pass != 0 && b.pass == g_kept.pass) return b;
+  const int32_t first = SystemFirstLine(line, staves);
+  BarInputs in = InputsOf(staves);
+  SystemInputs(in, first, position);
+  bool current = b.known && !(b.again && g_kept.pass != 0) && b.inputs == in &&
+                 b.revisions.size() == static_cast<size_t>(staves);
+  for (int32_t k = 0; k < staves && current; ++k)
+    current = b.revisions[static_cast<size_t>(k)] == Cells.LineRevision(first + k);
+  if (!current) {
+    b.known = true;
+    b.inputs = in;
+    b.revisions.resize(static_cast<size_t>(staves));
+    for (int32_t k = 0; k < staves; ++k) b.revisions[static_cast<size_t>(k)] = Cells.LineRevision(first + k);
+    const size_t columns = static_cast<size_t>(std::max(0, ColumnsPerRow - FirstColumn + 1));
+    b.shift.assign(columns, std::numeric_limits<double>::quiet_NaN());
+    b.mayShift.assign(columns * static_cast<size_t>(staves), -1);
+    b.drawn.resize(columns, std::numeric_limits<double>::quiet_NaN());
+    b.workedOutIn = g_kept.pass;
+  }
+  b.pass = g_kept.pass;
+  if (g_kept.pass != 0) g_kept.checked.push_back(s);
+  return b;
+}
+
+// True for a column whose chord may stand right of its x: one with signs,
+// or right after a bar line. Kept with the system's bar lines.
+bool MayShift(int32_t column, int32_t line) {
+  if (column < FirstColumn || column > ColumnsPerRow) return HasSigns(column, line) || JustAfterABar(column, line);
+  const int32_t staves = Staves();
+  const size_t k = static_cast<size_t>(line - SystemFirstLine(line, staves)) *
+                       static_cast<size_t>(ColumnsPerRow - FirstColumn + 1) +
+                   static_cast<size_t>(column - FirstColumn);
+  const int8_t kept = BarsOf(line, line).mayShift[k];
+  if (kept >= 0) return kept != 0;
+  // Worked out before it is stored: the work may ask other systems.
+  const bool may = HasSigns(column, line) || JustAfterABar(column, line);
+  g_systems[static_cast<size_t>(SystemOf(line, staves))].mayShift[k] = may ? 1 : 0;
+  return may;
+}
+
+// The passes a pass within them interrupted, outermost first.
+struct InterruptedPass {
+  uint64_t pass = 0;
+  int32_t staves = 1;
+  std::vector<size_t> checked;
+};
+std::vector<InterruptedPass> g_passStack;
 
 }  // namespace
 
 ChordShiftsKept::ChordShiftsKept() {
   ++g_kept.passes;
-  g_kept.shift.clear();
+  g_passStack.push_back({g_kept.pass, g_kept.staves, std::move(g_kept.checked)});
+  g_kept.pass = ++g_kept.lastPass;
+  g_kept.staves = std::max(1, static_cast<int32_t>(Sz(kVoices)));
+  g_kept.checked.clear();
+  g_kept.used = 0;
 }
 
 ChordShiftsKept::~ChordShiftsKept() {
   --g_kept.passes;
-  g_kept.shift.clear();
+  if (!g_passStack.empty()) {
+    g_kept.pass = g_passStack.back().pass;
+    g_kept.staves = g_passStack.back().staves;
+    g_kept.checked = std::move(g_passStack.back().checked);
+    g_passStack.pop_back();
+  }
+  // The pass resumed works its shifts out afresh.
+  g_kept.used = 0;
 }
 
 double ChordShiftX(int32_t column, int32_t line, int32_t position) {
-  if (g_kept.passes == 0) return HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
-  if (g_kept.shift.empty() || g_kept.line != line || g_kept.position != position) {
-    g_kept.line = line;
-    g_kept.position = position;
-    g_kept.firstColumn = Cells.ColumnLo();
-    g_kept.shift.assign(static_cast<size_t>(std::max(0, Cells.ColumnHi() - Cells.ColumnLo() + 1)),
-                        std::numeric_limits<double>::quiet_NaN());
+  if (g_kept.passes == 0) return MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  // The line asked last first: a pass asks line by line, and a bar line
+  // asks the staves of its system.
+  KeptShifts::Line* kept = nullptr;
+  if (g_kept.last < g_kept.used && g_kept.lines[g_kept.last].line == line) {
+    kept = &g_kept.lines[g_kept.last];
+  } else {
+    for (size_t i = g_kept.used; i-- > 0;)
+      if (g_kept.lines[i].line == line) {
+        kept = &g_kept.lines[i];
+        g_kept.last = i;
+        break;
+      }
   }
-  const size_t k = static_cast<size_t>(column - g_kept.firstColumn);
-  if (column < g_kept.firstColumn || k >= g_kept.shift.size())
-    return HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
-  double& kept = g_kept.shift[k];
-  if (std::isnan(kept)) kept = HasSigns(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
-  return kept;
+  if (kept == nullptr) {
+    if (g_kept.used == g_kept.lines.size()) g_kept.lines.emplace_back();
+    KeptShifts::Line& l = g_kept.lines[g_kept.used];
+    l.line = line;
+    l.position = position;
+    l.firstColumn = Cells.ColumnLo();
+    l.shift.assign(static_cast<size_t>(std::max(0, Cells.ColumnHi() - Cells.ColumnLo() + 1)),
+                   std::numeric_limits<double>::quiet_NaN());
+    kept = &l;
+    g_kept.last = g_kept.used++;
+  }
+  const size_t k = static_cast<size_t>(column - kept->firstColumn);
+  if (column < kept->firstColumn || k >= kept->shift.size())
+    return MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  if (!std::isnan(kept->shift[k])) return kept->shift[k];
+  // Worked out before it is stored: the work asks other columns and lines,
+  // which may add lines to the list.
+  const size_t at = static_cast<size_t>(kept - g_kept.lines.data());
+  const double shift = MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  g_kept.lines[at].shift[k] = shift;
+  return shift;
+}
+
+namespace {
+
+double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const double x = XFromColumn(column, position);
+  const double gap = kColumnGap * RowSpacing;
+  double need = 0;
+  for (int32_t l = first; l < first + staves; ++l) {
+    const int32_t kind = BarKindAt(column, l);
+    if (kind == 0) continue;
+    // A chord further than two columns before it reaches it only where it
+    // moved right for its signs, and so does a plain chord.
+    const int32_t before = NeighbourChord(column, l, -1);
+    if (before == 0 || ((before < column - 2 || PlainChord(before, l)) && ChordShiftX(before, l, position) <= 0))
+      continue;
+    const double left = BarInkLeftReach(kind, x);
+    // The chord's ink on this line, at the heights of the line the bar is
+    // drawn on (the rows of every staff lie alike about its lines).
+    const double at = XFromColumn(before, position) + ChordShiftX(before, l, position);
+    for (const QRectF& o : InkOfChordAt(before, l, position, at))
+      if (MeetsBarLine(o, l, position)) need = std::max(need, o.right() + gap - left);
+  }
+  // Within its own column, and on whole pixels of the window, as the chords.
+  need = std::min(need, MostBarShift());
+  return need <= 0 ? 0 : 15.0 * std::ceil(need / 15.0 - 1e-6);
+}
+
+// The systems of the shown lines first..first+count-1, each once.
+template <typename Visit>
+void ForEachShownSystem(int32_t first, int32_t count, Visit visit) {
+  const int32_t staves = Staves();
+  int32_t lastSystem = -1;
+  for (int32_t shown = std::max(first, 0); shown < first + count && shown <= 1999; ++shown) {
+    const int32_t line = LineMap(shown);
+    if (!Cells.Contains(FirstColumn, kLineStartRow, line) || SystemOf(line, staves) == lastSystem) continue;
+    lastSystem = SystemOf(line, staves);
+    visit(line, shown);
+  }
+}
+
+}  // namespace
+
+double BarShiftX(int32_t column, int32_t line, int32_t position) {
+  if (BarKindAt(column, line) == 0) return 0;
+  SystemBars& b = BarsOf(line, position);
+  const size_t k = static_cast<size_t>(column - FirstColumn);
+  if (column < FirstColumn || k >= b.shift.size()) return WorkOutBarShiftX(column, line, position);
+  if (std::isnan(b.shift[k])) {
+    // Worked out before it is stored: the work may ask other systems.
+    const double shift = WorkOutBarShiftX(column, line, position);
+    SystemBars& kept = g_systems[static_cast<size_t>(SystemOf(line, Staves()))];
+    kept.shift[k] = shift;
+    kept.addedIn = g_kept.pass;
+    return shift;
+  }
+  return b.shift[k];
+}
+
+bool BarShiftsMovedNear(int32_t column, int32_t first, int32_t count) {
+  // No cell written and nothing else changed since the window drew its
+  // page: nothing moved.
+  const int32_t staves = Staves();
+  const BarInputs in = InputsOf(staves);
+  if (g_drawnKnown && !g_drawnAgain && g_drawnLatest == Cells.LatestLineRevision() && g_drawnInputs == in)
+    return false;
+  bool moved = false;
+  ForEachShownSystem(first, count, [&](int32_t line, int32_t shown) {
+    const SystemBars& b = BarsOf(line, shown);
+    if (b.workedOutIn != g_kept.pass) return;  // as drawn
+    const int32_t from = std::max(FirstColumn + 1, column - kNeighbourReach - 1);
+    const int32_t to = std::min(ColumnsPerRow, column + kNeighbourReach + 1);
+    const int32_t system = SystemFirstLine(line, staves);
+    for (int32_t c = from; c <= to && !moved; ++c) {
+      double now = 0;
+      for (int32_t l = system; l < system + staves; ++l)
+        if (BarKindAt(c, l) != 0) {
+          now = BarShiftX(c, l, shown);
+          break;
+        }
+      const double drawn = g_systems[static_cast<size_t>(SystemOf(line, staves))].drawn[static_cast<size_t>(c - FirstColumn)];
+      moved = now != (std::isnan(drawn) ? 0 : drawn);
+    }
+  });
+  return moved;
+}
+
+void KeepBarShiftsAsDrawn(bool whole) {
+  if (g_kept.pass == 0) return;
+  const int32_t staves = Staves();
+  g_drawnAgain = false;
+  for (const size_t s : g_kept.checked) {
+    SystemBars& b = g_systems[s];
+    if (b.pass != g_kept.pass || b.keptIn == g_kept.pass) continue;
+    b.keptIn = g_kept.pass;
+    // What the pass worked out is what it drew.
+    if (b.workedOutIn == g_kept.pass || b.addedIn == g_kept.pass)
+      for (size_t k = 0; k < b.shift.size(); ++k)
+        if (whole || !std::isnan(b.shift[k])) b.drawn[k] = b.shift[k];
+    // The pass visited the lines' cells, and set the stems of chords it
+    // drew for the first time: what it worked out after an edit is worked
+    // out once more by the next pass, what it found current stays so.
+    b.again = b.workedOutIn == g_kept.pass && !b.again;
+    g_drawnAgain = g_drawnAgain || b.again;
+    if (!b.again) {
+      const int32_t first = (static_cast<int32_t>(s) + FloorDiv(kFirstLine, staves)) * staves;
+      for (int32_t k = 0; k < staves; ++k) b.revisions[static_cast<size_t>(k)] = Cells.LineRevision(first + k);
+    }
+  }
+  g_kept.checked.clear();
+  g_drawnKnown = true;
+  g_drawnLatest = Cells.LatestLineRevision();
+  g_drawnInputs = InputsOf(staves);
 }
 
 namespace {
 
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
-  if (signs.empty()) return 0;
   const int32_t before = NeighbourChord(column, line, -1);
   const double x = XFromColumn(column, position);
   const double gap = kColumnGap * RowSpacing;
   double need = 0;
-  if (before != 0)
+  if (before != 0 && !signs.empty())
     for (const QRectF& o : InkOfChord(before, line, position))
       for (const Sign& s : signs)
         if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
   // Nor over the bar line nearest before it, which runs the staff's height
   // and on to the staves it joins: whatever the cap below, the signs stay
-  // right of it, by its ink's reach on any surface, so that the chord moves
-  // alike on the window and on paper.
-  double left = 0;
-  for (const Sign& s : signs) left = std::min(left, s.ink.left());
+  // right of it, and so do the heads, stems and ledger lines where the bar
+  // line runs, by its ink's reach on any surface (at its place, moved for
+  // the chord before it), so that the chord moves alike on the window and
+  // on paper.
   double barNeed = 0;
   for (int32_t c = column - 1; c >= std::max({FirstColumn + 1, before, column - kNeighbourReach}); --c) {
     if (!Cells.Contains(c, kBarRow, line)) break;
     const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
     if (!IsBarKind(kind)) continue;
-    barNeed = BarInkReach(kind, XFromColumn(c, position)) + gap - (x + left);
+    const double reach = BarInkReach(kind, XFromColumn(c, position) + BarShiftX(c, line, position)) + gap;
+    for (const Sign& s : signs) barNeed = std::max(barNeed, reach - (x + s.ink.left()));
+    for (const QRectF& o : InkOfChordAt(column, line, position, x))
+      if (MeetsBarLine(o, line, position)) barNeed = std::max(barNeed, reach - o.left());
     break;
   }
   if (need <= 0 && barNeed <= 0) return 0;
   // No farther than keeps the heads clear of the chord after it.
   double most = kMostShift * RowSpacing;
-  if (const int32_t after = NeighbourChord(column, line, 1)) {
-    const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+  if (const int32_t next = NeighbourChord(column, line, 1)) {
+    const double room = XFromColumn(next, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
     most = std::min(most, std::max(0.0, room));
+  }
+  // Nor farther than keeps them, their stems, flags, dots and ledger lines
+  // clear of the bar line after it, moved as far as a bar line moves (a
+  // pixel less, for the rounding below).
+  const int32_t after = NeighbourChord(column, line, 1);
+  for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
+    const int32_t kind = BarKindAt(c, line);
+    if (kind == 0) continue;
+    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + MostBarShift() - 15) - gap;
+    double right = x;
+    for (const QRectF& o : InkOfChordAt(column, line, position, x))
+      if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
+    most = std::min(most, std::max(0.0, left - right));
+    break;
   }
   need = std::max(std::min(need, most), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page

@@ -11,14 +11,36 @@
 
 // How far (twips) the staff notes of the column stand right of the column's
 // x on the pass surface, so that their accidentals meet nothing of the
-// chord before them; 0 for a column whose signs have the room.
+// chord before them, and nothing of theirs meets the bar line before them;
+// 0 for a column whose signs and heads have the room.
 double ChordShiftX(int32_t column, int32_t line, int32_t position);
+
+// How far (twips) the bar line of the column stands right of the column's
+// x, on every staff of the line's system alike: as far as the heads, stems,
+// flags, dots and ledger lines of the chords before it on any of those
+// staves need to keep clear of it where it runs (at most half a column);
+// 0 for a column without a bar line. Worked out once for each bar line and
+// kept until a cell of its system's lines, or what its columns are laid out
+// by, changes.
+double BarShiftX(int32_t column, int32_t line, int32_t position);
+
+// True when a bar line of a shown line near the column (as far as a chord
+// looks for its neighbours) now moves otherwise than the window last drew
+// it: an edit there moved it, and the chords after it may have moved with
+// it. Asked while the window's pass keeps the shifts; where no cell was
+// written since the window drew its page, false at once.
+bool BarShiftsMovedNear(int32_t column, int32_t first, int32_t count);
+// What the window's pass drew the bar lines of its systems with becomes
+// what the window shows: for the whole page, or added to what it showed.
+// Asked before the pass ends.
+void KeepBarShiftsAsDrawn(bool whole);
 
 // While one is alive (the page pass holds one), each chord's shift is worked
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before
-// it, whose stems it may set. A chord without signs is not worked out at all.
-// A pass within a pass (a page drawn while the window's is) starts afresh.
+// it, whose stems it may set. A chord without signs and not right after a
+// bar line is not worked out at all. A pass within a pass (a page drawn
+// while the window's is) starts afresh.
 class ChordShiftsKept {
  public:
   ChordShiftsKept();

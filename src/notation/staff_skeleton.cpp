@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/pass_surface.h"
+#include "notation/chord_signs.h"
 #include "model/editor_modes.h"
 #include "model/option_settings.h"
 #include "model/page_settings.h"
@@ -89,7 +90,7 @@ constexpr int32_t kClosingBarReach = 4;
 // Where the staff lines of a line end: at the right edge of the bar that
 // closes it, as engravers end a system and a piece, or where no bar closes
 // it, 150 twips short of its last column.
-double StaffLinesEnd(const PassSurface& pass, int32_t line) {
+double StaffLinesEnd(const PassSurface& pass, int32_t line, int32_t shown) {
   const double open = XFromColumn(ColumnsPerRow, line) - 150;
   const int32_t end = PieceEndColumn(line);
   for (int32_t c = end > 0 ? end : ColumnsPerRow; c >= FirstNoteColumn; --c) {
@@ -100,7 +101,7 @@ double StaffLinesEnd(const PassSurface& pass, int32_t line) {
     if (c < ColumnsPerRow - kClosingBarReach && bar.符号类别 != kFinalBarKind) return open;
     // A bar left off paper closes nothing there.
     if (pass.paper && Sz(kPrintEmptyLines) != 1 && bar.Velocity == 2) return open;
-    return BarInkRight(bar.符号类别, vb::CLng(XFromColumn(c, line)));
+    return BarInkRight(bar.符号类别, vb::CLng(XFromColumn(c, line) + BarShiftX(c, line, shown)));
   }
   return open;
 }
@@ -128,7 +129,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
     const int32_t line = MapAt(first + i);
     if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
     marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
-    ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, OnTheLastSystem(line));
+    ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, OnTheLastSystem(line), first + i);
   }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {

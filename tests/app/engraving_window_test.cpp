@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "mainwindow/window_controls.h"
 #include "ink_collisions.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
 #include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "model/page_settings.h"
@@ -129,6 +131,35 @@ class EngravingWindowTest : public PageInputTest {
   void Undo(int steps) {
     for (int k = 0; k < steps; ++k) QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
   }
+
+  // A new score of the wizard's template (a piano system of two staves for
+  // 1), the score before it left unsaved.
+  void OpenTemplate(int templ) {
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    QueueDialogScript([templ](QDialog& wizard) {
+      ::Click(wizard, QString("Option1(%1)").arg(templ));
+      ::Click(wizard, "OKButton");
+    });
+    w->MenuAction("opennew")->trigger();
+  }
+
+  // The page the window's own redraws left, against a whole redraw of it.
+  void ExpectPageAsAWholeRedrawDrawsIt() {
+    const QImage left = MainPicture.Image().copy();
+    RedrawWholePage();
+    EXPECT_TRUE(left == MainPicture.Image()) << "the redraws left the page otherwise than a whole redraw draws it";
+  }
+
+  // What a whole redraw of the window draws.
+  std::vector<Drawn> WindowItems() {
+    RecordingSurface window(15.0);
+    Surface* const savedMain = MainSurface;
+    MainSurface = &window;
+    RedrawWholePage();
+    MainSurface = savedMain;
+    RedrawWholePage();
+    return WhatWasDrawn(window);
+  }
 };
 
 // The least distance across (twips) from the right edge of the bar lines of
@@ -177,6 +208,176 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayRightOfTheBarLineBeforeIt) {
   for (const Page& p : Pages()) {
     EXPECT_GE(SignGapAfterBar(p.items, 0), 0) << p.name;
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Where the ink of the notes of a column of the shown line (heads, stems,
+// flags, ledger lines, dots and signs) meets the ink of a bar line of the
+// bar's column on a page: each meeting, named; empty where none does.
+std::string ChordInkOnBarLine(const std::vector<Drawn>& items, int shown, int chord, int bar) {
+  static const InkKind kinds[] = {InkKind::kHead, InkKind::kStem,  InkKind::kFlag,
+                                  InkKind::kLedger, InkKind::kDot, InkKind::kSign};
+  std::string met;
+  for (const Drawn& b : items) {
+    if (b.tag.kind != InkKind::kBarLine || b.tag.column != bar || b.ink.isEmpty()) continue;
+    for (const Drawn& d : items)
+      if (d.tag.shown == shown && d.tag.column == chord && !d.ink.isEmpty() &&
+          std::find(std::begin(kinds), std::end(kinds), d.tag.kind) != std::end(kinds) && d.ink.intersects(b.ink))
+        met += std::string(" ") + InkKindName(d.tag.kind) + " [" + std::to_string(std::lround(d.ink.left())) + ", " +
+               std::to_string(std::lround(d.ink.right())) + "] on the bar line [" +
+               std::to_string(std::lround(b.ink.left())) + ", " + std::to_string(std::lround(b.ink.right())) + "];";
+  }
+  return met;
+}
+
+// The left edge (twips) of the ink of the bar lines of a column, on each
+// of the shown lines they are drawn for.
+std::map<int, double> BarLeftByLine(const std::vector<Drawn>& items, int bar, const std::vector<int>& shown) {
+  std::map<int, double> left;
+  for (const Drawn& b : items)
+    if (b.tag.kind == InkKind::kBarLine && b.tag.column == bar && IsVertical(b) &&
+        std::find(shown.begin(), shown.end(), b.tag.shown) != shown.end()) {
+      auto [at, fresh] = left.emplace(b.tag.shown, b.ink.left());
+      if (!fresh) at->second = std::min(at->second, b.ink.left());
+    }
+  return left;
+}
+
+// Chords clicked right before a bar line and just after one, of every kind
+// the bar tools put, where the heads set aside for a second, a flag, a dot,
+// a stem pointing down or ledger lines reach it: on one staff, across the
+// two staves of a piano system whose bar lines are joined, and on a system
+// of a staff and a numbered line whose bar lines are each their own. On the
+// window and on A4 and 16K paper nothing of a chord meets a bar line beside
+// it, a bar line moved for a chord on one line stands alike on every line of
+// its system, the staff lines end at the closing bar line, and the clicks
+// leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
+  struct Case {
+    std::string what;
+    const char* bar;           // the bar tool
+    int line, at;              // the bar's line (every line of its system takes it) and column
+    int chord;                 // columns from the bar to the chord
+    const char* value;         // the note tool
+    std::vector<int> rows;     // the chord's heads, clicked in turn
+    const char* extra = nullptr;  // a15: a dot clicked right of the first head; a45: a sharp on it
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const int a = FirstNoteColumn + 8, b = FirstNoteColumn + 20, end = ColumnsPerRow - 2;
+  const std::vector<Score> scores = {
+      {0,
+       {{"a second, stem up, right before a bar line", "a13", 0, a, -1, "a-2", {26, 25}},
+        {"an eighth's flag right before a double bar line", "a78", 0, b, -1, "a-3", {25}},
+        {"a dotted note right before an end repeat", "a62", 1, a, -1, "a-2", {24}, "a15"},
+        {"a second of eighths right before a start repeat", "a61", 1, b, -1, "a-3", {26, 25}},
+        {"a second right before a repeat both ways", "a79", 2, a, -1, "a-2", {25, 24}},
+        {"a second, stem down, two columns after a start repeat", "a61", 2, b, 2, "a-2", {20, 21}},
+        {"a stem down right after a start repeat", "a61", 3, a, 1, "a-2", {20}},
+        {"a second, stem down, two columns after a repeat both ways", "a79", 3, b, 2, "a-2", {21, 22}},
+        {"a second before the closing bar line", "a81", 4, end, -1, "a-2", {26, 25}},
+        // Entered last: the bar line moves for the chord before it, and
+        // the chord after it, whose sharp stands close to the bar, moves
+        // on for it.
+        {"a chord with a sharp two columns after a bar line", "a13", 5, a, 2, "a-2", {22}, "a45"},
+        {"a second right before that bar line", "a13", 5, a, -1, "a-2", {26, 25}}}},
+      {1,
+       {{"a second under the upper staff right before a joined bar line", "a13", 0, a, -1, "a-2", {31, 30}},
+        {"a second over the lower staff two columns after that bar line", "a13", 1, a, 2, "a-2", {15, 16}}}},
+      {3,
+       {{"a second on the staff right before the bar line of a staff and a numbered line", "a13", 0, a, -1, "a-2",
+         {26, 25}}}},
+  };
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) {
+      OpenTemplate(score.templ);
+      ASSERT_EQ(Sz(kVoices), 2);
+    }
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      if (Cell(k.at, kBarRow, k.line).符号类别 == 0) {
+        Press(k.bar);
+        Click(k.at, 23, k.line);
+        ASSERT_NE(Cell(k.at, kBarRow, k.line).符号类别, 0);
+      }
+      Press(k.value);
+      const int c = k.at + k.chord;
+      for (int row : k.rows) Click(c, row, k.line);
+      for (int row : k.rows) ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+      if (k.extra != nullptr) {
+        Press(k.extra);
+        Click(std::string(k.extra) == "a15" ? c + 1 : c - 1, k.rows.front(), k.line);
+        Press(k.value);
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : score.cases) {
+        SCOPED_TRACE(k.what);
+        const int shown = LineMapInverse(k.line);
+        ASSERT_TRUE(std::any_of(p.items.begin(), p.items.end(), [&](const Drawn& d) {
+          return d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == k.at + k.chord;
+        })) << p.name;
+        EXPECT_EQ(ChordInkOnBarLine(p.items, shown, k.at + k.chord, k.at), "") << p.name;
+        const int staves = static_cast<int>(Sz(kVoices));
+        std::vector<int> system;
+        for (int l = k.line / staves * staves; l < (k.line / staves + 1) * staves; ++l) system.push_back(LineMapInverse(l));
+        const std::map<int, double> lefts = BarLeftByLine(p.items, k.at, system);
+        ASSERT_FALSE(lefts.empty()) << p.name;
+        for (const auto& [line, left] : lefts)
+          EXPECT_EQ(left, lefts.begin()->second) << p.name << ": the bar line of shown line " << line;
+        if (k.at == end) {
+          for (const StaffLineEnd& e : BottomStaffEnds(p.items, shown))
+            EXPECT_NEAR(e.staffRight, e.barRight, 15) << p.name << ": the staff line at y " << e.y;
+        }
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
+// A second clicked right before a bar line moves it; undone, the bar line
+// goes back to its place on every staff of its system, on one staff and
+// across the joined bar lines of a piano system. The window's own redraws
+// leave the page as a whole redraw draws it after each step.
+TEST_F(EngravingWindowTest, ABarLineGoesBackWhenTheChordThatMovedItIsUndone) {
+  struct Case {
+    std::string what;
+    int templ;              // the wizard's template, 0 the editor's first score
+    std::vector<int> rows;  // the second's heads on line 0, clicked in turn
+  };
+  const std::vector<Case> cases = {
+      {"a second on a staff", 0, {26, 25}},
+      {"a second under the upper staff of a piano system", 1, {31, 30}},
+  };
+  const int at = FirstNoteColumn + 8;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.templ != 0) OpenTemplate(k.templ);
+    const int staves = static_cast<int>(Sz(kVoices));
+    std::vector<int> system;
+    for (int l = 0; l < staves; ++l) system.push_back(LineMapInverse(l));
+    Press("a13");
+    Click(at, 23, 0);
+    ASSERT_EQ(Cell(at, kBarRow, 0).符号类别, 4);
+    const std::map<int, double> before = BarLeftByLine(WindowItems(), at, system);
+    ASSERT_FALSE(before.empty());  // a joined bar line is drawn once down its staves
+
+    Press("a-2");
+    for (int row : k.rows) Click(at - 1, row, 0);
+    for (int row : k.rows) ASSERT_EQ(Cell(at - 1, row, 0).符号类别, 5) << row;
+    ExpectPageAsAWholeRedrawDrawsIt();
+    const std::map<int, double> moved = BarLeftByLine(WindowItems(), at, system);
+    ASSERT_EQ(moved.size(), before.size());
+    for (const auto& [shown, left] : moved) EXPECT_GT(left, before.at(shown)) << "shown line " << shown;
+
+    Undo(static_cast<int>(k.rows.size()));
+    for (int row : k.rows) ASSERT_EQ(Cell(at - 1, row, 0).符号类别, 0) << row;
+    ExpectPageAsAWholeRedrawDrawsIt();
+    EXPECT_EQ(BarLeftByLine(WindowItems(), at, system), before);
   }
 }
 
