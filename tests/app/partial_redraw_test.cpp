@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -602,6 +603,125 @@ TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
     RedrawWholePage();
     const Difference d = Compare(partial, MainPicture.Image());
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  }
+}
+
+// Groups of four eighths on the middle line, the stems of each group up or
+// down in turn: all along line 1, and on lines 0, 2 and 3 from the fifth
+// group on; on line 1 the note of the group from column `first` at `moved`
+// starts `rows` rows off the middle line. A chord near the end of line 1
+// reaches from the top row to the bottom one: the line's room holds however
+// far a group's stems move, so that a move redraws its columns alone.
+void FlatGroupsPage(int first, int moved, int rows) {
+  Note(ColumnsPerRow - 2, kTopPitchRow + 3, 1);
+  Note(ColumnsPerRow - 2, kBottomPitchRow, 1);
+  for (int line = 0; line <= 3; ++line)
+    for (int c = line == 1 ? FirstNoteColumn : FirstNoteColumn + 16; c + 3 < ColumnsPerRow; ++c) {
+      const int k = (c - FirstNoteColumn) % 4, start = c - k;
+      const int row = line == 1 && c == moved && start == first ? 23 + rows : 23;
+      Note(c, row, line);
+      ScoreCell& n = Cells(c, row, line);
+      n.增减时线 = 24;
+      n.共组合标 = static_cast<uint8_t>(k == 0 ? 1 : k == 3 ? 3 : 2);
+      n.共颠倒标 = static_cast<uint8_t>((start - FirstNoteColumn) / 4 % 2);
+    }
+}
+
+// The highest and the lowest pixel rows that hold ink within pixel columns
+// left..right (both included) and rows top..bottom; {-1, -1} for none.
+std::pair<int, int> InkRows(const QImage& image, int left, int right, int top, int bottom) {
+  const QRgb back = image.pixel(2, 2);
+  int highest = -1, lowest = -1;
+  for (int y = std::max(top, 0); y <= bottom && y < image.height(); ++y)
+    for (int x = std::max(left, 0); x <= right && x < image.width(); ++x)
+      if (image.pixel(x, y) != back) {
+        if (highest < 0) highest = y;
+        lowest = y;
+        break;
+      }
+  return {highest, lowest};
+}
+
+// A note at one end of a beamed group moved far up or down, and the columns
+// around it redrawn: the group's beam takes another height over the
+// columns at the group's other end, which the redraw's band leaves out. Its
+// new stems and beam, where they reach higher or lower than any ink the
+// group had there, and the old ones, where they reached further, are
+// renewed: the page is the whole redraw's, pixel for pixel.
+TEST_F(PartialRedrawTest, AMoveThatTakesABeamHigherOrLowerOverColumnsOutsideTheBandRenewsIt) {
+  const int up = FirstNoteColumn + 8, down = FirstNoteColumn + 4;  // the groups' first columns
+  const struct {
+    const char* name;
+    int first, moved;  // the group's first column and the moved note's
+    int from, by;      // the note starts `from` rows off the middle line and moves `by` rows
+  } moves[] = {
+      {"the last note of a group with stems up raised", up, up + 3, 0, -12},
+      {"the first note of a group with stems up raised", up, up, 0, -12},
+      {"a raised last note of a group with stems up brought back", up, up + 3, -12, 12},
+      {"the last note of a group with stems down lowered", down, down + 3, 0, 12},
+      {"the first note of a group with stems down lowered", down, down, 0, 12},
+      {"a lowered first note of a group with stems down brought back", down, down, 12, -12},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    Start().resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    FlatGroupsPage(m.first, m.moved, m.from);
+    RedrawWholePage();
+    RedrawWholePage();
+    const int line = 1, shown = LineMapInverse(line);
+    const int row = 23 + m.from;
+    // The note moved from row `from` to row `to` of line 1, and its columns
+    // redrawn, as the keyboard moves it.
+    auto move = [&](int from, int to) {
+      ASSERT_EQ(Cells.Read(m.moved, from, line).符号类别, 5);
+      const ScoreCell note = Cells.Read(m.moved, from, line);
+      Cells(m.moved, from, line).符号类别 = 0;
+      Cells(m.moved, to, line) = note;
+      RedrawScore(0, 0, 0, m.moved);
+    };
+    // The move follows others: the page then shows the groups as earlier
+    // partial redraws left them, as it does while the user moves a note
+    // step by step.
+    move(row, row - 1);
+    move(row - 1, row);
+    const QImage before = MainPicture.Image().copy();
+    const double lineY = YFromRowLine(23, shown);
+    move(row, row + m.by);
+    // The lines stay where they were: the move redrew its columns alone.
+    ASSERT_EQ(YFromRowLine(23, shown), lineY);
+    const QImage partial = MainPicture.Image().copy();
+    RedrawWholePage();
+    const QImage& whole = MainPicture.Image();
+
+    // The group's columns that the band (the moved column and those beside
+    // it) leaves out, in pixels, between the staff of line 1 and the staff
+    // above it (stems up) or below it (stems down), where the group's stems
+    // end and nothing else stands.
+    const double half = ColumnWidth(shown) / 2;
+    const bool leftOut = m.moved != m.first;  // the columns left out lie left of the band
+    const int left = static_cast<int>(std::floor((leftOut ? XFromColumn(m.first, shown) - half
+                                                          : XFromColumn(m.moved + 1, shown) + half) / 15)) + 1;
+    const int right = static_cast<int>(std::ceil((leftOut ? XFromColumn(m.moved - 1, shown) - half
+                                                          : XFromColumn(m.first + 3, shown) + half) / 15)) - 1;
+    const bool stemsUp = m.first == up;
+    const int top = static_cast<int>(std::ceil(
+                        (stemsUp ? YFromRowLine(StaffBottomRow, shown - 1) : YFromRowLine(StaffBottomRow, shown)) / 15)) + 2;
+    const int bottom = static_cast<int>(std::floor((stemsUp ? YFromRowLine(19, shown) : YFromRowLine(19, shown + 1)) / 15)) - 2;
+    const auto [oldTop, oldBottom] = InkRows(before, left, right, top, bottom);
+    const auto [newTop, newBottom] = InkRows(whole, left, right, top, bottom);
+    ASSERT_GE(oldTop, 0);
+    ASSERT_GE(newTop, 0);
+    // The edge of the stems' ends (the top of a group with stems up) moves
+    // up or down there.
+    const int moved = stemsUp ? newTop - oldTop : newBottom - oldBottom;
+    EXPECT_GT(std::abs(moved), 3) << "the beam's edge moves " << moved << " pixels over the columns left out";
+
+    const Difference d = Compare(partial, whole);
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
   }
 }
 
