@@ -12,6 +12,7 @@
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "engraving/redraw_score.h"
+#include "engraving/text_marks.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/option_settings.h"
@@ -84,6 +85,20 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
         reach.bottom = std::max(reach.bottom, bottom - middle);
       }
     }
+  }
+}
+
+// Widens `reach` by the free texts of the line's drawn columns, where they
+// stand clear of the notes.
+void AddTexts(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
+    if (ink.isEmpty()) continue;
+    reach.top = std::min(reach.top, ink.top() - middle);
+    reach.bottom = std::max(reach.bottom, ink.bottom() - middle);
   }
 }
 
@@ -272,6 +287,7 @@ LineInkReach NotesReach(int32_t line) {
   // The volta brackets, over the notes under them.
   reach.top = std::min(reach.top, VoltaBracketsTop(FirstColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
+  AddTexts(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
   return reach;
 }

@@ -13,6 +13,7 @@
 #include "drawing/digit_marks.h"
 #include "drawing/pass_surface.h"
 #include "engraving/old_span_marks.h"
+#include "engraving/text_marks.h"
 #include "model/arc_labels.h"
 #include "model/glyph_atlas.h"
 #include "model/layout_values.h"
@@ -390,6 +391,16 @@ LineCells ReadLineCells(int32_t line) {
       spans.push_back({voltaStart != kNoVolta ? static_cast<double>(voltaStart) : lineStart,
                        static_cast<double>(at.Column)});
       voltaStart = kNoVolta;
+    }
+    // A free text stands clear of the notes under its whole width, a column
+    // beside it included, and of the signs of the chords two columns right
+    // of it: an edit of one of them may move it (the columns redrawn around
+    // an edited column reach a column and a half left of it).
+    if (cell.符号类别 == 90) {
+      const double x = XFromColumn(at.Column, line), width = XFromColumn(at.Column + 1, line) - x;
+      const QRectF ink = FreeTextInk(cell.文本串, x, 0);
+      if (!ink.isEmpty() && width > 0)
+        spans.push_back({at.Column - 1.0, std::ceil(at.Column + (ink.right() - x) / width) + 1});
     }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     // The arcs are read as the pass draws them (LayoutCellArcs).

@@ -204,8 +204,7 @@ double VersesFoot(const std::array<std::string_view, 12>& verses, double staffBo
   return foot;
 }
 
-// A free text's lines stand one text cell apart, centred as a block on its
-// row: in a face the page substitutes, a cell is an em and the ink reaches
+// In a face the page substitutes, a text cell is an em and the ink reaches
 // at most this far below a cell's top (the baseline 0.88 em down, and the
 // deepest descender); other faces bring a cell of their own, here taken at
 // its largest.
@@ -219,30 +218,16 @@ constexpr double kVoltaLineAbove = 65, kVoltaHookBelow = 55;
 // What the cell at `row` puts on the page at a height of its own, or
 // nothing: a free text, an octave sign, the sign or end of an octave line
 // below the notes, a volta bracket's or a hairpin's start or end.
-std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t column, int32_t row, int32_t shown) {
+std::optional<VerseFloor::Placed> PlacedBelow(const ScoreCell& cell, int32_t column, int32_t row, int32_t line,
+                                               int32_t shown) {
   const int code = cell.符号类别;
   const double y = YFromRowLine(row, shown);
   if (code == 90) {
-    const std::string& text = cell.文本串;
-    if (text.empty() || text[0] == '~') return std::nullopt;
-    // The text, then its font name and size.
-    std::string_view typed, fontName, sizeField;
-    if (!FreeTextField(text, 0, typed) || !FreeTextField(text, 1, fontName) || !FreeTextField(text, 4, sizeField))
-      return std::nullopt;
-    double size = 0;
-    if (!vb::ParseNumber(vb::Trim(sizeField), size)) return std::nullopt;
-    // A text stored without a size is drawn at the size of an unsized font.
-    const double em = 20.0 * DrawnTextPoints(vb::RoundHalfEven(size * Zoom));
-    // At most 11 lines that end in a break, and the last where no more.
-    const auto breaks = std::count(typed.begin(), typed.end(), '\r');
-    const double lines = static_cast<double>(std::min<std::ptrdiff_t>(breaks, 11) + (breaks <= 11 ? 1 : 0));
-    TextCell face;
-    if (SubstitutedTextCell(std::string(fontName), face)) {
-      const double top = y - em / 2;
-      return VerseFloor::Placed{column, row, code, top, top + (lines - 1) * em + kTextInkEms * em};
-    }
-    const double cellHeight = kTextCellEms * em;
-    return VerseFloor::Placed{column, row, code, y - cellHeight / 2, y + (lines - 0.5) * cellHeight};
+    // The text at its cell point: where it stands clear of the notes is
+    // reckoned as the floor settles.
+    const QRectF ink = FreeTextInk(cell.文本串, XFromColumn(column, line), y);
+    if (ink.isEmpty()) return std::nullopt;
+    return VerseFloor::Placed{column, row, code, ink.top(), ink.bottom()};
   }
   if (code == 135 || code == 137) {
     const QRectF ink = MarkGlyphInk(code == 135 ? 82 : 97, 0, y);
@@ -322,7 +307,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     // (What a column without a count holds is passed over as the floor
     // settles.)
     if (code >= 34 && (code <= 39 || code == 90 || code == 127 || code == 129 || code == 135 || code == 137)) {
-      if (std::optional<VerseFloor::Placed> p = PlacedBelow(at.Cell, column, at.Row, f.shown))
+      if (std::optional<VerseFloor::Placed> p = PlacedBelow(at.Cell, column, at.Row, line, f.shown))
         if (p->top + p->bottom > 2 * middle) f.placed.push_back(*p);
       continue;
     }
@@ -362,7 +347,10 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
   std::optional<int32_t> volta;                           // the row of the last 34
   for (const VerseFloor::Placed& p : f.placed) {
     if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
-    if (p.code == 90 || p.code == 135 || p.code == 137 || p.code == 34) {
+    if (p.code == 90) {
+      const QRectF text = PlacedFreeTextInk(p.column, p.row, line, f.shown);
+      if (!text.isEmpty()) ink.emplace_back(text.top(), text.bottom());
+    } else if (p.code == 135 || p.code == 137 || p.code == 34) {
       ink.emplace_back(p.top, p.bottom);
       if (p.code == 34) volta = p.row;
     } else if (p.code == 35) {

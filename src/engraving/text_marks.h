@@ -4,6 +4,8 @@
 // the other cell drawings in engraving/cell_dispatch.h.
 #pragma once
 
+#include <QRectF>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,3 +37,24 @@ std::string FreeTextShown(std::string_view cellText);
 
 // Draws the free text of the pass's current cell (code 90).
 void DrawFreeText();
+
+// The ink (twips) of the free text of a cell text drawn from the cell point
+// (x, y) where nothing moves it: from the start point of its first line
+// (half the width of "1" left of x, half a line's height above y) across
+// its widest line and down to the foot of its last; empty for a cell text
+// that draws nothing. It is measured in the text's face and size at one
+// resolution for every surface, so that the window and the papers place
+// the text alike.
+QRectF FreeTextInk(std::string_view cellText, double x, double y);
+
+// How far (twips, negative up) a free text with that ink at its cell point
+// stands from it on the line at the display position: away from the staff
+// (up where the ink's middle is above the staff's middle line, else down),
+// just far enough that over its whole width it clears the notes, their
+// signs and dots, and the octave lines and volta brackets on its side. A
+// text in the clear stays at its cell point.
+double FreeTextMove(const QRectF& ink, int32_t line, int32_t position);
+
+// The ink of the free text at the cell where it stands on the display
+// position, moved; empty for a cell that draws no text.
+QRectF PlacedFreeTextInk(int32_t column, int32_t row, int32_t line, int32_t position);

@@ -23,10 +23,11 @@ struct VerseFloor {
     double top, bottom;
   };
   std::vector<Mark> marks;
-  // What stands at a height of its own below the staff's middle line: free
-  // texts and octave signs with their ink (top, bottom), and the signs and
-  // ends of octave lines below the notes and of hairpins, whose ink the
-  // floor reckons as it settles.
+  // What stands at a height of its own below the staff's middle line:
+  // octave signs with their ink (top, bottom), and free texts, the signs
+  // and ends of octave lines below the notes and of hairpins, whose ink the
+  // floor reckons as it settles (a text's where it stands clear of the
+  // notes).
   struct Placed {
     int32_t column, row, code;
     double top, bottom;

@@ -15,6 +15,7 @@
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/arc_pairing.h"
+#include "notation/chord_signs.h"
 #include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
@@ -65,15 +66,16 @@ void DrawTempoMark(int32_t, int32_t) {
     const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
     const double numberRight = numberX + win->TextWidth(tempo);
     const double numberBottom = numberY + win->TextHeight(tempo);
-    // What stands under the mark: the notes, an octave line or a volta
-    // bracket above them, and
-    // the staff's top line (on the compact staff of the second style the
-    // mark's place comes nearer to it).
+    // What stands under the mark: the notes with their signs and dots
+    // (the signs of the two chords right of it reach left under it), an
+    // octave line or a volta bracket above them, and the staff's top line
+    // (on the compact staff of the second style the mark's place comes
+    // nearer to it).
     const double staffTop = YFromRowLine(19, 0);
     auto under = [&](double left, double right) {
       const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
-      return std::min({staffTop, NotesTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0),
-                       VoltaBracketsTop(first, last, line, 0)});
+      return std::min({staffTop, NotesTop(first, last, line, 0), SignsAndDotsTop(first, last + 1, line, 0),
+                       OctaveLinesAboveTop(first, last, line, 0), VoltaBracketsTop(first, last, line, 0)});
     };
     const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
                                  numberBottom + kTempoClearance - under(numberX, numberRight));

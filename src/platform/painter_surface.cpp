@@ -151,12 +151,11 @@ struct FontMeasures {
 // The measures of a surface's text font, kept for the last fonts asked for:
 // a page pass measures a handful of fonts and a few hundred texts many times
 // over.
-FontMeasures& Measures(const Surface& s, double dpi) {
+FontMeasures& Measures(const std::string& name, double size, bool bold, bool italic, double dpi) {
   static std::deque<FontMeasures> kept;
   static FontMeasures* last = nullptr;  // asked for last
   auto same = [&](const FontMeasures& k) {
-    return k.size == s.FontSize && k.dpi == dpi && k.bold == s.FontBold && k.italic == s.FontItalic &&
-           k.name == s.FontName;
+    return k.size == size && k.dpi == dpi && k.bold == bold && k.italic == italic && k.name == name;
   };
   if (last != nullptr && same(*last)) return *last;
   for (FontMeasures& k : kept)
@@ -166,18 +165,19 @@ FontMeasures& Measures(const Surface& s, double dpi) {
     kept.pop_front();
   }
   const QPaintDevice* d = MeasuringDevice();
-  kept.push_back({s.FontName, s.FontSize, dpi, s.FontBold, s.FontItalic,
-                  QFontMetricsF(DeviceFont(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi, d),
-                                const_cast<QPaintDevice*>(d)),
-                  {}});
+  kept.push_back({name, size, dpi, bold, italic,
+                  QFontMetricsF(DeviceFont(name, size, bold, italic, dpi, d), const_cast<QPaintDevice*>(d)), {}});
   return *(last = &kept.back());
+}
+
+FontMeasures& Measures(const Surface& s, double dpi) {
+  return Measures(s.FontName, s.FontSize, s.FontBold, s.FontItalic, dpi);
 }
 
 const QFontMetricsF& Metrics(const Surface& s, double dpi) { return Measures(s, dpi).metrics; }
 
 // The advance of a text in device pixels at `dpi`.
-double TextAdvance(const Surface& s, const std::string& text, double dpi) {
-  FontMeasures& m = Measures(s, dpi);
+double TextAdvance(FontMeasures& m, const std::string& text) {
   auto hit = m.widths.find(text);
   if (hit != m.widths.end()) return hit->second;
   if (m.widths.size() >= 4096) m.widths.clear();
@@ -293,7 +293,7 @@ double MeasureTextWidth(const Surface& s, const std::string& text, double dpi) {
     for (unsigned char c : text) w += MusicGlyphWidth(f, c, s.FontSize);
     return w * 20.0;  // points to twips
   }
-  return TextAdvance(s, text, dpi) * 1440.0 / dpi;
+  return TextAdvance(Measures(s, dpi), text) * 1440.0 / dpi;
 }
 
 double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) {
@@ -302,6 +302,22 @@ double MeasureTextHeight(const Surface& s, const std::string& text, double dpi) 
   TextCell cell;
   if (SubstitutedTextCell(s.FontName, cell)) return cell.heightEm * DrawnTextPoints(s.FontSize) * 20.0;
   return Metrics(s, dpi).height() * 1440.0 / dpi;
+}
+
+double MeasureFontTextWidth(const TextFontSpec& font, const std::string& text, double dpi) {
+  if (int f = MusicFontNumber(font.name)) {
+    double w = 0;
+    for (unsigned char c : text) w += MusicGlyphWidth(f, c, font.size);
+    return w * 20.0;
+  }
+  return TextAdvance(Measures(font.name, font.size, font.bold, font.italic, dpi), text) * 1440.0 / dpi;
+}
+
+double MeasureFontLineHeight(const TextFontSpec& font, double dpi) {
+  if (int f = MusicFontNumber(font.name)) return MusicFontHeight(f, font.size) * 20.0;
+  TextCell cell;
+  if (SubstitutedTextCell(font.name, cell)) return cell.heightEm * DrawnTextPoints(font.size) * 20.0;
+  return Measures(font.name, font.size, font.bold, font.italic, dpi).metrics.height() * 1440.0 / dpi;
 }
 
 double MeasureCharWidthPixels(const Surface& s, int code, double dpi) {

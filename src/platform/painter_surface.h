@@ -28,6 +28,16 @@ inline QRgb OpaquePixel(uint32_t bgr) {
 // inch. Music fonts are measured from the glyph table, text fonts through Qt.
 double MeasureTextWidth(const Surface& s, const std::string& text, double dpi);
 double MeasureTextHeight(const Surface& s, const std::string& text, double dpi);
+// The same for a text font named without a surface: its face name, size in
+// points and style.
+struct TextFontSpec {
+  std::string name;
+  double size = 0;
+  bool bold = false, italic = false;
+};
+double MeasureFontTextWidth(const TextFontSpec& font, const std::string& text, double dpi);
+// The height of one line of text in the font (a text's TextHeight).
+double MeasureFontLineHeight(const TextFontSpec& font, double dpi);
 // Width of one character in device pixels at `dpi`.
 double MeasureCharWidthPixels(const Surface& s, int code, double dpi);
 // The ink of a text printed in the surface's font at `dpi`: its rectangle in

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "dialog_controls.h"
+#include "dialogs/line_dialogs.h"
 #include "dialogs/print_windows.h"
+#include "engraving/text_marks.h"
 #include "drawn_ink.h"
 #include "editing/entry_cursor.h"
 #include "engraving/header_room.h"
@@ -1017,6 +1019,132 @@ TEST_F(EngravingWindowTest, AVoltaBracketClearsTheHighNotesUnderIt) {
     ASSERT_TRUE(std::isfinite(bracketTop));
     EXPECT_LT(bracketBottom, notesTop);
     EXPECT_LT(aboveBottom, bracketTop);
+    EXPECT_TRUE(p.collisions.empty()) << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// The least distance up or down (twips) from the ink of a text to the ink
+// of the notes of its shown line that stand under or over it: heads,
+// rests, stems, flags, beams, ledger lines, signs and dots.
+double GapToNotes(const std::vector<Drawn>& items, const Drawn& text) {
+  double gap = std::numeric_limits<double>::infinity();
+  for (const Drawn& d : items) {
+    const InkKind k = d.tag.kind;
+    if (d.tag.shown != text.tag.shown || d.ink.isEmpty() ||
+        !(k == InkKind::kHead || k == InkKind::kRest || k == InkKind::kStem || k == InkKind::kFlag ||
+          k == InkKind::kBeam || k == InkKind::kLedger || k == InkKind::kSign || k == InkKind::kDot))
+      continue;
+    if (d.ink.right() <= text.ink.left() || d.ink.left() >= text.ink.right()) continue;
+    gap = std::min(gap, std::max(d.ink.top() - text.ink.bottom(), text.ink.top() - d.ink.bottom()));
+  }
+  return gap;
+}
+
+// Texts typed with the text tool, over and under chords with signs: each is
+// clicked on a row clear of the chord in its own column, and runs right over
+// chords that reach further out, with sharps and flats that stand out past
+// their heads. The tempo mark stands over high notes with signs and a beam.
+// Each text and the tempo mark stand clear of every head, stem, beam, ledger
+// line, sign and dot under (or over) their whole width by more than a pixel
+// of the window, on the window and on both papers; the lines and the verse
+// under a text moved down make room for it, so nothing meets anything; a
+// text already in the clear stays on its row.
+TEST_F(EngravingWindowTest, TypedTextsAndTheTempoMarkStandClearOfTheNotesUnderThem) {
+  struct Chord {
+    int column;  // after the text's column
+    int row;
+    const char* sign;  // the sign's tool, or none
+  };
+  struct Case {
+    const char* name;
+    int shown;
+    std::string text;
+    int column, row;  // where the text is clicked (column after FirstNoteColumn)
+    std::vector<Chord> chords;
+    bool moves;
+  } const cases[] = {
+      {"Chinese over high flats", 1, "渐慢渐慢", 2, 15, {{0, 21, nullptr}, {1, 14, "a71"}, {2, 13, "a71"}}, true},
+      {"Latin over high sharps", 2, "a tempo", 2, 15, {{0, 20, nullptr}, {1, 13, "a45"}, {3, 12, "a45"}}, true},
+      {"Latin under low flats", 1, "cresc. poco", 9, 32, {{0, 26, nullptr}, {1, 33, "a71"}, {3, 34, "a71"}}, true},
+      {"Chinese under low sharps", 2, "稍慢稍慢", 10, 31, {{0, 25, nullptr}, {2, 33, "a45"}, {3, 32, "a45"}}, true},
+      {"Latin in the clear", 3, "dolce", 2, 12, {{0, 22, nullptr}, {1, 24, nullptr}}, false},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  // The tempo mark over the first line: eighths beamed under its note,
+  // high sharps under its number.
+  Press("a-4");
+  struct Note {
+    int column, row;
+    const char* sign;
+  } const first[] = {{0, 15, nullptr}, {2, 13, "a45"}, {4, 12, "a45"}, {5, 14, nullptr}};
+  for (const Note& n : first) Click(FirstNoteColumn + n.column, n.row, 0);
+  for (const Note& n : first) {
+    if (n.sign == nullptr) continue;
+    Press(n.sign);
+    Click(FirstNoteColumn + n.column - 1, n.row, 0);
+    ASSERT_NE(Cell(FirstNoteColumn + n.column, n.row, 0).升降记号, 0);
+    Press("a-4");
+  }
+  ASSERT_NE(Cell(FirstNoteColumn, 15, 0).共组合标, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int line = LineMap(c.shown), at = FirstNoteColumn + c.column;
+    Press("a-3");
+    for (const Chord& n : c.chords) {
+      Click(at + n.column, n.row, line);
+      ASSERT_EQ(Cell(at + n.column, n.row, line).符号类别, 5);
+      if (n.sign == nullptr) continue;
+      Press(n.sign);
+      Click(at + n.column - 1, n.row, line);
+      ASSERT_NE(Cell(at + n.column, n.row, line).升降记号, 0);
+      Press("a-3");
+    }
+    // The text window keeps the font chosen for an earlier text.
+    Form10::FontName = "宋体";
+    Form10::FontSize = 12;
+    Form10::Text1.clear();
+    Press("a76");
+    QueueDialogScript(TypeIntoTextWindow({c.text}));
+    Click(at, c.row, line);
+    ASSERT_EQ(Cell(at, c.row, line).符号类别, 90);
+    ASSERT_EQ(FreeTextShown(Cell(at, c.row, line).文本串), c.text);
+  }
+  // A verse under the line whose text moves down.
+  Press("a59");
+  QPlainTextEdit* box = w->LyricBox(1);
+  ASSERT_TRUE(box->isVisible());
+  box->setFocus();
+  TypeKeys(box, QString::fromUtf8("山高水长路远歌声起落花开"));
+  Press("a59");
+  ASSERT_FALSE(LineTexts(LineMap(1)).empty());
+  // Where the text in the clear stands on the window: its row's place.
+  const double clearY = YFromRowLine(cases[4].row, cases[4].shown) - 20.0 * 12 / 2;
+  for (const Page& p : Pages()) {
+    SCOPED_TRACE(p.name);
+    for (const Case& c : cases) {
+      int drawn = 0;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kText || d.tag.shown != c.shown || d.tag.column != FirstNoteColumn + c.column ||
+            d.tag.row != c.row || d.ink.isEmpty())
+          continue;
+        ++drawn;
+        EXPECT_EQ(d.text, c.text) << c.name;
+        EXPECT_GT(GapToNotes(p.items, d), 15) << c.name;
+        if (p.name == "window" && !c.moves) {
+          EXPECT_NEAR(d.at.y(), clearY, 1) << c.name;
+        }
+      }
+      EXPECT_EQ(drawn, 1) << c.name;
+    }
+    // The tempo mark: its note and its number.
+    int tempo = 0;
+    for (const Drawn& d : p.items) {
+      if (d.tag.kind != InkKind::kText || d.tag.row != 0 || d.tag.column != FirstNoteColumn || d.ink.isEmpty())
+        continue;
+      ++tempo;
+      EXPECT_GT(GapToNotes(p.items, d), 15) << (d.text.empty() ? "the tempo note" : "the tempo number");
+    }
+    EXPECT_EQ(tempo, 2);
     EXPECT_TRUE(p.collisions.empty()) << DescribeInkCollisions(p.collisions);
   }
 }

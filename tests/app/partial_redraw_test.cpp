@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -550,6 +551,17 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
   }
 }
 
+// Makes the edit and redraws the columns around the edited one, as the
+// entries do; then redraws the whole page. The picture the columns' redraw
+// left.
+QImage EditRedrawnAtItsColumn(void (*edit)(), int column) {
+  edit();
+  RedrawScore(0, 0, 0, column);
+  const QImage partial = MainPicture.Image().copy();
+  RedrawWholePage();
+  return partial;
+}
+
 // Edits that move a line's verses: with the score's lyric drop of 0 the
 // verses hang just clear of the notes, so a low note added, a text typed
 // under it, an mf put under it, and each taken away again move them down and
@@ -594,13 +606,70 @@ TEST_F(PartialRedrawTest, AnEditThatMovesALinesVersesRenewsThemAlongTheLine) {
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
     const QImage before = MainPicture.Image().copy();
-    e.edit();
-    RedrawScore(0, 0, 0, e.column);
-    const QImage partial = MainPicture.Image().copy();
+    const QImage partial = EditRedrawnAtItsColumn(e.edit, e.column);
     // The verses moved, far to the left of the columns redrawn.
     if (e.moves)
       EXPECT_LT(Compare(partial, before).left, XFromColumn(FirstNoteColumn + 2, LineMapInverse(kLine)) / 15);
-    RedrawWholePage();
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  }
+}
+
+// The notes of a chord at the rows, each with that sign (0 for none).
+void Chord(int column, std::initializer_list<int> rows, int line, int sign) {
+  for (int row : rows) {
+    if (Cells.Read(column, row, line).符号类别 != 5) Note(column, row, line);
+    Cells(column, row, line).升降记号 = static_cast<int16_t>(sign);
+  }
+}
+
+// Texts typed over the notes of one line and under those of the next, and
+// edits that move them: a high note (a low one) put under a text's end and
+// taken away, sharps (flats) put on a chord two columns right of its end,
+// three abreast, the first of them reaching left under it. Each text stands
+// clear of what is under it, so it moves, starting far left of the edited
+// column; the redraw of that column renews it where the whole redraw puts
+// it, pixel for pixel.
+TEST_F(PartialRedrawTest, AnEditUnderATextRenewsTheTextWhereTheWholeRedrawPutsIt) {
+  Start();
+  static constexpr int kColumn = 20, kOver = 1, kUnder = 2;
+  for (int c = kColumn - 2; c <= kColumn + 10; c += 2) {
+    Note(c, 21, kOver);
+    Note(c, 25, kUnder);
+  }
+  Put(kColumn, 16, kOver, 90);
+  Cells(kColumn, 16, kOver).文本串 = "渐慢渐慢~宋体~False~False~12~";
+  Put(kColumn, 30, kUnder, 90);
+  Cells(kColumn, 30, kUnder).文本串 = "稍慢稍慢~宋体~False~False~12~";
+  RedrawWholePage();
+  struct Edit {
+    const char* name;
+    void (*edit)();
+    int column, line;  // the column redrawn, on that line
+    bool moves = true;  // the text moves
+  } const edits[] = {
+      {"a high note under the end of the text over the notes", [] { Note(kColumn + 4, 12, kOver); }, kColumn + 4,
+       kOver},
+      {"the high note taken away", [] { Take(kColumn + 4, 12, kOver); }, kColumn + 4, kOver},
+      {"a high chord right of the text", [] { Chord(kColumn + 7, {15, 17, 19}, kOver, 0); }, kColumn + 7, kOver,
+       false},
+      {"sharps on it", [] { Chord(kColumn + 7, {15, 17, 19}, kOver, 1); }, kColumn + 7, kOver},
+      {"a low note under the end of the text under the notes", [] { Note(kColumn + 4, 35, kUnder); }, kColumn + 4,
+       kUnder},
+      {"the low note taken away", [] { Take(kColumn + 4, 35, kUnder); }, kColumn + 4, kUnder},
+      {"a low chord right of the text", [] { Chord(kColumn + 7, {27, 29, 31}, kUnder, 0); }, kColumn + 7, kUnder,
+       false},
+      {"flats on it", [] { Chord(kColumn + 7, {27, 29, 31}, kUnder, -1); }, kColumn + 7, kUnder},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    const QImage before = MainPicture.Image().copy();
+    const QImage partial = EditRedrawnAtItsColumn(e.edit, e.column);
+    // The text moved (the picture changed within its first column), or
+    // stayed.
+    const double textFirst = XFromColumn(kColumn + 1, e.line) / 15;
+    if (e.moves) EXPECT_LT(Compare(MainPicture.Image(), before).left, textFirst);
+    else EXPECT_GT(Compare(MainPicture.Image(), before).left, textFirst);
     const Difference d = Compare(partial, MainPicture.Image());
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
   }
