@@ -139,6 +139,36 @@ double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
   return side * (to - centre);
 }
 
+QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
+                 double staffMiddle) {
+  const double clear = Clearance();
+  // Whether the mark moved by dy meets the notes or a mark placed before
+  // it, and the extreme edge of what it meets on its way.
+  auto inTheWay = [&](double dy, double& edge) {
+    const QRectF at = ink.translated(0, dy);
+    bool hit = up ? notesEdge < at.bottom() + clear : notesEdge > at.top() - clear;
+    edge = notesEdge;
+    for (const QRectF& p : placed) {
+      if (p.right() + clear <= at.left() || p.left() - clear >= at.right()) continue;
+      if (p.bottom() + clear <= at.top() || p.top() - clear >= at.bottom()) continue;
+      edge = !hit ? (up ? p.top() : p.bottom()) : up ? std::min(edge, p.top()) : std::max(edge, p.bottom());
+      hit = true;
+    }
+    return hit;
+  };
+  // The steps of the drawing's ClearingMove.
+  double dy = 0, edge = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (int step = 0; step < 24 && inTheWay(dy, edge); ++step)
+      dy = up ? edge - clear - ink.bottom() : edge + clear - ink.top();
+    const double more =
+        dy == 0 && !MarkFitsASpace(ink) ? 0 : OffTheStaffLines(ink.translated(0, dy), up, staffMiddle);
+    if (more == 0) break;
+    dy += more;
+  }
+  return ink.translated(0, dy);
+}
+
 bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t row, int32_t line) {
   // Placed over or under the staff, a mark moves away from it.
   const bool onTheStaff = row >= 19 && row <= 27;

@@ -10,6 +10,7 @@
 
 #include <QRectF>
 #include <cstdint>
+#include <vector>
 
 // How far (twips) the chord of a column stands right of the column's x on
 // the pass surface (moved for its signs).
@@ -42,6 +43,16 @@ double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
 // its lines: such a mark (a dot, a stroke) goes off a staff line wherever it
 // was placed, a larger one only when it is moved off its notes.
 bool MarkFitsASpace(const QRectF& ink);
+
+// Where a mark of a line ends, its ink at its place `ink` (across at its
+// x on the page), moved as the drawing moves it: away from its staff (`up`
+// or down) past the notes under it where it meets them (`notesEdge`: their
+// top going up, their bottom going down; far off for none), on past each
+// mark drawn before it (`placed`, where they ended) that it then meets, and
+// on off the staff line it would stand on (one that fits in a space, also
+// where it met nothing).
+QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
+                 double staffMiddle);
 
 // The way a mark at (column, row) of the line moves off its notes. Placed
 // on the staff (from its top line to its bottom line), it moves up when it

@@ -38,52 +38,37 @@ constexpr int kMiddleRow = 23;
 int32_t Reference() { return vb::CLng(Sz(kFirstShown)); }
 
 // Widens `reach` by the marks of the line: each at its place, or, where its
-// ink would meet the notes of its column or a column beside it, moved away
-// from the staff past them (up above the middle line, down below it), as
-// the marks' clearance moves them.
+// ink would meet the notes of the columns under it or a mark drawn before
+// it, moved away from the staff past them (up above the middle line, down
+// below it), as the marks' clearance moves them.
 void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach) {
   const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  std::vector<QRectF> placed;
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    bool notesKnown = false;
-    double notesTop = 0, notesBottom = 0;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
       const double y = YFromRowLine(at.Row, position);
-      // The articulations drawn as marks, and the palette's symbols.
+      // The articulations drawn as marks, and the palette's symbols, with
+      // their chord where its signs move it.
       const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
-      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
+      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
+      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
       if (ink.isEmpty()) continue;
-      if (!notesKnown) {
-        // The signs and dots as well: a mark moved off the notes clears them.
-        notesTop = std::min(NotesTop(c - 1, c + 1, line, position), SignsAndDotsTop(c - 1, c + 1, line, position));
-        notesBottom =
-            std::max(NotesBottom(c - 1, c + 1, line, position), SignsAndDotsBottom(c - 1, c + 1, line, position));
-        notesKnown = true;
-      }
-      // A mark moved off its notes goes on off the staff line it would
-      // stand on.
-      if (MarkMovesUp(ink, middle, c, at.Row, line)) {
-        double top = ink.top();
-        if (ink.bottom() + MarkClearance() > notesTop && notesTop < 1e17) {
-          top = notesTop - MarkClearance() - ink.height();
-          top += OffTheStaffLines(ink.translated(0, top - ink.top()), true, middle);
-        } else if (MarkFitsASpace(ink)) {
-          top += OffTheStaffLines(ink, true, middle);
-        }
-        reach.top = std::min(reach.top, top - middle);
-      } else {
-        double bottom = ink.bottom();
-        if (ink.top() - MarkClearance() < notesBottom && notesBottom > -1e17) {
-          bottom = notesBottom + MarkClearance() + ink.height();
-          bottom += OffTheStaffLines(ink.translated(0, bottom - ink.bottom()), false, middle);
-        } else if (MarkFitsASpace(ink)) {
-          bottom += OffTheStaffLines(ink, false, middle);
-        }
-        reach.bottom = std::max(reach.bottom, bottom - middle);
-      }
+      // The notes of every column under the mark, their signs and dots too.
+      const auto [from, to] = ColumnsUnderMark(c, ink.left() - x, ink.right() - x, line, position);
+      const bool up = MarkMovesUp(ink, middle, c, at.Row, line);
+      const double notes = up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
+                              : std::max(NotesBottom(from, to, line, position),
+                                         SignsAndDotsBottom(from, to, line, position));
+      const QRectF moved = MovedMark(ink, up, notes, placed, middle);
+      placed.push_back(moved);
+      if (up)
+        reach.top = std::min(reach.top, moved.top() - middle);
+      else
+        reach.bottom = std::max(reach.bottom, moved.bottom() - middle);
     }
   }
 }

@@ -286,6 +286,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   int32_t column = std::numeric_limits<int32_t>::min();
   size_t columnMarks = f.marks.size();  // where the marks of the column walked begin
   NotesEdgeWalk walk(+1);
+  double signs = -1e18;  // the lowest ink of the accidentals and dots of the column walked
   // On a staff, what a cell more than ten rows above its bottom line puts
   // on the page (a head, the longest stem, a beam under it, a mark centred
   // on its row) ends above that line, which the verses clear anyway.
@@ -295,11 +296,12 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       f.marks.resize(columnMarks);  // those of a column without a count
       column = at.Column;
       walk = NotesEdgeWalk(+1);
+      signs = -1e18;
     }
     const int code = at.Cell.符号类别;
     if (at.Row == kCountRow) {
       if (code == 0) continue;
-      f.notes[static_cast<size_t>(column - f.first)] = walk.Edge();
+      f.notes[static_cast<size_t>(column - f.first)] = std::max(walk.Edge(), signs);
       columnMarks = f.marks.size();
       continue;
     }
@@ -313,13 +315,16 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     }
     if (code < 100) {
       walk.Take(at.Cell, at.Row, f.shown);
+      if (code == 5 && f.onStaff && HasSignOrDots(at.Cell))
+        signs = std::max(signs, SignAndDotsOfNote(at.Cell, column, at.Row, line, YFromRowLine(at.Row, f.shown)).second);
       continue;
     }
     // The articulations drawn as marks, and the palette's symbols.
     const double y = YFromRowLine(at.Row, f.shown);
     const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
     const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
-    if (!ink.isEmpty() && !MarkMovesUp(ink, middle, column, at.Row, line)) f.marks.push_back({column, ink.top(), ink.bottom()});
+    if (!ink.isEmpty() && !MarkMovesUp(ink, middle, column, at.Row, line))
+      f.marks.push_back({column, ink.top(), ink.bottom(), ink.left(), ink.right()});
   }
   f.marks.resize(columnMarks);
 }
@@ -402,9 +407,9 @@ void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line) {
 // The lowest top (twips) a verse of the line may have: a verse hangs where
 // the score puts it, unless the line's notes, the marks below them or its
 // staff's bottom line reach down to it. A mark goes where the marks'
-// clearance puts it: at its place, or, where it would meet the notes of its
-// column or of a column beside it (their signs and dots too), moved down
-// past the lowest of them and on off the staff line it would stand on. The
+// clearance puts it: at its place, or, where it would meet the notes of the
+// columns under it (their signs and dots too) or a mark drawn before it,
+// moved down past them and on off a staff line it would stand on. The
 // first verse's place when nothing reaches it, so that two lines whose
 // verses hang alike give one figure; nothing for a line without lyrics.
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
@@ -412,23 +417,18 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
   if (!LineTexts.InRange(line) || LineTexts(line).empty()) return;
   double lowest = f.onStaff ? f.staffBottom : -1e18;
   for (double bottom : f.notes) lowest = std::max(lowest, bottom);
-  const size_t n = f.notes.size();
+  const int32_t n = static_cast<int32_t>(f.notes.size());
+  const double middle = YFromRowLine(23, f.shown);
+  std::vector<QRectF> placed;  // where the marks drawn before the one moved ended
   for (const VerseFloor::Mark& m : f.marks) {
-    const size_t i = static_cast<size_t>(m.column - f.first);
-    double notes = f.notes[i];
-    if (i > 0) notes = std::max(notes, f.notes[i - 1]);
-    if (i + 1 < n) notes = std::max(notes, f.notes[i + 1]);
-    notes = std::max(notes, SignsAndDotsBottom(m.column - 1, m.column + 1, line, f.shown));
-    double bottom = m.bottom;
-    if (notes > m.top - MarkClearance()) {
-      bottom = notes + MarkClearance() + (m.bottom - m.top);
-      const QRectF moved(0, bottom - (m.bottom - m.top), 1, m.bottom - m.top);
-      bottom += OffTheStaffLines(moved, false, YFromRowLine(23, f.shown));
-    } else {
-      const QRectF placed(0, m.top, 1, m.bottom - m.top);
-      if (MarkFitsASpace(placed)) bottom += OffTheStaffLines(placed, false, YFromRowLine(23, f.shown));
-    }
-    lowest = std::max(lowest, bottom);
+    const auto [from, to] = ColumnsUnderMark(m.column, m.left, m.right, line, f.shown);
+    double notes = -1e18;
+    for (int32_t k = std::max(from - f.first, 0); k <= std::min(to - f.first, n - 1); ++k)
+      notes = std::max(notes, f.notes[static_cast<size_t>(k)]);
+    const double x = XFromColumn(m.column, f.shown) + ChordShiftX(m.column, line, f.shown);
+    const QRectF ink(x + m.left, m.top, m.right - m.left, m.bottom - m.top);
+    placed.push_back(MovedMark(ink, false, notes, placed, middle));
+    lowest = std::max(lowest, placed.back().bottom());
   }
   f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
   if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line);

@@ -9,8 +9,9 @@
 
 // What the verses of a line clear, column by column (FirstNoteColumn ..
 // ColumnsPerRow): the lowest ink of each column's notes (NotesBottom of the
-// column alone), and the ink of the marks that stand below the staff's
-// middle line, each at its place. Kept for each line the window shows, so
+// column alone, with the accidentals and dots of its staff notes), and the
+// ink of the marks that stand below the staff's middle line, each at its
+// place. Kept for each line the window shows, so
 // that a redraw of a few columns walks only those anew.
 struct VerseFloor {
   int32_t first = 0;          // the column of notes[0]
@@ -21,6 +22,7 @@ struct VerseFloor {
   struct Mark {
     int32_t column;
     double top, bottom;
+    double left, right;  // across from the column's x
   };
   std::vector<Mark> marks;
   // What stands at a height of its own below the staff's middle line:

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -717,20 +718,29 @@ double SignsAndDotsEdge(int32_t first, int32_t last, int32_t line, int32_t posit
   if (first > last) return edge;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
     if (at.Cell.符号类别 != 5 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
-    const double y = YFromRowLine(at.Row, position);
-    if (const int glyph = AccidentalGlyph(at.Cell.升降记号)) {
-      const QRectF ink = GlyphInk(glyph, SignPoints(), 0, y);
-      edge = farther(edge, side < 0 ? ink.top() : ink.bottom());
-    }
-    if (const NoteDotPlaces dots = StaffNoteDots(at.Column, at.Row, line); dots.count > 0) {
-      const QRectF ink = GlyphInk(kDotGlyph, 20 * Zoom, 0, y + dots.dy);
-      edge = farther(edge, side < 0 ? ink.top() : ink.bottom());
-    }
+    const auto [top, bottom] = SignAndDotsOfNote(at.Cell, at.Column, at.Row, line, YFromRowLine(at.Row, position));
+    edge = farther(edge, side < 0 ? top : bottom);
   }
   return edge;
 }
 
 }  // namespace
+
+bool HasSignOrDots(const ScoreCell& cell) { return cell.升降记号 != 0 || cell.附点音符 == 1 || cell.附点音符 == 2; }
+
+std::pair<double, double> SignAndDotsOfNote(const ScoreCell& cell, int32_t column, int32_t row, int32_t line,
+                                            double y) {
+  std::pair<double, double> edges{1e18, -1e18};
+  if (!HasSignOrDots(cell)) return edges;
+  auto take = [&edges](const QRectF& ink) {
+    edges.first = std::min(edges.first, ink.top());
+    edges.second = std::max(edges.second, ink.bottom());
+  };
+  if (const int glyph = AccidentalGlyph(cell.升降记号)) take(GlyphInk(glyph, SignPoints(), 0, y));
+  if (const NoteDotPlaces dots = StaffNoteDots(column, row, line); dots.count > 0)
+    take(GlyphInk(kDotGlyph, 20 * Zoom, 0, y + dots.dy));
+  return edges;
+}
 
 double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position) {
   return SignsAndDotsEdge(first, last, line, position, +1);
@@ -738,4 +748,29 @@ double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t pos
 
 double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   return SignsAndDotsEdge(first, last, line, position, -1);
+}
+
+std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
+                                             int32_t position) {
+  const double clear = MarkClearance();
+  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  const double reach = 2.5 * RowSpacing + clear;
+  int32_t first = column - 1, last = column + 1;
+  while (first - 1 >= FirstNoteColumn && XFromColumn(first - 1, position) > x + left - reach) --first;
+  while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, position) < x + right + reach) ++last;
+  // The signs of a chord further on, standing in as many columns before its
+  // heads as its notes need (each under two staff spaces wide), may reach
+  // back under the mark.
+  const double signs = 16.0 * RowSpacing;
+  for (int32_t k = last + 1; k <= ColumnsPerRow && XFromColumn(k, position) - signs < x + right + clear; ++k)
+    if (SignsLeft(k, line, position) < x + right + clear) last = k;
+  return {first, last};
+}
+
+double SignsLeft(int32_t column, int32_t line, int32_t position) {
+  const std::vector<Sign> signs = SignsOf(column, line, position);
+  if (signs.empty()) return 1e18;
+  double left = 1e18;
+  for (const Sign& s : signs) left = std::min(left, s.ink.left());
+  return XFromColumn(column, position) + ChordShiftX(column, line, position) + left;
 }

@@ -7,7 +7,10 @@
 
 #include <QRectF>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+struct ScoreCell;
 
 // How far (twips) the staff notes of the column stand right of the column's
 // x on the pass surface, so that their accidentals meet nothing of the
@@ -61,6 +64,29 @@ double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t posit
 double SignsAndDotsBottom(int32_t first, int32_t last, int32_t line, int32_t position);
 // The highest ink of the same; far below the page for none.
 double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t position);
+// The leftmost ink (twips) of the accidentals of the column's staff notes,
+// where the pass draws them (the chord's move included): signs standing in
+// several columns before the heads reach back under what stands before the
+// chord. Far right of the page for none.
+double SignsLeft(int32_t column, int32_t line, int32_t position);
+// The columns (first, last) whose notes a mark of `column` of the line may
+// have to clear, its ink reaching from `left` to `right` across from the
+// column's x (the mark goes with its chord where the chord's signs move it
+// right): the columns beside its own, every column whose notes' ink (a
+// head moved aside for a second, its ledger line, its dots) can stand
+// within the clearance of the mark's ink, and every column further on whose
+// accidentals reach back under it. A wide symbol of the palette spans
+// several.
+std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
+                                             int32_t position);
+// The top and bottom of the ink of the accidental and dots of the staff note
+// in the cell (column, row, line) whose row lies at y, as SignsAndDotsTop
+// and SignsAndDotsBottom take them; far below and above the page for none.
+std::pair<double, double> SignAndDotsOfNote(const ScoreCell& cell, int32_t column, int32_t row, int32_t line,
+                                            double y);
+// Whether the note in the cell has an accidental or dots at all: most have
+// neither, and need not be measured.
+bool HasSignOrDots(const ScoreCell& cell);
 
 // The ink of the accidental and of the dots of the staff note in the cell,
 // where the pass draws them with the note at y: the sign at the size it is

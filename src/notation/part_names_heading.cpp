@@ -154,25 +154,23 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
                          VoltaBracketsTop(first, last, line, position)});
   first = std::max(first, Cells.ColumnLo());
   last = std::min(last, Cells.ColumnHi());
+  const double middle = YFromRowLine(23, position);
+  std::vector<QRectF> placed;  // where the marks drawn before the one moved ended
   for (int32_t c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
-      const double x = XFromColumn(c, position), y = YFromRowLine(at.Row, position);
+      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position), y = YFromRowLine(at.Row, position);
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
       QRectF ink = PaletteSymbolInk(code, x, y);
-      // A mark above the staff's middle that meets the notes of its column
-      // is moved up clear of them as the line is drawn (ClearingMove): the
-      // heading keeps clear of it there.
-      if (!ink.isEmpty() && MarkMovesUp(ink, YFromRowLine(23, position), c, at.Row, line)) {
-        const double notes =
-            std::min(NotesTop(c, c, line, position), SignsAndDotsTop(c, c, line, position)) - MarkClearance();
-        if (ink.bottom() > notes) {
-          ink.translate(0, notes - ink.bottom());
-          ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));
-        } else if (MarkFitsASpace(ink)) {
-          ink.translate(0, OffTheStaffLines(ink, true, YFromRowLine(23, position)));
-        }
+      // A mark above the staff's middle that meets the notes under it or a
+      // mark drawn before it is moved up clear of them as the line is drawn
+      // (ClearingMove): the heading keeps clear of it there.
+      if (!ink.isEmpty() && MarkMovesUp(ink, middle, c, at.Row, line)) {
+        const auto [from, to] = ColumnsUnderMark(c, ink.left() - x, ink.right() - x, line, position);
+        const double notes = std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position));
+        ink = MovedMark(ink, true, notes, placed, middle);
+        placed.push_back(ink);
       }
       if (!ink.isEmpty()) top = std::min(top, ink.top());
       else if (code != 127 && code != 129) top = std::min(top, y - 2.0 * RowSpacing);

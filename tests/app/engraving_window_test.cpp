@@ -27,6 +27,7 @@
 #include "engraving/header_room.h"
 #include "engraving/redraw_score.h"
 #include "mainwindow/window_controls.h"
+#include "mainwindow/input_modes.h"
 #include "ink_collisions.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
@@ -900,6 +901,98 @@ TEST_F(EngravingWindowTest, WhatFollowsTheHeaderStandsAStaffSpaceClearOfIt) {
   RedrawWholePage();
   EXPECT_EQ(XFromColumn(FirstNoteColumn, 0), before);
   EXPECT_EQ(HeaderRoom, 0);
+}
+
+// Verses under lines whose ink below the staff reaches furthest where
+// the marks' clearance moves a mark, or where an accidental hangs, and over
+// lines whose marks go up past high notes: each case on a line of its own,
+// entered with the tools and the palette, two verses (Chinese and Latin)
+// typed into each line's lyric box. The first verse of a line hangs below
+// every sign and mark of its line; the second verse of a line stays above
+// the marks of the next line, on the window and on both papers.
+TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
+  struct Placed {
+    int column;  // from the case's first column
+    int row;
+    const char* tool;  // a note (a-2 half, a-3 quarter), a sign, or a mark
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Placed> steps;  // in order; a sign is clicked just left of its note
+  };
+  // Below the staff, one case a line; the verses of the line hang below it.
+  const std::vector<Case> under = {
+      {"a sharp on a low F3 and a natural on a G3 beside it", 0,
+       {{2, 34, "a-3"}, {1, 34, "a45"}, {5, 33, "a-3"}, {4, 33, "a71"}}},
+      {"a wide palette symbol under the staff two columns before a low G3", 1, {{4, 33, "a-3"}, {2, 30, "a178"}}},
+      {"a staccato over a low A3 with the palette fermata under it", 3,
+       {{2, 31, "a-3"}, {2, 30, "a17"}, {2, 32, "a121"}}},
+  };
+  // Above the staff; the second verse of the line before stays above it.
+  const std::vector<Case> over = {
+      {"a wide palette symbol over the staff two columns before a high C6", 1, {{4, 15, "a-3"}, {2, 16, "a178"}}},
+      {"the palette fermata under a high E6 with the fermata tool over it", 2,
+       {{2, 13, "a-3"}, {2, 14, "a121"}, {2, 12, "a14"}}},
+  };
+  const int first = FirstNoteColumn + 6;
+  auto enter = [&](const Case& k) {
+    const int line = k.line;
+    for (const Placed& p : k.steps) {
+      const std::string tool = p.tool;
+      const bool sign = tool == "a45" || tool == "a46" || tool == "a71";
+      if (tool == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+      Press(tool);
+      Click(first + p.column, p.row, line);
+      if (sign)
+        ASSERT_NE(Cell(first + p.column + 1, p.row, line).升降记号, 0) << k.what;
+      else if (tool[1] == '-')
+        ASSERT_EQ(Cell(first + p.column, p.row, line).符号类别, 5) << k.what;
+      else
+        ASSERT_GE(Cell(first + p.column, p.row, line).符号类别, 100) << k.what;
+    }
+    Press("a-3");
+  };
+  for (const Case& k : under) enter(k);
+  for (const Case& k : over) enter(k);
+  if (HasFatalFailure()) return;
+  Press("a59");
+  for (int line = 0; line < 4; ++line) {
+    QPlainTextEdit* box = w->LyricBox(line);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    TypeKeys(box, QString::fromUtf8("山高水长路远"));
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeKeys(box, QString::fromUtf8("la la la la la la"));
+  }
+  Press("a59");
+  for (int line = 0; line < 4; ++line) ASSERT_FALSE(LineTexts(LineMap(line)).empty());
+  for (const Page& p : Pages()) {
+    // The verses' letters of each shown line, first and second verse apart,
+    // and the ink of the signs and marks of each.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::map<int, QRectF> verse1, verse2, marks;
+    std::map<int, double> lowest;
+    for (const Drawn& d : p.items) {
+      if (d.ink.isEmpty()) continue;
+      const int shown = d.tag.shown;
+      if (d.tag.kind == InkKind::kLyric) (d.tag.row == 0 ? verse1 : verse2)[shown] |= d.ink;
+      if (d.tag.kind == InkKind::kMark) marks[shown] |= d.ink;
+      if (d.tag.kind == InkKind::kMark || d.tag.kind == InkKind::kSign || d.tag.kind == InkKind::kDot)
+        lowest[shown] = std::max(lowest.count(shown) ? lowest[shown] : -kInf, d.ink.bottom());
+    }
+    for (const Case& k : under) {
+      ASSERT_TRUE(verse1.count(k.line) && lowest.count(k.line)) << p.name << ": " << k.what;
+      EXPECT_GT(verse1[k.line].top(), lowest[k.line])
+          << p.name << ": the first verse under " << k.what << " reaches up to the ink of its line";
+    }
+    for (const Case& k : over) {
+      ASSERT_TRUE(verse2.count(k.line - 1) && marks.count(k.line)) << p.name << ": " << k.what;
+      EXPECT_LT(verse2[k.line - 1].bottom(), marks[k.line].top())
+          << p.name << ": the second verse over " << k.what << " reaches down to the marks of the line";
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
 }
 
 // The least room (twips) between neighbouring letters of the verses on a
