@@ -121,6 +121,26 @@ class EngravingWindowTest : public PageInputTest {
     return placed;
   }
 
+  // The mark tool clicked at each case's column and mark row (the cell then
+  // holds `code`): each mark stands within a window pixel of the window's
+  // place on paper.
+  template <class Case, class ColumnOf>
+  void MarksAlikeOnWindowAndPaper(const std::vector<Case>& cases, ColumnOf columnOf, const char* tool, int code) {
+    Press(tool);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      Click(columnOf(i), cases[i].markRow, 0);
+      ASSERT_EQ(Cell(columnOf(i), cases[i].markRow, 0).符号类别, code) << cases[i].what;
+    }
+    const MarksPlaced placed = MarksOnWindowAndPaper();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const int c = columnOf(i);
+      ASSERT_TRUE(placed.window.count(c) && placed.paper.count(c)) << cases[i].what;
+      const QPointF a = placed.window.at(c).center(), b = placed.paper.at(c).center();
+      EXPECT_NEAR(a.x(), b.x(), 15) << cases[i].what;
+      EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
+    }
+  }
+
   // A volta bracket drawn with its tool over columns from..to of a line,
   // the ending chosen in its dialog.
   void Volta(int ending, int from, int to, int line) {
@@ -1501,19 +1521,7 @@ TEST_F(EngravingWindowTest, WindowAndPaperMoveAFermataOffItsNotesAlike) {
   Press("a-3");
   for (size_t i = 0; i < cases.size(); ++i)
     for (int row : cases[i].notes) Click(columnOf(i), row, 0);
-  Press("a14");
-  for (size_t i = 0; i < cases.size(); ++i) {
-    Click(columnOf(i), cases[i].markRow, 0);
-    ASSERT_EQ(Cell(columnOf(i), cases[i].markRow, 0).符号类别, 141) << cases[i].what;
-  }
-  const MarksPlaced placed = MarksOnWindowAndPaper();
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const int c = columnOf(i);
-    ASSERT_TRUE(placed.window.count(c) && placed.paper.count(c)) << cases[i].what;
-    const QPointF a = placed.window.at(c).center(), b = placed.paper.at(c).center();
-    EXPECT_NEAR(a.x(), b.x(), 15) << cases[i].what;
-    EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
-  }
+  MarksAlikeOnWindowAndPaper(cases, columnOf, "a14", 141);
 }
 
 // Seconds of half notes, stems up and down, on every column of the first
@@ -1589,19 +1597,7 @@ TEST_F(EngravingWindowTest, AStaccatoBesideAFlagStandsAlikeOnTheWindowAndOnPaper
       Press(cases[i].value);
       for (int row : cases[i].notes) Click(columnOf(i), row, 0);
     }
-    Press("a17");
-    for (size_t i = 0; i < cases.size(); ++i) {
-      Click(columnOf(i), cases[i].markRow, 0);
-      ASSERT_EQ(Cell(columnOf(i), cases[i].markRow, 0).符号类别, 103) << cases[i].what;
-    }
-    const MarksPlaced placed = MarksOnWindowAndPaper();
-    for (size_t i = 0; i < cases.size(); ++i) {
-      const int c = columnOf(i);
-      ASSERT_TRUE(placed.window.count(c) && placed.paper.count(c)) << cases[i].what;
-      const QPointF a = placed.window.at(c).center(), b = placed.paper.at(c).center();
-      EXPECT_NEAR(a.x(), b.x(), 15) << cases[i].what;
-      EXPECT_NEAR(a.y(), b.y(), 15) << cases[i].what;
-    }
+    MarksAlikeOnWindowAndPaper(cases, columnOf, "a17", 103);
   }
 }
 
