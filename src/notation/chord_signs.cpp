@@ -286,6 +286,15 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position);
 // stays within its column.
 double MostBarShift() { return FixedColumnWidth / 2.0; }
 
+// The farthest the bar line of the column of the line's system may move
+// right: half a column, or on into the empty columns after it, where the
+// next staff note or bar line of every staff of the system stands far
+// enough for the bar's ink to keep a column and a gap clear of it (a chord
+// squeezed before the bar by its signs needs more than half a column; what
+// stands after the bar does not move for it). At most two columns, which a
+// partial redraw of the columns around it still takes in.
+double BarRoom(int32_t column, int32_t line, int32_t position);
+
 // The shifts of one line's chords kept during a pass, by column (NaN: not
 // asked yet).
 struct KeptShifts {
@@ -492,6 +501,28 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position) {
 
 namespace {
 
+double BarRoom(int32_t column, int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const int32_t last = std::min(ColumnsPerRow, column + kNeighbourReach);
+  // The first column after the bar holding a staff note or a bar line on
+  // any staff of the system; the line's end stops it too.
+  int32_t stop = last + 1;
+  for (int32_t c = column + 1; c <= last && stop > last; ++c)
+    for (int32_t l = first; l < first + staves; ++l)
+      if (BarKindAt(c, l) != 0 || HasStaffNote(c, l)) {
+        stop = c;
+        break;
+      }
+  if (stop > ColumnsPerRow) return MostBarShift();
+  const double x = XFromColumn(column, position);
+  double reach = 0;
+  for (int32_t l = first; l < first + staves; ++l)
+    if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
+  const double room = XFromColumn(stop, position) - FixedColumnWidth - kColumnGap * RowSpacing - reach - x;
+  return std::clamp(room, MostBarShift(), 2.0 * FixedColumnWidth);
+}
+
 double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
@@ -513,8 +544,9 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
     for (const QRectF& o : InkOfChordAt(before, l, position, at))
       if (MeetsBarLine(o, l, position)) need = std::max(need, o.right() + gap - left);
   }
-  // Within its own column, and on whole pixels of the window, as the chords.
-  need = std::min(need, MostBarShift());
+  // Within its own column, or into the empty ones after it, and on whole
+  // pixels of the window, as the chords.
+  if (need > MostBarShift()) need = std::min(need, BarRoom(column, line, position));
   return need <= 0 ? 0 : 15.0 * std::ceil(need / 15.0 - 1e-6);
 }
 
@@ -623,15 +655,23 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   // line runs, by its ink's reach on any surface (at its place, moved for
   // the chord before it), so that the chord moves alike on the window and
   // on paper.
+  // Signs that pass over the chord before it, clear of its notes (they
+  // stand above or below them), may reach a bar line before that chord.
   double barNeed = 0;
-  for (int32_t c = column - 1; c >= std::max({FirstColumn + 1, before, column - kNeighbourReach}); --c) {
+  double signsLeft = 1e18;
+  for (const Sign& s : signs) signsLeft = std::min(signsLeft, x + s.ink.left());
+  for (int32_t c = column - 1; c >= std::max(FirstColumn + 1, column - kNeighbourReach); --c) {
     if (!Cells.Contains(c, kBarRow, line)) break;
+    const bool pastBefore = before != 0 && c < before;
+    // No farther back than a bar line moved its most could meet a sign.
+    if (pastBefore && XFromColumn(c, position) + 2.5 * FixedColumnWidth + gap < signsLeft) break;
     const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
     if (!IsBarKind(kind)) continue;
     const double reach = BarInkReach(kind, XFromColumn(c, position) + BarShiftX(c, line, position)) + gap;
     for (const Sign& s : signs) barNeed = std::max(barNeed, reach - (x + s.ink.left()));
-    for (const QRectF& o : InkOfChordAt(column, line, position, x))
-      if (MeetsBarLine(o, line, position)) barNeed = std::max(barNeed, reach - o.left());
+    if (!pastBefore)
+      for (const QRectF& o : InkOfChordAt(column, line, position, x))
+        if (MeetsBarLine(o, line, position)) barNeed = std::max(barNeed, reach - o.left());
     break;
   }
   if (need <= 0 && barNeed <= 0) return 0;
@@ -648,12 +688,12 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
     const int32_t kind = BarKindAt(c, line);
     if (kind == 0) continue;
-    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + MostBarShift() - 15) - gap;
+    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + BarRoom(c, line, position) - 15) - gap;
     double right = x;
     for (const QRectF& o : InkOfChordAt(column, line, position, x))
       if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
     most = std::min(most, std::max(0.0, left - right));
-    break;
+      break;
   }
   need = std::max(std::min(need, most), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page

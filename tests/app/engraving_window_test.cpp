@@ -362,6 +362,76 @@ TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
   }
 }
 
+// Chords crowded by their signs beside a bar line, as pages users make hold
+// them: a chord whose signs stack in three columns between a flagged chord
+// and a bar line with empty columns after it (the bar line moves on past
+// half a column, so the chord may move clear of the flag), and one whose
+// signs reach back over low notes to the bar line before those (the signs
+// stay right of the bar line). On the window and on A4 and 16K paper
+// nothing meets anything, and the clicks leave the window's page as a whole
+// redraw draws it.
+TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) {
+  struct Chord {
+    int column;                                     // from the bar line
+    const char* value;                              // the note tool
+    std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
+  };
+  struct Case {
+    std::string what;
+    const char* bar;
+    std::vector<Chord> chords;  // clicked in turn
+    int signs;                  // the column (from the bar line) of the chord with the signs
+  };
+  const std::vector<Case> cases = {
+      {"sharp, flat, sharp between an eighth chord and a bar line",
+       "a13",
+       {{-3, "a-4", {{27, nullptr}, {25, nullptr}, {23, nullptr}}},
+        {-1, "a-2", {{22, "a45"}, {20, "a46"}, {18, "a45"}}}},
+       -1},
+      {"double flats and a sharp over low notes four columns after a bar line",
+       "a13",
+       {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
+        {4, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
+       4},
+      {"the same three columns after a double bar line",
+       "a78",
+       {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
+        {3, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
+       3},
+  };
+  const int at = FirstNoteColumn + 12;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const int line = static_cast<int>(i);
+    Press(k.bar);
+    Click(at, 23, line);
+    ASSERT_NE(Cell(at, kBarRow, line).符号类别, 0);
+    for (const Chord& chord : k.chords) {
+      const int c = at + chord.column;
+      Press(chord.value);
+      for (const auto& [row, sign] : chord.rows) Click(c, row, line);
+      for (const auto& [row, sign] : chord.rows) {
+        ASSERT_EQ(Cell(c, row, line).符号类别, 5) << row;
+        if (sign == nullptr) continue;
+        Press(sign);
+        Click(c - 1, row, line);
+        Press(chord.value);
+        ASSERT_NE(Cell(c, row, line).升降记号, 0) << row;
+      }
+    }
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].what);
+      EXPECT_EQ(ChordInkOnBarLine(p.items, LineMapInverse(static_cast<int>(i)), at + cases[i].signs, at), "")
+          << p.name;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // A second clicked right before a bar line moves it; undone, the bar line
 // goes back to its place on every staff of its system, on one staff and
 // across the joined bar lines of a piano system. The window's own redraws
