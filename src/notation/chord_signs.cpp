@@ -287,9 +287,9 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position);
 double MostBarShift() { return FixedColumnWidth / 2.0; }
 
 // The farthest the bar line of the column of the line's system may move
-// right: half a column, or on into the empty columns after it, where the
-// next staff note or bar line of every staff of the system stands far
-// enough for the bar's ink to keep a column and a gap clear of it (a chord
+// right: half a column, or on into the empty columns after it, where what
+// the next column holding anything on a line of the system draws stands
+// far enough for the bar's ink to keep a column and a gap clear of it (a chord
 // squeezed before the bar by its signs needs more than half a column; what
 // stands after the bar does not move for it). At most two columns, which a
 // partial redraw of the columns around it still takes in.
@@ -505,15 +505,13 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
   const int32_t last = std::min(ColumnsPerRow, column + kNeighbourReach);
-  // The first column after the bar holding a staff note or a bar line on
-  // any staff of the system; the line's end stops it too.
+  // The first column after the bar holding anything on any line of the
+  // system (a note, a digit, a mark, a text, a bar line); the line's end
+  // stops it too.
   int32_t stop = last + 1;
-  for (int32_t c = column + 1; c <= last && stop > last; ++c)
-    for (int32_t l = first; l < first + staves; ++l)
-      if (BarKindAt(c, l) != 0 || HasStaffNote(c, l)) {
-        stop = c;
-        break;
-      }
+  for (int32_t l = first; l < first + staves; ++l)
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, stop - 1, kTopPitchRow, kBarRow))
+      if (at.Cell.符号类别 != 0) stop = std::min(stop, at.Column);
   if (stop > ColumnsPerRow) return MostBarShift();
   const double x = XFromColumn(column, position);
   double reach = 0;
@@ -693,7 +691,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     for (const QRectF& o : InkOfChordAt(column, line, position, x))
       if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
     most = std::min(most, std::max(0.0, left - right));
-      break;
+    break;
   }
   need = std::max(std::min(need, most), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
