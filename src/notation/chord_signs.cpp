@@ -295,6 +295,12 @@ double MostBarShift() { return FixedColumnWidth / 2.0; }
 // partial redraw of the columns around it still takes in.
 double BarRoom(int32_t column, int32_t line, int32_t position);
 
+// How far right (twips) the chord of the column may stand: no farther than
+// keeps its heads clear of the chord after it, nor its heads, stems, flags,
+// dots and ledger lines clear of the bar line after it moved its most; at
+// most kMostShift rows.
+double ChordRoomRight(int32_t column, int32_t line, int32_t position);
+
 // The shifts of one line's chords kept during a pass, by column (NaN: not
 // asked yet).
 struct KeptShifts {
@@ -514,11 +520,62 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
       if (at.Cell.符号类别 != 0) stop = std::min(stop, at.Column);
   if (stop > ColumnsPerRow) return MostBarShift();
   const double x = XFromColumn(column, position);
+  const double gap = kColumnGap * RowSpacing;
   double reach = 0;
   for (int32_t l = first; l < first + staves; ++l)
     if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
-  const double room = XFromColumn(stop, position) - FixedColumnWidth - kColumnGap * RowSpacing - reach - x;
+  double room = XFromColumn(stop, position) - FixedColumnWidth - gap - reach - x;
+  // Chords of nothing but staff notes right after the bar line move on for
+  // it as far as it comes near them (a chord with signs, or one just after
+  // a bar line): the bar line may come as near as keeps each within the
+  // room it has to move.
+  if (stop <= column + 2) {
+    bool notesOnly = true;
+    for (int32_t l = first; l < first + staves && notesOnly; ++l)
+      for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, stop, stop, kTopPitchRow, kBarRow))
+        if (at.Cell.符号类别 != 0 && (at.Cell.符号类别 != 5 || at.Row > kBottomPitchRow)) notesOnly = false;
+    if (notesOnly) {
+      double pushed = 2.0 * FixedColumnWidth;
+      const double at = XFromColumn(stop, position);
+      for (int32_t l = first; l < first + staves; ++l) {
+        if (!HasStaffNote(stop, l)) continue;
+        double left = at;
+        for (const Sign& s : SignsOf(stop, l, position)) left = std::min(left, at + s.ink.left());
+        for (const QRectF& o : InkOfChordAt(stop, l, position, at))
+          if (MeetsBarLine(o, l, position)) left = std::min(left, o.left());
+        // A chord moves for the bar lines of its own line only (and by
+        // whole pixels: a pixel less).
+        const double moves = BarKindAt(column, l) != 0 ? ChordRoomRight(stop, l, position) - 15 : 0;
+        pushed = std::min(pushed, left + std::max(0.0, moves) - gap - reach - x);
+      }
+      room = std::max(room, pushed);
+    }
+  }
   return std::clamp(room, MostBarShift(), 2.0 * FixedColumnWidth);
+}
+
+double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
+  const double x = XFromColumn(column, position);
+  const double gap = kColumnGap * RowSpacing;
+  double most = kMostShift * RowSpacing;
+  const int32_t after = NeighbourChord(column, line, 1);
+  if (after != 0) {
+    const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+    most = std::min(most, std::max(0.0, room));
+  }
+  // The bar line after it moved as far as it may (a pixel less, for the
+  // rounding of the chord's move to whole pixels).
+  for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
+    const int32_t kind = BarKindAt(c, line);
+    if (kind == 0) continue;
+    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + BarRoom(c, line, position) - 15) - gap;
+    double right = x;
+    for (const QRectF& o : InkOfChordAt(column, line, position, x))
+      if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
+    most = std::min(most, std::max(0.0, left - right));
+    break;
+  }
+  return most;
 }
 
 double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
@@ -673,27 +730,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     break;
   }
   if (need <= 0 && barNeed <= 0) return 0;
-  // No farther than keeps the heads clear of the chord after it.
-  double most = kMostShift * RowSpacing;
-  if (const int32_t next = NeighbourChord(column, line, 1)) {
-    const double room = XFromColumn(next, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
-    most = std::min(most, std::max(0.0, room));
-  }
-  // Nor farther than keeps them, their stems, flags, dots and ledger lines
-  // clear of the bar line after it, moved as far as a bar line moves (a
-  // pixel less, for the rounding below).
-  const int32_t after = NeighbourChord(column, line, 1);
-  for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
-    const int32_t kind = BarKindAt(c, line);
-    if (kind == 0) continue;
-    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + BarRoom(c, line, position) - 15) - gap;
-    double right = x;
-    for (const QRectF& o : InkOfChordAt(column, line, position, x))
-      if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
-    most = std::min(most, std::max(0.0, left - right));
-    break;
-  }
-  need = std::max(std::min(need, most), barNeed);
+  need = std::max(std::min(need, ChordRoomRight(column, line, position)), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
   // too, where they stand as on the window.
   need = 15.0 * std::ceil(need / 15.0 - 1e-6);

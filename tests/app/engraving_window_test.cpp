@@ -364,8 +364,9 @@ TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
 
 // Chords crowded by their signs beside a bar line, as pages users make hold
 // them: a chord whose signs stack in three columns between a flagged chord
-// and a bar line with empty columns after it (the bar line moves on past
-// half a column, so the chord may move clear of the flag), and one whose
+// and a bar line with empty columns after it, or a chord after it that can
+// move on (the bar line moves on past half a column, so the chord may move
+// clear of the flag), and one whose
 // signs reach back over low notes to the bar line before those (the signs
 // stay right of the bar line). On the window and on A4 and 16K paper
 // nothing meets anything, and the clicks leave the window's page as a whole
@@ -375,6 +376,7 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
     int column;                                     // from the bar line
     const char* value;                              // the note tool
     std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
+    int line = 0;                                   // from the first line of the case's system
   };
   struct Case {
     std::string what;
@@ -382,53 +384,68 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
     std::vector<Chord> chords;  // clicked in turn
     int signs;                  // the column (from the bar line) of the chord with the signs
   };
-  const std::vector<Case> cases = {
-      {"sharp, flat, sharp between an eighth chord and a bar line",
-       "a13",
-       {{-3, "a-4", {{27, nullptr}, {25, nullptr}, {23, nullptr}}},
-        {-1, "a-2", {{22, "a45"}, {20, "a46"}, {18, "a45"}}}},
-       -1},
-      {"double flats and a sharp over low notes four columns after a bar line",
-       "a13",
-       {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
-        {4, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
-       4},
-      {"the same three columns after a double bar line",
-       "a78",
-       {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
-        {3, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
-       3},
+  struct Score {
+    int templ;                // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;  // each on its own system
+  };
+  const Chord eighths{-3, "a-4", {{27, nullptr}, {25, nullptr}, {23, nullptr}}};
+  const Chord crowded{-1, "a-2", {{22, "a45"}, {20, "a46"}, {18, "a45"}}};
+  const std::vector<Score> scores = {
+      {0,
+       {{"sharp, flat, sharp between an eighth chord and a bar line", "a13", {eighths, crowded}, -1},
+        {"double flats and a sharp over low notes four columns after a bar line",
+         "a13",
+         {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
+          {4, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
+         4},
+        {"the same three columns after a double bar line",
+         "a78",
+         {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
+          {3, "a-3", {{20, "a70"}, {19, "a70"}, {17, "a45"}}}},
+         3}}},
+      // The bar line joins the staves: the chord after it on the lower staff
+      // moves on for it.
+      {1,
+       {{"the crowded chord on the upper staff, a chord two columns after the bar line on the lower",
+         "a13",
+         {eighths, crowded, {2, "a-3", {{21, nullptr}, {19, nullptr}}, 1}},
+         -1}}},
   };
   const int at = FirstNoteColumn + 12;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const Case& k = cases[i];
-    SCOPED_TRACE(k.what);
-    const int line = static_cast<int>(i);
-    Press(k.bar);
-    Click(at, 23, line);
-    ASSERT_NE(Cell(at, kBarRow, line).符号类别, 0);
-    for (const Chord& chord : k.chords) {
-      const int c = at + chord.column;
-      Press(chord.value);
-      for (const auto& [row, sign] : chord.rows) Click(c, row, line);
-      for (const auto& [row, sign] : chord.rows) {
-        ASSERT_EQ(Cell(c, row, line).符号类别, 5) << row;
-        if (sign == nullptr) continue;
-        Press(sign);
-        Click(c - 1, row, line);
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    const int staves = static_cast<int>(Sz(kVoices));
+    for (size_t i = 0; i < score.cases.size(); ++i) {
+      const Case& k = score.cases[i];
+      SCOPED_TRACE(k.what);
+      const int line = static_cast<int>(i) * staves;
+      Press(k.bar);
+      Click(at, 23, line);
+      ASSERT_NE(Cell(at, kBarRow, line).符号类别, 0);
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column, l = line + chord.line;
         Press(chord.value);
-        ASSERT_NE(Cell(c, row, line).升降记号, 0) << row;
+        for (const auto& [row, sign] : chord.rows) Click(c, row, l);
+        for (const auto& [row, sign] : chord.rows) {
+          ASSERT_EQ(Cell(c, row, l).符号类别, 5) << row;
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, l);
+          Press(chord.value);
+          ASSERT_NE(Cell(c, row, l).升降记号, 0) << row;
+        }
       }
     }
-  }
-  ExpectPageAsAWholeRedrawDrawsIt();
-  for (const Page& p : Pages()) {
-    for (size_t i = 0; i < cases.size(); ++i) {
-      SCOPED_TRACE(cases[i].what);
-      EXPECT_EQ(ChordInkOnBarLine(p.items, LineMapInverse(static_cast<int>(i)), at + cases[i].signs, at), "")
-          << p.name;
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (size_t i = 0; i < score.cases.size(); ++i) {
+        SCOPED_TRACE(score.cases[i].what);
+        const int shown = LineMapInverse(static_cast<int>(i) * staves);
+        EXPECT_EQ(ChordInkOnBarLine(p.items, shown, at + score.cases[i].signs, at), "") << p.name;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
 
