@@ -42,45 +42,25 @@ int32_t Reference() { return vb::CLng(Sz(kFirstShown)); }
 // it, moved away from the staff past them (up above the middle line, down
 // below it), as the marks' clearance moves them.
 void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach) {
-  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
-  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
-  std::vector<QRectF> placed;
-  for (int c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
-      const int code = at.Cell.符号类别;
-      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
-      const double y = YFromRowLine(at.Row, position);
-      // The articulations drawn as marks, and the palette's symbols, with
-      // their chord where its signs move it.
-      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
-      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
-      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
-      if (ink.isEmpty()) continue;
-      // The notes of every column under the mark, their signs and dots too.
-      const auto [from, to] = ColumnsUnderMark(c, ink.left() - x, ink.right() - x, line, position);
-      const bool up = MarkMovesUp(ink, middle, c, at.Row, line);
-      const double notes = up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
-                              : std::max(NotesBottom(from, to, line, position),
-                                         SignsAndDotsBottom(from, to, line, position));
-      const QRectF moved = MovedMark(ink, up, notes, placed, middle);
-      placed.push_back(moved);
-      if (up)
-        reach.top = std::min(reach.top, moved.top() - middle);
-      else
-        reach.bottom = std::max(reach.bottom, moved.bottom() - middle);
-    }
-  }
+  ForEachPlacedMark(FirstNoteColumn, ColumnsPerRow, line, position, [&](const QRectF& moved, bool up) {
+    if (up)
+      reach.top = std::min(reach.top, moved.top() - middle);
+    else
+      reach.bottom = std::max(reach.bottom, moved.bottom() - middle);
+  });
 }
 
 // Widens `reach` by the free texts of the line's drawn columns, where they
-// stand clear of the notes.
-void AddTexts(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+// stand clear of the notes, and by its hairpins.
+void AddTextsAndHairpins(int32_t line, int32_t position, double middle, LineInkReach& reach) {
   const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  HairpinReader hairpins;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
-    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
-    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
+    const int code = at.Cell.符号类别;
+    if ((code != 90 && (code < 36 || code > 39)) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const QRectF ink = code == 90 ? PlacedFreeTextInk(at.Column, at.Row, line, position)
+                                  : hairpins.Take(code, at.Column, at.Row, line, position).value_or(QRectF());
     if (ink.isEmpty()) continue;
     reach.top = std::min(reach.top, ink.top() - middle);
     reach.bottom = std::max(reach.bottom, ink.bottom() - middle);
@@ -272,7 +252,7 @@ LineInkReach NotesReach(int32_t line) {
   // The volta brackets, over the notes under them.
   reach.top = std::min(reach.top, VoltaBracketsTop(FirstColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
-  AddTexts(line, position, middle, reach);
+  AddTextsAndHairpins(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
   return reach;
 }

@@ -21,6 +21,7 @@
 #include "model/option_settings.h"
 #include "model/score_tables.h"
 #include "notation/beam_groups.h"
+#include "notation/page_furniture.h"
 
 PartialPass g_partial;
 
@@ -391,6 +392,14 @@ LineCells ReadLineCells(int32_t line) {
       spans.push_back({voltaStart != kNoVolta ? static_cast<double>(voltaStart) : lineStart,
                        static_cast<double>(at.Column)});
       voltaStart = kNoVolta;
+    }
+    // An octave line stands clear of the notes, marks and hairpins under it
+    // and of the chords just past its end, whose signs and marks reach back
+    // under its hook: an edit of one of them may move the whole line.
+    if ((cell.符号类别 == 129 && OctaveLineRunsAbove(at.Row)) || (cell.符号类别 == 127 && !OctaveLineRunsAbove(at.Row))) {
+      int32_t from = at.Column, to = at.Column;
+      OctaveLineSpan(at.Column, at.Row, line, from, to);
+      spans.push_back({from - 2.0, to + 2.0});
     }
     // A free text stands clear of the notes under its whole width, a column
     // beside it included, and of the signs of the chords two columns right

@@ -332,7 +332,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
 namespace {
 
 // The ink (top, bottom) of what the floor's placed cells draw: an octave
-// line's sign or end where the notes under the line put it, a volta
+// line's sign or end where it stands clear of what it passes over, a volta
 // bracket's line and hooks and a hairpin's two strokes from its start's row
 // to its end's (the start the last of its kind before it, as the pass pairs
 // them).
@@ -340,16 +340,10 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
   std::sort(f.placed.begin(), f.placed.end(), [](const VerseFloor::Placed& a, const VerseFloor::Placed& b) {
     return a.column != b.column ? a.column < b.column : a.row < b.row;
   });
-  auto notesBottom = [&](int32_t from, int32_t to) {
-    double bottom = -1e18;
-    for (int32_t c = std::max(from, f.first); c <= to && c - f.first < static_cast<int32_t>(f.notes.size()); ++c)
-      bottom = std::max(bottom, f.notes[static_cast<size_t>(c - f.first)]);
-    return bottom;
-  };
   constexpr double kPen = 15;  // half a dotted line's or a hairpin's stroke, and more
   std::vector<std::pair<double, double>> ink;
-  std::optional<std::pair<int32_t, int32_t>> opened[2];  // column and row of the last 36 and 38
-  std::optional<int32_t> volta;                           // the row of the last 34
+  HairpinReader hairpins;
+  std::optional<int32_t> volta;  // the row of the last 34
   for (const VerseFloor::Placed& p : f.placed) {
     if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
     if (p.code == 90) {
@@ -364,22 +358,11 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
       ink.emplace_back(std::min(y1, y2) - kVoltaLineAbove, std::max(y1, y2) + kVoltaHookBelow);
       volta.reset();
     } else if (p.code == 127 || p.code == 129) {
-      int32_t first = p.column, last = p.column;
-      OctaveLineSpan(p.column, p.row, line, first, last);
-      const double y = OctaveLineBelowY(
-          p.top, std::max(notesBottom(first, last), SignsAndDotsBottom(first, last + 1, line, f.shown)));
+      const double y = OctaveLineY(p.column, p.row, line, f.shown);
       const QRectF sign = MarkGlyphInk(p.code == 127 ? 82 : 98, 0, y);
       ink.emplace_back(std::min(sign.top(), y - kPen), std::max(sign.bottom(), y + kPen));
-    } else if (p.code == 36 || p.code == 38) {
-      opened[p.code == 38] = std::pair{p.column, p.row};
-    } else if (auto& start = opened[p.code == 39]) {
-      const double r2 = p.row, r1 = start->first <= FirstColumn ? r2 : start->second;
-      const double other = p.code == 37 ? 2 * r1 - r2 : 2 * r2 - r1;
-      const double y1 = YFromRowLine(r1, f.shown), y2 = YFromRowLine(r2, f.shown);
-      const double y3 = YFromRowLine(other, f.shown);
-      // Its strokes lie a little above their rows' heights.
-      ink.emplace_back(std::min({y1, y2, y3}) - 2 * kPen, std::max({y1, y2, y3}));
-      start.reset();
+    } else if (const std::optional<QRectF> hairpin = hairpins.Take(p.code, p.column, p.row, line, f.shown)) {
+      ink.emplace_back(hairpin->top(), hairpin->bottom());
     }
   }
   return ink;

@@ -5,12 +5,17 @@
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
+#include "drawing/mark_clearance.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
 #include "notation/chord_signs.h"
 
+#include <QRectF>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,51 @@ double OctaveLineBelowY(double rowY, double bottomUnder) {
   return std::max(rowY, bottomUnder + kClear + std::max(kSignHalf, kHook));
 }
 
+namespace {
+
+// Where the line at height y, over columns first..last of the line, stands
+// clear of the marks and hairpins in its way, going on away from the notes
+// (up for a line above them, down for one below) past each it meets: the
+// marks where the marks' clearance puts them (a mark belongs next to its
+// note, and an octave line goes outside it), the hairpins where the user
+// put them. The line's ink across reaches from its sign's left edge to its
+// end's hook's right edge, and up and down by the sign's half height and
+// the hook's length.
+double PastMarksAndHairpins(double y, bool above, int32_t first, int32_t last, int32_t line, int32_t position) {
+  const QRectF sign = MarkGlyphInk(82, XFromColumn(first, position), 0);
+  const QRectF hook = MarkGlyphInk(above ? 97 : 98, XFromColumn(last, position), 0);
+  const double left = (sign.isEmpty() ? XFromColumn(first, position) - kSignHalf : sign.left()) - kClear;
+  const double right = (hook.isEmpty() ? XFromColumn(last, position) + kSignHalf : hook.right()) + kClear;
+  std::vector<QRectF> inTheWay;
+  auto take = [&](const QRectF& ink) {
+    if (ink.right() > left && ink.left() < right) inTheWay.push_back(ink);
+  };
+  // The marks of columns up to two past its end, whose ink may reach back
+  // under its hook, each moved past the marks drawn before it.
+  ForEachPlacedMark(FirstNoteColumn, last + 2, line, position, [&](const QRectF& ink, bool) { take(ink); });
+  HairpinReader hairpins;
+  const int32_t lo = std::max(FirstNoteColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, kTopPitchRow, kBottomPitchRow))
+    if (at.Cell.符号类别 >= 36 && at.Cell.符号类别 <= 39 && Cells.Read(at.Column, kCountRow, line).符号类别 != 0)
+      if (const std::optional<QRectF> ink = hairpins.Take(at.Cell.符号类别, at.Column, at.Row, line, position))
+        take(*ink);
+  const double reachUp = above ? kSignHalf : kHook, reachDown = above ? kHook : kSignHalf;
+  for (int step = 0; step < 24 && !inTheWay.empty(); ++step) {
+    bool hit = false;
+    double edge = y;
+    for (const QRectF& r : inTheWay) {
+      if (r.bottom() + kClear <= y - reachUp || r.top() - kClear >= y + reachDown) continue;
+      edge = !hit ? (above ? r.top() : r.bottom()) : above ? std::min(edge, r.top()) : std::max(edge, r.bottom());
+      hit = true;
+    }
+    if (!hit) break;
+    y = above ? edge - kClear - reachDown : edge + kClear + reachUp;
+  }
+  return y;
+}
+
+}  // namespace
+
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double y = YFromRowLine(row, position);
   if (!Cells.Contains(column, row, line)) return y;
@@ -74,14 +124,18 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   // it passes over: the notes (heads, stems, beams) of every column under
   // it, their accidentals and dots, which may reach past their heads, and
   // the accidentals of the next column's chord, which reach left under the
-  // hook; above the notes over their tops, below them under their bottoms.
+  // hook; above the notes over their tops, below them under their bottoms;
+  // and further out, the marks and hairpins it would meet there.
   if (RunsAbove(row)) {
     const double under =
         std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
-    return std::min(y, under - kClear - std::max(kSignHalf, kHook));
+    return PastMarksAndHairpins(std::min(y, under - kClear - std::max(kSignHalf, kHook)), true, first, last, line,
+                                position);
   }
-  return OctaveLineBelowY(
-      y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last + 1, line, position)));
+  return PastMarksAndHairpins(
+      OctaveLineBelowY(
+          y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last + 1, line, position))),
+      false, first, last, line, position);
 }
 
 namespace {

@@ -708,6 +708,137 @@ TEST_F(EngravingWindowTest, AnOctaveLineAboveClearsTheTopsOfAccidentals) {
   }
 }
 
+// Octave lines over and under notes whose marks the marks' clearance moves
+// off them, and hairpins, each case on a line of its own entered with the
+// tools and the palette: the octave line (its sign, dotted line and end's
+// hook) goes outside the marks and hairpins of the notes it spans, which
+// stay next to their notes; the verses typed under the first line hang
+// below its octave line, and the next line stands clear of a hairpin low
+// under the line before it; on the window and on both papers. A mark put in
+// under an octave line moves the whole line on the window's own redraw.
+TEST_F(EngravingWindowTest, OctaveLinesGoOutsideTheMarksAndHairpinsOfTheNotesTheySpan) {
+  struct Placed {
+    int column;  // from the case's first column
+    int row;
+    const char* tool;  // a note (a-2 half, a-3 quarter), a mark, or a hairpin's two clicks (a73)
+    int column2 = 0;   // a hairpin's end
+  };
+  struct Case {
+    std::string what;
+    int line;
+    bool above;  // the octave line's side
+    int to;      // its end's column, from the case's first column (its sign one before the first)
+    std::vector<Placed> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a staccato under a low C4 at the line's end", 0, false, 2,
+       {{0, 27, "a-3"}, {2, 29, "a-3"}, {2, 31, "a17"}}},
+      {"the palette fermata under a half note D4 at the line's start", 1, false, 3,
+       {{0, 28, "a-2"}, {0, 30, "a121"}, {2, 26, "a-3"}}},
+      {"the fermata tool over a high chord", 2, true, 2, {{1, 14, "a-3"}, {1, 13, "a-3"}, {1, 12, "a14"}}},
+      {"a hairpin under the notes where the line would stand", 3, false, 5,
+       {{0, 27, "a-3"}, {2, 26, "a-3"}, {4, 27, "a-3"}, {0, 31, "a73", 4}}},
+  };
+  const int first = FirstNoteColumn + 6;
+  std::map<int, int> octaveRow;  // by line
+  for (const Case& k : cases) {
+    for (const Placed& p : k.steps) {
+      if (std::string(p.tool) == "a121" && Sz(kPaletteCategoryOpen) != 1) Press("a100");
+      Press(p.tool);
+      Click(first + p.column, p.row, k.line);
+      if (p.column2 != 0) Click(first + p.column2, p.row, k.line);
+      const int code = Cell(first + p.column, p.row, k.line).符号类别;
+      if (p.tool[1] == '-')
+        ASSERT_EQ(code, 5) << k.what;
+      else if (p.column2 != 0)
+        ASSERT_TRUE(code == 36 || code == 38) << k.what;
+      else
+        ASSERT_GE(code, 100) << k.what;
+    }
+    // Its sign one column before the case, its end after it.
+    Press(k.above ? "a43" : "a44");
+    Click(first - 1, k.above ? 16 : 34, k.line);
+    Press(k.above ? "a44" : "a43");
+    Click(first + k.to, k.above ? 16 : 34, k.line);
+    Press("a-3");
+    int row = 0;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow && row == 0; ++r)
+      if (Cell(first - 1, r, k.line).符号类别 == (k.above ? 129 : 127)) row = r;
+    ASSERT_NE(row, 0) << k.what;
+    ASSERT_EQ(Cell(first + k.to, row, k.line).符号类别, k.above ? 127 : 129) << k.what;
+    octaveRow[k.line] = row;
+  }
+  // High chords under an octave line on the fourth line, and a hairpin
+  // opening from as far under the third line as a click there reaches,
+  // over them.
+  Press("a-3");
+  for (int c = first + 9; c <= first + 13; c += 2) Click(c, 11, 3);
+  Press("a43");
+  Click(first + 8, 16, 3);
+  Press("a44");
+  Click(first + 14, 16, 3);
+  ASSERT_EQ(Cell(first + 14, 16, 3).符号类别, 127);
+  int low = 44;
+  for (; low > 30; --low) {
+    const QPoint at = At(first + 8, low, 2);
+    const std::optional<int> shown = LineFromY(static_cast<int>(Sz(kFirstShown)), at.y() * 15.0);
+    const std::optional<double> r = RowFromY(static_cast<int>(Sz(kFirstShown)), at.y() * 15.0);
+    if (shown && *shown == 2 && r && std::lround(*r) == low) break;
+  }
+  ASSERT_GT(low, 30);
+  // Clicked from there up, the wedge's other stroke goes as far down.
+  Press("a73");
+  Click(first + 8, low, 2);
+  Click(first + 14, low - 6, 2);
+  ASSERT_TRUE(Cell(first + 8, low, 2).符号类别 == 36 || Cell(first + 8, low, 2).符号类别 == 38);
+  Press("a-3");
+  // The palette fermata put under the first line's E4 once its octave line
+  // stands moves the whole line down: the window's own redraw renews all of
+  // it.
+  Press("a121");
+  Click(first, 30, 0);
+  ASSERT_GE(Cell(first, 30, 0).符号类别, 100);
+  Press("a-3");
+  ExpectPageAsAWholeRedrawDrawsIt();
+  Press("a59");
+  QPlainTextEdit* box = w->LyricBox(0);
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  TypeKeys(box, QString::fromUtf8("山高水长"));
+  QTest::keyClick(box, Qt::Key_Return);
+  TypeKeys(box, QString::fromUtf8("la la la la"));
+  Press("a59");
+  ASSERT_FALSE(LineTexts(LineMap(0)).empty());
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(p.name + ": " + k.what);
+      // The octave line's ink, and that of the marks and hairpins of the
+      // case's line, and the first verse.
+      QRectF octave, marks, verse;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != k.line) continue;
+        if (d.tag.kind == InkKind::kText && d.tag.row == octaveRow[k.line] && d.tag.column >= first - 1 &&
+            d.tag.column <= first + k.to)
+          octave |= d.ink;
+        if (d.tag.kind == InkKind::kMark || (d.tag.kind == InkKind::kArc && d.tag.column >= first - 1))
+          marks |= d.ink;
+        if (d.tag.kind == InkKind::kLyric && d.tag.row == 0) verse |= d.ink;
+      }
+      ASSERT_FALSE(octave.isEmpty());
+      ASSERT_FALSE(marks.isEmpty());
+      if (k.above)
+        EXPECT_LT(octave.bottom(), marks.top());
+      else
+        EXPECT_GT(octave.top(), marks.bottom());
+      if (k.line == 0) {
+        ASSERT_FALSE(verse.isEmpty());
+        EXPECT_GT(verse.top(), octave.bottom());
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Notes with their stems down, a sharp, a natural and a flat among them,
 // under an octave line below the notes drawn with its two tools, a low A
 // with a flat right after its end: the line's sign, dotted line and end's

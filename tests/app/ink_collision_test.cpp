@@ -674,6 +674,9 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
   const QRectF a(1000, 1000, 300, 200), b(1100, 1090, 300, 200);
   // Ink at one height (the same top and bottom), for the lines that join.
   const QRectF level(1200, 1000, 300, 200);
+  // A bar line through `a` joining two staves, one as high as a staff, and
+  // one that ends inside `a`.
+  const QRectF joined(1100, 0, 15, 2000), staffHigh(1100, 900, 15, 480), endsWithin(1100, 1100, 15, 2000);
   struct Case {
     const char* what;
     Planted first, second;
@@ -706,6 +709,24 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
        {InkKind::kBarLine, 0, 10, 45, 10, b}, true},
       {"an arc and a bar line past its end", {InkKind::kArc, 0, 10, 20, 20, a},
        {InkKind::kBarLine, 0, 21, 45, 21, b}, true},
+      {"an octave line and a bar line of the line after that joins its staff to this one's",
+       {InkKind::kText, 0, 10, 30, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, joined}, false},
+      {"a hairpin and a bar line of the line after that joins its staff to this one's",
+       {InkKind::kArc, 0, 10, 33, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, joined}, false},
+      {"an octave line and a bar line joining its own staff to the one above",
+       {InkKind::kText, 1, 10, 16, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, joined}, false},
+      {"an octave line and a joining bar line at its sign's column", {InkKind::kText, 0, 10, 30, 20, a},
+       {InkKind::kBarLine, 1, 10, 45, 10, joined}, true},
+      {"an octave line and a joining bar line past its end", {InkKind::kText, 0, 10, 30, 20, a},
+       {InkKind::kBarLine, 1, 21, 45, 21, joined}, true},
+      {"an octave line and a joining bar line two lines on", {InkKind::kText, 0, 10, 30, 20, a},
+       {InkKind::kBarLine, 2, 15, 45, 15, joined}, true},
+      {"an octave line and the bar line of the next staff, no taller than a staff",
+       {InkKind::kText, 0, 10, 30, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, staffHigh}, true},
+      {"an octave line and a joining bar line that ends within it", {InkKind::kText, 0, 10, 30, 20, a},
+       {InkKind::kBarLine, 1, 15, 45, 15, endsWithin}, true},
+      {"an octave sign and a joining bar line", {InkKind::kText, 0, 15, 30, 15, a},
+       {InkKind::kBarLine, 1, 15, 45, 15, joined}, true},
       {"a head and the stem of the next column", {InkKind::kHead, 0, 10, 20, 10, a},
        {InkKind::kStem, 0, 11, 20, 11, b}, true},
       {"a head and a stem of another line", {InkKind::kHead, 0, 10, 20, 10, a}, {InkKind::kStem, 1, 10, 20, 10, b},

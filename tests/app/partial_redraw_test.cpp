@@ -675,6 +675,49 @@ TEST_F(PartialRedrawTest, AnEditUnderATextRenewsTheTextWhereTheWholeRedrawPutsIt
   }
 }
 
+// Octave lines over the notes of one line and under those of the next, and
+// edits that move them: an mf put in the way of each line over (under) a
+// note near its end, and taken away; a high (low) note put there, and taken
+// away. Each line goes on past what it meets, so it moves, its sign far left
+// of the edited column; the redraw of that column renews the whole line
+// where the whole redraw puts it, pixel for pixel.
+TEST_F(PartialRedrawTest, AnEditUnderAnOctaveLineRenewsTheWholeLineWhereTheWholeRedrawPutsIt) {
+  Start();
+  static constexpr int kColumn = 20, kOver = 1, kUnder = 2;
+  for (int c = kColumn - 4; c <= kColumn + 6; c += 2) {
+    Note(c, 21, kOver);
+    Note(c, 25, kUnder);
+  }
+  Put(kColumn - 5, 16, kOver, 129);
+  Put(kColumn + 7, 16, kOver, 127);
+  Put(kColumn - 5, 30, kUnder, 127);
+  Put(kColumn + 7, 30, kUnder, 129);
+  RedrawWholePage();
+  struct Edit {
+    const char* name;
+    void (*edit)();
+    int column, line;  // the column redrawn, on that line
+  } const edits[] = {
+      {"an mf over a note under the line above", [] { Put(kColumn + 4, 18, kOver, 1040); }, kColumn + 4, kOver},
+      {"the mf taken away", [] { Take(kColumn + 4, 18, kOver); }, kColumn + 4, kOver},
+      {"a high note under the line above", [] { Note(kColumn + 5, 15, kOver); }, kColumn + 5, kOver},
+      {"the high note taken away", [] { Take(kColumn + 5, 15, kOver); }, kColumn + 5, kOver},
+      {"an mf under a note over the line below", [] { Put(kColumn + 4, 28, kUnder, 1040); }, kColumn + 4, kUnder},
+      {"the mf taken away", [] { Take(kColumn + 4, 28, kUnder); }, kColumn + 4, kUnder},
+      {"a low note over the line below", [] { Note(kColumn + 5, 31, kUnder); }, kColumn + 5, kUnder},
+      {"the low note taken away", [] { Take(kColumn + 5, 31, kUnder); }, kColumn + 5, kUnder},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    const QImage before = MainPicture.Image().copy();
+    const QImage partial = EditRedrawnAtItsColumn(e.edit, e.column);
+    // The line moved: the picture changed at its sign.
+    EXPECT_LT(Compare(MainPicture.Image(), before).left, XFromColumn(kColumn - 4, e.line) / 15);
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  }
+}
+
 // Groups of four eighths on the middle line, the stems of each group up or
 // down in turn: all along line 1, and on lines 0, 2 and 3 from the fifth
 // group on; on line 1 the note of the group from column `first` at `moved`

@@ -201,6 +201,21 @@ bool InkBelongsTogether(const InkTag& a, const InkTag& b, const QRectF& inkA, co
     if (other.kind == InkKind::kBarLine) return other.column > arc.column && other.column <= arc.column2;
   }
   if (sameLine && a.column == b.column && Pair(a, b, InkKind::kBarLine, InkKind::kBracket)) return true;
+  // A bar line that joins a staff to the staff above it (taller than a
+  // staff by more than a space) runs through the gap between them; a tie,
+  // slur or hairpin, or an octave line's dotted line, that stands in the gap
+  // runs on over it where it passes between the span's ends, the bar line
+  // reaching past it on both sides: on the span's own line (the bar line
+  // of the staff under it) or the line after (the staff under it).
+  if (Pair(a, b, InkKind::kBarLine, InkKind::kArc) || Pair(a, b, InkKind::kBarLine, InkKind::kText)) {
+    const bool barFirst = a.kind == InkKind::kBarLine;
+    const InkTag &bar = barFirst ? a : b, &span = barFirst ? b : a;
+    const QRectF &barInk = barFirst ? inkA : inkB, &spanInk = barFirst ? inkB : inkA;
+    if (span.column2 != span.column && bar.column > span.column && bar.column <= span.column2 &&
+        (bar.shown == span.shown || bar.shown == span.shown + 1) && !barInk.isEmpty() &&
+        barInk.height() > 10.0 * RowSpacing && barInk.top() < spanInk.top() && barInk.bottom() > spanInk.bottom())
+      return true;
+  }
   // An octave line (a text span on its signs' row) joins its sign and its
   // end's hook.
   if (sameLine && a.kind == InkKind::kText && b.kind == InkKind::kText && a.row == b.row &&
