@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "engraving/redraw_score.h"
 #include "engraving/text_marks.h"
@@ -25,8 +24,8 @@
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
 #include "notation/chord_signs.h"
+#include "notation/moved_marks.h"
 #include "notation/page_furniture.h"
-#include "notation/palette_symbols.h"
 #include "platform/vb.h"
 
 namespace {
@@ -38,29 +37,31 @@ constexpr int kMiddleRow = 23;
 int32_t Reference() { return vb::CLng(Sz(kFirstShown)); }
 
 // Widens `reach` by the marks of the line: each at its place, or, where its
-// ink would meet the notes of the columns under it or a mark drawn before
-// it, moved away from the staff past them (up above the middle line, down
-// below it), as the marks' clearance moves them.
+// ink would meet the notes of the columns under it, a hairpin or a mark
+// drawn before it, moved away from the staff past them (up above the middle
+// line, down below it), as the marks' clearance moves them; and by the
+// line's hairpins.
 void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach) {
-  ForEachPlacedMark(FirstNoteColumn, ColumnsPerRow, line, position, [&](const QRectF& moved, bool up) {
-    if (up)
-      reach.top = std::min(reach.top, moved.top() - middle);
+  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
+  for (const MarkAsMoved& m : marks.marks)
+    if (m.up)
+      reach.top = std::min(reach.top, m.ink.top() - middle);
     else
-      reach.bottom = std::max(reach.bottom, moved.bottom() - middle);
-  });
+      reach.bottom = std::max(reach.bottom, m.ink.bottom() - middle);
+  for (const QRectF& h : marks.hairpins) {
+    reach.top = std::min(reach.top, h.top() - middle);
+    reach.bottom = std::max(reach.bottom, h.bottom() - middle);
+  }
 }
 
 // Widens `reach` by the free texts of the line's drawn columns, where they
-// stand clear of the notes, and by its hairpins.
-void AddTextsAndHairpins(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+// stand clear of the notes.
+void AddTexts(int32_t line, int32_t position, double middle, LineInkReach& reach) {
   const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
-  HairpinReader hairpins;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
-    const int code = at.Cell.符号类别;
-    if ((code != 90 && (code < 36 || code > 39)) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
-    const QRectF ink = code == 90 ? PlacedFreeTextInk(at.Column, at.Row, line, position)
-                                  : hairpins.Take(code, at.Column, at.Row, line, position).value_or(QRectF());
+    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
     if (ink.isEmpty()) continue;
     reach.top = std::min(reach.top, ink.top() - middle);
     reach.bottom = std::max(reach.bottom, ink.bottom() - middle);
@@ -252,7 +253,7 @@ LineInkReach NotesReach(int32_t line) {
   // The volta brackets, over the notes under them.
   reach.top = std::min(reach.top, VoltaBracketsTop(FirstColumn, ColumnsPerRow, line, position) - middle);
   AddMarks(line, position, middle, reach);
-  AddTextsAndHairpins(line, position, middle, reach);
+  AddTexts(line, position, middle, reach);
   AddArcs(line, position, middle, reach);
   return reach;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "model/option_settings.h"
 #include "model/score_settings.h"
@@ -15,6 +16,7 @@
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
+#include "notation/moved_marks.h"
 #include "notation/page_furniture.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
@@ -268,13 +270,16 @@ void OldSpanEnd(int column, int row, int line, int displayPosition, double x, do
       // An opening wedge: both lines leave the start point.
       DrawArc(x1, r1, x2, r2, displayPosition, 5, d);
       float x1b = static_cast<float>(t[1].Column), x2b = x2;
-      DrawArc(x1b, r1, x2b, 2 * r1 - r2, displayPosition, 5, d);
+      DrawArcOfTheSameItem(x1b, r1, x2b, 2 * r1 - r2, displayPosition, 5, d);
     } else {
       // A closing wedge: both lines reach the end point.
       DrawArc(x1, r1, x2, r2, displayPosition, 5, d);
       float x1b = static_cast<float>(t[1].Column), x2b = x2;
-      DrawArc(x1b, 2 * r2 - r1, x2b, r2, displayPosition, 5, d);
+      DrawArcOfTheSameItem(x1b, 2 * r2 - r1, x2b, r2, displayPosition, 5, d);
     }
+    // The marks of the line, drawn after it, keep clear of a hairpin.
+    if (code == 37 || code == 39)
+      NoteInkRect(HairpinInk(t[1].Column, t[1].Row, column, row, code, LineMap(displayPosition), displayPosition));
   }
   t[1].Column = t[1].Row = t[1].Line = t[1].Flag = 0;
 }

@@ -44,6 +44,7 @@
 #include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
 #include "notation/beam_groups.h"
+#include "notation/moved_marks.h"
 #include "notation/bar_lines.h"
 #include "notation/page_furniture.h"
 #include "notation/palette_symbols.h"
@@ -331,18 +332,21 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
 
 namespace {
 
-// The ink (top, bottom) of what the floor's placed cells draw: an octave
-// line's sign or end where it stands clear of what it passes over, a volta
-// bracket's line and hooks and a hairpin's two strokes from its start's row
-// to its end's (the start the last of its kind before it, as the pass pairs
-// them).
-std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
+// The floor's placed cells in the order the pass meets them.
+void SortPlaced(VerseFloor& f) {
   std::sort(f.placed.begin(), f.placed.end(), [](const VerseFloor::Placed& a, const VerseFloor::Placed& b) {
     return a.column != b.column ? a.column < b.column : a.row < b.row;
   });
-  constexpr double kPen = 15;  // half a dotted line's or a hairpin's stroke, and more
+}
+
+// The ink (top, bottom) of what the floor's placed cells draw: an octave
+// line's sign or end where it stands clear of what it passes over, a volta
+// bracket's line and hooks, and the line's hairpins (`hairpins`, as
+// HairpinsPlaced pairs them).
+std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line, const std::vector<QRectF>& hairpins) {
+  SortPlaced(f);
+  constexpr double kPen = 15;  // half a dotted line's stroke, and more
   std::vector<std::pair<double, double>> ink;
-  HairpinReader hairpins;
   std::optional<int32_t> volta;  // the row of the last 34
   for (const VerseFloor::Placed& p : f.placed) {
     if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
@@ -361,18 +365,28 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line) {
       const double y = OctaveLineY(p.column, p.row, line, f.shown);
       const QRectF sign = MarkGlyphInk(p.code == 127 ? 82 : 98, 0, y);
       ink.emplace_back(std::min(sign.top(), y - kPen), std::max(sign.bottom(), y + kPen));
-    } else if (const std::optional<QRectF> hairpin = hairpins.Take(p.code, p.column, p.row, line, f.shown)) {
-      ink.emplace_back(hairpin->top(), hairpin->bottom());
     }
   }
+  for (const QRectF& hairpin : hairpins) ink.emplace_back(hairpin.top(), hairpin.bottom());
   return ink;
+}
+
+// The hairpins among the floor's placed cells, paired as the pass pairs
+// them: the marks moved down go past them.
+std::vector<QRectF> HairpinsPlaced(VerseFloor& f, int32_t line) {
+  SortPlaced(f);
+  HairpinPairing hairpins;
+  for (const VerseFloor::Placed& p : f.placed)
+    if (p.code >= 36 && p.code <= 39 && Cells.Read(p.column, kCountRow, line).符号类别 != 0)
+      hairpins.Take(p.column, p.row, p.code, line, f.shown);
+  return hairpins.Inks();
 }
 
 // The verses hang below whatever placed ink reaches into them as they
 // hang: those under it move down past it; one that stands clear of them
 // (above the first verse's top, or below the last verse's foot) leaves them.
-void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line) {
-  const std::vector<std::pair<double, double>> ink = PlacedInk(f, line);
+void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line, const std::vector<QRectF>& hairpins) {
+  const std::vector<std::pair<double, double>> ink = PlacedInk(f, line, hairpins);
   const std::array<std::string_view, 12> verses = VersesOf(LineTexts(line));
   for (bool moved = true; moved;) {
     moved = false;
@@ -391,9 +405,9 @@ void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line) {
 // the score puts it, unless the line's notes, the marks below them or its
 // staff's bottom line reach down to it. A mark goes where the marks'
 // clearance puts it: at its place, or, where it would meet the notes of the
-// columns under it (their signs and dots too) or a mark drawn before it,
-// moved down past them and on off a staff line it would stand on. The
-// first verse's place when nothing reaches it, so that two lines whose
+// columns under it (their signs and dots too), a hairpin or a mark drawn
+// before it, moved down past them and on off a staff line it would stand
+// on. The first verse's place when nothing reaches it, so that two lines whose
 // verses hang alike give one figure; nothing for a line without lyrics.
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
   f.top.reset();
@@ -402,7 +416,10 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
   for (double bottom : f.notes) lowest = std::max(lowest, bottom);
   const int32_t n = static_cast<int32_t>(f.notes.size());
   const double middle = YFromRowLine(23, f.shown);
-  std::vector<QRectF> placed;  // where the marks drawn before the one moved ended
+  // Where the hairpins (drawn before the marks) and the marks drawn before
+  // the one moved ended.
+  const std::vector<QRectF> hairpins = HairpinsPlaced(f, line);
+  std::vector<QRectF> placed = hairpins;
   for (const VerseFloor::Mark& m : f.marks) {
     const auto [from, to] = ColumnsUnderMark(m.column, m.left, m.right, line, f.shown);
     double notes = -1e18;
@@ -414,7 +431,7 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
     lowest = std::max(lowest, placed.back().bottom());
   }
   f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
-  if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line);
+  if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line, hairpins);
 }
 
 VerseFloor WholeVerseFloor(int32_t line, int32_t shown) {

@@ -150,6 +150,11 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
               float a1, float r1, float a2, float r2) {
   NameInk(InkKind::kArc, displayPosition, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::lround(y1)),
           static_cast<int32_t>(std::ceil(x2)));
+  return DrawArcOfTheSameItem(x1, y1, x2, y2, displayPosition, shape, out, a1, r1, a2, r2);
+}
+
+float DrawArcOfTheSameItem(float& x1, float y1, float& x2, float y2, int displayPosition, int shape, int32_t& out,
+                           float a1, float r1, float a2, float r2) {
   if (shape != 0 && shape != 3 && shape != 4 && shape != 5) {
     DrawBezierArc(x1, y1, x2, y2, displayPosition, a1, r1, a2, r2);
     return 0;
@@ -198,28 +203,4 @@ float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int
   // our surfaces print text without a background.
   if (StaffStyle == 1) return static_cast<float>(FixedColumnWidth / 60.0 * h + 0.25);
   return static_cast<float>(h * FixedColumnWidth / RowSpacing);
-}
-
-std::optional<QRectF> HairpinReader::Take(int code, int32_t column, int32_t row, int32_t line, int32_t position) {
-  if (code == 36 || code == 38) {
-    opened_[code == 38] = std::pair{column, row};
-    return std::nullopt;
-  }
-  if (code != 37 && code != 39) return std::nullopt;
-  std::optional<std::pair<int32_t, int32_t>>& start = opened_[code == 39];
-  if (!start) return std::nullopt;
-  const auto [from, fromRow] = *start;
-  start.reset();
-  // As DrawArc strokes them (shape 5): straight, 15 twips over their rows,
-  // one from the start's row to the end's and the other mirrored about the
-  // point both share.
-  const double r2 = row, r1 = from <= FirstColumn ? r2 : fromRow;
-  const double other = code == 37 ? 2 * r1 - r2 : 2 * r2 - r1;
-  const double x1 = from < FirstNoteColumn ? from + 0.5 : from;
-  if (column - x1 <= 0) return std::nullopt;
-  const double y1 = YFromRowLine(r1, position), y2 = YFromRowLine(r2, position), y3 = YFromRowLine(other, position);
-  constexpr double kAbove = 15, kPen = 15;
-  const double left = XFromColumnPosDraw(x1, line), right = XFromColumnPosDraw(column, line);
-  const double top = std::min({y1, y2, y3}) - kAbove - kPen, bottom = std::max({y1, y2, y3}) - kAbove + kPen;
-  return QRectF(left, top, right - left, bottom - top);
 }

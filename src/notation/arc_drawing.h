@@ -7,11 +7,8 @@
 // chord; a2 and r2 the same for the second arm against the reversed chord.
 #pragma once
 
-#include <QRectF>
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <utility>
 
 // One point of the curve in pixels.
 struct BezierPoint {
@@ -34,6 +31,10 @@ void SetPoint(int point, int32_t x, int32_t y);
 // rows; the curve path returns 0.
 float DrawArc(float& x1, float y1, float& x2, float y2, int displayPosition, int shape, int32_t& out,
               float a1 = 0, float r1 = 0, float a2 = 0, float r2 = 0);
+// The same, its ink named as the item drawn last: the second stroke of a
+// hairpin, which is one item with its first.
+float DrawArcOfTheSameItem(float& x1, float y1, float& x2, float y2, int displayPosition, int shape, int32_t& out,
+                           float a1 = 0, float r1 = 0, float a2 = 0, float r2 = 0);
 
 // The curve path; 1 when it drew, 0 when the two ends share a pixel column.
 int DrawBezierArc(float& x1, float y1, float& x2, float y2, int displayPosition, float a1, float r1,
@@ -53,17 +54,3 @@ void StrokeCurve();
 // A tie from x1 to x2 (twips), its ends at height y (twips): a flat curve
 // whose middle stands `height` twips above its ends (or below them).
 void DrawTieCurve(double x1, double x2, double y, double height, bool above);
-
-// The hairpins of a line read as the pass draws them, cell by cell in
-// column order: an end (37 opening, 39 closing) with the last start of its
-// kind (36, 38) before it on the line. Take answers the ink (twips) of the
-// two strokes of the hairpin a cell ends, from its start's row (its end's,
-// for a start in the line's first column) to its end's, a little above
-// their rows' heights; nothing for any other cell.
-class HairpinReader {
- public:
-  std::optional<QRectF> Take(int code, int32_t column, int32_t row, int32_t line, int32_t position);
-
- private:
-  std::optional<std::pair<int32_t, int32_t>> opened_[2];  // column and row of the last 36 and 38
-};

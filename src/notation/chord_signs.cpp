@@ -18,8 +18,6 @@
 #include "drawing/pass_cell.h"
 #include "drawing/note_glyphs.h"
 #include "notation/bar_lines.h"
-#include "notation/arc_pairing.h"
-#include "notation/palette_symbols.h"
 
 namespace {
 
@@ -842,36 +840,6 @@ std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double
   for (int32_t k = last + 1; k <= ColumnsPerRow && XFromColumn(k, position) - signs < x + right + clear; ++k)
     if (SignsLeft(k, line, position) < x + right + clear) last = k;
   return {first, last};
-}
-
-void ForEachPlacedMark(int32_t first, int32_t last, int32_t line, int32_t position,
-                       const std::function<void(const QRectF& ink, bool up)>& take) {
-  first = std::max({first, FirstNoteColumn, Cells.ColumnLo()});
-  last = std::min({last, ColumnsPerRow, Cells.ColumnHi()});
-  const double middle = YFromRowLine(23, position);
-  std::vector<QRectF> placed;
-  for (int32_t c = first; c <= last; ++c) {
-    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
-      const int code = at.Cell.符号类别;
-      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
-      const double y = YFromRowLine(at.Row, position);
-      // The articulations drawn as marks, and the palette's symbols, with
-      // their chord where its signs move it.
-      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
-      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
-      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
-      if (ink.isEmpty()) continue;
-      // The notes of every column under the mark, their signs and dots too.
-      const auto [from, to] = ColumnsUnderMark(c, ink.left() - x, ink.right() - x, line, position);
-      const bool up = MarkMovesUp(ink, middle, c, at.Row, line);
-      const double notes = up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
-                              : std::max(NotesBottom(from, to, line, position),
-                                         SignsAndDotsBottom(from, to, line, position));
-      placed.push_back(MovedMark(ink, up, notes, placed, middle));
-      take(placed.back(), up);
-    }
-  }
 }
 
 double SignsLeft(int32_t column, int32_t line, int32_t position) {

@@ -5,8 +5,6 @@
 // its signs need to keep clear of the chord before it.
 #pragma once
 
-#include <functional>
-
 #include <QRectF>
 #include <cstdint>
 #include <utility>
@@ -81,15 +79,6 @@ double SignsLeft(int32_t column, int32_t line, int32_t position);
 // several.
 std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
                                              int32_t position);
-// Visits the marks of columns first..last of the line that the pass draws
-// (the articulations drawn as marks and the palette's symbols), in the
-// order it draws them, each where the marks' clearance moves it: at its
-// place with its chord, or, where its ink would meet the notes of the
-// columns under it (their signs and dots too) or a mark visited before it,
-// moved away from its staff past them and on off a staff line it would
-// stand on. `take` gets the moved ink (twips) and whether it moved up.
-void ForEachPlacedMark(int32_t first, int32_t last, int32_t line, int32_t position,
-                       const std::function<void(const QRectF& ink, bool up)>& take);
 // The top and bottom of the ink of the accidental and dots of the staff note
 // in the cell (column, row, line) whose row lies at y, as SignsAndDotsTop
 // and SignsAndDotsBottom take them; far below and above the page for none.

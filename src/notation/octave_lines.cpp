@@ -8,13 +8,12 @@
 #include "drawing/mark_clearance.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
-#include "notation/arc_drawing.h"
 #include "notation/arc_pairing.h"
 #include "notation/chord_signs.h"
+#include "notation/moved_marks.h"
 
 #include <QRectF>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -90,14 +89,11 @@ double PastMarksAndHairpins(double y, bool above, int32_t first, int32_t last, i
     if (ink.right() > left && ink.left() < right) inTheWay.push_back(ink);
   };
   // The marks of columns up to two past its end, whose ink may reach back
-  // under its hook, each moved past the marks drawn before it.
-  ForEachPlacedMark(FirstNoteColumn, last + 2, line, position, [&](const QRectF& ink, bool) { take(ink); });
-  HairpinReader hairpins;
-  const int32_t lo = std::max(FirstNoteColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, lo, hi, kTopPitchRow, kBottomPitchRow))
-    if (at.Cell.符号类别 >= 36 && at.Cell.符号类别 <= 39 && Cells.Read(at.Column, kCountRow, line).符号类别 != 0)
-      if (const std::optional<QRectF> ink = hairpins.Take(at.Cell.符号类别, at.Column, at.Row, line, position))
-        take(*ink);
+  // under its hook, each where the drawing puts it (past the hairpins and
+  // the marks drawn before it), and the line's hairpins.
+  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position, last + 2);
+  for (const MarkAsMoved& m : marks.marks) take(m.ink);
+  for (const QRectF& hairpin : marks.hairpins) take(hairpin);
   const double reachUp = above ? kSignHalf : kHook, reachDown = above ? kHook : kSignHalf;
   for (int step = 0; step < 24 && !inTheWay.empty(); ++step) {
     bool hit = false;
@@ -196,6 +192,8 @@ namespace {
 // this far down from it, and it keeps this gap to the notes under it
 // (twips).
 constexpr double kVoltaLine = 50, kVoltaHook = 90, kVoltaClear = 30;
+// Half the line's pen, and more (twips).
+constexpr double kVoltaPen = 15;
 // The volta tool puts its brackets on row 16, over the staff; one on a row
 // from the middle line down is moved by nothing.
 constexpr int32_t kVoltaLowestRow = 23;
@@ -241,7 +239,24 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
       !Cells.Read(first, row, line).文本串.empty())
     below = std::max(below, kVoltaLine - 40 + 20.0 * 8 * Zoom);
   const double y = YFromRowLine(row, position) - kVoltaLine;
-  return std::min(0.0, under - kVoltaClear - below - y);
+  double lift = std::min(0.0, under - kVoltaClear - below - y);
+  // It stands over the marks over those notes too, where they end moved
+  // off them: each one its line or hooks would meet, until it meets none.
+  // (A mark wholly above it stays above it.)
+  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
+  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, position);
+  const double right = XFromColumnPosDraw(last, position);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const MarkAsMoved& m : marks.marks) {
+      const QRectF& ink = m.ink;
+      if (!m.up || ink.right() + kVoltaClear <= left || ink.left() - kVoltaClear >= right) continue;
+      if (ink.bottom() + kVoltaClear <= y + lift - kVoltaPen || ink.top() - kVoltaClear >= y + lift + below) continue;
+      lift = ink.top() - kVoltaClear - below - y;
+      moved = true;
+    }
+  }
+  return lift;
 }
 
 double VoltaBracketsTop(int32_t first, int32_t last, int32_t line, int32_t position) {

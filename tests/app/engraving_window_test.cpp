@@ -738,6 +738,8 @@ TEST_F(EngravingWindowTest, OctaveLinesGoOutsideTheMarksAndHairpinsOfTheNotesThe
       {"the fermata tool over a high chord", 2, true, 2, {{1, 14, "a-3"}, {1, 13, "a-3"}, {1, 12, "a14"}}},
       {"a hairpin under the notes where the line would stand", 3, false, 5,
        {{0, 27, "a-3"}, {2, 26, "a-3"}, {4, 27, "a-3"}, {0, 31, "a73", 4}}},
+      {"a staccato under a low note moved on down past a hairpin under it", 4, false, 5,
+       {{0, 27, "a-3"}, {2, 29, "a-3"}, {4, 27, "a-3"}, {0, 32, "a73", 4}, {2, 31, "a17"}}},
   };
   const int first = FirstNoteColumn + 6;
   std::map<int, int> octaveRow;  // by line
@@ -1863,6 +1865,106 @@ TEST_F(EngravingWindowTest, MarksOnBothSidesOfANoteBeyondTheStaffStandClearOfEac
       }
       ASSERT_FALSE(inner.isEmpty() || outer.isEmpty()) << p.name << ": " << k.what;
       EXPECT_FALSE(inner.intersects(outer)) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Marks clicked on chords under volta brackets and over or under hairpins
+// drawn with their tools, the marks from the tools and the palette, moved
+// off their chords or placed in the clear, on the first system and a later
+// one; and a hairpin far under the first system over a mark high over the
+// second. A volta bracket stands over every mark under it, wherever the
+// mark ends moved off its notes; a mark moved onto a hairpin goes on past
+// it; and the lines stand apart so that a hairpin under one meets nothing
+// over the next: on the window and on both papers, nothing meets anything.
+TEST_F(EngravingWindowTest, MarksVoltaBracketsAndHairpinsKeepClearOfEachOther) {
+  enum class Span { kVolta, kHairpin, kClosingHairpin };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<int> chord;  // rows of its heads
+    const char* mark;
+    int markRow;
+    Span span;
+    int spanRow, spanEndRow;  // where the hairpin's two clicks go
+  };
+  const std::vector<Case> cases = {
+      {"the palette fermata moved up off a high chord at a volta's end", 0, {13, 11}, "a121", 14, Span::kVolta, 0, 0},
+      {"an accent clicked under a high chord, moved up through it under a volta", 0, {17, 15, 11}, "a16", 18,
+       Span::kVolta, 0, 0},
+      {"a tenuto over a middle note, in the clear under a volta", 0, {21}, "a38", 17, Span::kVolta, 0, 0},
+      {"an accent moved up off a high note onto a hairpin over the staff", 0, {15}, "a16", 16, Span::kHairpin, 12, 11},
+      {"the fermata tool moved up off a high note under a volta", 1, {12}, "a14", 13, Span::kVolta, 0, 0},
+      {"the palette fermata moved down off a low note onto a hairpin", 1, {30}, "a121", 29, Span::kHairpin, 34, 34},
+      {"the fermata tool moved down off a low note onto a closing hairpin", 1, {28}, "a14", 29,
+       Span::kClosingHairpin, 32, 33},
+  };
+  // Each case in columns of its own: the span from its first column to its
+  // fourth, the chord on its third.
+  std::map<int, int> next = {{0, FirstNoteColumn + 2}, {1, FirstNoteColumn + 2}};
+  std::vector<int> bases;
+  for (const Case& k : cases) {
+    bases.push_back(next[k.line]);
+    next[k.line] += 10;
+  }
+  Press("a-3");
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (int row : cases[i].chord) {
+      Click(bases[i] + 2, row, cases[i].line);
+      ASSERT_EQ(Cell(bases[i] + 2, row, cases[i].line).符号类别, 5) << cases[i].what;
+    }
+  // Under the first system a hairpin opening downwards, and over the
+  // second, right under its wide end, the fermata tool over a high note.
+  const int under = std::max(next[0], next[1]), over = under + 2;
+  ASSERT_LT(under + 4, ColumnsPerRow - 1);
+  Click(over, 15, 1);
+  Press("a73");
+  Click(under, 34, 0);
+  Click(under + 4, 31, 0);
+  ASSERT_EQ(Cell(under + 4, 31, 0).符号类别, 37);
+  Press("a14");
+  Click(over, 12, 1);
+  ASSERT_GE(Cell(over, 12, 1).符号类别, 100);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const int from = bases[i], to = bases[i] + 4;
+    if (k.span == Span::kVolta) {
+      Volta(1, from, to, k.line);
+      ASSERT_EQ(Cell(to, 16, k.line).符号类别, 35) << k.what;
+    } else {
+      Press("a73");
+      const bool closing = k.span == Span::kClosingHairpin;
+      Click(closing ? to : from, k.spanRow, k.line);
+      Click(closing ? from : to, k.spanEndRow, k.line);
+      ASSERT_EQ(Cell(to, closing ? k.spanRow : k.spanEndRow, k.line).符号类别, closing ? 39 : 37) << k.what;
+    }
+    Press(k.mark);
+    Click(from + 2, k.markRow, k.line);
+    ASSERT_GE(Cell(from + 2, k.markRow, k.line).符号类别, 100) << k.what;
+  }
+  // Each click's own redraw moved the bracket or the mark as a whole
+  // redraw moves it.
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& k = cases[i];
+      const int shown = LineMapInverse(k.line);
+      QRectF mark, span;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == bases[i] + 2) mark |= d.ink;
+        if (d.tag.kind == InkKind::kArc && d.tag.column >= bases[i] && d.tag.column <= bases[i] + 4) span |= d.ink;
+      }
+      ASSERT_FALSE(mark.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
+      if (k.span == Span::kVolta)
+        EXPECT_LT(span.bottom(), mark.top()) << p.name << ": " << k.what << ", the bracket at y " << span.top()
+                                             << ".." << span.bottom() << " over the mark at y " << mark.top()
+                                             << ".." << mark.bottom();
+      else
+        EXPECT_FALSE(span.intersects(mark)) << p.name << ": " << k.what << ", the hairpin at y " << span.top()
+                                            << ".." << span.bottom() << " and the mark at y " << mark.top()
+                                            << ".." << mark.bottom();
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }

@@ -1,0 +1,97 @@
+#include "notation/moved_marks.h"
+
+#include <algorithm>
+
+#include "drawing/mark_clearance.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "notation/arc_pairing.h"
+#include "notation/chord_signs.h"
+#include "notation/palette_symbols.h"
+
+namespace {
+
+constexpr int kMiddleRow = 23;
+// A hairpin's strokes stand this far above their rows' heights, and half
+// their pen is at most this wide on any surface (twips).
+constexpr double kStrokeRaise = 15, kHalfPen = 8;
+
+}  // namespace
+
+QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
+                  int32_t position) {
+  // As the pass draws it: a start at the line's start stands at its end's
+  // row; the wedge's second stroke mirrors the first about its start (an
+  // opening wedge) or its end (a closing one).
+  const double r2 = row, r1 = startColumn <= FirstColumn ? r2 : startRow;
+  const double other = code == 37 ? 2 * r1 - r2 : 2 * r2 - r1;
+  double x1 = startColumn;
+  if (column - x1 <= 0) return {};
+  if (x1 < FirstNoteColumn) x1 += 0.5;
+  const double left = XFromColumnPosDraw(x1, line), right = XFromColumnPosDraw(column, line);
+  const double y1 = YFromRowLine(r1, position), y2 = YFromRowLine(r2, position), y3 = YFromRowLine(other, position);
+  const double top = std::min({y1, y2, y3}) - kStrokeRaise - kHalfPen;
+  const double bottom = std::max({y1, y2, y3}) - kStrokeRaise + kHalfPen;
+  return QRectF(left, top, right - left, bottom - top);
+}
+
+bool HairpinPairing::Take(int32_t column, int32_t row, int32_t code, int32_t line, int32_t position) {
+  if (code < 36 || code > 39) return false;
+  Open& open = open_[code >= 38];
+  if (code == 36 || code == 38) {
+    open = Open{column, row};
+    return true;
+  }
+  if (open.column != 0) {
+    const QRectF ink = HairpinInk(open.column, open.row, column, row, code, line, position);
+    if (!ink.isEmpty()) inks_.push_back(ink);
+  }
+  open = Open{};
+  return true;
+}
+
+LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn) {
+  LineMarksAsMoved out;
+  struct Waiting {
+    int32_t column, row;
+    double x;
+    QRectF ink;
+  };
+  std::vector<Waiting> waiting;
+  HairpinPairing hairpins;
+  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const int code = at.Cell.符号类别;
+      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
+      if (hairpins.Take(c, at.Row, code, line, position) || c > lastMarkColumn) continue;
+      const double y = YFromRowLine(at.Row, position);
+      // The articulations drawn as marks, and the palette's symbols, with
+      // their chord where its signs move it.
+      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
+      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
+      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
+      if (!ink.isEmpty()) waiting.push_back(Waiting{c, at.Row, x, ink});
+    }
+  }
+  // The marks wait until the line's notes and hairpins are drawn.
+  out.hairpins = hairpins.Inks();
+  const double middle = YFromRowLine(kMiddleRow, position);
+  std::vector<QRectF> placed = out.hairpins;
+  out.marks.reserve(waiting.size());
+  for (const Waiting& m : waiting) {
+    // The notes of every column under the mark, their signs and dots too.
+    const auto [from, to] = ColumnsUnderMark(m.column, m.ink.left() - m.x, m.ink.right() - m.x, line, position);
+    const bool up = MarkMovesUp(m.ink, middle, m.column, m.row, line);
+    const double notes = up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
+                            : std::max(NotesBottom(from, to, line, position),
+                                       SignsAndDotsBottom(from, to, line, position));
+    const QRectF moved = MovedMark(m.ink, up, notes, placed, middle);
+    placed.push_back(moved);
+    out.marks.push_back(MarkAsMoved{m.column, m.row, up, moved});
+  }
+  return out;
+}
