@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -191,6 +192,16 @@ LineInkReach NotesReach(int32_t line);
 LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page);
 
 LineInkReach InkReachOfLine(int32_t line) { return InkReachOfLine(line, PageInputs()); }
+
+uint64_t ReachInputsOf(int32_t line) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (const double v : InputsOfLine(line, PageInputs()).values) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 0x100000001b3ULL;
+  }
+  return h;
+}
 
 LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line) || !LineTexts.InRange(line)) return WorkOutReach(line);

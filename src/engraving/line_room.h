@@ -30,6 +30,12 @@ struct LineInkReach {
 };
 LineInkReach InkReachOfLine(int32_t line);
 
+// A digest of what the reach of a line and what its verses clear are worked
+// out from beside the line's cells and lyrics: the page's settings and
+// measures, and the x of the line's columns. Where it and the line's cells
+// stand as they were, so does what was worked out from them.
+uint64_t ReachInputsOf(int32_t line);
+
 // The page pass writes to the cells of the lines it draws (their start
 // cells, the counts of tuplets, the stems of voices) without moving their
 // ink: as it ends, the reach kept for the lines first .. last stands for

@@ -12,6 +12,7 @@
 
 #include "drawing/digit_marks.h"
 #include "drawing/pass_surface.h"
+#include "engraving/line_room.h"
 #include "engraving/old_span_marks.h"
 #include "engraving/text_marks.h"
 #include "model/arc_labels.h"
@@ -27,13 +28,28 @@ PartialPass g_partial;
 
 std::vector<std::pair<int32_t, VerseFloor>> g_passVerseFloors;
 
+namespace {
+const VerseFloor* ShownVerseFloorOf(int32_t line);
+}  // namespace
+
 std::optional<double> PassVersesClearTop(int32_t line, int32_t shown, bool paper) {
   const size_t k = static_cast<size_t>(shown - g_partial.first);
   if (paper) return VersesClearTop(line, shown);
-  if (g_partial.planned && shown >= g_partial.first && k < g_partial.verseFloors.size())
+  if (g_partial.planned && shown >= g_partial.first && k < g_partial.verseFloors.size()) {
     g_passVerseFloors.emplace_back(line, std::move(g_partial.verseFloors[k]));
-  else
-    g_passVerseFloors.emplace_back(line, WholeVerseFloor(line, shown));
+  } else {
+    // The floor the page shows stands while the line's cells and what they
+    // were walked under do: it is settled again (for the lyrics), not walked.
+    const VerseFloor* before = ShownVerseFloorOf(line);
+    if (before != nullptr && before->cells != 0 && before->cells == Cells.LineRevision(line) &&
+        WalkedFloorHolds(*before, shown) && before->inputs == ReachInputsOf(line)) {
+      VerseFloor floor = *before;
+      SettleVerseFloor(floor, line);
+      g_passVerseFloors.emplace_back(line, std::move(floor));
+    } else {
+      g_passVerseFloors.emplace_back(line, WholeVerseFloor(line, shown));
+    }
+  }
   return g_passVerseFloors.back().second.top;
 }
 
@@ -442,14 +458,25 @@ LineCells ReadLineCells(int32_t line) {
 // line's cells and what the reading depends on stay as they were: a page
 // redrawn around one column after another reads again only the lines an
 // edit wrote.
+// With it, the digest and reach of each group as last worked out (by the
+// spans' order), and the key of the measures they were worked out under
+// (GroupDigestKey; 0 while none is known): a group is digested once while
+// its line and the page's measures stay as they were.
+struct GroupDigest {
+  bool known = false;
+  uint64_t drawing = 0;
+  double reach = -1;
+};
 struct KeptLineCells {
   uint64_t revision = 0;
   int32_t parts = 0, firstColumn = 0, columnsPerRow = 0;
   Single drum = 0, playStyle = 0;
   LineCells read;
+  uint64_t digestKey = 0;
+  std::vector<GroupDigest> digests;
 };
 
-const LineCells& LineCellsOf(int32_t line) {
+KeptLineCells& LineCellsOf(int32_t line) {
   static std::unordered_map<int32_t, KeptLineCells> kept;
   const int32_t parts = PartsPerSystem(), part = line % parts;
   const Single drum = Sz(kDrumFlagBase + part), playStyle = Sz(kPlayStyleBase + part);
@@ -459,13 +486,27 @@ const LineCells& LineCellsOf(int32_t line) {
     const KeptLineCells& k = hit->second;
     if (k.revision == revision && k.parts == parts && k.firstColumn == FirstColumn &&
         k.columnsPerRow == ColumnsPerRow && k.drum == drum && k.playStyle == playStyle)
-      return k.read;
+      return hit->second;
   } else if (kept.size() >= 512) {
     kept.clear();
   }
   KeptLineCells& k = kept[line];
-  k = {revision, parts, FirstColumn, ColumnsPerRow, drum, playStyle, ReadLineCells(line)};
-  return k.read;
+  k = {revision, parts, FirstColumn, ColumnsPerRow, drum, playStyle, ReadLineCells(line), 0, {}};
+  return k;
+}
+
+// What the digests and reaches of a line's groups are worked out from
+// beside its cells: the line's measures (lineDrawing is LineDrawing's), the
+// x of its columns at the shown position (a line's columns after the first
+// stand evenly apart), and the widths of the heads and stems the reach of a
+// group takes. Never 0.
+uint64_t GroupDigestKey(uint64_t lineDrawing, int32_t shown) {
+  uint64_t h = lineDrawing;
+  for (int32_t c = FirstColumn; c <= FirstColumn + 2; ++c) h = MixDouble(h, XFromColumn(c, shown));
+  h = MixDouble(h, BeamGroupInkReach(1.0));
+  h = Mix(h, CurrentPassSurface().atlasGlyphs ? 1 : 0);
+  h = MixDouble(h, GlyphRects.InRange(141) ? GlyphRects(141).width : -1.0);
+  return h == 0 ? 1 : h;
 }
 
 // How far the ink of the beam group over columns from..to reaches beyond
@@ -489,17 +530,32 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
     }
     return {};
   }
-  const LineCells& read = LineCellsOf(line);
+  KeptLineCells& kept = LineCellsOf(line);
+  const LineCells& read = kept.read;
   if (plainColumns != nullptr) *plainColumns = read.plainColumns;
   if (drawsWithLeft != nullptr) *drawsWithLeft = *drawsWithLeft || read.drawsWithLeft;
   LineSpans spans = read.spans;
   std::optional<uint64_t> lineDrawing;
-  for (ColumnSpan& span : spans) {
+  for (size_t i = 0; i < spans.size(); ++i) {
+    ColumnSpan& span = spans[i];
     if (!span.group || span.to < digestFrom || span.from > digestTo) continue;
-    if (!lineDrawing) lineDrawing = LineDrawing(line, shown);
-    const int32_t from = static_cast<int32_t>(span.from), to = static_cast<int32_t>(span.to);
-    span.drawing = GroupDrawing(*lineDrawing, from, to, line, shown);
-    if (span.drawing != 0) span.reach = GroupReach(from, to, line);
+    if (!lineDrawing) {
+      lineDrawing = LineDrawing(line, shown);
+      const uint64_t key = GroupDigestKey(*lineDrawing, shown);
+      if (kept.digestKey != key || kept.digests.size() != spans.size()) {
+        kept.digestKey = key;
+        kept.digests.assign(spans.size(), GroupDigest{});
+      }
+    }
+    GroupDigest& digest = kept.digests[i];
+    if (!digest.known) {
+      const int32_t from = static_cast<int32_t>(span.from), to = static_cast<int32_t>(span.to);
+      digest.drawing = GroupDrawing(*lineDrawing, from, to, line, shown);
+      digest.reach = digest.drawing != 0 ? GroupReach(from, to, line) : -1;
+      digest.known = true;
+    }
+    span.drawing = digest.drawing;
+    span.reach = digest.reach;
   }
   return spans;
 }

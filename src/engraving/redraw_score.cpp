@@ -285,6 +285,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   std::erase_if(f.placed, [&](const VerseFloor::Placed& p) { return p.column >= from && p.column <= to; });
   const double middle = YFromRowLine(23, f.shown);
   int32_t column = std::numeric_limits<int32_t>::min();
+  const size_t columnsBefore = f.marks.size();  // the marks of the columns not walked
   size_t columnMarks = f.marks.size();  // where the marks of the column walked begin
   NotesEdgeWalk walk(+1);
   double signs = -1e18;  // the lowest ink of the accidentals and dots of the column walked
@@ -328,6 +329,11 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       f.marks.push_back({column, ink.top(), ink.bottom(), ink.left(), ink.right()});
   }
   f.marks.resize(columnMarks);
+  // The marks stand in the order the pass draws them, column by column, as
+  // a walk of the whole line leaves them: each moves past those before it.
+  if (columnsBefore != 0 && columnsBefore != f.marks.size())
+    std::stable_sort(f.marks.begin(), f.marks.end(),
+                     [](const VerseFloor::Mark& a, const VerseFloor::Mark& b) { return a.column < b.column; });
 }
 
 namespace {
@@ -438,6 +444,7 @@ VerseFloor WholeVerseFloor(int32_t line, int32_t shown) {
   VerseFloor f = EmptyVerseFloor(shown);
   if (LineTexts.InRange(line) && !LineTexts(line).empty()) {
     f.cells = Cells.LineRevision(line);
+    f.inputs = ReachInputsOf(line);
     WalkVerseFloor(f, line, f.first, f.first + static_cast<int32_t>(f.notes.size()) - 1);
   }
   SettleVerseFloor(f, line);

@@ -39,6 +39,9 @@ struct VerseFloor {
   // The revision of the line's cells (ScoreGrid::LineRevision) that the
   // floor was walked over, or 0: while it stands, nothing of it needs a walk.
   uint64_t cells = 0;
+  // And the page's settings and measures it was walked under
+  // (ReachInputsOf), where the cells' revision is kept.
+  uint64_t inputs = 0;
 };
 
 // True when the floor was walked (for a line with lyrics) over the line's
