@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "drawing/pass_surface.h"
@@ -37,13 +38,30 @@ constexpr int kMiddleRow = 23;
 // nothing above it moves.
 int32_t Reference() { return vb::CLng(Sz(kFirstShown)); }
 
+// Widens `reach` by the free texts of the line's drawn columns, where they
+// stand clear of the notes; answers their ink.
+std::vector<QRectF> AddTexts(int32_t line, int32_t position, double middle, LineInkReach& reach) {
+  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
+  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  std::vector<QRectF> texts;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
+    if (ink.isEmpty()) continue;
+    reach.top = std::min(reach.top, ink.top() - middle);
+    reach.bottom = std::max(reach.bottom, ink.bottom() - middle);
+    texts.push_back(ink);
+  }
+  return texts;
+}
+
 // Widens `reach` by the marks of the line: each at its place, or, where its
-// ink would meet the notes of the columns under it, a hairpin or a mark
-// drawn before it, moved away from the staff past them (up above the middle
-// line, down below it), as the marks' clearance moves them; and by the
-// line's hairpins.
-void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach) {
-  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
+// ink would meet the notes of the columns under it, a hairpin, a text of
+// the line (`texts`, where they stand) or a mark drawn before it, moved away
+// from the staff past them (up above the middle line, down below it), as
+// the marks' clearance moves them; and by the line's hairpins.
+void AddMarks(int32_t line, int32_t position, double middle, const std::vector<QRectF>& texts, LineInkReach& reach) {
+  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position, INT32_MAX, texts);
   for (const MarkAsMoved& m : marks.marks)
     if (m.up)
       reach.top = std::min(reach.top, m.ink.top() - middle);
@@ -52,20 +70,6 @@ void AddMarks(int32_t line, int32_t position, double middle, LineInkReach& reach
   for (const QRectF& h : marks.hairpins) {
     reach.top = std::min(reach.top, h.top() - middle);
     reach.bottom = std::max(reach.bottom, h.bottom() - middle);
-  }
-}
-
-// Widens `reach` by the free texts of the line's drawn columns, where they
-// stand clear of the notes.
-void AddTexts(int32_t line, int32_t position, double middle, LineInkReach& reach) {
-  const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
-  const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kTopPitchRow, kBottomPitchRow)) {
-    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
-    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
-    if (ink.isEmpty()) continue;
-    reach.top = std::min(reach.top, ink.top() - middle);
-    reach.bottom = std::max(reach.bottom, ink.bottom() - middle);
   }
 }
 
@@ -263,8 +267,10 @@ LineInkReach NotesReach(int32_t line) {
   reach.bottom = std::max(reach.bottom, OctaveLinesBelowBottom(FirstColumn, ColumnsPerRow, line, position) - middle);
   // The volta brackets, over the notes under them.
   reach.top = std::min(reach.top, VoltaBracketsTop(FirstColumn, ColumnsPerRow, line, position) - middle);
-  AddMarks(line, position, middle, reach);
-  AddTexts(line, position, middle, reach);
+  // The texts are drawn with the notes; the marks after them keep clear of
+  // them.
+  std::vector<QRectF> texts = AddTexts(line, position, middle, reach);
+  AddMarks(line, position, middle, std::move(texts), reach);
   AddArcs(line, position, middle, reach);
   return reach;
 }

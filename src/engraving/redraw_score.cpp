@@ -276,6 +276,75 @@ bool WalkedFloorHolds(const VerseFloor& f, int32_t shown) {
          f.staffBottom == YFromRowLine(StaffBottomRow, shown) && f.onStaff == (Sz(kPlainNotes) == 0);
 }
 
+namespace {
+
+// The beam groups under the staff that a walk of the floor meets. A beam
+// lies where the heads of its whole group set it, so the columns of a group
+// take the bottom of its beam under the lowest head of any of them: what a
+// mark under one of them clears. A group whose first or last note the walk
+// does not meet is measured over all its columns, once the walk is done
+// and only where the line has marks under its notes.
+class BeamsBelowWalk {
+ public:
+  BeamsBelowWalk(VerseFloor& f, int32_t line) : f_(f), line_(line) {}
+  // The walk is done.
+  void Finish() {
+    Close(false);
+    if (f_.marks.empty()) return;
+    for (const auto& [first, last] : measured_) {
+      const double bottom = NotesBottom(first, last, line_, f_.shown);
+      for (int32_t c = first; c <= last; ++c) {
+        double& notes = f_.notes[static_cast<size_t>(c - f_.first)];
+        notes = std::max(notes, bottom);
+      }
+    }
+  }
+  // A note of the column walked: whether it begins or ends a group.
+  void Take(const ScoreCell& cell) {
+    starts_ = starts_ || cell.共组合标 == 1;
+    ends_ = ends_ || cell.共组合标 == 3;
+  }
+  // A column is walked from here on.
+  void NewColumn() { starts_ = ends_ = false; }
+  // The column walked is counted, and done: `walk` took its notes, as the
+  // floor measures them under the staff.
+  void EndColumn(int32_t column, const NotesEdgeWalk& walk) {
+    if (!walk.Beamed()) return;
+    if (starts_) Close(false);
+    if (columns_.empty()) started_ = starts_;
+    columns_.push_back(column);
+    groupHeads_ = std::max(groupHeads_, walk.BeamedHeads());
+    if (ends_) Close(true);
+  }
+
+ private:
+  void Close(bool ended) {
+    if (columns_.empty()) return;
+    if (started_ && ended) {
+      // As NotesEdgeWalk puts a beam under the heads.
+      const double bottom = groupHeads_ + 3.0 * 2.0 * RowSpacing + 30.0;
+      for (const int32_t c : columns_) {
+        double& notes = f_.notes[static_cast<size_t>(c - f_.first)];
+        notes = std::max(notes, bottom);
+      }
+    } else {
+      measured_.emplace_back(columns_.front(), columns_.back());
+    }
+    columns_.clear();
+    groupHeads_ = -1e18;
+  }
+
+  VerseFloor& f_;
+  int32_t line_;
+  bool starts_ = false, ends_ = false;  // of the column walked
+  std::vector<int32_t> columns_;  // of the group open
+  bool started_ = false;          // whether its first note was walked
+  double groupHeads_ = -1e18;
+  std::vector<std::pair<int32_t, int32_t>> measured_;  // the first and last column walked of each
+};
+
+}  // namespace
+
 void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   from = std::max(from, f.first);
   to = std::min(to, f.first + static_cast<int32_t>(f.notes.size()) - 1);
@@ -289,6 +358,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   size_t columnMarks = f.marks.size();  // where the marks of the column walked begin
   NotesEdgeWalk walk(+1);
   double signs = -1e18;  // the lowest ink of the accidentals and dots of the column walked
+  BeamsBelowWalk beams(f, line);
   // On a staff, what a cell more than ten rows above its bottom line puts
   // on the page (a head, the longest stem, a beam under it, a mark centred
   // on its row) ends above that line, which the verses clear anyway.
@@ -299,11 +369,13 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       column = at.Column;
       walk = NotesEdgeWalk(+1);
       signs = -1e18;
+      beams.NewColumn();
     }
     const int code = at.Cell.符号类别;
     if (at.Row == kCountRow) {
       if (code == 0) continue;
       f.notes[static_cast<size_t>(column - f.first)] = std::max(walk.Edge(), signs);
+      beams.EndColumn(column, walk);
       columnMarks = f.marks.size();
       continue;
     }
@@ -317,6 +389,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
     }
     if (code < 100) {
       walk.Take(at.Cell, at.Row, f.shown);
+      if (code == 5) beams.Take(at.Cell);
       if (code == 5 && f.onStaff && HasSignOrDots(at.Cell))
         signs = std::max(signs, SignAndDotsOfNote(at.Cell, column, at.Row, line, YFromRowLine(at.Row, f.shown)).second);
       continue;
@@ -334,6 +407,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
   if (columnsBefore != 0 && columnsBefore != f.marks.size())
     std::stable_sort(f.marks.begin(), f.marks.end(),
                      [](const VerseFloor::Mark& a, const VerseFloor::Mark& b) { return a.column < b.column; });
+  beams.Finish();
 }
 
 namespace {
@@ -411,10 +485,11 @@ void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line, const std::vector<QRectF
 // the score puts it, unless the line's notes, the marks below them or its
 // staff's bottom line reach down to it. A mark goes where the marks'
 // clearance puts it: at its place, or, where it would meet the notes of the
-// columns under it (their signs and dots too), a hairpin or a mark drawn
-// before it, moved down past them and on off a staff line it would stand
-// on. The first verse's place when nothing reaches it, so that two lines whose
-// verses hang alike give one figure; nothing for a line without lyrics.
+// columns under it (their signs and dots too), a hairpin, a text under
+// the staff or a mark drawn before it, moved down past them and on off a
+// staff line it would stand on. The first verse's place when nothing
+// reaches it, so that two lines whose verses hang alike give one figure;
+// nothing for a line without lyrics.
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
   f.top.reset();
   if (!LineTexts.InRange(line) || LineTexts(line).empty()) return;
@@ -422,10 +497,16 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
   for (double bottom : f.notes) lowest = std::max(lowest, bottom);
   const int32_t n = static_cast<int32_t>(f.notes.size());
   const double middle = YFromRowLine(23, f.shown);
-  // Where the hairpins (drawn before the marks) and the marks drawn before
-  // the one moved ended.
+  // Where the hairpins and the texts under the staff (drawn before the
+  // marks: the texts with the notes) and the marks drawn before the one
+  // moved ended.
   const std::vector<QRectF> hairpins = HairpinsPlaced(f, line);
   std::vector<QRectF> placed = hairpins;
+  if (!f.marks.empty())
+    for (const VerseFloor::Placed& p : f.placed)
+      if (p.code == 90 && Cells.Read(p.column, kCountRow, line).符号类别 != 0)
+        if (const QRectF text = PlacedFreeTextInk(p.column, p.row, line, f.shown); !text.isEmpty())
+          placed.push_back(text);
   for (const VerseFloor::Mark& m : f.marks) {
     const auto [from, to] = ColumnsUnderMark(m.column, m.left, m.right, line, f.shown);
     double notes = -1e18;

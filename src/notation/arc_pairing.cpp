@@ -280,18 +280,22 @@ int BeamedMark(const ScoreCell& cell, int side) {
 // Walks on from column `from`, whose beamed notes carry the mark `mark`, in
 // direction `step` over the counted columns of their groups up to the
 // group's note on that side (as far as a group is collected, and not past
-// a bar line), taking their beamed heads.
+// a bar line), taking their beamed heads. A counted column without notes
+// lies within the group: the beam runs on over it.
 void ExtendOverBeamedGroup(NotesEdgeWalk& walk, int from, int mark, int step, int line, int position, int side) {
   const int end = step < 0 ? 1 : 3;
   const int lo = std::max(FirstNoteColumn, Cells.ColumnLo()), hi = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int c = from + step, n = 0; mark != 0 && mark != end && c >= lo && c <= hi && n < 25; c += step, ++n) {
     if (Cells.Read(c, kBarRow, line).符号类别 != 0) return;
     if (Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
-    mark = 0;
+    bool notes = false;
+    int found = 0;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      notes = notes || at.Cell.符号类别 == 5;
       walk.TakeBeamedHead(at.Cell, at.Row, position);
-      if (const int m = BeamedMark(at.Cell, side)) mark = m;
+      if (const int m = BeamedMark(at.Cell, side)) found = m;
     }
+    if (notes) mark = found;
   }
 }
 

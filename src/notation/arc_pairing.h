@@ -71,6 +71,10 @@ class NotesEdgeWalk {
   // in the height of its group's beam.
   void TakeBeamedHead(const ScoreCell& cell, int row, int position);
   double Edge() const;
+  // Whether a beamed note with its stem to the side was taken, and the
+  // farthest of their heads to that side (y, twips).
+  bool Beamed() const { return beamed_; }
+  double BeamedHeads() const { return beamedHeads_; }
 
  private:
   int side_;

@@ -51,7 +51,8 @@ bool HairpinPairing::Take(int32_t column, int32_t row, int32_t code, int32_t lin
   return true;
 }
 
-LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn) {
+LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn,
+                                    const std::vector<QRectF>& drawnBefore) {
   LineMarksAsMoved out;
   struct Waiting {
     int32_t column, row;
@@ -81,6 +82,7 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
   out.hairpins = hairpins.Inks();
   const double middle = YFromRowLine(kMiddleRow, position);
   std::vector<QRectF> placed = out.hairpins;
+  placed.insert(placed.end(), drawnBefore.begin(), drawnBefore.end());
   out.marks.reserve(waiting.size());
   for (const Waiting& m : waiting) {
     // The notes of every column under the mark, their signs and dots too.

@@ -48,11 +48,14 @@ struct MarkAsMoved {
 // under it (their signs and dots too), past the hairpins of the line and the
 // marks drawn before it that it meets, and off a staff line it would stand
 // on; and the ink of all the line's hairpins. Measured on the display
-// position. Every routine that lays something out around the marks takes
+// position. `drawnBefore` is more ink the pass draws before the marks, that
+// they move past as past a hairpin (the room between lines gives the line's
+// free texts, drawn with the notes). Every routine that lays something out around the marks takes
 // them from here: the room between lines, the volta brackets and the octave
 // lines.
 struct LineMarksAsMoved {
   std::vector<MarkAsMoved> marks;
   std::vector<QRectF> hairpins;
 };
-LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn = INT32_MAX);
+LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn = INT32_MAX,
+                                    const std::vector<QRectF>& drawnBefore = {});

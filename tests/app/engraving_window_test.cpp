@@ -1168,12 +1168,22 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       {"a wide palette symbol under the staff two columns before a low G3", 1, {{4, 33, "a-3"}, {2, 30, "a178"}}},
       {"a staccato over a low A3 with the palette fermata under it", 3,
        {{2, 31, "a-3"}, {2, 30, "a17"}, {2, 32, "a121"}}},
+      // The accent moves down past the head and on past the text.
+      {"an accent under a low sharp A3 with a text typed under it", 0,
+       {{16, 32, "a-5"}, {15, 32, "a46"}, {16, 31, "a16"}, {13, 34, "a76"}}},
+      // The beam lies under the lower head of the second note.
+      {"the palette fermata under the first of two beamed eighths, the second lower", 2,
+       {{16, 17, "a-4"}, {18, 23, "a-4"}, {16, 24, "a121"}}},
   };
   // Above the staff; the second verse of the line before stays above it.
   const std::vector<Case> over = {
       {"a wide palette symbol over the staff two columns before a high C6", 1, {{4, 15, "a-3"}, {2, 16, "a178"}}},
       {"the palette fermata under a high E6 with the fermata tool over it", 2,
        {{2, 13, "a-3"}, {2, 14, "a121"}, {2, 12, "a14"}}},
+      // The beam over the group lies over the high sixteenth, past the
+      // counted column without notes between them.
+      {"the fermata tool over a low dotted eighth beamed to a high sixteenth", 3,
+       {{12, 34, "a-4"}, {12, 31, "a-4"}, {12, 28, "a-4"}, {13, 34, "a15"}, {18, 16, "a-5"}, {12, 16, "a14"}}},
   };
   const int first = FirstNoteColumn + 6;
   auto enter = [&](const Case& k) {
@@ -1182,10 +1192,20 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       const std::string tool = p.tool;
       const bool sign = tool == "a45" || tool == "a46" || tool == "a71";
       if (tool == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+      if (tool == "a76") {
+        Form10::FontName = "宋体";
+        Form10::FontSize = 12;
+        Form10::Text1.clear();
+      }
       Press(tool);
+      if (tool == "a76") QueueDialogScript(TypeIntoTextWindow({"dolce"}));
       Click(first + p.column, p.row, line);
       if (sign)
         ASSERT_NE(Cell(first + p.column + 1, p.row, line).升降记号, 0) << k.what;
+      else if (tool == "a76")
+        ASSERT_EQ(Cell(first + p.column, p.row, line).符号类别, 90) << k.what;
+      else if (tool == "a15")  // the dot's count, with no note
+        ASSERT_NE(Cell(first + p.column, kCountRow, line).符号类别, 0) << k.what;
       else if (tool[1] == '-')
         ASSERT_EQ(Cell(first + p.column, p.row, line).符号类别, 5) << k.what;
       else
