@@ -169,6 +169,30 @@ QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector
   return ink.translated(0, dy);
 }
 
+double AlongPastBarLines(const QRectF& ink, double pointX, const std::vector<BarLineInk>& bars) {
+  const double clear = Clearance();
+  // The first bar line the mark moved by dx meets, or none.
+  auto met = [&](double dx) -> const BarLineInk* {
+    for (const BarLineInk& b : bars)
+      if (ink.right() + dx + clear > b.left && ink.left() + dx - clear < b.right && ink.bottom() > b.top &&
+          ink.top() < b.bottom)
+        return &b;
+    return nullptr;
+  };
+  const BarLineInk* first = met(0);
+  if (first == nullptr) return 0;
+  // Aside to its point's side of the bar line, each bar line met on the way
+  // taking it on; then to the other side.
+  const double side = pointX < (first->left + first->right) / 2 ? -1 : 1;
+  for (const double way : {side, -side}) {
+    double dx = 0;
+    for (const BarLineInk* b = first; b != nullptr && std::abs(dx) < 4 * ink.width() + 1000; b = met(dx))
+      dx = way < 0 ? b->left - clear - ink.right() : b->right + clear - ink.left();
+    if (met(dx) == nullptr) return dx;
+  }
+  return 0;
+}
+
 bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t row, int32_t line) {
   // Placed over or under the staff, a mark moves away from it.
   const bool onTheStaff = row >= 19 && row <= 27;
@@ -192,21 +216,32 @@ void BeginMarksOfLine() {
   g_line.open = true;
 }
 
-void DrawMarksOfLine(ChordShiftOf chordShift) {
+void DrawMarksOfLine(ChordShiftOf chordShift, BarLinesOf barLines) {
   if (!g_line.open) return;
   g_line.open = false;
   const RedrawCellState kept = Pass;
+  const std::vector<BarLineInk> bars =
+      barLines != nullptr && !g_line.marks.empty() ? barLines(kept.Line, kept.Shown) : std::vector<BarLineInk>{};
   for (const WaitingMark& m : g_line.marks) {
     Pass.Column = m.column;
     Pass.Row = m.row;
     // A mark goes with its column's chord where the chord's signs move it
     // right.
     const double shift = chordShift != nullptr ? chordShift(m.column, kept.Line, kept.Shown) : 0;
-    const int32_t x = m.x + static_cast<int32_t>(std::lround(shift));
-    const QRectF ink = MarkGlyphInk(m.glyph, x, m.y);
+    int32_t x = m.x + static_cast<int32_t>(std::lround(shift));
+    QRectF ink = MarkGlyphInk(m.glyph, x, m.y);
     const double middle = YFromRowLine(23, kept.Shown);
-    const double dy =
-        ink.isEmpty() ? 0 : ClearingMove(ink, middle, MarkMovesUp(ink, middle, m.column, m.row, kept.Line));
+    const bool up = !ink.isEmpty() && MarkMovesUp(ink, middle, m.column, m.row, kept.Line);
+    double dy = ink.isEmpty() ? 0 : ClearingMove(ink, middle, up);
+    // Moved off its notes onto a bar line, it goes aside past the bar line
+    // and clears the notes there.
+    if (const int32_t dx = ink.isEmpty() ? 0 : static_cast<int32_t>(std::lround(
+                                                   AlongPastBarLines(ink.translated(0, dy), x, bars)));
+        dx != 0) {
+      x += dx;
+      ink.translate(dx, 0);
+      dy = ClearingMove(ink, middle, up);
+    }
     NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
     DrawAt(m.glyph, x, static_cast<int32_t>(std::lround(m.y + dy)));
     // The marks drawn after it keep clear of it as of the notes: a mark

@@ -16,12 +16,22 @@
 // the pass surface (moved for its signs).
 using ChordShiftOf = double (*)(int32_t column, int32_t line, int32_t position);
 
+// Ink of a bar line that a mark keeps clear of (twips): its lines from
+// their top to their bottom, or its repeat dots on the staff.
+struct BarLineInk {
+  double left = 0, right = 0, top = 0, bottom = 0;
+};
+// The bar lines a mark of the line at the shown position may meet.
+using BarLinesOf = std::vector<BarLineInk> (*)(int32_t line, int32_t position);
+
 // Opens the line's list of note ink and of marks waiting (the page pass, as
 // it starts a shown line), and draws the waiting marks and closes it (as the
 // line's columns are done). A mark goes with its column's chord where the
 // chord stands moved by `chordShift`.
+// A mark that would then meet a bar line of the line (`barLines`) moves
+// along its row past it (AlongPastBarLines), and off its notes again there.
 void BeginMarksOfLine();
-void DrawMarksOfLine(ChordShiftOf chordShift);
+void DrawMarksOfLine(ChordShiftOf chordShift, BarLinesOf barLines = nullptr);
 
 // What the notes of the line put on the page, in twips: a glyph's ink, or a
 // straight stroke from (x1, y1) to (x2, y2) `thickness` wide; `head` for a
@@ -53,6 +63,15 @@ bool MarkFitsASpace(const QRectF& ink);
 // where it met nothing).
 QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
                  double staffMiddle);
+
+// How far (twips, negative left) a mark whose ink, moved off its notes,
+// stands at `ink` moves along its row so that it stands clear of the bar
+// lines `bars` (by MarkClearance): a bar line runs on through the gap
+// between staves it joins, whole, and a mark there goes aside, to the side
+// of the bar line its point (x `pointX`) stands on, or to the other side
+// where more bar lines stand in the way; 0 for a mark that meets none, or
+// that no place near clears of them.
+double AlongPastBarLines(const QRectF& ink, double pointX, const std::vector<BarLineInk>& bars);
 
 // The way a mark at (column, row) of the line moves off its notes. Placed
 // on the staff (from its top line to its bottom line), it moves up when it

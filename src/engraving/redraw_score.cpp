@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -507,15 +508,24 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
       if (p.code == 90 && Cells.Read(p.column, kCountRow, line).符号类别 != 0)
         if (const QRectF text = PlacedFreeTextInk(p.column, p.row, line, f.shown); !text.isEmpty())
           placed.push_back(text);
+  const std::vector<BarLineInk> bars = f.marks.empty() ? std::vector<BarLineInk>{} : BarLinesAcross(line, f.shown);
   for (const VerseFloor::Mark& m : f.marks) {
-    const auto [from, to] = ColumnsUnderMark(m.column, m.left, m.right, line, f.shown);
-    double notes = -1e18;
-    for (int32_t k = std::max(from - f.first, 0); k <= std::min(to - f.first, n - 1); ++k)
-      notes = std::max(notes, f.notes[static_cast<size_t>(k)]);
     const double x = XFromColumn(m.column, f.shown) + ChordShiftX(m.column, line, f.shown);
-    const QRectF ink(x + m.left, m.top, m.right - m.left, m.bottom - m.top);
-    placed.push_back(MovedMark(ink, false, notes, placed, middle));
-    lowest = std::max(lowest, placed.back().bottom());
+    // Moved down past the notes of the columns under it (dx across from its
+    // place).
+    auto moved = [&](double dx) {
+      const auto [from, to] = ColumnsUnderMark(m.column, m.left + dx, m.right + dx, line, f.shown);
+      double notes = -1e18;
+      for (int32_t k = std::max(from - f.first, 0); k <= std::min(to - f.first, n - 1); ++k)
+        notes = std::max(notes, f.notes[static_cast<size_t>(k)]);
+      return MovedMark(QRectF(x + dx + m.left, m.top, m.right - m.left, m.bottom - m.top), false, notes, placed,
+                       middle);
+    };
+    QRectF ink = moved(0);
+    // And aside past a bar line it then meets, as the drawing moves it.
+    if (const double dx = std::round(AlongPastBarLines(ink, std::round(x), bars)); dx != 0) ink = moved(dx);
+    placed.push_back(ink);
+    lowest = std::max(lowest, ink.bottom());
   }
   f.top = std::max<double>(lowest + kVerseNoteGap, f.staffBottom + Sz(kLyricDown));
   if (!f.placed.empty()) HangBelowWhatIsPlaced(f, line, hairpins);
@@ -1012,7 +1022,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
   }
   Pass.Line = line;
   Pass.Shown = shown;
-  Guarded([] { DrawMarksOfLine(ChordShiftX); });
+  Guarded([] { DrawMarksOfLine(ChordShiftX, BarLinesAcross); });
 }
 
 }  // namespace

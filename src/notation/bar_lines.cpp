@@ -314,20 +314,44 @@ double BarInkRight(int32_t kind, double x) {
   return InkRightWith(kind, x, PenTwips(s, BarPen(pass, 3)), PenTwips(s, BarPen(pass, 8)));
 }
 
+namespace {
+
+// The widest lines of any surface: a thin line is a pixel of the window (15
+// twips, wider than three units of a printed page), a thick one eight units
+// of a printed page (wider than the window's two pixels).
+constexpr double kPrintedUnit = 1440.0 / 300;
+constexpr double kWidestThin = std::max(15.0, 3 * kPrintedUnit), kWidestThick = std::max(30.0, 8 * kPrintedUnit);
+
+// The left edge of a bar's first line.
+double LinesLeft(int32_t kind, double x) { return x - (OpensWithThickLine(kind) ? kWidestThick : kWidestThin) / 2; }
+
+}  // namespace
+
 double BarInkLeftReach(int32_t kind, double x) {
-  constexpr double kPrintedUnit = 1440.0 / 300;
-  const double thin = std::max(15.0, 3 * kPrintedUnit), thick = std::max(30.0, 8 * kPrintedUnit);
   // An end repeat's dots stand before its first line.
-  if (kind == 242 || kind == 249) return x - thin / 2 - kBarDotGap - 2 * kBarDotRadius;
-  return x - (OpensWithThickLine(kind) ? thick : thin) / 2;
+  if (kind == 242 || kind == 249) return x - kWidestThin / 2 - kBarDotGap - 2 * kBarDotRadius;
+  return LinesLeft(kind, x);
 }
 
-double BarInkReach(int32_t kind, double x) {
-  // The widest lines of any surface: a thin line is a pixel of the window
-  // (15 twips, wider than three units of a printed page), a thick one eight
-  // units of a printed page (wider than the window's two pixels).
-  constexpr double kPrintedUnit = 1440.0 / 300;
-  return InkRightWith(kind, x, std::max(15.0, 3 * kPrintedUnit), std::max(30.0, 8 * kPrintedUnit));
+double BarInkReach(int32_t kind, double x) { return InkRightWith(kind, x, kWidestThin, kWidestThick); }
+
+std::vector<BarLineInk> BarLinesAcross(int32_t line, int32_t position) {
+  std::vector<BarLineInk> bars;
+  const double top = line > 0 && BarRunsOnBelow(line - 1) ? -1e18 : YFromRowLine(19, position);
+  const double bottom = BarRunsOnBelow(line) ? 1e18 : YFromRowLine(27, position);
+  const double dotsTop = YFromRowLine(22, position) - kBarDotRadius;
+  const double dotsBottom = YFromRowLine(24, position) + kBarDotRadius;
+  for (const GridPlace& at :
+       std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow, kBarRow, kBarRow)) {
+    const int32_t kind = at.Cell.符号类别;
+    if (!IsBarKind(kind) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const double x = XFromColumn(at.Column, position) + BarShiftX(at.Column, line, position);
+    const LastBarLine last = LastLineOfBar(kind, x, kWidestThin, kWidestThick);
+    bars.push_back({LinesLeft(kind, x), last.centre + last.width / 2, top, bottom});
+    if (kind == 241 || kind == 242 || kind == 249)
+      bars.push_back({BarInkLeftReach(kind, x), BarInkReach(kind, x), dotsTop, dotsBottom});
+  }
+  return bars;
 }
 
 void DrawBarMainLine(const BarContext& b, int32_t kind) {

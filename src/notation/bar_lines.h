@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "drawing/mark_clearance.h"
 
 // Per-slot tables, indexed (table column 0..86, page slot 0..36); y in
 // twips, 0 = nothing set.
@@ -76,5 +79,10 @@ double BarInkLeftReach(int32_t kind, double x);
 // True when the plain bar lines of the grid line run on down to the staff
 // of the next line, joined with it.
 bool BarRunsOnBelow(int32_t line);
+// The ink of the bar lines of the grid line shown at `position` that a mark
+// of the line keeps clear of, on any surface (the widest pens): the lines of
+// each, down its staff and on through the gap to the staff above or below
+// where they join it (BarRunsOnBelow), and the repeat dots on its staff.
+std::vector<BarLineInk> BarLinesAcross(int32_t line, int32_t position);
 void DrawBarSecondLines(const BarContext& b, int32_t kind);
 void DrawSegno(const BarContext& b);

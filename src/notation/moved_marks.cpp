@@ -1,12 +1,14 @@
 #include "notation/moved_marks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "drawing/mark_clearance.h"
 #include "model/layout_values.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/arc_pairing.h"
+#include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
 #include "notation/palette_symbols.h"
 
@@ -84,14 +86,22 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
   std::vector<QRectF> placed = out.hairpins;
   placed.insert(placed.end(), drawnBefore.begin(), drawnBefore.end());
   out.marks.reserve(waiting.size());
+  const std::vector<BarLineInk> bars = waiting.empty() ? std::vector<BarLineInk>{} : BarLinesAcross(line, position);
   for (const Waiting& m : waiting) {
-    // The notes of every column under the mark, their signs and dots too.
-    const auto [from, to] = ColumnsUnderMark(m.column, m.ink.left() - m.x, m.ink.right() - m.x, line, position);
     const bool up = MarkMovesUp(m.ink, middle, m.column, m.row, line);
-    const double notes = up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
-                            : std::max(NotesBottom(from, to, line, position),
-                                       SignsAndDotsBottom(from, to, line, position));
-    const QRectF moved = MovedMark(m.ink, up, notes, placed, middle);
+    // Moved past the notes of every column under it (dx across from its
+    // place), their signs and dots too.
+    auto movedBy = [&](double dx) {
+      const QRectF ink = m.ink.translated(dx, 0);
+      const auto [from, to] = ColumnsUnderMark(m.column, ink.left() - m.x, ink.right() - m.x, line, position);
+      const double notes =
+          up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
+             : std::max(NotesBottom(from, to, line, position), SignsAndDotsBottom(from, to, line, position));
+      return MovedMark(ink, up, notes, placed, middle);
+    };
+    QRectF moved = movedBy(0);
+    // And aside past a bar line it then meets.
+    if (const double dx = std::round(AlongPastBarLines(moved, std::round(m.x), bars)); dx != 0) moved = movedBy(dx);
     placed.push_back(moved);
     out.marks.push_back(MarkAsMoved{m.column, m.row, up, moved});
   }

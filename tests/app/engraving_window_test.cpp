@@ -1989,3 +1989,76 @@ TEST_F(EngravingWindowTest, MarksVoltaBracketsAndHairpinsKeepClearOfEachOther) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Marks of the palettes and the tools beside the bar lines that join the
+// two staves of piano systems, over the lower staff and under the upper,
+// on the first system and the second, by bar lines of every kind the bar
+// tools put: a mark that would stand on a bar line where it runs between
+// the staves moves along its row past it, and clears the notes where it
+// then stands (a wide symbol moved aside onto a low note goes down past
+// it, and the staves stand apart for it). On the window and on both
+// papers no mark meets a bar line, nothing meets anything, and the clicks
+// leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, MarksBetweenJoinedStavesStandClearOfTheBarLines) {
+  struct Case {
+    std::string what;
+    const char* bar;        // the bar tool
+    int line, at;           // the bar's line (its system takes it) and column
+    int mark, markRow;      // the mark's column from the bar, and row
+    const char* tool;       // the mark's tool or palette button
+    int lowNote = 0;        // a low note's column from the bar, or 0
+  };
+  const int a = FirstNoteColumn + 8, b = FirstNoteColumn + 22, end = ColumnsPerRow - 2;
+  const std::vector<Case> cases = {
+      {"a wide palette symbol over the lower staff right before a bar line", "a13", 1, a, -1, 15, "a178"},
+      {"a palette text symbol under the upper staff right after a double bar line", "a78", 0, b, 1, 31, "a296"},
+      {"a wide palette symbol under the upper staff moved aside onto a low note", "a62", 0, b + 12, -1, 31, "a178",
+       -5},
+      {"a palette text symbol under the upper staff right after a start repeat", "a61", 2, a, 1, 31, "a296"},
+      {"a wide palette symbol over the lower staff right before a repeat both ways", "a79", 3, b, -1, 15, "a178"},
+      {"a palette text symbol over the lower staff right before the closing bar line", "a81", 3, end, -1, 15,
+       "a296"},
+  };
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (Cell(k.at, kBarRow, k.line).符号类别 == 0) {
+      Press(k.bar);
+      Click(k.at, 23, k.line);
+      ASSERT_NE(Cell(k.at, kBarRow, k.line).符号类别, 0);
+      ASSERT_NE(Cell(k.at, kBarRow, k.line ^ 1).符号类别, 0);
+    }
+    if (k.lowNote != 0) {
+      Press("a-3");
+      Click(k.at + k.lowNote, 33, k.line);
+      ASSERT_EQ(Cell(k.at + k.lowNote, 33, k.line).符号类别, 5);
+      // A high note over the lower staff under it.
+      Click(k.at + k.lowNote, 13, k.line + 1);
+      ASSERT_EQ(Cell(k.at + k.lowNote, 13, k.line + 1).符号类别, 5);
+    }
+    const std::string tool = k.tool;
+    const char* category = tool == "a178" ? "a99" : "a97";
+    const int open = tool == "a178" ? 1 : 3;
+    if (Sz(kPaletteCategoryOpen + open) != 1) Press(category);
+    Press(tool);
+    Click(k.at + k.mark, k.markRow, k.line);
+    ASSERT_GE(Cell(k.at + k.mark, k.markRow, k.line).符号类别, 1000);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF mark;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kMark && d.tag.shown == shown && d.tag.column == k.at + k.mark) mark |= d.ink;
+      ASSERT_FALSE(mark.isEmpty()) << p.name << ": " << k.what;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kBarLine && !d.ink.isEmpty())
+          EXPECT_FALSE(d.ink.intersects(mark))
+              << p.name << ": " << k.what << ": the mark across " << mark.left() << ".." << mark.right()
+              << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
