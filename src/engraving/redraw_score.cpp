@@ -808,6 +808,15 @@ void DrawLyrics(Surface& measure, int32_t line, int32_t shown) {
   // characters stand.
   const double drop =
       pass.paper ? 0.0 : std::max(0.0, (Zoom * LyricFont().Size - measure.FontSize) * 20.0 * kVerseCellEms / 2);
+  // The bar lines that join the staff to the one below break for the
+  // verses, from the first one's cell to the foot of the last (both faces).
+  if (BarRunsOnBelow(line))
+    for (int v = 0; v <= 9; ++v)
+      if (!LyricVerses[v].empty()) {
+        VerseHanger first = hang;
+        SetBarVerseGap(shown, first.Hang(v), VersesFoot(VersesOf(LineTexts(line)), hang.staffBottom, hang.clearTop));
+        break;
+      }
   for (int v = 0; v <= 9; ++v) {
     const std::string& verse = LyricVerses[v];
     if (verse.empty()) continue;
@@ -1004,6 +1013,7 @@ void DrawShownLine(Surface& win, int32_t shown) {
   Pass.Part = line % PartsPerSystem();
 
   GiveLineItsStarts(line);
+  SetBarVerseGap(shown, 1, 0);
   if (Sz(kHideLyrics) == 0) Guarded([&] { DrawLyrics(win, line, shown); });
   NameInk(InkKind::kLabel, shown, 0, 0);
   Guarded([&] { DrawPartName(line, shown); });

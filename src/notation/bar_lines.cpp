@@ -27,6 +27,7 @@
 #include "drawing/pass_cell.h"
 
 BarSlotTable BarTopY{}, StaffTopY{}, BarBottomY{}, StaffBottomY{};
+std::array<BarVerseGap, kBarTableSlots> BarVerseGaps{};
 BarRunState JoinedRunState, SeparateRunState;
 
 namespace {
@@ -87,6 +88,14 @@ double BarContext::YAbove(double row) const { return YFromRowLine(row, Shown - 1
 void ResetBarLineTables() {
   for (auto& col : BarTopY) col.fill(0);
   for (auto& col : BarBottomY) col.fill(0);
+  BarVerseGaps.fill(BarVerseGap{});
+}
+
+void SetBarVerseGap(int32_t shown, double top, double bottom) {
+  const int32_t visible = VisibleLineCount();
+  if (visible < 1) return;
+  const int32_t slot = vb::Mod(shown - vb::CLng(Sz(kFirstShown)), visible);
+  if (slot >= 0 && slot < kBarTableSlots) BarVerseGaps[static_cast<size_t>(slot)] = BarVerseGap{top, bottom};
 }
 
 bool BarRunsOnBelow(int32_t line) {
@@ -246,16 +255,30 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
 
 namespace {
 
-// A thin line from the staff's top to the run's bottom, and a thick one a
-// little shorter at both ends.
-void ThinBarLine(Surface& s, const PassSurface& pass, double x, double T, double B) {
-  s.DrawWidth = BarPen(pass, 3);
-  s.Line(x, T + 15, x, B, s.ForeColor);
+// A stroke of a bar line from y T down to B, broken where the verses of a
+// staff of its run hang between that staff and the next: a bar line joins
+// the staves, and the words between them read on across it.
+void BarStroke(Surface& s, const BarContext& b, double x, double T, double B) {
+  double from = T;
+  for (int32_t slot = std::max(b.FirstSlot, 0); slot < b.Slot && slot < kBarTableSlots; ++slot) {
+    const BarVerseGap& gap = BarVerseGaps[static_cast<size_t>(slot)];
+    if (gap.top > gap.bottom || gap.bottom <= from || gap.top >= B) continue;
+    if (gap.top > from) s.Line(x, from, x, gap.top, s.ForeColor);
+    from = gap.bottom;
+  }
+  if (B > from) s.Line(x, from, x, B, s.ForeColor);
 }
 
-void ThickBarLine(Surface& s, const PassSurface& pass, double x, double T, double B) {
+// A thin line from the staff's top to the run's bottom, and a thick one a
+// little shorter at both ends.
+void ThinBarLine(Surface& s, const PassSurface& pass, const BarContext& b, double x, double T, double B) {
+  s.DrawWidth = BarPen(pass, 3);
+  BarStroke(s, b, x, T + 15, B);
+}
+
+void ThickBarLine(Surface& s, const PassSurface& pass, const BarContext& b, double x, double T, double B) {
   s.DrawWidth = BarPen(pass, 8);
-  s.Line(x, T + (SysInfoValue == 1 ? 30 : 15), x, B - 15, s.ForeColor);
+  BarStroke(s, b, x, T + (SysInfoValue == 1 ? 30 : 15), B - 15);
 }
 
 bool OpensWithThickLine(int32_t kind) { return kind == 241 || kind == 250; }
@@ -358,8 +381,8 @@ void DrawBarMainLine(const BarContext& b, int32_t kind) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
   // A start repeat and kind 250 open with their thick line on the bar's x.
-  if (OpensWithThickLine(kind)) ThickBarLine(s, pass, b.X, b.Top, b.Bottom);
-  else ThinBarLine(s, pass, b.X, b.Top, b.Bottom);
+  if (OpensWithThickLine(kind)) ThickBarLine(s, pass, b, b.X, b.Top, b.Bottom);
+  else ThinBarLine(s, pass, b, b.X, b.Top, b.Bottom);
 }
 
 void DrawBarSecondLines(const BarContext& b, int32_t kind) {
@@ -373,10 +396,10 @@ void DrawBarSecondLines(const BarContext& b, int32_t kind) {
   // The rightmost line drawn; thin, thick, thin has its thick line between.
   const LastBarLine lastLine = LastLineOfBar(kind, X, thin, thick);
   const double last = lastLine.centre, lastWidth = lastLine.width;
-  if (kind == 249) ThickBarLine(s, pass, LastLineOfBar(242, X, thin, thick).centre, T, B);
+  if (kind == 249) ThickBarLine(s, pass, b, LastLineOfBar(242, X, thin, thick).centre, T, B);
   const bool endsThick = kind == 242 || kind == 244 || kind == 245 || kind == 246 || kind == 251;
-  if (endsThick) ThickBarLine(s, pass, last, T, B);
-  else ThinBarLine(s, pass, last, T, B);
+  if (endsThick) ThickBarLine(s, pass, b, last, T, B);
+  else ThinBarLine(s, pass, b, last, T, B);
   s.DrawWidth = BarPen(pass, 3);
 
   // Repeat dots on every line of the run, centred in the second and third

@@ -17,6 +17,20 @@ constexpr int32_t kBarTableSlots = 37;
 using BarSlotTable = std::array<std::array<int32_t, kBarTableSlots>, kBarTableColumns>;
 extern BarSlotTable BarTopY, StaffTopY, BarBottomY, StaffBottomY;
 
+// Where the bar lines that join the staff of a page slot to the staff below
+// it break for the verses of its line, which hang between them: from the
+// top of the first verse's text cell to the foot of the last, on the window
+// as on paper (twips; top above bottom, none where top is below bottom).
+// The page pass sets it as it draws the line's verses, before the bar lines
+// of the staff below are drawn.
+struct BarVerseGap {
+  double top = 1, bottom = 0;
+};
+extern std::array<BarVerseGap, kBarTableSlots> BarVerseGaps;
+// Sets the gap of the slot of the shown position (none with top below
+// bottom).
+void SetBarVerseGap(int32_t shown, double top, double bottom);
+
 // The last grid line counted (-1 for line 0) and the run counters of the
 // group kinds 0..3.
 struct BarRunState {

@@ -2053,11 +2053,94 @@ TEST_F(EngravingWindowTest, MarksBetweenJoinedStavesStandClearOfTheBarLines) {
       for (const Drawn& d : p.items)
         if (d.tag.kind == InkKind::kMark && d.tag.shown == shown && d.tag.column == k.at + k.mark) mark |= d.ink;
       ASSERT_FALSE(mark.isEmpty()) << p.name << ": " << k.what;
-      for (const Drawn& d : p.items)
-        if (d.tag.kind == InkKind::kBarLine && !d.ink.isEmpty())
-          EXPECT_FALSE(d.ink.intersects(mark))
-              << p.name << ": " << k.what << ": the mark across " << mark.left() << ".." << mark.right()
-              << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
+        EXPECT_FALSE(d.ink.intersects(mark))
+            << p.name << ": " << k.what << ": the mark across " << mark.left() << ".." << mark.right()
+            << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Verses typed under the upper staves of piano systems, whose bar lines
+// join them to the lower staves, a syllable at every column (Chinese, and
+// Latin words), beside bar lines of every kind the bar tools put, on the
+// first system and the second; verses under a lower staff, which no bar
+// line joins below; and a wide palette symbol moved aside off a bar line
+// onto a low note, which the verses under it hang below. The bar lines
+// break for the verses between the staves and join them above and below
+// the words: on the window and on both papers no syllable meets a bar line
+// and nothing meets anything, and the page stands as a whole redraw draws
+// it.
+TEST_F(EngravingWindowTest, VersesBetweenJoinedStavesBreakTheBarLines) {
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  struct Bar {
+    const char* tool;
+    int line, at;
+  };
+  const int end = ColumnsPerRow - 2;
+  const std::vector<Bar> bars = {{"a13", 0, FirstNoteColumn + 6},  {"a78", 0, FirstNoteColumn + 15},
+                                 {"a62", 0, FirstNoteColumn + 27}, {"a61", 2, FirstNoteColumn + 6},
+                                 {"a79", 2, FirstNoteColumn + 17}, {"a81", 2, end}};
+  for (const Bar& b : bars) {
+    Press(b.tool);
+    Click(b.at, 23, b.line);
+    ASSERT_NE(Cell(b.at, kBarRow, b.line).符号类别, 0) << b.tool;
+    ASSERT_NE(Cell(b.at, kBarRow, b.line + 1).符号类别, 0) << b.tool;
+  }
+  // A low note under the upper staff, and the wide symbol the column before
+  // the bar line four columns after it, moved aside onto the note.
+  const int bar = FirstNoteColumn + 27, note = bar - 5, symbol = bar - 1;
+  Press("a-3");
+  Click(note, 33, 0);
+  ASSERT_EQ(Cell(note, 33, 0).符号类别, 5);
+  if (Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+  Press("a178");
+  Click(symbol, 31, 0);
+  ASSERT_GE(Cell(symbol, 31, 0).符号类别, 1000);
+  Press("a-3");
+  QString chinese, latin;
+  for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) chinese += QString::fromUtf8(c % 2 ? "小" : "星");
+  while (latin.size() < 2 * (ColumnsPerRow - FirstNoteColumn)) latin += "la twin ";
+  Press("a59");
+  for (int line = 0; line < 4; ++line) {
+    QPlainTextEdit* box = w->LyricBox(line);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    TypeKeys(box, chinese);
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeKeys(box, latin);
+  }
+  Press("a59");
+  for (int line = 0; line < 4; ++line) ASSERT_FALSE(LineTexts(LineMap(line)).empty());
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    std::map<int, QRectF> verses;  // by shown line
+    QRectF mark;
+    for (const Drawn& d : p.items) {
+      if (d.ink.isEmpty()) continue;
+      if (d.tag.kind == InkKind::kLyric) verses[d.tag.shown] |= d.ink;
+      if (d.tag.kind == InkKind::kMark && d.tag.shown == 0 && d.tag.column == symbol) mark |= d.ink;
+    }
+    ASSERT_TRUE(verses.count(0) && !mark.isEmpty()) << p.name;
+    EXPECT_GT(verses[0].top(), mark.bottom()) << p.name << ": the verses under the symbol moved aside onto the note";
+    // Every bar line between the staves joins them above and below the
+    // verses: its strokes reach from the upper staff into the verses' gap
+    // and on from below it to the lower staff.
+    for (const Bar& b : bars) {
+      const int upper = LineMapInverse(b.line);
+      ASSERT_TRUE(verses.count(upper)) << p.name << ": " << b.tool;
+      bool above = false, below = false;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kBarLine || d.tag.column != b.at || d.ink.isEmpty()) continue;
+        above = above || (d.ink.top() < verses[upper].top() && d.ink.bottom() > verses[upper].top() - 300);
+        below = below || (d.ink.top() > verses[upper].bottom() && d.ink.top() < verses[upper].bottom() + 300);
+      }
+      EXPECT_TRUE(above && below) << p.name << ": the bar line " << b.tool << " at column " << b.at
+                                  << " joins the staves above and below the verses";
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
