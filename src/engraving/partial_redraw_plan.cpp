@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "drawing/digit_marks.h"
+#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "engraving/line_room.h"
 #include "engraving/old_span_marks.h"
@@ -23,6 +24,7 @@
 #include "model/score_tables.h"
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
+#include "notation/palette_symbols.h"
 
 PartialPass g_partial;
 
@@ -426,6 +428,19 @@ LineCells ReadLineCells(int32_t line) {
       const QRectF ink = FreeTextInk(cell.文本串, x, 0);
       if (!ink.isEmpty() && width > 0)
         spans.push_back({at.Column - 1.0, std::ceil(at.Column + (ink.right() - x) / width) + 1});
+    }
+    // A mark of the tools or the palettes stands clear of the notes under
+    // its whole width, and goes aside past a bar line it would stand on,
+    // by as much again: an edit of one of them may move it.
+    if (const int code = cell.符号类别; code == 100 || code == 103 || code == 105 || code == 141 || code >= 1000) {
+      const double x = XFromColumn(at.Column, line), width = XFromColumn(at.Column + 1, line) - x;
+      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
+      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, 0) : PaletteSymbolInk(code, x, 0);
+      if (!ink.isEmpty() && width > 0) {
+        const double aside = std::ceil(ink.width() / width);
+        spans.push_back({std::floor(at.Column + (ink.left() - x) / width) - aside - 1,
+                         std::ceil(at.Column + (ink.right() - x) / width) + aside + 1});
+      }
     }
     if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
     // The arcs are read as the pass draws them (LayoutCellArcs).

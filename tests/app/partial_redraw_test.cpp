@@ -949,4 +949,46 @@ TEST_F(PartialRedrawTest, AScrollStepOntoLinesNotShownBeforeNumbersNoBarAgain) {
   EXPECT_EQ(BarNumbers(), numbers);
 }
 
+// A wide palette symbol under the staff reaches over the low note two
+// columns after it, and moves down past the note's head as the marks keep
+// clear of the notes, and on past an articulation moved off its own low
+// note before it. A redraw of the edited columns (the note's, the symbol's, the
+// articulation's) leaves the page of a whole redraw, pixel for pixel, though the
+// notes the symbol clears lie outside the columns redrawn; a note added far
+// away meanwhile stays unseen, so each redraw is one of a few columns.
+TEST_F(PartialRedrawTest, AMarkClearingNotesAndMarksBeyondTheColumnsRedrawnStandsWhereTheWholeRedrawPutsIt) {
+  Start();
+  static constexpr int kColumn = 20, kLine = 1, kFar = 44, kFarLine = 3;
+  for (int c = kColumn - 6; c <= kColumn + 8; c += 2) Note(c, 25, kLine);
+  RedrawWholePage();
+  struct Edit {
+    const char* name;
+    void (*edit)();
+    int column;  // the column redrawn
+  } const edits[] = {
+      {"a low note", [] { Note(kColumn + 2, 33, kLine); }, kColumn + 2},
+      {"the wide symbol two columns before it", [] { Put(kColumn, 30, kLine, 1078); }, kColumn},
+      {"a low note before the symbol", [] { Note(kColumn - 2, 34, kLine); }, kColumn - 2},
+      {"an articulation under it", [] { Put(kColumn - 2, 35, kLine, 103); }, kColumn - 2},
+      {"the symbol redrawn at its column", [] {}, kColumn},
+      {"the first low note taken away", [] { Take(kColumn + 2, 33, kLine); }, kColumn + 2},
+      {"the articulation taken away", [] { Take(kColumn - 2, 35, kLine); }, kColumn - 2},
+  };
+  bool far = false;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    // A change far right of the columns redrawn, left for the whole redraw.
+    far = !far;
+    if (far)
+      Note(kFar, 30, kFarLine);
+    else
+      Take(kFar, 30, kFarLine);
+    const QImage partial = EditRedrawnAtItsColumn(e.edit, e.column);
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_GT(d.count, 0);
+    EXPECT_GE(d.left, (XFromColumn(kFar - 1, kFarLine) - ColumnWidth(kFarLine) / 2) / 15.0)
+        << d.count << " pixels differ between x " << d.left << " and " << d.right;
+  }
+}
+
 }  // namespace
