@@ -18,6 +18,7 @@
 #include "drawing/pass_cell.h"
 #include "drawing/note_glyphs.h"
 #include "notation/bar_lines.h"
+#include "notation/moved_marks.h"
 
 namespace {
 
@@ -528,25 +529,42 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   // Chords of nothing but staff notes right after the bar line move on for
   // it as far as it comes near them (a chord with signs, or one just after
   // a bar line): the bar line may come as near as keeps each within the
-  // room it has to move.
+  // room it has to move. The marks of the column (articulations, palette
+  // symbols) go with its chord: one within the chord's signs and heads
+  // across moves on as they do, one reaching further left stops the bar
+  // line where it would meet it unmoved (wherever it moves up or down).
   if (stop <= column + 2) {
+    const double at = XFromColumn(stop, position);
     bool notesOnly = true;
+    std::vector<std::pair<int32_t, QRectF>> marks;  // by line, at the column's x
     for (int32_t l = first; l < first + staves && notesOnly; ++l)
-      for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, stop, stop, kTopPitchRow, kBarRow))
-        if (at.Cell.符号类别 != 0 && (at.Cell.符号类别 != 5 || at.Row > kBottomPitchRow)) notesOnly = false;
+      for (const GridPlace& p : std::as_const(Cells).Occupied(l, l, stop, stop, kTopPitchRow, kBarRow)) {
+        const int32_t code = p.Cell.符号类别;
+        if (code == 0 || (code == 5 && p.Row <= kBottomPitchRow)) continue;
+        const QRectF mark = p.Row <= kBottomPitchRow ? MarkInkAt(code, at, 0) : QRectF();
+        if (mark.isEmpty()) {
+          notesOnly = false;
+          break;
+        }
+        marks.emplace_back(l, mark);
+      }
     if (notesOnly) {
       double pushed = 2.0 * FixedColumnWidth;
-      const double at = XFromColumn(stop, position);
       for (int32_t l = first; l < first + staves; ++l) {
-        if (!HasStaffNote(stop, l)) continue;
-        double left = at;
-        for (const Sign& s : SignsOf(stop, l, position)) left = std::min(left, at + s.ink.left());
-        for (const QRectF& o : InkOfChordAt(stop, l, position, at))
-          if (MeetsBarLine(o, l, position)) left = std::min(left, o.left());
-        // A chord moves for the bar lines of its own line only (and by
-        // whole pixels: a pixel less).
-        const double moves = BarKindAt(column, l) != 0 ? ChordRoomRight(stop, l, position) - 15 : 0;
-        pushed = std::min(pushed, left + std::max(0.0, moves) - gap - reach - x);
+        double left = 1e18, moves = 0;
+        if (HasStaffNote(stop, l)) {
+          left = at;
+          for (const Sign& s : SignsOf(stop, l, position)) left = std::min(left, at + s.ink.left());
+          for (const QRectF& o : InkOfChordAt(stop, l, position, at))
+            if (MeetsBarLine(o, l, position)) left = std::min(left, o.left());
+          // A chord moves for the bar lines of its own line only (and by
+          // whole pixels: a pixel less).
+          if (BarKindAt(column, l) != 0) moves = ChordRoomRight(stop, l, position) - 15;
+        }
+        double unmoved = 1e18;
+        for (const auto& [markLine, mark] : marks)
+          if (markLine == l && mark.left() < left) unmoved = std::min(unmoved, mark.left());
+        pushed = std::min(pushed, std::min(left + std::max(0.0, moves), unmoved) - gap - reach - x);
       }
       room = std::max(room, pushed);
     }

@@ -53,6 +53,13 @@ bool HairpinPairing::Take(int32_t column, int32_t row, int32_t code, int32_t lin
   return true;
 }
 
+QRectF MarkInkAt(int32_t code, double x, double y) {
+  if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 36 && code <= 39) || (code >= 58 && code <= 69))
+    return {};
+  const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
+  return articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
+}
+
 LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t lastMarkColumn,
                                     const std::vector<QRectF>& drawnBefore) {
   LineMarksAsMoved out;
@@ -71,12 +78,8 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
       const int code = at.Cell.符号类别;
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
       if (hairpins.Take(c, at.Row, code, line, position) || c > lastMarkColumn) continue;
-      const double y = YFromRowLine(at.Row, position);
-      // The articulations drawn as marks, and the palette's symbols, with
-      // their chord where its signs move it.
-      const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
       const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
-      const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, x, y) : PaletteSymbolInk(code, x, y);
+      const QRectF ink = MarkInkAt(code, x, YFromRowLine(at.Row, position));
       if (!ink.isEmpty()) waiting.push_back(Waiting{c, at.Row, x, ink});
     }
   }

@@ -365,8 +365,8 @@ TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
 // Chords crowded by their signs beside a bar line, as pages users make hold
 // them: a chord whose signs stack in three columns between a flagged chord
 // and a bar line with empty columns after it, or a chord after it that can
-// move on (the bar line moves on past half a column, so the chord may move
-// clear of the flag), and one whose
+// move on, marks and all (the bar line moves on past half a column, so the
+// chord may move clear of the flag), and one whose
 // signs reach back over low notes to the bar line before those (the signs
 // stay right of the bar line). On the window and on A4 and 16K paper
 // nothing meets anything, and the clicks leave the window's page as a whole
@@ -377,6 +377,7 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
     const char* value;                              // the note tool
     std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
     int line = 0;                                   // from the first line of the case's system
+    std::vector<std::pair<int, const char*>> marks = {};  // rows clicked with mark tools
   };
   struct Case {
     std::string what;
@@ -393,6 +394,11 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
   const std::vector<Score> scores = {
       {0,
        {{"sharp, flat, sharp between an eighth chord and a bar line", "a13", {eighths, crowded}, -1},
+        // The marks of the chord after the bar line go with it.
+        {"the same, a chord with a staccato and a tenuto two columns after the bar line",
+         "a13",
+         {eighths, crowded, {2, "a-3", {{24, nullptr}}, 0, {{25, "a17"}, {23, "a38"}}}},
+         -1},
         {"double flats and a sharp over low notes four columns after a bar line",
          "a13",
          {{1, "a-5", {{34, nullptr}, {32, nullptr}, {31, nullptr}}},
@@ -409,6 +415,10 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
        {{"the crowded chord on the upper staff, a chord two columns after the bar line on the lower",
          "a13",
          {eighths, crowded, {2, "a-3", {{21, nullptr}, {19, nullptr}}, 1}},
+         -1},
+        {"the same, the chord on the lower staff with an accent under it",
+         "a13",
+         {eighths, crowded, {2, "a-3", {{21, nullptr}, {19, nullptr}}, 1, {{22, "a16"}}}},
          -1}}},
   };
   const int at = FirstNoteColumn + 12;
@@ -435,6 +445,12 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
           Press(chord.value);
           ASSERT_NE(Cell(c, row, l).升降记号, 0) << row;
         }
+        for (const auto& [row, mark] : chord.marks) {
+          Press(mark);
+          Click(c, row, l);
+          ASSERT_NE(Cell(c, row, l).符号类别, 0) << mark;
+        }
+        Press(chord.value);
       }
     }
     ExpectPageAsAWholeRedrawDrawsIt();
