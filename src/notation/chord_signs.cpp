@@ -17,6 +17,7 @@
 #include "platform/music_glyphs.h"
 #include "drawing/pass_cell.h"
 #include "drawing/note_glyphs.h"
+#include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/moved_marks.h"
 
@@ -172,10 +173,16 @@ std::vector<Sign> SignsOf(int32_t column, int32_t line, int32_t position) {
 
 // What the chord of a column draws that its right neighbour's signs must
 // keep clear of: heads and rests, ledger lines, flags, dots and stems, at
-// the chord's place on the page.
-std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position, double x) {
+// the chord's place on the page. With `toBeams`, the stem of a beamed note
+// runs on to where its group's beam may lie (set by the heads of the whole
+// group), and takes in the beam's end there; otherwise it is as long as an
+// unbeamed one's.
+std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position, double x, bool toBeams = false) {
   std::vector<QRectF> ink;
   const double space = 2.0 * RowSpacing;
+  // The top and bottom of the notes' ink, their beams included, once
+  // asked (NaN: not yet).
+  double beamTop = std::numeric_limits<double>::quiet_NaN(), beamBottom = beamTop;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5) continue;
@@ -201,8 +208,17 @@ std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position,
     // The stem, and the flag of an unbeamed note, which carries its own.
     if (value >= 6) {
       const double stemX = down ? x - half : x + half;
-      ink.push_back(QRectF(std::min(stemX, x), down ? y : y - 3.5 * space * size, half,
-                           3.5 * space * size));
+      double length = 3.5 * space * size;
+      if (toBeams && cell.共组合标 != 0) {
+        if (down) {
+          if (std::isnan(beamBottom)) beamBottom = NotesBottom(column, column, line, position);
+          length = std::max(length, beamBottom - y);
+        } else {
+          if (std::isnan(beamTop)) beamTop = NotesTop(column, column, line, position);
+          length = std::max(length, y - beamTop);
+        }
+      }
+      ink.push_back(QRectF(std::min(stemX, x), down ? y : y - length, half, length));
     }
     if (value > 12 && cell.共组合标 == 0) {
       const int32_t saved = CurrentGlyph;
@@ -220,7 +236,8 @@ std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position,
 }
 
 std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
-  return InkOfChordAt(column, line, position, XFromColumn(column, position) + ChordShiftX(column, line, position));
+  return InkOfChordAt(column, line, position, XFromColumn(column, position) + ChordShiftX(column, line, position),
+                      true);
 }
 
 // True when ink of the line, drawn at the shown position, stands where a

@@ -524,6 +524,45 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheLedgerLinesBeforeIt) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
 }
 
+// Two eighths beamed as one group, one high and one low, so that the beam
+// stands far from the second's head and its stem runs long; a column or
+// two on, a chord with a double flat at the beam's height: its sign stands
+// clear of that stem and of the beam's end on the window and on both
+// papers, with the beam over the group (the stem on the head's right) and
+// under it (on its left), and the clicks leave the window's page as a whole
+// redraw draws it.
+TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheBeamBeforeIt) {
+  struct Case {
+    std::string what;
+    std::vector<int> first;  // the rows of the group's first chord
+    int second;              // the row of its second note
+    int after;               // columns from the second note to the chord
+    std::vector<int> chord;  // the rows of the chord, the first with the sign
+  };
+  const std::vector<Case> cases = {
+      {"the beam over the group", {23, 22}, 29, 2, {17, 16, 14}},
+      {"the beam under the group", {26, 27}, 14, 1, {33, 34, 36}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const int c = FirstNoteColumn + 4, line = static_cast<int>(i), chord = c + 1 + k.after;
+    Press("a-4");
+    for (int row : k.first) Click(c, row, line);
+    Click(c + 1, k.second, line);
+    ASSERT_NE(Cell(c + 1, k.second, line).共组合标, 0);
+    Press("a-3");
+    for (int row : k.chord) Click(chord, row, line);
+    Press("a70");
+    Click(chord - 1, k.chord.front(), line);
+    Press("a-3");
+    ASSERT_NE(Cell(chord, k.chord.front(), line).升降记号, 0);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages())
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+}
+
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones:
 // on the window and on A4 and 16K paper every label stands left of the
