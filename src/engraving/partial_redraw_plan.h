@@ -13,6 +13,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
+#include "notation/chord_signs.h"
 #include "platform/surface.h"
 #include "platform/vb.h"
 
@@ -34,11 +35,13 @@
 // whole.
 
 // The farthest any of those cells draws from its column's x: dots after a
-// flag 23 pixels right (and a chord moved right for its accidentals at most
-// six rows further), the accidentals of a chord in up to three columns of
-// signs left of its heads, heads moved aside for a second a head and a half
-// (twips, with room to spare).
+// flag 23 pixels right, and a chord moved right for its accidentals no
+// farther than keeps what it draws within kChordInkReachRight; the
+// accidentals of a chord in up to three columns of signs left of its heads,
+// heads moved aside for a second a head and a half (twips, with room to
+// spare).
 inline constexpr double kNearReach = 750;
+static_assert(kChordInkReachRight <= kNearReach);
 
 // The parts of a system, one line each (at least one).
 inline int32_t PartsPerSystem() {

@@ -34,7 +34,8 @@ constexpr int kNeighbourReach = 8;
 constexpr double kHeadGap = 0.5;
 constexpr double kColumnGap = 0.4;
 constexpr double kStackGap = 0.2;
-// The farthest a chord moves right for its signs, in rows.
+// The farthest a chord moves right for its signs, in rows, wherever
+// kChordInkReachRight allows no more.
 constexpr double kMostShift = 6.0;
 
 // The ink (twips) of a glyph of the first music font at `points`, its anchor
@@ -315,8 +316,10 @@ double BarRoom(int32_t column, int32_t line, int32_t position);
 
 // How far right (twips) the chord of the column may stand: no farther than
 // keeps its heads clear of the chord after it, nor its heads, stems, flags,
-// dots and ledger lines clear of the bar line after it moved its most; at
-// most kMostShift rows.
+// dots and ledger lines clear of the bar line after it moved its most, nor
+// what it draws right of its x within kChordInkReachRight (a pixel to spare
+// for the rounding of its move); at most that, or kMostShift rows where
+// more.
 double ChordRoomRight(int32_t column, int32_t line, int32_t position);
 
 // The shifts of one line's chords kept during a pass, by column (NaN: not
@@ -592,7 +595,9 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
 double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
   const double x = XFromColumn(column, position);
   const double gap = kColumnGap * RowSpacing;
-  double most = kMostShift * RowSpacing;
+  double right = 0;
+  for (const QRectF& o : InkOfChordAt(column, line, position, 0)) right = std::max(right, o.right());
+  double most = std::max(kMostShift * RowSpacing, kChordInkReachRight - 15 - right);
   const int32_t after = NeighbourChord(column, line, 1);
   if (after != 0) {
     const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;

@@ -12,6 +12,12 @@
 
 struct ScoreCell;
 
+// The farthest (twips) what a chord of staff notes draws right of its
+// column's x stands from it: a chord moves right for its signs no farther
+// than keeps its heads, flags, dots and ledger lines within it (and at
+// least six rows, which the dots of a dotted flagged chord allow).
+inline constexpr double kChordInkReachRight = 750;
+
 // How far (twips) the staff notes of the column stand right of the column's
 // x on the pass surface, so that their accidentals meet nothing of the
 // chord before them, and nothing of theirs meets the bar line before them;

@@ -378,6 +378,7 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
     std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
     int line = 0;                                   // from the first line of the case's system
     std::vector<std::pair<int, const char*>> marks = {};  // rows clicked with mark tools
+    bool dotted = false;  // a dot clicked right of its first head
   };
   struct Case {
     std::string what;
@@ -419,7 +420,15 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
         {"the same, the chord on the lower staff with an accent under it",
          "a13",
          {eighths, crowded, {2, "a-3", {{21, nullptr}, {19, nullptr}}, 1, {{22, "a16"}}}},
-         -1}}},
+         -1},
+        // The chord after the bar line needs more than six rows for its own
+        // signs before it makes room for the bar line.
+        {"a dotted chord with two sharps on the lower staff before an end repeat, flats after it on the upper",
+         "a62",
+         {{-4, "a-2", {{29, nullptr}}, 1},
+          {-2, "a-4", {{28, nullptr}, {24, "a45"}, {22, "a45"}, {21, nullptr}}, 1, {}, true},
+          {1, "a-4", {{26, nullptr}, {25, "a69"}, {22, nullptr}, {18, "a69"}}, 0}},
+         -2}}},
   };
   const int at = FirstNoteColumn + 12;
   for (const Score& score : scores) {
@@ -450,18 +459,69 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
           Click(c, row, l);
           ASSERT_NE(Cell(c, row, l).符号类别, 0) << mark;
         }
+        if (chord.dotted) {
+          Press("a15");
+          Click(c + 1, chord.rows.front().first, l);
+          ASSERT_NE(Cell(c, chord.rows.front().first, l).附点音符, 0);
+        }
         Press(chord.value);
       }
     }
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages()) {
       for (size_t i = 0; i < score.cases.size(); ++i) {
-        SCOPED_TRACE(score.cases[i].what);
-        const int shown = LineMapInverse(static_cast<int>(i) * staves);
-        EXPECT_EQ(ChordInkOnBarLine(p.items, shown, at + score.cases[i].signs, at), "") << p.name;
+        const Case& k = score.cases[i];
+        SCOPED_TRACE(k.what);
+        int line = static_cast<int>(i) * staves;
+        for (const Chord& chord : k.chords)
+          if (chord.column == k.signs) line += chord.line;
+        EXPECT_EQ(ChordInkOnBarLine(p.items, LineMapInverse(line), at + k.signs, at), "") << p.name;
       }
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
+  }
+}
+
+// A chord of three seconds with double flats and a flat, whose signs stand
+// in three columns, two columns after a chord with ledger lines and a flag
+// (right after a bar line, as users write them): it moves right past six
+// rows into the empty columns after it, as far as its signs need, on one
+// staff and on the lower staff of a piano system, on the first system and a
+// later one. On the window and on A4 and 16K paper nothing meets anything,
+// and the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordMovesAsFarAsItsSignsNeedWhereTheColumnsAfterItAreEmpty) {
+  struct Case {
+    std::string what;
+    int templ;  // the wizard's template, 0 the editor's first score
+    int line;   // the line of the chords
+  };
+  const std::vector<Case> cases = {
+      {"one staff, first system", 0, 0},
+      {"the lower staff of a piano system, second system", 1, 3},
+  };
+  // An end repeat two columns into a measure of the score, the crowded
+  // chord far from the measure's end.
+  const int at = FirstNoteColumn + 19;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.templ != 0) OpenTemplate(k.templ);
+    Press("a62");
+    Click(at, 23, k.line);
+    ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+    Press("a-4");
+    for (int row : {18, 14, 12, 10}) Click(at + 2, row, k.line);
+    Press("a-5");
+    const std::vector<std::pair<int, const char*>> crowded = {{20, "a70"}, {19, "a69"}, {18, "a70"}};
+    for (const auto& [row, sign] : crowded) Click(at + 4, row, k.line);
+    for (const auto& [row, sign] : crowded) {
+      Press(sign);
+      Click(at + 3, row, k.line);
+      ASSERT_NE(Cell(at + 4, row, k.line).升降记号, 0) << row;
+    }
+    Press("a-5");
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
 
