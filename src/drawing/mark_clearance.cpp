@@ -23,6 +23,7 @@ struct WaitingMark {
   int32_t glyph;
   int32_t x, y;
   int32_t column, row;
+  const OwnMarkDrawing* how;  // nullptr: the glyph, drawn as the pass draws glyphs
 };
 
 struct LineMarks {
@@ -79,6 +80,15 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
   return hit;
 }
 
+// Whether a mark in the clear of its notes goes off the staff line it would
+// stand on: one that fits in a space (a dot, a stroke) wherever it was
+// placed, and any mark that stands over or under the staff (the middle of
+// its ink beyond an outer line), however large. A larger mark placed on the
+// staff stays where it was placed.
+bool OffTheLinesInTheClear(const QRectF& ink, double staffMiddle) {
+  return MarkFitsASpace(ink) || std::abs(ink.center().y() - staffMiddle) > 4.0 * RowSpacing;
+}
+
 // How far (twips, negative up) the mark moves to stand clear of the notes.
 double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
   double dy = 0, edge = 0;
@@ -88,11 +98,12 @@ double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
     for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
       dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
     // A mark moved off its notes goes on off the staff line it would stand
-    // on, and so does one that fits in a space, wherever it was placed: a
-    // dot or a stroke is never printed on a line. A larger mark in the
-    // clear stays where it was placed.
-    const double more =
-        dy == 0 && !MarkFitsASpace(mark) ? 0 : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
+    // on, and so does one in the clear that fits in a space or stands over
+    // or under the staff: a dot or a stroke is never printed on a line, nor
+    // is a mark placed beyond the staff whose ink reaches into it.
+    const double more = dy == 0 && !OffTheLinesInTheClear(mark, staffMiddle)
+                            ? 0
+                            : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
     if (more == 0) break;
     dy += more;
   }
@@ -161,8 +172,9 @@ QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector
   for (int round = 0; round < 4; ++round) {
     for (int step = 0; step < 24 && inTheWay(dy, edge); ++step)
       dy = up ? edge - clear - ink.bottom() : edge + clear - ink.top();
-    const double more =
-        dy == 0 && !MarkFitsASpace(ink) ? 0 : OffTheStaffLines(ink.translated(0, dy), up, staffMiddle);
+    const double more = dy == 0 && !OffTheLinesInTheClear(ink, staffMiddle)
+                            ? 0
+                            : OffTheStaffLines(ink.translated(0, dy), up, staffMiddle);
     if (more == 0) break;
     dy += more;
   }
@@ -229,7 +241,7 @@ void DrawMarksOfLine(ChordShiftOf chordShift, BarLinesOf barLines) {
     // right.
     const double shift = chordShift != nullptr ? chordShift(m.column, kept.Line, kept.Shown) : 0;
     int32_t x = m.x + static_cast<int32_t>(std::lround(shift));
-    QRectF ink = MarkGlyphInk(m.glyph, x, m.y);
+    QRectF ink = m.how != nullptr ? m.how->ink(m.glyph, x, m.y) : MarkGlyphInk(m.glyph, x, m.y);
     const double middle = YFromRowLine(23, kept.Shown);
     const bool up = !ink.isEmpty() && MarkMovesUp(ink, middle, m.column, m.row, kept.Line);
     double dy = ink.isEmpty() ? 0 : ClearingMove(ink, middle, up);
@@ -243,7 +255,9 @@ void DrawMarksOfLine(ChordShiftOf chordShift, BarLinesOf barLines) {
       dy = ClearingMove(ink, middle, up);
     }
     NameInk(InkKind::kMark, Pass.Shown, m.column, m.row);
-    DrawAt(m.glyph, x, static_cast<int32_t>(std::lround(m.y + dy)));
+    const int32_t y = static_cast<int32_t>(std::lround(m.y + dy));
+    if (m.how != nullptr) m.how->print(m.glyph, x, y);
+    else DrawAt(m.glyph, x, y);
     // The marks drawn after it keep clear of it as of the notes: a mark
     // moved off its note onto another one placed beyond it goes on past it.
     if (!ink.isEmpty()) g_line.rects.push_back(ink.translated(0, dy));
@@ -267,8 +281,13 @@ void DrawMarkGlyph() {
     DrawCurrentGlyph();
     return;
   }
-  g_line.marks.push_back(WaitingMark{CurrentGlyph, Pass.X, Pass.Y, Pass.Column, Pass.Row});
+  g_line.marks.push_back(WaitingMark{CurrentGlyph, Pass.X, Pass.Y, Pass.Column, Pass.Row, nullptr});
   GlyphShiftX = GlyphShiftY = 0;
+}
+
+void DrawOwnMark(const OwnMarkDrawing& how) {
+  if (!g_line.open) how.print(CurrentGlyph, Pass.X, Pass.Y);
+  else g_line.marks.push_back(WaitingMark{CurrentGlyph, Pass.X, Pass.Y, Pass.Column, Pass.Row, &how});
 }
 
 QRectF MarkGlyphInk(int32_t glyph, double x, double y) {

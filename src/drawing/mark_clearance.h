@@ -51,7 +51,8 @@ double MarkClearance();
 double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
 // Whether the mark's ink fits in a staff space with the clearance to both
 // its lines: such a mark (a dot, a stroke) goes off a staff line wherever it
-// was placed, a larger one only when it is moved off its notes.
+// was placed, a larger one only when it is moved off its notes or stands
+// over or under the staff (the middle of its ink beyond an outer line).
 bool MarkFitsASpace(const QRectF& ink);
 
 // Where a mark of a line ends, its ink at its place `ink` (across at its
@@ -59,8 +60,8 @@ bool MarkFitsASpace(const QRectF& ink);
 // or down) past the notes under it where it meets them (`notesEdge`: their
 // top going up, their bottom going down; far off for none), on past each
 // mark drawn before it (`placed`, where they ended) that it then meets, and
-// on off the staff line it would stand on (one that fits in a space, also
-// where it met nothing).
+// on off the staff line it would stand on (one that fits in a space or
+// stands over or under the staff, also where it met nothing).
 QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
                  double staffMiddle);
 
@@ -86,6 +87,17 @@ bool MarkMovesUp(const QRectF& ink, double staffMiddle, int32_t column, int32_t 
 // Draws CurrentGlyph as a mark at the point (Pass.X, Pass.Y): while a line is
 // open, when the line's notes are done and clear of them; otherwise at once.
 void DrawMarkGlyph();
+
+// A mark that its cell prints in its own way, not as a glyph of the note
+// font's size: `ink` is its ink (twips) with its point at (x, y), `print`
+// prints it there. Both are handed the mark's glyph.
+struct OwnMarkDrawing {
+  QRectF (*ink)(int32_t glyph, double x, double y);
+  void (*print)(int32_t glyph, int32_t x, int32_t y);
+};
+// Draws CurrentGlyph at (Pass.X, Pass.Y) as DrawMarkGlyph does, measured and
+// printed by `how` (which must outlive the line's drawing).
+void DrawOwnMark(const OwnMarkDrawing& how);
 
 // The ink (twips) of glyph `glyph` of the first music font (or a symbol code
 // from 1021 of the palette sets) drawn centred on (x, y), as the window

@@ -38,6 +38,32 @@ bool HasCharacter(int32_t code) {
 // copied from the atlas.
 bool IsLargeSign(int32_t glyph) { return glyph == 83 || glyph == 84; }
 
+// A large coda sign is its character of the first music font at 30 points,
+// printed with its cell's top-left at the point's x and 835 twips above it.
+constexpr double kLargeSignPoints = 30, kLargeSignRaise = 835;
+
+QRectF LargeSignInk(int32_t glyph, double x, double y) {
+  const MusicGlyph g = LookupMusicGlyph(1, glyph, kLargeSignPoints * Zoom);
+  if (!g.found) return {};
+  const QRectF ink = g.outline.boundingRect();
+  return QRectF(x + 20 * ink.left(), y - kLargeSignRaise + 20 * ink.top(), 20 * ink.width(), 20 * ink.height());
+}
+
+void PrintLargeSign(int32_t glyph, int32_t x, int32_t y) {
+  Surface* s = CurrentPassSurface().surface;
+  if (s == nullptr) return;
+  s->FontName = "Tvfontw1";
+  s->FontSize = kLargeSignPoints * Zoom;
+  s->CurrentX = x;
+  s->CurrentY = y - kLargeSignRaise;
+  PrintMusicChar(*s, glyph);
+}
+
+// The large signs are marks like the others: they keep clear of the notes,
+// the marks drawn before them and the staff lines as the marks' clearance
+// moves them.
+const OwnMarkDrawing kLargeSign{LargeSignInk, PrintLargeSign};
+
 }  // namespace
 
 void PreparePaletteSymbol() {
@@ -84,13 +110,8 @@ void DrawPaletteCell() {
     return;
   }
   if (code != 1016 && code != 1017) return;
-  Surface* s = CurrentPassSurface().surface;
-  if (s == nullptr) return;
-  s->FontName = "Tvfontw1";
-  s->FontSize = 30 * Zoom;
-  s->CurrentX = Pass.X;
-  s->CurrentY = Pass.Y - 835;
-  PrintMusicChar(*s, code == 1016 ? 83 : 84);
+  CurrentGlyph = code == 1016 ? 83 : 84;
+  DrawOwnMark(kLargeSign);
 }
 
 QRectF PaletteSymbolInk(int32_t code, double x, double y) {
@@ -98,6 +119,8 @@ QRectF PaletteSymbolInk(int32_t code, double x, double y) {
   double size = 20 * Zoom;
   if (code == 141) {
     glyph = 56;
+  } else if (code == 1016 || code == 1017) {
+    return LargeSignInk(code == 1016 ? 83 : 84, x, y);
   } else if (const int32_t n = TableEntry(code)) {
     if (IsLargeSign(SymbolGlyphTables.Glyph(n))) return {};
     glyph = SymbolGlyphTables.Glyph(n);

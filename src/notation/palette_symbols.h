@@ -22,10 +22,13 @@ extern SymbolGlyphTablesType SymbolGlyphTables;
 // the cell's drawing: draws the symbol's glyph or the picture mark.
 void PreparePaletteSymbol();
 
-// The drawing of codes 141, 1016 and 1017.
+// The drawing of codes 141, 1016 and 1017. The large coda signs of 1016 and
+// 1017 are marks: they wait for the line's notes and keep clear of them as
+// every mark does (drawing/mark_clearance.h).
 void DrawPaletteCell();
 
 // The ink (twips) of the palette symbol a cell of `code` draws with its
-// point at (x, y): the glyph centred on the point; an empty rectangle for
-// codes that draw no glyph there.
+// point at (x, y): the glyph centred on the point, a large coda sign where
+// it is printed at its place; an empty rectangle for codes that draw no
+// glyph there.
 QRectF PaletteSymbolInk(int32_t code, double x, double y);

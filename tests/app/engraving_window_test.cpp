@@ -855,6 +855,7 @@ TEST_F(EngravingWindowTest, OctaveLinesGoOutsideTheMarksAndHairpinsOfTheNotesThe
        {{0, 27, "a-3"}, {2, 26, "a-3"}, {4, 27, "a-3"}, {0, 31, "a73", 4}}},
       {"a staccato under a low note moved on down past a hairpin under it", 4, false, 5,
        {{0, 27, "a-3"}, {2, 29, "a-3"}, {4, 27, "a-3"}, {0, 32, "a73", 4}, {2, 31, "a17"}}},
+      {"the large coda sign moved down off a low D4", 5, false, 3, {{0, 28, "a-3"}, {0, 30, "a116"}, {2, 27, "a-3"}}},
   };
   const int first = FirstNoteColumn + 6;
   std::map<int, int> octaveRow;  // by line
@@ -1033,33 +1034,118 @@ TEST_F(EngravingWindowTest, AnOctaveLineBelowClearsTheBottomsOfTheNotes) {
   }
 }
 
-// A fermata of the palette over a high note of the first line, under the
-// composer and lyricist lines typed into their dialog: the fermata moves up
-// clear of the note, and the two lines move up clear of the fermata, on the
-// window and on both papers.
-TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine) {
-  QueueDialogScript([](QDialog& d) {
-    Type(Child<QLineEdit>(d, "Text1"), QString::fromUtf8("王一"));
-    Type(Child<QLineEdit>(d, "Text2"), QString::fromUtf8("李二"));
-    ::Click(d, "Command1");
-  });
-  w->MenuAction("SZZCZQ")->trigger();
-  ASSERT_EQ(MusicBy, "作曲：王一");
-  const int c = ColumnsPerRow - 7;
-  Click(c, 16, 0);
-  Press("a121");
-  Click(c, 15, 0);
-  ASSERT_EQ(Cell(c, 15, 0).符号类别, 1021);
-  for (const Page& p : Pages()) {
-    QRectF fermata, authors;
-    for (const Drawn& d : p.items) {
-      if (d.tag.kind == InkKind::kMark && d.tag.column == c) fermata |= d.ink;
-      if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
+// The large coda signs of the palette clicked where users put them: under
+// or over the staff where the sign's ink reaches into it, under a dotted
+// E4, over a high chord, over the staff right before a bar line, under a
+// low chord. Each stands off the staff lines and clear of its notes, their
+// dots and ledger lines and the bar line, on the window and on both
+// papers.
+TEST_F(EngravingWindowTest, LargeCodaSignsStandOffTheStaffAndClearOfTheirNotes) {
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<int> chord;  // rows of its heads, on the sign's column
+    const char* tool;
+    int row;  // where the sign is clicked
+    bool dotted = false, bar = false;  // the chord dotted; a bar line two columns on
+  };
+  const std::vector<Case> cases = {
+      {"under the staff on a column without notes", 0, {}, "a116", 29},
+      {"over the staff on a column without notes", 0, {}, "a117", 17},
+      {"under a dotted E4", 0, {27}, "a116", 31, true},
+      {"over a high chord", 0, {15, 13}, "a117", 12},
+      {"over the staff right before a bar line", 1, {21}, "a116", 16, false, true},
+      {"under a low chord", 1, {29, 26}, "a117", 31},
+  };
+  // Each case in columns of its own.
+  std::map<int, int> next = {{0, FirstNoteColumn + 2}, {1, FirstNoteColumn + 2}};
+  std::vector<int> columns;
+  for (const Case& k : cases) {
+    columns.push_back(next[k.line]);
+    next[k.line] += 8;
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const int c = columns[i];
+    Press(k.dotted ? "a-2" : "a-3");
+    for (int row : k.chord) {
+      Click(c, row, k.line);
+      ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << k.what;
     }
-    ASSERT_FALSE(fermata.isEmpty()) << p.name;
-    ASSERT_FALSE(authors.isEmpty()) << p.name;
-    EXPECT_LT(authors.bottom(), fermata.top()) << p.name;
+    if (k.dotted) {
+      Press("a15");
+      Click(c, k.chord.front(), k.line);
+      ASSERT_NE(Cell(c, k.chord.front(), k.line).附点音符, 0) << k.what;
+    }
+    if (k.bar) {
+      Press("a13");
+      Click(c + 2, 23, k.line);
+      ASSERT_EQ(Cell(c + 2, kBarRow, k.line).符号类别, 4) << k.what;
+    }
+    Press(k.tool);
+    Click(c, k.row, k.line);
+    ASSERT_EQ(Cell(c, k.row, k.line).符号类别, std::string(k.tool) == "a116" ? 1016 : 1017) << k.what;
+  }
+  Press("a-3");
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& k = cases[i];
+      SCOPED_TRACE(p.name + ": the sign " + k.what);
+      const int shown = LineMapInverse(k.line);
+      QRectF sign;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kMark && d.tag.shown == shown && d.tag.column == columns[i]) sign |= d.ink;
+      ASSERT_FALSE(sign.isEmpty());
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.tag.kind == InkKind::kMark || !d.ink.intersects(sign)) continue;
+        ADD_FAILURE() << "meets the " << InkKindName(d.tag.kind) << " @" << d.tag.column << " r" << d.tag.row
+                      << " at y " << d.ink.top() << ".." << d.ink.bottom() << ", the sign at y " << sign.top() << ".."
+                      << sign.bottom();
+      }
+    }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// A fermata of the palette, or a large coda sign, over a high note of the
+// first line, under the composer and lyricist lines typed into their
+// dialog: the mark moves up clear of the note, and the two lines move up
+// clear of the mark, on the window and on both papers.
+TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine) {
+  struct Case {
+    const char* tool;
+    int code;
+    int column;  // from the last column
+  };
+  // The coda sign reaches right from its column under the lines' start.
+  for (const Case& k : {Case{"a121", 1021, -7}, Case{"a116", 1016, -10}}) {
+    SCOPED_TRACE(k.tool);
+    OpenTemplate(0);
+    QueueDialogScript([](QDialog& d) {
+      Type(Child<QLineEdit>(d, "Text1"), QString::fromUtf8("王一"));
+      Type(Child<QLineEdit>(d, "Text2"), QString::fromUtf8("李二"));
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("SZZCZQ")->trigger();
+    ASSERT_EQ(MusicBy, "作曲：王一");
+    const int c = ColumnsPerRow + k.column;
+    Press("a-3");
+    Click(c, 16, 0);
+    Press(k.tool);
+    Click(c, 15, 0);
+    ASSERT_EQ(Cell(c, 15, 0).符号类别, k.code);
+    for (const Page& p : Pages()) {
+      QRectF mark, authors;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind == InkKind::kMark && d.tag.column == c) mark |= d.ink;
+        if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
+      }
+      ASSERT_FALSE(mark.isEmpty()) << p.name;
+      ASSERT_FALSE(authors.isEmpty()) << p.name;
+      EXPECT_LT(authors.bottom(), mark.top()) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
   }
 }
 
@@ -1289,6 +1375,7 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       // The beam lies under the lower head of the second note.
       {"the palette fermata under the first of two beamed eighths, the second lower", 2,
        {{16, 17, "a-4"}, {18, 23, "a-4"}, {16, 24, "a121"}}},
+      {"the large coda sign moved down off a low A3", 2, {{4, 31, "a-3"}, {4, 33, "a116"}}},
   };
   // Above the staff; the second verse of the line before stays above it.
   const std::vector<Case> over = {
@@ -1299,6 +1386,7 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       // counted column without notes between them.
       {"the fermata tool over a low dotted eighth beamed to a high sixteenth", 3,
        {{12, 34, "a-4"}, {12, 31, "a-4"}, {12, 28, "a-4"}, {13, 34, "a15"}, {18, 16, "a-5"}, {12, 16, "a14"}}},
+      {"the large coda sign moved up off a high A5", 3, {{4, 13, "a-3"}, {4, 12, "a117"}}},
   };
   const int first = FirstNoteColumn + 6;
   auto enter = [&](const Case& k) {
@@ -2034,6 +2122,7 @@ TEST_F(EngravingWindowTest, MarksVoltaBracketsAndHairpinsKeepClearOfEachOther) {
       {"the palette fermata moved down off a low note onto a hairpin", 1, {30}, "a121", 29, Span::kHairpin, 34, 34},
       {"the fermata tool moved down off a low note onto a closing hairpin", 1, {28}, "a14", 29,
        Span::kClosingHairpin, 32, 33},
+      {"the large coda sign moved up off a high chord under a volta", 1, {15, 13}, "a117", 12, Span::kVolta, 0, 0},
   };
   // Each case in columns of its own: the span from its first column to its
   // fourth, the chord on its third.

@@ -109,7 +109,8 @@ TEST_F(PaletteSymbolsTest, LargeCodaSignsArePrintedAboveTheCell) {
     out.ops.clear();
     Zoom = c.zoom;
     PrintFlag = c.print;
-    Put(20, 15, 0, c.code);
+    // Over the staff, its ink clear of the top line: it stays there.
+    Put(20, 13, 0, c.code);
     RedrawScore(0, 0, 0, 0);
     const TestRecordingSurface& s = c.print ? out : win;
     const auto drawn = s.Chars(c.character);
@@ -117,7 +118,7 @@ TEST_F(PaletteSymbolsTest, LargeCodaSignsArePrintedAboveTheCell) {
     EXPECT_EQ(drawn[0].font, "Tvfontw1");
     EXPECT_FLOAT_EQ(drawn[0].size, 30 * c.zoom);
     EXPECT_DOUBLE_EQ(drawn[0].x1, vb::CLng(X(20, 0)));
-    EXPECT_DOUBLE_EQ(drawn[0].y1, vb::CLng(Y(15, 0)) - 835);
+    EXPECT_DOUBLE_EQ(drawn[0].y1, vb::CLng(Y(13, 0)) - 835);
   }
 }
 
