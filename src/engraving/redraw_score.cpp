@@ -396,9 +396,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       continue;
     }
     // The articulations drawn as marks, and the palette's symbols.
-    const double y = YFromRowLine(at.Row, f.shown);
-    const int articulation = code == 100 ? 88 : code == 103 ? 90 : code == 105 ? 87 : 0;
-    const QRectF ink = articulation != 0 ? MarkGlyphInk(articulation, 0, y) : PaletteSymbolInk(code, 0, y);
+    const QRectF ink = MarkInkAt(code, 0, YFromRowLine(at.Row, f.shown));
     if (!ink.isEmpty() && !MarkMovesUp(ink, middle, column, at.Row, line))
       f.marks.push_back({column, ink.top(), ink.bottom(), ink.left(), ink.right()});
   }

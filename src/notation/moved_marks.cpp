@@ -78,8 +78,10 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
       const int code = at.Cell.符号类别;
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
       if (hairpins.Take(c, at.Row, code, line, position) || c > lastMarkColumn) continue;
+      const double y = YFromRowLine(at.Row, position);
+      // The marks go with their chord where its signs move it.
       const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
-      const QRectF ink = MarkInkAt(code, x, YFromRowLine(at.Row, position));
+      const QRectF ink = MarkInkAt(code, x, y);
       if (!ink.isEmpty()) waiting.push_back(Waiting{c, at.Row, x, ink});
     }
   }

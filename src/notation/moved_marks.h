@@ -35,10 +35,10 @@ class HairpinPairing {
   std::vector<QRectF> inks_;
 };
 
-// The ink (twips) of the mark a cell of `code` draws centred on (x, y): an
-// articulation drawn as a mark, or a palette symbol, each drawn with its
-// column's chord where the chord's signs move it; empty for a cell of any
-// other code, and for one that draws nothing there.
+// The ink (twips) of the mark a cell of `code` draws with its point at
+// (x, y), before anything moves it: the articulations drawn as marks and
+// the palette's symbols; empty for a cell of any other code, and for one
+// that draws nothing there.
 QRectF MarkInkAt(int32_t code, double x, double y);
 
 // A mark of a line where the pass draws it.

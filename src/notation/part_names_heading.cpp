@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "platform/ink_tag.h"
 #include "model/page_settings.h"
@@ -17,11 +16,11 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
-#include "notation/palette_symbols.h"
 #include "model/line_map.h"
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
+#include "notation/moved_marks.h"
 #include "notation/page_furniture.h"
 #include "notation/system_brackets.h"
 #include "platform/vb.h"
@@ -147,33 +146,33 @@ bool AuthorLineShown(const std::string& text, const char* caption) {
 }
 
 // The top (twips) of what the cells of columns first..last of a line put on
-// the page: notes with their stems and beams, palette symbols, octave lines,
-// volta brackets, and any other mark a staff space above its point.
+// the page: notes with their stems and beams, octave lines and volta
+// brackets; the marks and hairpins of the line whose ink reaches over those
+// columns, each where the drawing puts it (MarksOfLineAsMoved: a mark moved
+// up off its notes goes on past the hairpins and the marks drawn before it
+// from the line's start); and any other symbol a staff space above its
+// point.
 double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   double top = std::min({NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position),
                          VoltaBracketsTop(first, last, line, position)});
+  const double left = XFromColumn(first, position), right = XFromColumn(last, position);
+  const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position, last);
+  for (const MarkAsMoved& m : marks.marks)
+    if (m.ink.right() > left && m.ink.left() < right) top = std::min(top, m.ink.top());
+  for (const QRectF& h : marks.hairpins)
+    if (h.right() > left && h.left() < right) top = std::min(top, h.top());
   first = std::max(first, Cells.ColumnLo());
   last = std::min(last, Cells.ColumnHi());
-  const double middle = YFromRowLine(23, position);
-  std::vector<QRectF> placed;  // where the marks drawn before the one moved ended
   for (int32_t c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
-      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position), y = YFromRowLine(at.Row, position);
+      // The notes and digits, the marks and hairpins measured above, and the
+      // octave lines' cells, whose lines are.
       if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
-      QRectF ink = PaletteSymbolInk(code, x, y);
-      // A mark above the staff's middle that meets the notes under it or a
-      // mark drawn before it is moved up clear of them as the line is drawn
-      // (ClearingMove): the heading keeps clear of it there.
-      if (!ink.isEmpty() && MarkMovesUp(ink, middle, c, at.Row, line)) {
-        const auto [from, to] = ColumnsUnderMark(c, ink.left() - x, ink.right() - x, line, position);
-        const double notes = std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position));
-        ink = MovedMark(ink, true, notes, placed, middle);
-        placed.push_back(ink);
-      }
-      if (!ink.isEmpty()) top = std::min(top, ink.top());
-      else if (code != 127 && code != 129) top = std::min(top, y - 2.0 * RowSpacing);
+      if ((code >= 36 && code <= 39) || code == 127 || code == 129) continue;
+      if (!MarkInkAt(code, 0, 0).isEmpty()) continue;
+      top = std::min(top, YFromRowLine(at.Row, position) - 2.0 * RowSpacing);
     }
   }
   return top;

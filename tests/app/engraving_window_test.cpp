@@ -1108,19 +1108,34 @@ TEST_F(EngravingWindowTest, LargeCodaSignsStandOffTheStaffAndClearOfTheirNotes) 
   }
 }
 
-// A fermata of the palette, or a large coda sign, over a high note of the
-// first line, under the composer and lyricist lines typed into their
-// dialog: the mark moves up clear of the note, and the two lines move up
-// clear of the mark, on the window and on both papers.
+// Marks over high notes of the first line, under the composer and lyricist
+// lines typed into their dialog: each mark moves up clear of its note, of a
+// hairpin over the staff and of a mark drawn before it (one standing left
+// of the lines' columns too), and the two lines move up clear of the mark
+// where it ends, on the window and on both papers.
 TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine) {
-  struct Case {
-    const char* tool;
-    int code;
-    int column;  // from the last column
+  struct Placed {
+    int column;  // from the lines' first column
+    int row;
+    const char* tool;  // a note, a mark, or a hairpin's two clicks (a73)
+    int column2 = 0, row2 = 0;  // a hairpin's end
   };
-  // The coda sign reaches right from its column under the lines' start.
-  for (const Case& k : {Case{"a121", 1021, -7}, Case{"a116", 1016, -10}}) {
-    SCOPED_TRACE(k.tool);
+  struct Case {
+    std::string what;
+    std::vector<Placed> steps;
+    int mark;  // its column, from the lines' first column
+  };
+  const std::vector<Case> cases = {
+      {"the palette fermata over a high note", {{2, 16, "a-3"}, {2, 15, "a121"}}, 2},
+      {"a large coda sign reaching right under the lines' start", {{-1, 16, "a-3"}, {-1, 15, "a116"}}, -1},
+      {"the fermata tool moved up past a hairpin over the staff",
+       {{2, 16, "a-3"}, {0, 14, "a73", 4, 13}, {2, 15, "a14"}}, 2},
+      {"the palette fermata moved up past a large coda sign left of the lines' columns",
+       {{-3, 16, "a-3"}, {-3, 15, "a116"}, {-1, 18, "a-3"}, {-1, 17, "a121"}}, -1},
+  };
+  const int first = ColumnsPerRow - 9;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     OpenTemplate(0);
     QueueDialogScript([](QDialog& d) {
       Type(Child<QLineEdit>(d, "Text1"), QString::fromUtf8("王一"));
@@ -1129,16 +1144,23 @@ TEST_F(EngravingWindowTest, APaletteFermataOverTheFirstLineClearsTheComposerLine
     });
     w->MenuAction("SZZCZQ")->trigger();
     ASSERT_EQ(MusicBy, "作曲：王一");
-    const int c = ColumnsPerRow + k.column;
+    for (const Placed& p : k.steps) {
+      Press(p.tool);
+      Click(first + p.column, p.row, 0);
+      if (p.column2 != 0) Click(first + p.column2, p.row2, 0);
+      const int code = Cell(first + p.column, p.row, 0).符号类别;
+      if (p.tool[1] == '-')
+        ASSERT_EQ(code, 5);
+      else if (p.column2 != 0)
+        ASSERT_TRUE(code == 36 || code == 38);
+      else
+        ASSERT_GE(code, 100);
+    }
     Press("a-3");
-    Click(c, 16, 0);
-    Press(k.tool);
-    Click(c, 15, 0);
-    ASSERT_EQ(Cell(c, 15, 0).符号类别, k.code);
     for (const Page& p : Pages()) {
       QRectF mark, authors;
       for (const Drawn& d : p.items) {
-        if (d.tag.kind == InkKind::kMark && d.tag.column == c) mark |= d.ink;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == first + k.mark) mark |= d.ink;
         if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
       }
       ASSERT_FALSE(mark.isEmpty()) << p.name;
