@@ -12,8 +12,10 @@ same step on the short one. The three-column redraw of a page with small
 notes (voice 3) keeps the band's budget too, and so does the three-column
 redraw after a syllable of the lyrics is given another character (a session
 that has drawn that character before), the edit made in each of the bands
-the unchanged redraws are measured on. Exits 77 (skipped) where
-valgrind is not installed.
+the unchanged redraws are measured on, and the three-column redraw after
+a note of a beamed group is moved a row, in each of those bands, against
+its own budget (--moved; the band's where not given). Exits 77 (skipped)
+where valgrind is not installed.
 """
 import argparse
 import json
@@ -27,13 +29,15 @@ def main():
     ap.add_argument("bench")
     ap.add_argument("--whole", type=float, required=True, help="budget of a whole-page redraw")
     ap.add_argument("--band", type=float, required=True, help="budget of a three-column redraw")
+    ap.add_argument("--moved", type=float, help="budget of a three-column redraw after a moved note")
     ap.add_argument("--flat", type=float, default=1.05, help="long score against short, at most")
     a = ap.parse_args()
     if not shutil.which("valgrind"):
         print("valgrind is not installed: no instructions to count")
         return 77
     run = subprocess.run(
-        [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw|BM_MusicPageThreeColumnRedrawAfterEditInEachBand)$",
+        [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw|BM_MusicPageThreeColumnRedrawAfterEditInEachBand"
+         "|BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -69,6 +73,11 @@ def main():
     edit = counts.get("BM_MusicPageThreeColumnRedrawAfterEditInEachBand", 0)
     print(f"ThreeColumnRedraw after a lyric edit: {edit / 1e6:.3f} M; budget {a.band / 1e6:.3f} M")
     if edit <= 0 or edit > a.band:
+        failed = True
+    moved_budget = a.moved if a.moved is not None else a.band
+    moved = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand", 0)
+    print(f"ThreeColumnRedraw after a moved note: {moved / 1e6:.3f} M; budget {moved_budget / 1e6:.3f} M")
+    if moved <= 0 or moved > moved_budget:
         failed = True
     return 1 if failed else 0
 

@@ -80,6 +80,7 @@ struct LineDigits {
   int32_t line, position;
   bool known = false;
   std::vector<TwipsRect> boxes;
+  bool restPlaced = false;  // a whole rest was placed by its bar
   const std::vector<TwipsRect>& Boxes() {
     if (!known) boxes = DigitMarkBoxes(line, position);
     known = true;
@@ -95,8 +96,10 @@ struct LineDigits {
 std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineDigits& digits) {
   std::vector<QRectF> ink;
   const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
-  for (const ChordInk& item : ChordInkAtItsPlace(c, line, position))
+  for (const ChordInk& item : ChordInkAtItsPlace(c, line, position)) {
+    if (item.rest) digits.restPlaced = true;
     if (!item.rest || BarRestShift(c, item.row, line, position) == 0) ink.push_back(item.ink);
+  }
   bool digit = false;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
     const int code = at.Cell.符号类别;
@@ -141,9 +144,16 @@ std::vector<QRectF> HeaderInk(int32_t line, int32_t position, int32_t parts) {
   return ink;
 }
 
+// Stands for every column of a line in what the room was worked out from.
+constexpr int32_t kWholeLine = std::numeric_limits<int32_t>::max();
+
 // The room (twips, before rounding) the lines of a system need so that the
 // first columns of each stand a staff space clear of its header's ink.
-double RoomSystemNeeds(int32_t system, int32_t parts) {
+// `lastRead` becomes the last column whose cells it read (kWholeLine where
+// it read what depends on the whole line: the digits' boxes, or a whole
+// rest placed in its bar).
+double RoomSystemNeeds(int32_t system, int32_t parts, int32_t& lastRead) {
+  lastRead = FirstColumn;
   const double columns = ColumnsPerRow - FirstColumn;
   double room = 0;
   for (int32_t line = system * parts; line < (system + 1) * parts && line <= Cells.LineHi(); ++line) {
@@ -157,6 +167,7 @@ double RoomSystemNeeds(int32_t system, int32_t parts) {
     for (int32_t c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
       const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
       if (x - kFarthestLeft >= right + HeaderClearance()) break;
+      lastRead = std::max(lastRead, c);
       for (const QRectF& ink : InkOfColumn(c, line, position, digits))
         for (const QRectF& h : header) {
           if (ink.bottom() <= h.top() || ink.top() >= h.bottom()) continue;
@@ -164,18 +175,22 @@ double RoomSystemNeeds(int32_t system, int32_t parts) {
           if (need > 0) room = std::max(room, need * columns / (ColumnsPerRow - c));
         }
     }
+    if (digits.known || digits.restPlaced) lastRead = kWholeLine;
   }
   return room;
 }
 
 // What the room was last worked out from: what every system alike depends
 // on, the newest revision of the grid's lines then, and for each system the
-// newest revision of its lines, its header's width and the position its
-// first line is shown at, with the room it needed.
+// newest revision of the columns of its lines it read (up to `lastRead` and
+// two more, as a chord reads the columns beside it), its header's width,
+// the position its first line is shown at and the room then, with the room
+// it needed. An edit further along its lines leaves it as it was.
 struct KeptSystem {
   bool known = false;
   uint64_t revision = 0;
-  int32_t headerWidth = 0, position = 0;
+  int32_t headerWidth = 0, position = 0, room = 0;
+  int32_t lastRead = 0;
   double need = 0;
 };
 struct KeptHeaderRoom {
@@ -189,10 +204,11 @@ KeptHeaderRoom g_kept;
 
 int32_t Parts() { return std::max(1, vb::CLng(Sz(kVoices))); }
 
-uint64_t SystemRevision(int32_t system, int32_t parts) {
+uint64_t SystemRevision(int32_t system, int32_t parts, int32_t lastRead) {
   uint64_t revision = 0;
   for (int32_t line = system * parts; line < (system + 1) * parts; ++line)
-    revision = std::max(revision, Cells.LineRevision(line));
+    revision = std::max(revision, lastRead == kWholeLine ? Cells.LineRevision(line)
+                                                         : Cells.ColumnsRevision(line, Cells.ColumnLo(), lastRead + 2));
   return revision;
 }
 
@@ -232,10 +248,12 @@ int32_t HeaderRoomNeeded() {
   double room = 0;
   for (int32_t s = 0; s < systems; ++s) {
     KeptSystem& kept = g_kept.systems[static_cast<size_t>(s)];
-    const uint64_t revision = SystemRevision(s, parts);
     const int32_t width = HeaderWidth(s * parts), position = ShownPosition(s * parts);
-    if (!kept.known || kept.revision != revision || kept.headerWidth != width || kept.position != position) {
-      kept = {true, revision, width, position, RoomSystemNeeds(s, parts)};
+    if (!kept.known || kept.revision != SystemRevision(s, parts, kept.lastRead) || kept.headerWidth != width ||
+        kept.position != position || kept.room != HeaderRoom) {
+      kept = {true, 0, width, position, HeaderRoom, 0, 0};
+      kept.need = RoomSystemNeeds(s, parts, kept.lastRead);
+      kept.revision = SystemRevision(s, parts, kept.lastRead);
     }
     room = std::max(room, kept.need);
   }
@@ -276,14 +294,15 @@ bool KeepHeaderRoomCurrent() {
 }
 
 void KeepHeaderRoomAsDrawn(int32_t first, int32_t last) {
-  if (!g_kept.known) return;
+  // A pass that wrote nothing leaves every system as it was.
+  if (!g_kept.known || g_kept.latest == Cells.LatestLineRevision()) return;
   const int32_t parts = Parts();
   for (int32_t p = std::max(first, 0); p < last && LineMap.InRange(p); ++p) {
     const int32_t line = LineMap(p);
     if (line < 0) continue;
     const size_t s = static_cast<size_t>(line / parts);
     if (s < g_kept.systems.size() && g_kept.systems[s].known)
-      g_kept.systems[s].revision = SystemRevision(static_cast<int32_t>(s), parts);
+      g_kept.systems[s].revision = SystemRevision(static_cast<int32_t>(s), parts, g_kept.systems[s].lastRead);
   }
   g_kept.latest = Cells.LatestLineRevision();
 }

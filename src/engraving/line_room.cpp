@@ -178,6 +178,16 @@ ReachInputs InputsOfLine(int32_t line, ReachInputs inputs) {
 // inputs changed since. What the cells alone give (the reach of the notes,
 // marks and arcs, and what the verses clear) is kept apart: an edit of the
 // lyrics hangs the verses anew from it without walking the line again.
+// What one column of a line reaches, walked on its own: its notes on
+// either side, and their accidentals and dots (where it is counted); and
+// whether it holds notes alone: no text on any cell, and nothing but notes
+// and rests in its pitch rows (and the line's start).
+struct ColumnReach {
+  NotesEdgeWalk top{-1}, bottom{+1};
+  double signsTop = 1e18, signsBottom = -1e18;
+  bool notesAlone = true;
+};
+
 struct KeptReach {
   uint64_t revision = 0;
   ReachInputs inputs;
@@ -185,11 +195,118 @@ struct KeptReach {
   LineInkReach reach;
   LineInkReach notes;
   VerseFloor walked;
+  // What each column Cells.ColumnLo() .. of the line reaches, walked on the
+  // display position `columnsAt`, where every column holds notes alone
+  // (then no mark, text, arc, octave line or volta bracket widens the
+  // line's reach, and what its verses clear is column by column): an edit
+  // walks again only the columns it wrote. Empty on other lines.
+  std::vector<ColumnReach> columns;
+  int32_t columnsAt = 0;
+  uint64_t columnsWalk = 0;  // changes whenever `columns` does
+  // The reach the last pass on the window drew the line with, and the
+  // columns' reach then (empty where they were not kept).
+  std::optional<LineInkReach> shown;
+  std::vector<ColumnReach> shownColumns;
+  int32_t shownColumnsAt = 0;
+  uint64_t shownColumnsWalk = 0;
 };
 std::vector<KeptReach> g_kept;
+uint64_t g_columnsWalks = 0;
 
 LineInkReach WorkOutReach(int32_t line);
 LineInkReach NotesReach(int32_t line);
+
+ColumnReach ReachOfColumn(int32_t c, int32_t line, int32_t position) {
+  ColumnReach r;
+  const bool counted = Cells.Read(c, kCountRow, line).符号类别 != 0;
+  const bool noted = c >= FirstNoteColumn && c <= ColumnsPerRow && counted;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c)) {
+    const ScoreCell& cell = at.Cell;
+    if (!cell.文本串.empty()) r.notesAlone = false;
+    if (at.Row < kTopPitchRow || at.Row > kBottomPitchRow || cell.符号类别 == 0) continue;
+    if (cell.符号类别 != 5 && !(cell.符号类别 == 19 && at.Row == kLineStartRow)) r.notesAlone = false;
+    if (!noted) continue;
+    r.top.Take(cell, at.Row, position);
+    r.bottom.Take(cell, at.Row, position);
+    if (HasSignOrDots(cell)) {
+      const auto [top, bottom] = SignAndDotsOfNote(cell, c, at.Row, line, YFromRowLine(at.Row, position));
+      r.signsTop = std::min(r.signsTop, top);
+      r.signsBottom = std::max(r.signsBottom, bottom);
+    }
+  }
+  return r;
+}
+
+// NotesReach of a line of notes alone, from what its columns reach: its
+// staff, and the farthest of its counted columns' notes, accidentals and
+// dots.
+LineInkReach ReachOfColumns(const std::vector<ColumnReach>& columns, int32_t position) {
+  LineInkReach reach;
+  const double middle = YFromRowLine(kMiddleRow, position);
+  if (Sz(kPlainNotes) == 0) {
+    reach.top = YFromRowLine(19, position) - middle;
+    reach.bottom = YFromRowLine(StaffBottomRow, position) - middle;
+  }
+  NotesEdgeWalk top(-1), bottom(+1);
+  double signsTop = 1e18, signsBottom = -1e18;
+  for (const ColumnReach& c : columns) {
+    top.Merge(c.top);
+    bottom.Merge(c.bottom);
+    signsTop = std::min(signsTop, c.signsTop);
+    signsBottom = std::max(signsBottom, c.signsBottom);
+  }
+  reach.top = std::min({reach.top, top.Edge() - middle, signsTop - middle});
+  reach.bottom = std::max({reach.bottom, bottom.Edge() - middle, signsBottom - middle});
+  return reach;
+}
+
+// Works out the reach of the line's notes and what its verses clear into
+// k. On a line of notes alone whose columns were walked on the position,
+// under the same inputs, from the cells at revision `since`, only the
+// columns written after it are walked again; otherwise the whole line.
+void WalkReachOfNotes(KeptReach& k, int32_t line, int32_t position, bool inputsHold, uint64_t since) {
+  const int32_t lo = Cells.ColumnLo(), hi = Cells.ColumnHi();
+  const size_t n = static_cast<size_t>(std::max(hi - lo + 1, 0));
+  if (inputsHold && since != 0 && k.columnsAt == position && k.columns.size() == n &&
+      WalkedFloorHolds(k.walked, position)) {
+    bool alone = true;
+    for (int32_t c = lo; c <= hi; ++c) {
+      ColumnReach& kept = k.columns[static_cast<size_t>(c - lo)];
+      if (Cells.ColumnsRevision(line, c, c) > since) {
+        kept = ReachOfColumn(c, line, position);
+        WalkVerseFloor(k.walked, line, c, c);
+        k.columnsWalk = ++g_columnsWalks;
+      }
+      alone = alone && kept.notesAlone;
+    }
+    if (alone) {
+      k.notes = ReachOfColumns(k.columns, position);
+      return;
+    }
+  }
+  k.columns.clear();
+  k.columnsWalk = ++g_columnsWalks;
+  if (Cells.Contains(FirstColumn, kLineStartRow, line)) {
+    k.columns.reserve(n);
+    bool alone = true;
+    // A line with anything but notes is walked whole at its first column
+    // that holds any.
+    for (int32_t c = lo; c <= hi && alone; ++c) {
+      k.columns.push_back(ReachOfColumn(c, line, position));
+      alone = k.columns.back().notesAlone;
+    }
+    k.columnsAt = position;
+    if (alone) {
+      k.notes = ReachOfColumns(k.columns, position);
+    } else {
+      k.columns.clear();
+      k.notes = NotesReach(line);
+    }
+  } else {
+    k.notes = NotesReach(line);
+  }
+  k.walked = WalkedVerseFloor(line, position);
+}
 
 }  // namespace
 
@@ -216,14 +333,13 @@ LineInkReach InkReachOfLine(int32_t line, const ReachInputs& page) {
   const ReachInputs inputs = InputsOfLine(line, page);
   const std::string& lyrics = LineTexts(line);
   const std::string& font = TextStyles.Entry[2].Name;
-  const bool cellsHold = k.revision == revision && revision != 0 && k.inputs == inputs;
+  const bool inputsHold = k.inputs == inputs;
+  const bool cellsHold = k.revision == revision && revision != 0 && inputsHold;
   if (cellsHold && k.lyrics == lyrics && k.font == font) return k.reach;
+  const uint64_t since = k.revision;
   k.revision = 0;  // kept again only once worked out
   const int32_t position = Reference();
-  if (!cellsHold || !WalkedFloorHolds(k.walked, position)) {
-    k.notes = NotesReach(line);
-    k.walked = WalkedVerseFloor(line, position);
-  }
+  if (!cellsHold || !WalkedFloorHolds(k.walked, position)) WalkReachOfNotes(k, line, position, inputsHold, since);
   k.reach = k.notes;
   const double middle = YFromRowLine(kMiddleRow, position);
   k.reach.bottom = std::max(k.reach.bottom, VersesBottom(line, position, k.walked) - middle);
@@ -294,6 +410,9 @@ struct KeptRoom {
   std::vector<int32_t> lines, room;
   std::vector<std::array<double, 2>> xs;
   std::vector<std::string> lyrics;
+  // Each line's cell revision, and its reach then (where it was worked out).
+  std::vector<uint64_t> revisions;
+  std::vector<std::optional<LineInkReach>> reaches;
 };
 KeptRoom g_room;
 
@@ -344,6 +463,8 @@ void KeepRoom(int32_t first, int32_t last, const ReachInputs& page) {
   k.room.resize(n);
   k.xs.resize(n);
   k.lyrics.resize(n);
+  k.revisions.resize(n);
+  k.reaches.resize(n);
   k.known = true;
   for (int32_t p = first; p <= last; ++p) {
     const size_t i = static_cast<size_t>(p - first);
@@ -353,7 +474,27 @@ void KeepRoom(int32_t first, int32_t last, const ReachInputs& page) {
     k.xs[i] = {XFromColumn(FirstNoteColumn, line), XFromColumn(FirstNoteColumn + 1, line)};
     if (LineTexts.InRange(line)) k.lyrics[i] = LineTexts(line);
     else k.known = false;
+    k.revisions[i] = Cells.LineRevision(line);
   }
+}
+
+// The reach of the line shown at p as the room was last worked out with,
+// where the page is laid out from the same inputs and the line's cells,
+// lyrics and x stand as they were; nothing otherwise. (InkReachOfLine keeps
+// it under the same conditions; asked here, the inputs are not worked out
+// again for each line.)
+std::optional<LineInkReach> KeptReachOf(int32_t p, int32_t first, int32_t last, const ReachInputs& page) {
+  const KeptRoom& k = g_room;
+  if (k.first != first || k.last != last || k.reaches.size() != static_cast<size_t>(last - first + 1) ||
+      k.styles != LineStyleTable.Revision() || !(k.page == page) || k.font != TextStyles.Entry[2].Name)
+    return std::nullopt;
+  const size_t i = static_cast<size_t>(p - first);
+  const int32_t line = LineMap(p);
+  if (!k.reaches[i] || k.lines[i] != line || k.revisions[i] != Cells.LineRevision(line) || k.revisions[i] == 0 ||
+      !LineTexts.InRange(line) || k.lyrics[i] != LineTexts(line) || k.xs[i][0] != XFromColumn(FirstNoteColumn, line) ||
+      k.xs[i][1] != XFromColumn(FirstNoteColumn + 1, line))
+    return std::nullopt;
+  return k.reaches[i];
 }
 
 }  // namespace
@@ -372,7 +513,14 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
     LineRoomAbove(p) = room;
   };
   give(first, 0);
-  LineInkReach above = InkReachOfLine(LineMap(first), page);
+  // Each line's reach: the one the room was last worked out with where the
+  // line stands as it did (an edit changes a line or two of the page).
+  std::vector<std::optional<LineInkReach>> reaches(static_cast<size_t>(last - first + 1));
+  auto reachOf = [&](int32_t p) {
+    const std::optional<LineInkReach> kept = KeptReachOf(p, first, last, page);
+    return *(reaches[static_cast<size_t>(p - first)] = kept ? *kept : InkReachOfLine(LineMap(p), page));
+  };
+  LineInkReach above = reachOf(first);
   // The empty lines past the score's last one, which a view scrolled to its
   // end shows, have no height of their own and stand where the last line
   // stands: no room moves them out under it.
@@ -382,23 +530,69 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
       give(p, 0);
       continue;
     }
-    const LineInkReach here = InkReachOfLine(LineMap(p), page);
+    const LineInkReach here = reachOf(p);
     const double missing = above.bottom + kLineInkGap - (MiddleLineStep(p) + here.top);
     give(p, missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0);
     above = here;
   }
   KeepRoom(first, last, page);
+  g_room.reaches = std::move(reaches);
   return changed;
 }
 
 void KeepLineReachAsDrawn(int32_t first, int32_t last) {
   first = std::max(first, static_cast<int32_t>(LineRoomAbove.Lower));
   last = std::min({last, static_cast<int32_t>(LineRoomAbove.Upper), static_cast<int32_t>(LineMap.Upper)});
-  if (g_room.known && g_room.first == first && g_room.last == last) g_room.cells = CellsRevision(first, last);
+  if (g_room.known && g_room.first == first && g_room.last == last) {
+    g_room.cells = CellsRevision(first, last);
+    for (size_t i = 0; i < g_room.lines.size(); ++i) g_room.revisions[i] = Cells.LineRevision(g_room.lines[i]);
+  }
   for (int32_t p = std::max(first, 0); p <= last && p <= LineMap.Upper; ++p) {
     const int32_t line = LineMap(p);
     const size_t i = static_cast<size_t>(line - kFirstLine);
     if (line < kFirstLine || i >= g_kept.size() || g_kept[i].revision == 0) continue;
-    g_kept[i].revision = Cells.LineRevision(line);
+    KeptReach& k = g_kept[i];
+    k.revision = Cells.LineRevision(line);
+    k.shown = k.reach;
+    if (k.shownColumnsWalk != k.columnsWalk) {
+      k.shownColumns = k.columns;
+      k.shownColumnsAt = k.columnsAt;
+      k.shownColumnsWalk = k.columnsWalk;
+    }
   }
+}
+
+std::optional<LineInkReach> ShownInkReachOfLine(int32_t line) {
+  const size_t i = static_cast<size_t>(line - kFirstLine);
+  if (line < kFirstLine || i >= g_kept.size()) return std::nullopt;
+  return g_kept[i].shown;
+}
+
+std::optional<LineInkReach> ColumnsInkReachOfLine(int32_t line, int32_t from, int32_t to) {
+  (void)InkReachOfLine(line);  // the columns as the cells hold them now
+  const size_t i = static_cast<size_t>(line - kFirstLine);
+  if (line < kFirstLine || i >= g_kept.size()) return std::nullopt;
+  const KeptReach& k = g_kept[i];
+  const int32_t lo = Cells.ColumnLo();
+  if (k.revision == 0 || k.columns.empty() || k.shownColumns.size() != k.columns.size() || from < lo ||
+      to < from || static_cast<size_t>(to - lo) >= k.columns.size())
+    return std::nullopt;
+  auto reachOf = [&](const std::vector<ColumnReach>& columns, int32_t position) {
+    NotesEdgeWalk top(-1), bottom(+1);
+    double signsTop = 1e18, signsBottom = -1e18;
+    for (int32_t c = from; c <= to; ++c) {
+      const ColumnReach& r = columns[static_cast<size_t>(c - lo)];
+      top.Merge(r.top);
+      bottom.Merge(r.bottom);
+      signsTop = std::min(signsTop, r.signsTop);
+      signsBottom = std::max(signsBottom, r.signsBottom);
+    }
+    const double middle = YFromRowLine(kMiddleRow, position);
+    return LineInkReach{std::min(top.Edge(), signsTop) - middle, std::max(bottom.Edge(), signsBottom) - middle};
+  };
+  const LineInkReach now = reachOf(k.columns, k.columnsAt), was = reachOf(k.shownColumns, k.shownColumnsAt);
+  const LineInkReach both{std::min(now.top, was.top), std::max(now.bottom, was.bottom)};
+  // Columns without notes reach nowhere.
+  if (!(both.top <= both.bottom) || both.top < -1e9 || both.bottom > 1e9) return std::nullopt;
+  return both;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The least distance (twips) between the ink of two neighbouring lines.
 inline constexpr double kLineInkGap = 60;
@@ -29,6 +30,18 @@ struct LineInkReach {
   double top = 0, bottom = 0;
 };
 LineInkReach InkReachOfLine(int32_t line);
+
+// The reach of the line as the window's page shows it: as it was worked out
+// for the last pass on the window that drew the line; nothing where none
+// did.
+std::optional<LineInkReach> ShownInkReachOfLine(int32_t line);
+
+// How far the ink of the notes of columns from..to of a line reaches above
+// and below its middle line (their heads, stems, beams, accidentals and
+// dots), now and as the window's page shows them, the farther of the two;
+// nothing where the line is not kept column by column (it holds more than
+// notes) or the page has not shown it so.
+std::optional<LineInkReach> ColumnsInkReachOfLine(int32_t line, int32_t from, int32_t to);
 
 // A digest of what the reach of a line and what its verses clear are worked
 // out from beside the line's cells and lyrics: the page's settings and

@@ -134,13 +134,28 @@ bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t 
   }
 }
 
+namespace {
+
+// True when nothing between x positions `from` and `to` (twips) of the
+// shown line can land in the window's clip: it misses the clip across, or,
+// while far cells are left out, the renewed parts the line's drawing can
+// reach (a pixel more on either side, as the clip rounds them). Another
+// line's stretch, over a group its drawing cannot reach, is no part of it.
+bool MissesTheClipOfLine(double from, double to, int32_t shown) {
+  Surface* const win = WindowPass().surface;
+  if (win == nullptr) return false;
+  return win->ClipMissesColumn(from, to) || FarFromTheParts(BandPartsOf(shown), from - 30, to + 30);
+}
+
+}  // namespace
+
 bool GroupMissesTheClip(int32_t c, int32_t r, int32_t line, int32_t shown) {
   Surface* const win = WindowPass().surface;
   if (win == nullptr) return false;
   const std::optional<int32_t> first = BeamGroupFirstColumn(c, r, line);
   if (!first) return true;
   const double reach = BeamGroupInkReach(1.0);
-  return win->ClipMissesColumn(XFromColumn(*first, shown) - reach, XFromColumn(c, shown) + reach);
+  return MissesTheClipOfLine(XFromColumn(*first, shown) - reach, XFromColumn(c, shown) + reach, shown);
 }
 
 double PlainColumnReach(int32_t c, int32_t line) {
@@ -163,8 +178,7 @@ double PlainColumnReach(int32_t c, int32_t line) {
 
 bool ColumnMissesTheClip(int32_t c, int32_t shown, double reach) {
   const double x = XFromColumn(c, shown);
-  Surface* const win = WindowPass().surface;
-  return win != nullptr && win->ClipMissesColumn(x - reach, x + reach);
+  return MissesTheClipOfLine(x - reach, x + reach, shown);
 }
 
 namespace {
@@ -588,9 +602,14 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   std::vector<TwipsRect> bands = ColumnBands(column, first, count, 1e9);
   p.renewed = bands;
   const size_t lines = bands.size();
+  // A stretch is as high as its line and the lines beside it, or, over a
+  // group whose reach is known, as high as its line's ink reaches now and
+  // as the page shows it (then `height` holds that, top and bottom).
   struct Stretch {
     size_t line;
     BandPart across;
+    std::optional<std::pair<double, double>> height;
+    int32_t from = 0, to = 0;  // the columns of the span, where `height` is known
   };
   std::vector<Stretch> stretches;
   g_passSpans.clear();
@@ -630,7 +649,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     } else {
       floor = WholeVerseFloor(line, shown);
     }
-    if (!ShowsVersesFrom(line, floor.top)) stretches.push_back({k, {-1e9, 1e9}});
+    if (!ShowsVersesFrom(line, floor.top)) stretches.push_back({k, {-1e9, 1e9}, std::nullopt});
     // The columns before the first the walk of the spans visits.
     for (const GridPlace& at :
          std::as_const(Cells).Occupied(line, line, FirstColumn - 2, FirstColumn - 1, kTopPitchRow, kBarRow))
@@ -645,8 +664,25 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     // it: a group drawn otherwise at the same columns stands for the old
     // drawing.
     auto reachOf = [](const ColumnSpan& span) { return span.reach >= 0 ? span.reach : kNearReach; };
+    // How high the line's ink reaches, now and as the page shows it, with
+    // a staff space and a beam to spare: a group's stems and beams stay
+    // within it.
+    std::optional<std::optional<std::pair<double, double>>> lineHeight;
+    auto heightOfLine = [&]() -> std::optional<std::pair<double, double>> {
+      if (!lineHeight) {
+        lineHeight.emplace();
+        if (const std::optional<LineInkReach> was = ShownInkReachOfLine(line)) {
+          const LineInkReach now = InkReachOfLine(line);
+          const double middle = YFromRowLine(23, shown), spare = 2.0 * RowSpacing + 30;
+          lineHeight->emplace(middle + std::min(now.top, was->top) - spare,
+                              middle + std::max(now.bottom, was->bottom) + spare);
+        }
+      }
+      return *lineHeight;
+    };
     auto renew = [&](const ColumnSpan& span) {
       double reach = reachOf(span);
+      std::optional<std::pair<double, double>> height;
       if (span.group && reach < kNearReach) {
         bool shownThere = false;
         if (before != nullptr)
@@ -655,9 +691,23 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
               reach = std::max(reach, reachOf(o));
               shownThere = true;
             }
-        if (!shownThere) reach = kNearReach;
+        if (!shownThere) {
+          reach = kNearReach;
+        } else if (const std::optional<LineInkReach> notes = ColumnsInkReachOfLine(
+                       line, static_cast<int32_t>(span.from), static_cast<int32_t>(span.to))) {
+          // On a line of notes alone, as high as the notes of the group's
+          // columns reach, now and as the page shows them.
+          const double middle = YFromRowLine(23, shown), spare = 2.0 * RowSpacing + 30;
+          height.emplace(middle + notes->top - spare, middle + notes->bottom + spare);
+        } else {
+          height = heightOfLine();
+        }
       }
-      stretches.push_back({k, {XFromColumnPos(span.from, shown) - reach, XFromColumnPos(span.to, shown) + reach}});
+      stretches.push_back({k,
+                           {XFromColumnPos(span.from, shown) - reach, XFromColumnPos(span.to, shown) + reach},
+                           height,
+                           static_cast<int32_t>(std::floor(span.from)),
+                           static_cast<int32_t>(std::ceil(span.to))});
     };
     LineSpans kept;
     // The shown spans that a span far from the columns takes the picture of.
@@ -692,20 +742,60 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     now.insert(now.end(), kept.begin(), kept.end());
     g_passSpans.back().second = std::move(now);
   }
+  const size_t renewedBands = p.renewed.size();
   for (const Stretch& s : stretches) {
     const size_t above = s.line == 0 ? 0 : s.line - 1, below = std::min(s.line + 1, lines - 1);
-    p.renewed.push_back({s.across.left, bands[above].top, s.across.right, bands[below].bottom});
+    double top = bands[above].top, bottom = bands[below].bottom;
+    if (s.height) {
+      top = std::max(top, s.height->first);
+      bottom = std::min(bottom, s.height->second);
+    }
+    p.renewed.push_back({s.across.left, top, s.across.right, bottom});
   }
-  // A line's drawing reaches into the bands of the lines beside it; a
-  // stretch over a span is as high as three lines.
+  // How high the ink of each shown line reaches, now and as the page shows
+  // it (top and bottom, y; nothing where either is not known), worked out
+  // where a stretch asks.
+  std::vector<std::optional<std::pair<double, double>>> inks(lines);
+  std::vector<bool> inkKnown(lines, false);
+  auto inkOf = [&](size_t j) -> const std::optional<std::pair<double, double>>& {
+    if (!inkKnown[j]) {
+      inkKnown[j] = true;
+      const int32_t shown = first + static_cast<int32_t>(j), line = LineMap(shown);
+      if (LineInGrid(line))
+        if (const std::optional<LineInkReach> was = ShownInkReachOfLine(line)) {
+          const LineInkReach now = InkReachOfLine(line);
+          const double middle = YFromRowLine(23, shown);
+          inks[j].emplace(middle + std::min(now.top, was->top), middle + std::max(now.bottom, was->bottom));
+        }
+    }
+    return inks[j];
+  };
+  // True when shown line j draws nothing in the stretch over a group of
+  // another line (one of the group's height) that the pass may leave out:
+  // the ink of its notes and verses misses it. (Its bar lines, which may run
+  // on over the staves they join, its marks, texts and arcs are walked
+  // wherever they lie, and so are the starts of its line.)
+  auto drawsNothingIn = [&](size_t j, size_t i) {
+    const Stretch& s = stretches[i];
+    if (!s.height || s.line == j) return false;
+    const TwipsRect& r = p.renewed[renewedBands + i];
+    const std::optional<std::pair<double, double>>& ink = inkOf(j);
+    if (!ink || (r.top < ink->second && r.bottom > ink->first)) return false;
+    return true;
+  };
+  // A line's drawing reaches into the bands of the lines beside it: it
+  // draws in a stretch that meets them, unless its ink misses it.
   p.parts.resize(lines);
   for (size_t k = 0; k < lines; ++k) {
     std::vector<BandPart>& parts = p.parts[k];
     parts.clear();
     for (size_t j = k == 0 ? 0 : k - 1; j <= k + 1 && j < lines; ++j)
       parts.push_back({bands[j].left, bands[j].right});
-    for (const Stretch& s : stretches)
-      if (s.line + 2 >= k && s.line <= k + 2) parts.push_back(s.across);
+    const double reachTop = bands[k == 0 ? 0 : k - 1].top, reachBottom = bands[std::min(k + 1, lines - 1)].bottom;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+      const TwipsRect& r = p.renewed[renewedBands + i];
+      if (r.top < reachBottom && r.bottom > reachTop && !drawsNothingIn(k, i)) parts.push_back(stretches[i].across);
+    }
     std::sort(parts.begin(), parts.end(), [](const BandPart& a, const BandPart& b) { return a.left < b.left; });
     size_t merged = 0;
     for (const BandPart& part : parts) {

@@ -139,6 +139,7 @@ ScoreGrid& ScoreGrid::operator=(ScoreGrid&& other) noexcept {
   allLines_ = NewRevision();
   other.allLines_ = NewRevision();
   lineWrites_.clear();
+  lineVisits_.clear();
   return *this;
 }
 
@@ -226,7 +227,7 @@ ScoreGrid::Range ScoreGrid::Occupied(int lineFrom, int lineTo, int columnFrom, i
   const int from = std::max(lineFrom, kFirstLine), to = std::min(lineTo, lineHi_);
   if (to - from > 64) allLines_ = NewRevision();
   else
-    for (int l = from; l <= to; ++l) LineWritten(l);
+    for (int l = from; l <= to; ++l) LineVisited(l);
   return std::as_const(*this).Occupied(lineFrom, lineTo, columnFrom, columnTo, rowFrom, rowTo);
 }
 

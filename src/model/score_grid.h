@@ -223,8 +223,9 @@ struct GridPlace {
 // themselves sit in blocks that never move.
 class ScoreGrid {
   struct Column {
-    uint64_t rows = 0;    // bit r - kFirstRow: the row has a cell
-    uint32_t before = 0;  // cells of the line's columns left of this one
+    uint64_t rows = 0;     // bit r - kFirstRow: the row has a cell
+    uint32_t before = 0;   // cells of the line's columns left of this one
+    uint64_t written = 0;  // the revision of the last write to a cell of the column
   };
   struct Line {
     std::vector<Column> columns;
@@ -250,9 +251,11 @@ class ScoreGrid {
   ScoreCell& operator()(int c, int r, int l) {
     Check(c, r, l);
     if (r == kBarRow || r == kCountRow) barRows_ = NewRevision();
-    LineWritten(l);
-    if (ScoreCell* cell = Find(c, r, l)) return *cell;
-    return Insert(c, r, l);
+    const uint64_t written = LineWritten(l);
+    ScoreCell* cell = Find(c, r, l);
+    if (cell == nullptr) cell = &Insert(c, r, l);
+    lines_[static_cast<size_t>(l - kFirstLine)]->columns[static_cast<size_t>(c - colLo_)].written = written;
+    return *cell;
   }
   const ScoreCell& operator()(int c, int r, int l) const { return Read(c, r, l); }
   // Writes the cell's Velocity byte alone (on a bar line, its bar-check mark;
@@ -288,6 +291,23 @@ class ScoreGrid {
   uint64_t LineRevision(int l) const {
     const size_t i = static_cast<size_t>(l - kFirstLine);
     return l >= kFirstLine && i < lineWrites_.size() ? std::max(allLines_, lineWrites_[i]) : allLines_;
+  }
+  // The same for columns columnFrom..columnTo of line l alone: it changes
+  // whenever a cell of one of them may have been written (by Cells(c, r, l)
+  // in one of the columns, by a visit of Occupied on the grid that may write
+  // and reaches the line, whatever its columns, or by the grid being made,
+  // resized or replaced). What is worked out from a few columns of a line
+  // is worked out again only when an edit wrote to them.
+  uint64_t ColumnsRevision(int l, int columnFrom, int columnTo) const {
+    const size_t i = static_cast<size_t>(l - kFirstLine);
+    if (l < kFirstLine || l > lineHi_) return allLines_;
+    uint64_t revision = std::max(allLines_, i < lineVisits_.size() ? lineVisits_[i] : 0);
+    const Line* line = LineAt(l);
+    if (line == nullptr) return revision;
+    const int from = std::max(columnFrom, colLo_), to = std::min(columnTo, colHi_);
+    for (int c = from; c <= to; ++c)
+      revision = std::max(revision, line->columns[static_cast<size_t>(c - colLo_)].written);
+    return revision;
   }
 
   // The newest of the LineRevision of every line: unchanged as long as no
@@ -358,10 +378,16 @@ class ScoreGrid {
   uint64_t allLines_ = NewRevision();                 // see LineRevision
   std::vector<uint64_t> lineWrites_;                  // index l - kFirstLine
   uint64_t latestLineWrite_ = 0;                      // the newest of lineWrites_
-  void LineWritten(int l) {
+  std::vector<uint64_t> lineVisits_;                  // the same, by visits that may write alone
+  uint64_t LineWritten(int l) {
     const size_t i = static_cast<size_t>(l - kFirstLine);
     if (i >= lineWrites_.size()) lineWrites_.resize(i + 1, 0);
-    lineWrites_[i] = latestLineWrite_ = NewRevision();
+    return lineWrites_[i] = latestLineWrite_ = NewRevision();
+  }
+  void LineVisited(int l) {
+    const size_t i = static_cast<size_t>(l - kFirstLine);
+    if (i >= lineVisits_.size()) lineVisits_.resize(i + 1, 0);
+    lineVisits_[i] = LineWritten(l);
   }
 
   friend class Iterator;

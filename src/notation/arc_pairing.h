@@ -75,6 +75,9 @@ class NotesEdgeWalk {
   // farthest of their heads to that side (y, twips).
   bool Beamed() const { return beamed_; }
   double BeamedHeads() const { return beamedHeads_; }
+  // Takes what another walk of the same side took: the edge of their
+  // columns together.
+  void Merge(const NotesEdgeWalk& other);
 
  private:
   int side_;

@@ -551,6 +551,97 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
   }
 }
 
+// What a redraw keeps from the passes before it (the reach of each line,
+// kept column by column, the room after the systems' headers, the digests
+// of the groups, what the verses clear) stands only while what it was
+// worked out from does: after each edit and the redraw of its columns, the
+// page is the one drawn with nothing kept (the score replaced by a copy of
+// itself, as the file commands restore one), pixel for pixel.
+TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditDrawsWhatARedrawWithNothingKeptDraws) {
+  const NoteEdit edits[] = {
+      {"a middle note moved far below the staff", 2, 22, 12, -1, false},
+      {"a middle note moved far above the staff", 5, 41, -12, -1, false},
+      {"a group's last note moved under the verse", 1, 15, 9, -1, false},
+      {"the first column's note moved up by the header", 1, FirstNoteColumn, -10, -1, false},
+      {"the first column's note moved down by the header", 3, FirstNoteColumn, 10, -1, false},
+      {"the second column's note moved up by the header", 2, FirstNoteColumn + 1, -9, -1, false},
+      {"the top of a second taken away", 3, 35, 0, -1, true},
+      {"a note on the first line moved up", 0, 9, -8, -1, false},
+  };
+  for (const NoteEdit& e : edits) {
+    SCOPED_TRACE(e.name);
+    Start().resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    MusicPage();
+    RedrawWholePage();
+    RedrawWholePage();
+    const QImage before = MainPicture.Image().copy();
+    Apply(e);
+    RedrawScore(0, 0, 0, e.column);
+    const QImage partial = MainPicture.Image().copy();
+    EXPECT_GT(Compare(before, partial).count, 0);
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+  }
+}
+
+// The stretch renewed over an edited group is as high as the notes of the
+// group's columns reach, now and as the page shows them, and another line
+// draws in it only where its ink, or a bar line of its own (which may run
+// on over the staves it joins), reaches it. After edits in turn, each
+// followed by the redraw of its columns, the page is the one drawn with
+// nothing kept, pixel for pixel, with bar lines joined across the staves
+// and not.
+TEST_F(PartialRedrawTest, ColumnRedrawsOverAnEditedGroupRenewWhatEveryLineDrewThere) {
+  struct Case {
+    const char* name;
+    std::vector<NoteEdit> edits;
+  };
+  const Case cases[] = {
+      {"a note moved far up, then back", {{"up", 2, 22, -12, -1, false}, {"back", 2, 22, 12, -1, false}}},
+      {"a note moved far down, then back", {{"down", 1, 14, 12, -1, false}, {"back", 1, 14, -12, -1, false}}},
+      {"the last note before a bar line moved up and down",
+       {{"up", 1, 10, -5, -1, false}, {"down", 1, 10, 9, -1, false}}},
+      {"the first note after a bar line moved down", {{"down", 2, 12, 7, -1, false}}},
+      {"notes of two lines moved towards each other",
+       {{"down", 1, 18, 10, -1, false}, {"up", 2, 18, -10, -1, false}}},
+  };
+  for (const bool joined : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (joined ? ", bar lines joined" : ""));
+      Start().resize(1400, 1300);
+      QApplication::processEvents();
+      ASSERT_EQ(MainSurface, &MainPicture);
+      MusicPage();
+      if (joined) {
+        Sz(kJoinGroupBarLines) = 1;
+        for (int v = 0; v < 4; ++v) Sz(kGroupKindBase + v) = 2;
+      }
+      RedrawWholePage();
+      RedrawWholePage();
+      const QImage before = MainPicture.Image().copy();
+      for (const NoteEdit& e : c.edits) {
+        SCOPED_TRACE(e.name);
+        Apply(e);
+        RedrawScore(0, 0, 0, e.column);
+      }
+      const QImage partial = MainPicture.Image().copy();
+      if (c.edits.size() == 1) EXPECT_GT(Compare(before, partial).count, 0);
+      Cells = ScoreGrid(std::as_const(Cells));
+      RedrawWholePage();
+      const Difference d = Compare(partial, MainPicture.Image());
+      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+      CloseEditor();
+      ResetAppState();
+    }
+  }
+}
+
 // Makes the edit and redraws the columns around the edited one, as the
 // entries do; then redraws the whole page. The picture the columns' redraw
 // left.

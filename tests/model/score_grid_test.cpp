@@ -39,6 +39,46 @@ TEST(ScoreGrid, GrowthKeepsCellsInPlaceAndACopyIsIndependent) {
   EXPECT_EQ(copy.LineHi(), g.LineHi());
 }
 
+// The revision of a few columns of a line changes with a write to a cell
+// of one of them (a new cell or one already stored), with a visit that may
+// write to the line, and with the grid made anew; reading, writing other
+// columns or other lines, and a visit for reading leave it.
+TEST(ScoreGrid, TheRevisionOfColumnsFollowsTheWritesToThem) {
+  ScoreGrid g;
+  g.Create(0, 59, 20);
+  g(10, 23, 2).符号类别 = 5;
+  const ScoreGrid& view = g;
+  struct Step {
+    const char* what;
+    void (*step)(ScoreGrid&);
+    bool changes;  // the revision of columns 9..11 of line 2
+  } const steps[] = {
+      {"a read", [](ScoreGrid& g) { (void)g.Read(10, 23, 2); }, false},
+      {"a write to column 12", [](ScoreGrid& g) { g(12, 23, 2).符号类别 = 5; }, false},
+      {"a write to column 10 of line 3", [](ScoreGrid& g) { g(10, 23, 3).符号类别 = 5; }, false},
+      {"a visit for reading", [](ScoreGrid& g) {
+         for (const GridPlace& at : std::as_const(g).Occupied(2, 2, 0, 59)) (void)at;
+       }, false},
+      {"a write to the stored cell", [](ScoreGrid& g) { g(10, 23, 2).音符头 = 1; }, true},
+      {"a new cell in column 9", [](ScoreGrid& g) { g(9, 40, 2).符号类别 = 5; }, true},
+      {"a new cell in column 11 of the bar row", [](ScoreGrid& g) { g(11, kBarRow, 2).符号类别 = 4; }, true},
+      {"a visit that may write, of other columns", [](ScoreGrid& g) {
+         for (const GridPlace& at : g.Occupied(2, 2, 40, 50)) (void)at;
+       }, true},
+      {"the lines resized", [](ScoreGrid& g) { g.ResizeLines(30); }, true},
+      {"a copy assigned", [](ScoreGrid& g) { g = ScoreGrid(g); }, true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = view.ColumnsRevision(2, 9, 11), other = view.ColumnsRevision(2, 13, 20);
+    s.step(g);
+    EXPECT_EQ(view.ColumnsRevision(2, 9, 11) != before, s.changes) << s.what;
+    EXPECT_GE(view.ColumnsRevision(2, 9, 11), before) << s.what;
+    if (!s.changes) {
+      EXPECT_EQ(view.ColumnsRevision(2, 13, 20), other) << s.what;
+    }
+  }
+}
+
 TEST(ScoreGrid, ReadingEmptyPlacesStoresNothing) {
   ScoreGrid g;
   g.Create(0, 59, kMaxLastLine + 16);
