@@ -426,7 +426,8 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line, co
   SortPlaced(f);
   constexpr double kPen = 15;  // half a dotted line's stroke, and more
   std::vector<std::pair<double, double>> ink;
-  std::optional<int32_t> volta;  // the row of the last 34
+  constexpr int32_t kNoVolta = std::numeric_limits<int32_t>::min();
+  int32_t volta = kNoVolta;  // the row of the last 34 not yet ended
   for (const VerseFloor::Placed& p : f.placed) {
     if (Cells.Read(p.column, kCountRow, line).符号类别 == 0) continue;  // a column the pass leaves out
     if (p.code == 90) {
@@ -436,10 +437,10 @@ std::vector<std::pair<double, double>> PlacedInk(VerseFloor& f, int32_t line, co
       ink.emplace_back(p.top, p.bottom);
       if (p.code == 34) volta = p.row;
     } else if (p.code == 35) {
-      if (!volta) continue;
-      const double y1 = YFromRowLine(*volta, f.shown), y2 = YFromRowLine(p.row, f.shown);
+      if (volta == kNoVolta) continue;
+      const double y1 = YFromRowLine(volta, f.shown), y2 = YFromRowLine(p.row, f.shown);
       ink.emplace_back(std::min(y1, y2) - kVoltaLineAbove, std::max(y1, y2) + kVoltaHookBelow);
-      volta.reset();
+      volta = kNoVolta;
     } else if (p.code == 127 || p.code == 129) {
       const double y = OctaveLineY(p.column, p.row, line, f.shown);
       const QRectF sign = MarkGlyphInk(p.code == 127 ? 82 : 98, 0, y);
