@@ -12,6 +12,7 @@
 
 #include "drawing/digit_marks.h"
 #include "drawing/mark_clearance.h"
+#include "drawing/note_glyphs.h"
 #include "drawing/pass_surface.h"
 #include "engraving/line_room.h"
 #include "engraving/old_span_marks.h"
@@ -169,7 +170,11 @@ double PlainColumnReach(int32_t c, int32_t line) {
     if (n.音符头 != 1 || n.增减时线 < 12 || n.共组合标 == 0 || n.CrossLineMark != 0 || n.共旋律号 == 3 ||
         n.升降记号 != 0)
       return kNearReach;
-    if (at.Row == lastRow + 1) aside = true;
+    if (at.Row == lastRow + 1) {
+      // A head set aside left of its stem may move its chord right too.
+      if (SecondOffset(c, at.Row, line, 1.0) < 0 || SecondOffset(c, lastRow, line, 1.0) < 0) return kNearReach;
+      aside = true;
+    }
     lastRow = at.Row;
   }
   const double head = 15.0 * GlyphRects(141).width;
@@ -287,9 +292,11 @@ uint64_t LineDrawing(int32_t line, int32_t shown) {
 // The digest of what the beam group from column `start` to `end` of the
 // line draws at the shown position (lineDrawing is LineDrawing's): the bar
 // lines of its columns and every note that may join it, where they stand;
-// 0 for a group with a sign in its columns.
+// 0 for a group with a sign, or a head set aside left of its stem, in its
+// columns (its chord moves by what the chord before it draws).
 uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t shown) {
   uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, shown)), XFromColumn(end, shown));
+  int32_t lastColumn = -1, lastRow = -100;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, kTopPitchRow, kBarRow)) {
     const ScoreCell& cell = at.Cell;
     if (at.Row == kBarRow) {
@@ -298,6 +305,13 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
     }
     if (!IsBeamableCode(cell.符号类别)) continue;
     if (cell.升降记号 != 0) return 0;
+    if (cell.符号类别 == 5 && at.Column == lastColumn && at.Row == lastRow + 1 &&
+        (SecondOffset(at.Column, at.Row, line, 1.0) < 0 || SecondOffset(at.Column, lastRow, line, 1.0) < 0))
+      return 0;
+    if (cell.符号类别 == 5) {
+      lastColumn = at.Column;
+      lastRow = at.Row;
+    }
     // An unbeamed note's stem is the voice's, whatever the pass sets.
     const int flip = cell.共组合标 != 0 ? cell.共颠倒标 : 2;
     h = Mix(h, (static_cast<int64_t>(at.Column) << 32) ^ (static_cast<int64_t>(at.Row & 0xFF) << 24) ^

@@ -236,11 +236,6 @@ std::vector<QRectF> InkOfChordAt(int32_t column, int32_t line, int32_t position,
   return ink;
 }
 
-std::vector<QRectF> InkOfChord(int32_t column, int32_t line, int32_t position) {
-  return InkOfChordAt(column, line, position, XFromColumn(column, position) + ChordShiftX(column, line, position),
-                      true);
-}
-
 // True when ink of the line, drawn at the shown position, stands where a
 // bar line of the line runs: down the staff, and on between the staves
 // where the bar line joins them to the staff above or below.
@@ -291,11 +286,22 @@ bool JustAfterABar(int32_t column, int32_t line) {
   return false;
 }
 
-// True when a staff note of the column has an accidental.
-bool HasSigns(int32_t column, int32_t line) {
+// True when a staff note of the column has an accidental, or a head set
+// aside left of its stem for a second (a stem pointing down): what it draws
+// before its heads reaches back towards the chord before it.
+bool ReachesBack(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return false;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
-    if (at.Cell.符号类别 == 5 && AccidentalGlyph(at.Cell.升降记号) != 0) return true;
+  int32_t last = -100;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5) continue;
+    if (AccidentalGlyph(cell.升降记号) != 0) return true;
+    if (at.Row == last + 1 && cell.CrossLineMark == 0 &&
+        (SecondOffset(column, at.Row, line, NoteSize(cell)) < 0 ||
+         SecondOffset(column, last, line, NoteSize(Cells.Read(column, last, line))) < 0))
+      return true;
+    last = at.Row;
+  }
   return false;
 }
 
@@ -441,10 +447,11 @@ SystemBars& BarsOf(int32_t line, int32_t position) {
   return b;
 }
 
-// True for a column whose chord may stand right of its x: one with signs,
-// or right after a bar line. Kept with the system's bar lines.
+// True for a column whose chord may stand right of its x: one with signs or
+// a head set aside left, or right after a bar line. Kept with the system's
+// bar lines.
 bool MayShift(int32_t column, int32_t line) {
-  if (column < FirstColumn || column > ColumnsPerRow) return HasSigns(column, line) || JustAfterABar(column, line);
+  if (column < FirstColumn || column > ColumnsPerRow) return ReachesBack(column, line) || JustAfterABar(column, line);
   const int32_t staves = Staves();
   const size_t k = static_cast<size_t>(line - SystemFirstLine(line, staves)) *
                        static_cast<size_t>(ColumnsPerRow - FirstColumn + 1) +
@@ -452,7 +459,7 @@ bool MayShift(int32_t column, int32_t line) {
   const int8_t kept = BarsOf(line, line).mayShift[k];
   if (kept >= 0) return kept != 0;
   // Worked out before it is stored: the work may ask other systems.
-  const bool may = HasSigns(column, line) || JustAfterABar(column, line);
+  const bool may = ReachesBack(column, line) || JustAfterABar(column, line);
   g_systems[static_cast<size_t>(SystemOf(line, staves))].mayShift[k] = may ? 1 : 0;
   return may;
 }
@@ -739,11 +746,31 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const int32_t before = NeighbourChord(column, line, -1);
   const double x = XFromColumn(column, position);
   const double gap = kColumnGap * RowSpacing;
+  // What the chord draws at and left of its place, where it stands
+  // unmoved: its signs, its heads (set aside left for a second where its
+  // stem points down) and their ledger lines.
+  std::vector<QRectF> back;
+  double backLeft = 1e18;
+  for (const Sign& s : signs) back.push_back(s.ink.translated(x, 0));
+  if (before != 0)
+    for (const QRectF& o : InkOfChordAt(column, line, position, x)) back.push_back(o);
+  for (const QRectF& b : back) backLeft = std::min(backLeft, b.left());
+  // Each keeps clear of the chord before it: of its notes, and of its signs
+  // where the chord's own signs reach back past its heads; and of a chord
+  // further back where they pass over the one before it.
   double need = 0;
-  if (before != 0 && !signs.empty())
-    for (const QRectF& o : InkOfChord(before, line, position))
-      for (const Sign& s : signs)
-        if (o.top() < s.ink.bottom() && s.ink.top() < o.bottom()) need = std::max(need, o.right() + gap - (x + s.ink.left()));
+  for (int32_t c = before; c != 0;) {
+    const double at = XFromColumn(c, position) + ChordShiftX(c, line, position);
+    std::vector<QRectF> ink = InkOfChordAt(c, line, position, at, true);
+    if (backLeft < at)
+      for (const Sign& s : SignsOf(c, line, position)) ink.push_back(s.ink.translated(at, 0));
+    for (const QRectF& o : ink)
+      for (const QRectF& b : back)
+        if (o.top() < b.bottom() && b.top() < o.bottom()) need = std::max(need, o.right() + gap - b.left());
+    if (backLeft >= XFromColumn(c, position)) break;
+    const int32_t next = NeighbourChord(c, line, -1);
+    c = next != 0 && next >= column - kNeighbourReach ? next : 0;
+  }
   // Nor over the bar line nearest before it, which runs the staff's height
   // and on to the staves it joins: whatever the cap below, the signs stay
   // right of it, and so do the heads, stems and ledger lines where the bar

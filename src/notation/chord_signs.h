@@ -2,7 +2,8 @@
 // notes of one column stand in columns side by side before the heads, each
 // sign as near the heads as it can stand without meeting a sign above it
 // (the highest note's sign nearest), and the chord moves right as far as
-// its signs need to keep clear of the chord before it.
+// its signs, and its heads set aside left for a second, need to keep clear
+// of the chord before it (its notes and signs).
 #pragma once
 
 #include <QRectF>
@@ -19,9 +20,10 @@ struct ScoreCell;
 inline constexpr double kChordInkReachRight = 750;
 
 // How far (twips) the staff notes of the column stand right of the column's
-// x on the pass surface, so that their accidentals meet nothing of the
-// chord before them, and nothing of theirs meets the bar line before them;
-// 0 for a column whose signs and heads have the room.
+// x on the pass surface, so that their accidentals and heads meet nothing
+// of the chord before them (its heads, flags, dots, stems, ledger lines and
+// signs), and nothing of theirs meets the bar line before them; 0 for a
+// column whose signs and heads have the room.
 double ChordShiftX(int32_t column, int32_t line, int32_t position);
 
 // How far (twips) the bar line of the column stands right of the column's
@@ -47,8 +49,9 @@ void KeepBarShiftsAsDrawn(bool whole);
 // While one is alive (the page pass holds one), each chord's shift is worked
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before
-// it, whose stems it may set. A chord without signs and not right after a
-// bar line is not worked out at all. A pass within a pass (a page drawn
+// it, whose stems it may set. A chord without signs, without a head set
+// aside left of its stem and not right after a bar line is not worked out
+// at all. A pass within a pass (a page drawn
 // while the window's is) starts afresh.
 class ChordShiftsKept {
  public:

@@ -623,6 +623,91 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheBeamBeforeIt) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
 }
 
+// A chord two or three columns after another, where what the first draws
+// right of its heads (a flag, a dot, a head set aside right of its stem)
+// stands at the height of what the second draws before its heads (a head set
+// aside left of a stem pointing down, signs passing over the first chord's
+// heads to its own signs): on one staff, on the staves of a piano system
+// whose bar lines join them, on the first system and later ones, in a beam group, and with the
+// chord before entered last. On the window and on A4 and 16K paper nothing
+// meets anything, and the clicks leave the window's page as a whole redraw
+// draws it.
+TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBeforeIt) {
+  struct Chord {
+    int column;                                     // from the case's first column
+    const char* value;                              // the note tool
+    std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
+    bool dotted = false;                            // a dot clicked right of its first head
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Chord> chords;  // clicked in turn
+    int bar = 0;                // the column (from the case's first) of a bar line clicked first, or 0
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const Chord sixteenths{0, "a-5", {{30, nullptr}, {28, nullptr}, {25, nullptr}}};
+  const Chord secondDown{2, "a-3", {{25, nullptr}, {22, nullptr}, {21, nullptr}}};
+  const std::vector<Score> scores = {
+      {0,
+       {{"a second, stem down, two columns after a sixteenth's flag", 0, {sixteenths, secondDown}},
+        {"a half note's second, stem down, two columns after an eighth's flag", 1,
+         {{0, "a-4", {{24, nullptr}}}, {2, "a-2", {{19, nullptr}, {18, nullptr}}}}},
+        {"a second, stem down, two columns after a dotted second, stem up", 2,
+         {{0, "a-3", {{26, nullptr}, {25, nullptr}}, true}, {2, "a-3", {{21, nullptr}, {20, nullptr}}}}},
+        {"the second, stem down, entered before the sixteenth", 3, {secondDown, sixteenths}},
+        {"two beamed eighths, the first a second, stem down, then a dotted sixteenth before them", 4,
+         {{2, "a-4", {{20, nullptr}, {19, nullptr}}},
+          {3, "a-4", {{17, nullptr}}},
+          {0, "a-5", {{30, nullptr}, {28, nullptr}, {25, nullptr}}, true}}},
+        {"four signs reaching back over a chord to its double flat", 5,
+         {{0, "a-3", {{24, nullptr}, {21, "a70"}}},
+          {3, "a-4", {{18, "a46"}, {17, "a71"}, {16, "a46"}, {14, "a70"}}}}}}},
+      {1,
+       {{"a second, stem down, after a sixteenth on the lower staff of the first system", 1, {sixteenths, secondDown},
+         8},
+        {"the same on the upper staff of the second system", 2, {sixteenths, secondDown}, 8}}},
+  };
+  const int at = FirstNoteColumn + 12;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      if (k.bar != 0) {
+        Press("a13");
+        Click(at + k.bar, 23, k.line);
+        ASSERT_NE(Cell(at + k.bar, kBarRow, k.line).符号类别, 0);
+      }
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column;
+        Press(chord.value);
+        for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
+        for (const auto& [row, sign] : chord.rows) {
+          ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, k.line);
+          Press(chord.value);
+          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
+        }
+        if (chord.dotted) {
+          Press("a15");
+          Click(c + 1, chord.rows.front().first, k.line);
+          ASSERT_NE(Cell(c, chord.rows.front().first, k.line).附点音符, 0);
+          Press(chord.value);
+        }
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones:
 // on the window and on A4 and 16K paper every label stands left of the
