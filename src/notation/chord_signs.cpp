@@ -892,14 +892,34 @@ double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t positi
   return SignsAndDotsEdge(first, last, line, position, -1);
 }
 
+namespace {
+
+// The width (twips) of a black head's ink.
+double NoteHeadWidth() {
+  static double zoom = -1, width = 0;
+  if (zoom != Zoom) {
+    zoom = Zoom;
+    width = 20 * LookupMusicGlyph(1, 141, 20 * Zoom).outline.boundingRect().width();
+  }
+  return width;
+}
+
+}  // namespace
+
 std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
                                              int32_t position) {
   const double clear = MarkClearance();
   const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
-  const double reach = 2.5 * RowSpacing + clear;
+  // What the notes of a column draw stands within two heads' widths of the
+  // column's x on either side: a head and the head of a second set aside
+  // beyond it (a stem-up chord's flags and a head's dots stand within that
+  // on the right); a chord moved right for its signs takes its ink along.
+  const double reach = 2 * NoteHeadWidth() + clear;
   int32_t first = column - 1, last = column + 1;
-  while (first - 1 >= FirstNoteColumn && XFromColumn(first - 1, position) > x + left - reach) --first;
-  while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, position) < x + right + reach) ++last;
+  while (first - 1 >= FirstNoteColumn &&
+         XFromColumn(first - 1, position) + ChordShiftX(first - 1, line, position) + reach > x + left)
+    --first;
+  while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, position) - reach < x + right) ++last;
   // The signs of a chord further on, standing in as many columns before its
   // heads as its notes need (each under two staff spaces wide), may reach
   // back under the mark.

@@ -82,9 +82,9 @@ double SignsLeft(int32_t column, int32_t line, int32_t position);
 // have to clear, its ink reaching from `left` to `right` across from the
 // column's x (the mark goes with its chord where the chord's signs move it
 // right): the columns beside its own, every column whose notes' ink (a
-// head moved aside for a second, its ledger line, its dots) can stand
-// within the clearance of the mark's ink, and every column further on whose
-// accidentals reach back under it. A wide symbol of the palette spans
+// head moved aside for a second, its ledger line, its flags, its dots, the
+// chord moved for its signs) can stand within the clearance of the mark's
+// ink, and every column further on whose accidentals reach back under it. A wide symbol of the palette spans
 // several.
 std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
                                              int32_t position);

@@ -18,6 +18,7 @@
 #include "notation/chord_signs.h"
 #include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
+#include "platform/painter_surface.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kTempoGlyph = 91;
 // Between the mark and the notes under it, twips.
 constexpr double kTempoClearance = 30;
+// The resolution the number is measured at (twips).
+constexpr double kPlacingDpi = 1440;
 }
 
 void KeepTempoMarkFont() {
@@ -64,8 +67,13 @@ void DrawTempoMark(int32_t, int32_t) {
     const double noteLeft = xg + 20 * (ink.left() - note.anchor.x());
     const double noteRight = xg + 20 * (ink.right() - note.anchor.x());
     const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
-    const double numberRight = numberX + win->TextWidth(tempo);
-    const double numberBottom = numberY + win->TextHeight(tempo);
+    // The number measured alike on every surface (the window's whole pixels
+    // would widen it), so that the marks beside it move alike on the window
+    // and on paper.
+    const TextFontSpec font{TextFont, 11 * Zoom};
+    const double numberRight = numberX + MeasureFontTextWidth(font, tempo, kPlacingDpi);
+    const double numberHeight = MeasureFontLineHeight(font, kPlacingDpi);
+    const double numberBottom = numberY + numberHeight;
     // What stands under the mark: the notes with their signs and dots
     // (the signs of the two chords right of it reach left under it), an
     // octave line or a volta bracket above them, and the staff's top line
@@ -87,7 +95,7 @@ void DrawTempoMark(int32_t, int32_t) {
     // it where they meet it.
     const double up = std::max(0.0, lift);
     NoteInkRect(QRectF(noteLeft, noteBottom - up - 20 * ink.height(), noteRight - noteLeft, 20 * ink.height()));
-    NoteInkRect(QRectF(numberX, numberY, numberRight - numberX, win->TextHeight(tempo)));
+    NoteInkRect(QRectF(numberX, numberY, numberRight - numberX, numberHeight));
   }
 
   // The note's cell centred on (xg, yg): on the window the atlas picture at

@@ -166,6 +166,18 @@ class EngravingWindowTest : public PageInputTest {
     w->MenuAction("opennew")->trigger();
   }
 
+  // A new score of the wizard's first template, in its compact second
+  // style where asked, the score before it left unsaved.
+  void NewScoreOfStyle(bool compact) {
+    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
+    QueueDialogScript([compact](QDialog& wizard) {
+      ::Click(wizard, "Option1(0)");
+      if (compact) ::Click(wizard, "Option4");
+      ::Click(wizard, "OKButton");
+    });
+    w->MenuAction("opennew")->trigger();
+  }
+
   // The page the window's own redraws left, against a whole redraw of it.
   void ExpectPageAsAWholeRedrawDrawsIt() {
     const QImage left = MainPicture.Image().copy();
@@ -1483,6 +1495,10 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       {"the palette fermata under the first of two beamed eighths, the second lower", 2,
        {{16, 17, "a-4"}, {18, 23, "a-4"}, {16, 24, "a121"}}},
       {"the large coda sign moved down off a low A3", 2, {{4, 31, "a-3"}, {4, 33, "a116"}}},
+      // The fermata moves down past its note and on past the head set aside
+      // for the second two columns before it.
+      {"the palette fermata under an A3 two columns after a second of E3 and F3", 3,
+       {{20, 34, "a-3"}, {20, 33, "a-3"}, {22, 31, "a-3"}, {22, 32, "a121"}}},
   };
   // Above the staff; the second verse of the line before stays above it.
   const std::vector<Case> over = {
@@ -1502,6 +1518,7 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
       const std::string tool = p.tool;
       const bool sign = tool == "a45" || tool == "a46" || tool == "a71";
       if (tool == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+      if (tool == "a121" && Sz(kPaletteCategoryOpen) != 1) Press("a100");
       if (tool == "a76") {
         Form10::FontName = "宋体";
         Form10::FontSize = 12;
@@ -2136,19 +2153,50 @@ TEST_F(EngravingWindowTest, AStaccatoBesideAFlagStandsAlikeOnTheWindowAndOnPaper
   auto columnOf = [first](size_t i) { return first + 4 * static_cast<int>(i); };
   for (const bool compact : {false, true}) {
     SCOPED_TRACE(compact ? "style 2" : "style 1");
-    if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
-    QueueDialogScript([compact](QDialog& wizard) {
-      ::Click(wizard, "Option1(0)");
-      if (compact) ::Click(wizard, "Option4");
-      ::Click(wizard, "OKButton");
-    });
-    w->MenuAction("opennew")->trigger();
+    NewScoreOfStyle(compact);
     for (size_t i = 0; i < cases.size(); ++i) {
       Press(cases[i].value);
       for (int row : cases[i].notes) Click(columnOf(i), row, 0);
     }
     MarksAlikeOnWindowAndPaper(cases, columnOf, "a17", 103);
   }
+}
+
+// The fermata tool clicked over the first line's empty columns beside the
+// tempo mark's number, on either style and on either paper: a fermata that
+// meets the number moves up past it, and one clear of it stays, alike on
+// the window and on paper (the window's whole pixels once widened the
+// number, so that a fermata just right of it moved up there and not on
+// paper).
+TEST_F(EngravingWindowTest, FermatasBesideTheTempoMarkStandAlikeOnTheWindowAndOnPaper) {
+  struct Case {
+    int column;  // from the first note column
+    int row;
+  };
+  std::vector<Case> cases;
+  for (int column = 2; column <= 6; ++column)
+    for (int row : {14, 15, 16}) cases.push_back({column, row});
+  for (const bool compact : {false, true})
+    for (const bool sixteenK : {false, true}) {
+      SCOPED_TRACE(std::string(compact ? "style 2" : "style 1") + (sixteenK ? ", 16K" : ", A4"));
+      NewScoreOfStyle(compact);
+      ChoosePaper(sixteenK);
+      if (HasFatalFailure()) return;
+      for (const Case& k : cases) {
+        const int column = FirstNoteColumn + k.column;
+        const std::string what = "column " + std::to_string(column) + ", row " + std::to_string(k.row);
+        Press("a14");
+        Click(column, k.row, 0);
+        ASSERT_EQ(Cell(column, k.row, 0).符号类别, 141) << what;
+        const MarksPlaced placed = MarksOnWindowAndPaper();
+        ASSERT_TRUE(placed.window.count(column) && placed.paper.count(column)) << what;
+        const QPointF a = placed.window.at(column).center(), b = placed.paper.at(column).center();
+        EXPECT_NEAR(a.x(), b.x(), 15) << what;
+        EXPECT_NEAR(a.y(), b.y(), 15) << what;
+        Undo(1);
+        ASSERT_EQ(Cell(column, k.row, 0).符号类别, 0) << what;
+      }
+    }
 }
 
 // A note beyond the staff with a mark clicked on each side of it: the one
