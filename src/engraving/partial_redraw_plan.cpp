@@ -24,6 +24,7 @@
 #include "model/option_settings.h"
 #include "model/score_tables.h"
 #include "notation/beam_groups.h"
+#include "notation/chord_signs.h"
 #include "notation/page_furniture.h"
 #include "notation/palette_symbols.h"
 
@@ -448,14 +449,19 @@ LineCells ReadLineCells(int32_t line) {
       spans.push_back({from - 2.0, to + 2.0});
     }
     // A free text stands clear of the notes under its whole width, a column
-    // beside it included, and of the signs of the chords two columns right
-    // of it: an edit of one of them may move it (the columns redrawn around
-    // an edited column reach a column and a half left of it).
+    // beside it included, and of the signs of the chords right of it that
+    // reach back under it, and goes aside past a bar line it would stand
+    // on, by as much as its width: an edit of one of them may move it (the
+    // columns redrawn around an edited column reach a column and a half
+    // left of it).
     if (cell.符号类别 == 90) {
       const double x = XFromColumn(at.Column, line), width = XFromColumn(at.Column + 1, line) - x;
       const QRectF ink = FreeTextInk(cell.文本串, x, 0);
-      if (!ink.isEmpty() && width > 0)
-        spans.push_back({at.Column - 1.0, std::ceil(at.Column + (ink.right() - x) / width) + 1});
+      if (!ink.isEmpty() && width > 0) {
+        const double aside = std::ceil(ink.width() / width) + 1;
+        spans.push_back({at.Column - 1.0 - aside,
+                         std::ceil(at.Column + (ink.right() - x + SignsReachBack()) / width) + 1 + aside});
+      }
     }
     // A mark of the tools or the palettes stands clear of the notes under
     // its whole width, and goes aside past a bar line it would stand on,

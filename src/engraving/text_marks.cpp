@@ -21,6 +21,7 @@
 #include "platform/painter_surface.h"
 #include "model/page_coordinates.h"
 #include "notation/arc_pairing.h"
+#include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
@@ -252,26 +253,37 @@ double FreeTextMove(const QRectF& ink, int32_t line, int32_t position) {
   if (ink.isEmpty() || !ColumnsUnder(ink.left() - clear, ink.right() + clear, line, 2, signsFirst, signsLast))
     return 0;
   const bool notes = ColumnsUnder(ink.left() - clear, ink.right() + clear, line, 1, first, last);
+  // The signs of chords further on that reach back under it.
+  const auto [backTop, backBottom] = SignsReachingBack(signsLast, ink.right() + clear, line, position);
   if (ink.center().y() < YFromRowLine(23, position)) {
-    double under = SignsAndDotsTop(signsFirst, signsLast, line, position);
+    double under = std::min(backTop, SignsAndDotsTop(signsFirst, signsLast, line, position));
     if (notes)
       under = std::min({under, NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position),
                         VoltaBracketsTop(first, last, line, position)});
     return std::min(0.0, under - clear - ink.bottom());
   }
-  double over = SignsAndDotsBottom(signsFirst, signsLast, line, position);
+  double over = std::max(backBottom, SignsAndDotsBottom(signsFirst, signsLast, line, position));
   if (notes)
     over = std::max(
         {over, NotesBottom(first, last, line, position), OctaveLinesBelowBottom(first, last, line, position)});
   return std::max(0.0, over + clear - ink.top());
 }
 
+QRectF MovedFreeTextInk(const QRectF& ink, double pointX, int32_t line, int32_t position) {
+  if (ink.isEmpty()) return ink;
+  const QRectF moved = ink.translated(0, FreeTextMove(ink, line, position));
+  const double dx = std::round(AlongPastBarLines(moved, std::round(pointX), BarLinesAcross(line, position)));
+  if (dx == 0) return moved;
+  const QRectF aside = ink.translated(dx, 0);
+  return aside.translated(0, FreeTextMove(aside, line, position));
+}
+
 QRectF PlacedFreeTextInk(int32_t column, int32_t row, int32_t line, int32_t position) {
   if (!Cells.Contains(column, row, line)) return {};
   const ScoreCell& cell = Cells.Read(column, row, line);
   if (cell.符号类别 != 90) return {};
-  const QRectF ink = FreeTextInk(cell.文本串, XFromColumn(column, line), YFromRowLine(row, position));
-  return ink.translated(0, FreeTextMove(ink, line, position));
+  const double x = XFromColumn(column, line);
+  return MovedFreeTextInk(FreeTextInk(cell.文本串, x, YFromRowLine(row, position)), x, line, position);
 }
 
 void DrawFreeText() {
@@ -288,12 +300,12 @@ void DrawFreeText() {
   SetTextFont(*s, text, x, y, h);
   if (pass.editingMarks && Sz(kHideControlSymbols) == 0) s->Circle(Pass.X, Pass.Y, 60, s->ForeColor);
 
-  // The text stands clear of the notes over or under it; the marks of the
-  // line, drawn once its notes are, keep clear of it.
+  // The text stands clear of the notes over or under it and of the bar
+  // lines; the marks of the line, drawn once its notes are, keep clear of it.
   const QRectF ink = FreeTextInk(text, Pass.X, Pass.Y);
-  const double dy = FreeTextMove(ink, Pass.Line, Pass.Shown);
-  NoteInkRect(ink.translated(0, dy));
-  PrintTextLines(*s, FreeTextShown(text), x, y + dy, h);
+  const QRectF moved = MovedFreeTextInk(ink, Pass.X, Pass.Line, Pass.Shown);
+  NoteInkRect(moved);
+  PrintTextLines(*s, FreeTextShown(text), x + (moved.left() - ink.left()), y + (moved.top() - ink.top()), h);
 
   s->FontSize = 9 * Zoom;
   s->FontItalic = false;

@@ -51,9 +51,19 @@ QRectF FreeTextInk(std::string_view cellText, double x, double y);
 // stands from it on the line at the display position: away from the staff
 // (up where the ink's middle is above the staff's middle line, else down),
 // just far enough that over its whole width it clears the notes, their
-// signs and dots, and the octave lines and volta brackets on its side. A
+// signs and dots (the signs of chords further on that reach back under it
+// too), and the octave lines and volta brackets on its side. A
 // text in the clear stays at its cell point.
 double FreeTextMove(const QRectF& ink, int32_t line, int32_t position);
+
+// Where a free text with ink `ink` at its cell point (x `pointX`) stands on
+// the line at the display position: moved off the notes (FreeTextMove),
+// then, where it stands on a bar line (its lines down the staff and on
+// through the gap to a staff it joins, or its repeat dots), along its row
+// to the side of the bar line its point stands on, or to the other side
+// where more bar lines stand in the way, and off the notes there. A text
+// in the clear stays at its cell point.
+QRectF MovedFreeTextInk(const QRectF& ink, double pointX, int32_t line, int32_t position);
 
 // The ink of the free text at the cell where it stands on the display
 // position, moved; empty for a cell that draws no text.

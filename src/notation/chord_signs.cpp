@@ -37,6 +37,9 @@ constexpr double kStackGap = 0.2;
 // The farthest a chord moves right for its signs, in rows, wherever
 // kChordInkReachRight allows no more.
 constexpr double kMostShift = 6.0;
+// The farthest the signs of a chord reach left of its column's x, in rows:
+// each column of signs is under two staff spaces wide.
+constexpr double kSignsReachRows = 16.0;
 
 // The ink (twips) of a glyph of the first music font at `points`, its anchor
 // at (x, y).
@@ -921,12 +924,31 @@ std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double
     --first;
   while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, position) - reach < x + right) ++last;
   // The signs of a chord further on, standing in as many columns before its
-  // heads as its notes need (each under two staff spaces wide), may reach
-  // back under the mark.
-  const double signs = 16.0 * RowSpacing;
-  for (int32_t k = last + 1; k <= ColumnsPerRow && XFromColumn(k, position) - signs < x + right + clear; ++k)
+  // heads as its notes need, may reach back under the mark.
+  for (int32_t k = last + 1;
+       k <= ColumnsPerRow && XFromColumn(k, position) - SignsReachBack() < x + right + clear; ++k)
     if (SignsLeft(k, line, position) < x + right + clear) last = k;
   return {first, last};
+}
+
+double SignsReachBack() { return kSignsReachRows * RowSpacing; }
+
+std::pair<double, double> SignsReachingBack(int32_t last, double right, int32_t line, int32_t position) {
+  std::pair<double, double> edges{1e18, -1e18};
+  const int32_t end = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (int32_t k = std::max(last + 1, Cells.ColumnLo());
+       k <= end && XFromColumn(k, position) - SignsReachBack() < right; ++k) {
+    if (!Cells.Contains(k, kCountRow, line) || Cells.Read(k, kCountRow, line).符号类别 == 0) continue;
+    const std::vector<Sign> signs = SignsOf(k, line, position);
+    if (signs.empty()) continue;
+    const double x = XFromColumn(k, position) + ChordShiftX(k, line, position);
+    for (const Sign& s : signs)
+      if (x + s.ink.left() < right) {
+        edges.first = std::min(edges.first, s.ink.top());
+        edges.second = std::max(edges.second, s.ink.bottom());
+      }
+  }
+  return edges;
 }
 
 double SignsLeft(int32_t column, int32_t line, int32_t position) {

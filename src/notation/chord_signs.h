@@ -78,6 +78,15 @@ double SignsAndDotsTop(int32_t first, int32_t last, int32_t line, int32_t positi
 // several columns before the heads reach back under what stands before the
 // chord. Far right of the page for none.
 double SignsLeft(int32_t column, int32_t line, int32_t position);
+// The farthest (twips) the accidentals of a chord reach left of its
+// column's x, its move for them included.
+double SignsReachBack();
+// The top and bottom (twips) of the accidentals of the chords after column
+// `last` of the line whose ink reaches back left of x `right`, where the
+// pass draws them: a chord's signs stand in as many columns before its
+// heads as its notes need, and may reach under what stands several columns
+// before it. Far below and above the page for none.
+std::pair<double, double> SignsReachingBack(int32_t last, double right, int32_t line, int32_t position);
 // The columns (first, last) whose notes a mark of `column` of the line may
 // have to clear, its ink reaching from `left` to `right` across from the
 // column's x (the mark goes with its chord where the chord's signs move it

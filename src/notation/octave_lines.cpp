@@ -122,15 +122,19 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   // the accidentals of the next column's chord, which reach left under the
   // hook; above the notes over their tops, below them under their bottoms;
   // and further out, the marks and hairpins it would meet there.
+  // The signs of chords further on may reach back under the hook.
+  const QRectF hook = MarkGlyphInk(RunsAbove(row) ? 97 : 98, XFromColumn(last, position), 0);
+  const auto [backTop, backBottom] = SignsReachingBack(
+      last + 1, (hook.isEmpty() ? XFromColumn(last, position) + kSignHalf : hook.right()) + kClear, line, position);
   if (RunsAbove(row)) {
-    const double under =
-        std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
+    const double under = std::min(
+        {NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position), backTop});
     return PastMarksAndHairpins(std::min(y, under - kClear - std::max(kSignHalf, kHook)), true, first, last, line,
                                 position);
   }
   return PastMarksAndHairpins(
-      OctaveLineBelowY(
-          y, std::max(NotesBottom(first, last, line, position), SignsAndDotsBottom(first, last + 1, line, position))),
+      OctaveLineBelowY(y, std::max({NotesBottom(first, last, line, position),
+                                    SignsAndDotsBottom(first, last + 1, line, position), backBottom})),
       false, first, last, line, position);
 }
 
@@ -228,12 +232,15 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   int32_t first = column, last = column;
   VoltaSpan(column, row, line, first, last);
   // The hooks hang from the line at its two ends: the whole bracket stands
-  // over the tops of the notes of every column it passes over, and of the
-  // signs of the chord after it, which reach left under its end's hook.
-  // Its text hangs under the line from its start (8 points, within an em
-  // of where it is printed, 10 twips under the line).
-  const double under =
-      std::min(NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position));
+  // over the tops of the notes of every column it passes over, of the
+  // signs of the chords after it, which reach left under its end's hook,
+  // and of the octave lines over those notes. Its text hangs under the line
+  // from its start (8 points, within an em of where it is printed, 10
+  // twips under the line).
+  const double right = XFromColumnPosDraw(last, position);
+  const double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
+                                 SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
+                                 OctaveLinesAboveTop(first, last, line, position)});
   double below = kVoltaHook;
   if (Cells.Contains(first, row, line) && Cells.Read(first, row, line).符号类别 == 34 &&
       !Cells.Read(first, row, line).文本串.empty())
@@ -245,7 +252,6 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   // (A mark wholly above it stays above it.)
   const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
   const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, position);
-  const double right = XFromColumnPosDraw(last, position);
   for (bool moved = true; moved;) {
     moved = false;
     for (const MarkAsMoved& m : marks.marks) {

@@ -46,8 +46,9 @@ void DrawMeasureNumber(int32_t x, int32_t y, int32_t column, int32_t row, int32_
 void VoltaSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
 // How far the bracket of the volta at (column, row) stands above the place
 // its row gives it (twips, 0 or less): its line, its hooks and its text
-// clear the notes under it, their signs and dots, the signs of the chord
-// after it, and the marks over those notes where they end moved off them.
+// clear the notes under it, their signs and dots, the signs of the chords
+// after it that reach back under its end, the octave lines over those
+// notes, and the marks over them where they end moved off them.
 // A bracket on a row from the staff's middle down stays.
 double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position);
 // The top of the highest volta bracket over the staff's middle that passes

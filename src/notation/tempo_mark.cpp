@@ -75,14 +75,15 @@ void DrawTempoMark(int32_t, int32_t) {
     const double numberHeight = MeasureFontLineHeight(font, kPlacingDpi);
     const double numberBottom = numberY + numberHeight;
     // What stands under the mark: the notes with their signs and dots
-    // (the signs of the two chords right of it reach left under it), an
-    // octave line or a volta bracket above them, and the staff's top line
-    // (on the compact staff of the second style the mark's place comes
-    // nearer to it).
+    // (the signs of the chords right of it reach left under it), an octave
+    // line or a volta bracket above them, and the staff's top line (on the
+    // compact staff of the second style the mark's place comes nearer to
+    // it).
     const double staffTop = YFromRowLine(19, 0);
     auto under = [&](double left, double right) {
       const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
       return std::min({staffTop, NotesTop(first, last, line, 0), SignsAndDotsTop(first, last + 1, line, 0),
+                       SignsReachingBack(last + 1, right + kTempoClearance, line, 0).first,
                        OctaveLinesAboveTop(first, last, line, 0), VoltaBracketsTop(first, last, line, 0)});
     };
     const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),

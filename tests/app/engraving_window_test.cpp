@@ -178,6 +178,30 @@ class EngravingWindowTest : public PageInputTest {
     w->MenuAction("opennew")->trigger();
   }
 
+  // A bar line of the bar tool at the column of the line of a piano system,
+  // where none stands yet: it joins the line's staff to the other staff.
+  void JoinedBar(const char* tool, int column, int line) {
+    if (Cell(column, kBarRow, line).符号类别 != 0) return;
+    Press(tool);
+    Click(column, 23, line);
+    ASSERT_NE(Cell(column, kBarRow, line).符号类别, 0);
+    ASSERT_NE(Cell(column, kBarRow, line ^ 1).符号类别, 0);
+  }
+
+  // A text typed with the text tool in 12-point 宋体 and clicked at the
+  // cell.
+  void TypedText(const std::string& text, int column, int row, int line) {
+    // The text window keeps the font chosen for an earlier text.
+    Form10::FontName = "宋体";
+    Form10::FontSize = 12;
+    Form10::Text1.clear();
+    Press("a76");
+    QueueDialogScript(TypeIntoTextWindow({text}));
+    Click(column, row, line);
+    ASSERT_EQ(Cell(column, row, line).符号类别, 90);
+    ASSERT_EQ(FreeTextShown(Cell(column, row, line).文本串), text);
+  }
+
   // The page the window's own redraws left, against a whole redraw of it.
   void ExpectPageAsAWholeRedrawDrawsIt() {
     const QImage left = MainPicture.Image().copy();
@@ -1748,6 +1772,20 @@ TEST_F(EngravingWindowTest, TypedTextsAndTheTempoMarkStandClearOfTheNotesUnderTh
       {"Latin under low flats", 1, "cresc. poco", 9, 32, {{0, 26, nullptr}, {1, 33, "a71"}, {3, 34, "a71"}}, true},
       {"Chinese under low sharps", 2, "稍慢稍慢", 10, 31, {{0, 25, nullptr}, {2, 33, "a45"}, {3, 32, "a45"}}, true},
       {"Latin in the clear", 3, "dolce", 2, 12, {{0, 22, nullptr}, {1, 24, nullptr}}, false},
+      {"Chinese over flats standing far before their chord",
+       3,
+       "渐慢",
+       20,
+       14,
+       {{0, 21, nullptr}, {5, 16, "a71"}, {5, 14, "a70"}, {5, 12, "a45"}},
+       true},
+      {"Latin under sharps standing far before their chord",
+       1,
+       "poco",
+       20,
+       32,
+       {{0, 25, nullptr}, {5, 31, "a45"}, {5, 33, "a71"}, {5, 35, "a45"}},
+       true},
   };
   ASSERT_GE(VisibleLineCount(), 4);
   // The tempo mark over the first line: eighths beamed under its note,
@@ -1769,25 +1807,20 @@ TEST_F(EngravingWindowTest, TypedTextsAndTheTempoMarkStandClearOfTheNotesUnderTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int line = LineMap(c.shown), at = FirstNoteColumn + c.column;
+    // The heads first, then their signs.
     Press("a-3");
     for (const Chord& n : c.chords) {
       Click(at + n.column, n.row, line);
-      ASSERT_EQ(Cell(at + n.column, n.row, line).符号类别, 5);
+      ASSERT_EQ(Cell(at + n.column, n.row, line).符号类别, 5) << n.column << " " << n.row;
+    }
+    for (const Chord& n : c.chords) {
       if (n.sign == nullptr) continue;
       Press(n.sign);
       Click(at + n.column - 1, n.row, line);
-      ASSERT_NE(Cell(at + n.column, n.row, line).升降记号, 0);
-      Press("a-3");
+      ASSERT_NE(Cell(at + n.column, n.row, line).升降记号, 0) << n.column << " " << n.row;
     }
-    // The text window keeps the font chosen for an earlier text.
-    Form10::FontName = "宋体";
-    Form10::FontSize = 12;
-    Form10::Text1.clear();
-    Press("a76");
-    QueueDialogScript(TypeIntoTextWindow({c.text}));
-    Click(at, c.row, line);
-    ASSERT_EQ(Cell(at, c.row, line).符号类别, 90);
-    ASSERT_EQ(FreeTextShown(Cell(at, c.row, line).文本串), c.text);
+    TypedText(c.text, at, c.row, line);
+    if (HasFatalFailure()) return;
   }
   // A verse under the line whose text moves down.
   Press("a59");
@@ -1826,6 +1859,50 @@ TEST_F(EngravingWindowTest, TypedTextsAndTheTempoMarkStandClearOfTheNotesUnderTh
     }
     EXPECT_EQ(tempo, 2);
     EXPECT_TRUE(p.collisions.empty()) << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Chords entered after the tempo mark of a new score whose signs stand in
+// several columns before their heads, reaching back under the mark's note
+// or its number from further right than the chord after it: the mark moves
+// up clear of every sign under it by more than a pixel of the window, on
+// the window and on both papers, and nothing meets anything.
+TEST_F(EngravingWindowTest, TheTempoMarkClearsTheSignsReachingBackUnderIt) {
+  struct Note {
+    int column, row;   // the column after FirstNoteColumn
+    const char* sign;  // the sign's tool, or none
+  };
+  struct Case {
+    std::string what;
+    std::vector<Note> notes;
+  } const cases[] = {
+      {"a double flat and a sharp of a cluster under the note",
+       {{0, 14, nullptr}, {0, 13, nullptr}, {4, 14, nullptr}, {4, 13, "a70"}, {4, 12, "a45"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(0);
+    Press("a-4");
+    for (const Note& n : k.notes) {
+      Click(FirstNoteColumn + n.column, n.row, 0);
+      ASSERT_EQ(Cell(FirstNoteColumn + n.column, n.row, 0).符号类别, 5) << n.column << " " << n.row;
+    }
+    for (const Note& n : k.notes) {
+      if (n.sign == nullptr) continue;
+      Press(n.sign);
+      Click(FirstNoteColumn + n.column - 1, n.row, 0);
+      ASSERT_NE(Cell(FirstNoteColumn + n.column, n.row, 0).升降记号, 0);
+    }
+    for (const Page& p : Pages()) {
+      std::vector<const Drawn*> tempo;
+      for (const Drawn& d : p.items)
+        if (!d.ink.isEmpty() && d.tag.kind == InkKind::kText && d.tag.row == 0 && d.tag.column == FirstNoteColumn)
+          tempo.push_back(&d);
+      ASSERT_EQ(tempo.size(), 2u) << p.name;
+      for (const Drawn* t : tempo)
+        EXPECT_GT(GapToNotes(p.items, *t), 15) << p.name << ": " << (t->text.empty() ? "its note" : "its number");
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
   }
 }
 
@@ -2248,6 +2325,66 @@ TEST_F(EngravingWindowTest, MarksOnBothSidesOfANoteBeyondTheStaffStandClearOfEac
   }
 }
 
+// Volta brackets drawn with their tool over octave lines drawn with theirs
+// above high notes: an octave line wholly under the bracket, one that runs
+// on past the bracket's end, one under a bracket over the lower staff of a
+// piano system. Each bracket stands over the octave line
+// under it by more than a pixel of the window, on the window and on both
+// papers: nothing meets anything, and the page stands as a whole redraw
+// draws it.
+TEST_F(EngravingWindowTest, VoltaBracketsStandOverTheOctaveLinesUnderThem) {
+  struct Case {
+    std::string what;
+    int line, from, to;        // the bracket's line and columns
+    int octaveFrom, octaveTo;  // the octave line's columns
+    int high;                  // a high chord's column, its top head with a flat
+  };
+  const int a = FirstNoteColumn + 4, b = FirstNoteColumn + 24;
+  const std::vector<Case> cases = {
+      {"an octave line under the bracket", 0, a, a + 10, a + 3, a + 5, a + 4},
+      {"an octave line running on past the bracket's end", 0, b, b + 6, b + 5, b + 9, b + 6},
+      {"an octave line under a bracket over a lower staff", 1, a, a + 10, a + 5, a + 7, a + 6},
+  };
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    Click(k.high, 14, k.line);
+    Click(k.high, 12, k.line);
+    ASSERT_EQ(Cell(k.high, 12, k.line).符号类别, 5);
+    Press("a71");
+    Click(k.high - 1, 12, k.line);
+    ASSERT_NE(Cell(k.high, 12, k.line).升降记号, 0);
+    Press("a43");
+    Click(k.octaveFrom, 16, k.line);
+    Press("a44");
+    Click(k.octaveTo, 16, k.line);
+    ASSERT_EQ(Cell(k.octaveFrom, 16, k.line).符号类别, 129);
+    ASSERT_EQ(Cell(k.octaveTo, 16, k.line).符号类别, 127);
+    Volta(2, k.from, k.to, k.line);
+    ASSERT_EQ(Cell(k.to, 16, k.line).符号类别, 35);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF bracket, octave;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.row == 16 && d.tag.column >= k.from && d.tag.column <= k.to)
+          bracket |= d.ink;
+        if (d.tag.kind == InkKind::kText && d.tag.row == 16 && d.tag.column >= k.octaveFrom &&
+            d.tag.column <= k.octaveTo)
+          octave |= d.ink;
+      }
+      ASSERT_FALSE(bracket.isEmpty() || octave.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_GT(octave.top() - bracket.bottom(), 15) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Marks clicked on chords under volta brackets and over or under hairpins
 // drawn with their tools, the marks from the tools and the palette, moved
 // off their chords or placed in the clear, on the first system and a later
@@ -2382,12 +2519,8 @@ TEST_F(EngravingWindowTest, MarksBetweenJoinedStavesStandClearOfTheBarLines) {
   ASSERT_EQ(Sz(kVoices), 2);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    if (Cell(k.at, kBarRow, k.line).符号类别 == 0) {
-      Press(k.bar);
-      Click(k.at, 23, k.line);
-      ASSERT_NE(Cell(k.at, kBarRow, k.line).符号类别, 0);
-      ASSERT_NE(Cell(k.at, kBarRow, k.line ^ 1).符号类别, 0);
-    }
+    JoinedBar(k.bar, k.at, k.line);
+    if (HasFatalFailure()) return;
     if (k.lowNote != 0) {
       Press("a-3");
       Click(k.at + k.lowNote, 33, k.line);
@@ -2416,6 +2549,58 @@ TEST_F(EngravingWindowTest, MarksBetweenJoinedStavesStandClearOfTheBarLines) {
         if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
         EXPECT_FALSE(d.ink.intersects(mark))
             << p.name << ": " << k.what << ": the mark across " << mark.left() << ".." << mark.right()
+            << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Texts typed with the text tool between the staves of piano systems,
+// whose bar lines join them, each clicked just left of a bar line of a kind
+// the bar tools put so that it runs over it: under the upper staff and over
+// the lower one, on the first system and the second, Chinese and Latin, the
+// closing bar line too. Each goes aside along its row off the bar line, on
+// the window and on both papers: no text meets a bar line, nothing meets
+// anything, and the page stands as a whole redraw draws it.
+TEST_F(EngravingWindowTest, TextsBetweenJoinedStavesStandClearOfTheBarLines) {
+  struct Case {
+    std::string what;
+    const char* bar;   // the bar tool
+    int line, at;      // the bar's line and column
+    int text, row;     // the text's column from the bar, and row
+    std::string typed;
+  };
+  const int a = FirstNoteColumn + 8, b = FirstNoteColumn + 22, end = ColumnsPerRow - 2;
+  const std::vector<Case> cases = {
+      {"a Chinese text under the upper staff over a bar line", "a13", 0, a, -2, 32, "渐慢"},
+      {"a Latin text over the lower staff over a double bar line", "a78", 1, b, -1, 15, "cresc."},
+      {"a Latin text under the upper staff over a start repeat", "a61", 2, a, -2, 32, "a tempo"},
+      {"a Chinese text over the lower staff over a repeat both ways", "a79", 3, b, -1, 15, "渐慢"},
+      {"a Latin text under the upper staff over the closing bar line", "a81", 2, end, -1, 32, "rit."},
+  };
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    JoinedBar(k.bar, k.at, k.line);
+    TypedText(k.typed, k.at + k.text, k.row, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF text;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kText && d.tag.shown == shown && d.tag.column == k.at + k.text &&
+            d.tag.row == k.row)
+          text |= d.ink;
+      ASSERT_FALSE(text.isEmpty()) << p.name << ": " << k.what;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
+        EXPECT_FALSE(d.ink.intersects(text))
+            << p.name << ": " << k.what << ": the text across " << text.left() << ".." << text.right()
             << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
       }
     }
