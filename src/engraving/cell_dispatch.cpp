@@ -12,6 +12,7 @@
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
 #include "notation/page_furniture.h"
+#include "notation/staff_skeleton.h"
 #include "platform/vb.h"
 #include "drawing/pass_cell.h"
 
@@ -57,20 +58,16 @@ int32_t PartsPerSystem() {
 }
 
 // Copies a non-zero bar-check value into the same cell of every line of the
-// system, so that a joined bar is coloured through all its staves.
+// system, so that a joined bar is coloured through all its staves. A line
+// left off paper gives its marks to no printed staff: its bars stand on
+// empty measures, and the staves printed keep theirs.
 void SpreadBarCheck(uint8_t v) {
-  if (v == 0) return;
+  if (v == 0 || (CurrentPassSurface().paper && LineLeftOffPaper(Pass.Line))) return;
   int32_t n = PartsPerSystem();
   int32_t first = (Pass.Line / n) * n;
   for (int32_t l = first; l < first + n; ++l)
     if (Cells.Contains(Pass.Column, Pass.Row, l) && Cells.Read(Pass.Column, Pass.Row, l).Velocity != v)
       Cells.SetVelocity(Pass.Column, Pass.Row, l, v);
-}
-
-// Velocity of the system-start cell: 2 marks a line left off paper.
-bool LineLeftOffPaper(int32_t line) {
-  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, kBarRow, line) &&
-         Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2;
 }
 
 }  // namespace

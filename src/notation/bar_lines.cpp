@@ -83,7 +83,15 @@ struct RunStateKeeper {
 }  // namespace
 
 double BarContext::Y(double row) const { return YFromRowLine(row, Shown); }
-double BarContext::YAbove(double row) const { return YFromRowLine(row, Shown - 1); }
+double BarContext::YAbove(double row) const { return YFromRowLine(row, ShownAbove); }
+
+int32_t DrawnNeighbour(int32_t shown, int32_t step, int32_t kind) {
+  int32_t at = shown + step;
+  if (!CurrentPassSurface().paper || !LeftOffWithItsLine(kind)) return at;
+  const int32_t first = vb::CLng(Sz(kFirstShown)), last = first + VisibleLineCount() - 1;
+  while (at >= first && at <= last && LineLeftOffPaper(MapAt(at))) at += step;
+  return at;
+}
 
 void ResetBarLineTables() {
   for (auto& col : BarTopY) col.fill(0);
@@ -159,14 +167,20 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   b.Slot = vb::Mod(shown - vb::CLng(Sz(kFirstShown)), b.Visible);
   b.TableColumn = tableColumn;
   if (b.Slot < 0 || b.Slot >= kBarTableSlots || tableColumn < 0 || tableColumn >= kBarTableColumns) return;
-  b.KindAbove = LineGroupKind(shown - 1);
-  b.KindHere = LineGroupKind(shown);
-  b.KindBelow = LineGroupKind(shown + 1);
-  b.StepBelow = Sys(MapAt(shown + 1)) - Sys(line);
-  b.StepAbove = Sys(line) - Sys(MapAt(shown - 1));
-  const int32_t stepAboveByMap = shown == 0 ? 1 : Sys(MapAt(shown)) - Sys(MapAt(shown - 1));
   b.Shown = vb::CLng(Sz(kFirstShown)) + b.Slot;
   b.GridLine = MapAt(b.Shown);
+  // The staves drawn next to this one; on the window the lines next to it.
+  const int32_t above = pass.paper ? DrawnNeighbour(shown, -1, kind) : shown - 1;
+  const int32_t below = pass.paper ? DrawnNeighbour(shown, 1, kind) : shown + 1;
+  const int32_t pageFirst = b.Shown - b.Slot, pageLast = pageFirst + b.Visible - 1;
+  const bool firstDrawnOnPage = above < pageFirst, lastDrawnOnPage = below > pageLast;
+  b.ShownAbove = above;
+  b.KindAbove = LineGroupKind(above);
+  b.KindHere = LineGroupKind(shown);
+  b.KindBelow = LineGroupKind(below);
+  b.StepBelow = Sys(MapAt(below)) - Sys(line);
+  b.StepAbove = Sys(line) - Sys(MapAt(above));
+  const int32_t stepAboveByMap = shown == 0 ? 1 : Sys(MapAt(shown)) - Sys(MapAt(above));
 
   // 4. Count the line once per pass and copy (line 0 counts at every bar).
   auto& counts = st.GroupRunCounts;
@@ -182,7 +196,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   // 5. The top of the run.
   const int32_t tc = tableColumn;
   const int32_t perPage = vb::CLng(Sz(kLinesPerPage));
-  if (b.StepAbove > 0 || counts[0] != 0 || counts[1] == 1 || counts[2] == 1 || counts[3] == 1 || b.Slot == 0) {
+  if (b.StepAbove > 0 || counts[0] != 0 || counts[1] == 1 || counts[2] == 1 || counts[3] == 1 || firstDrawnOnPage) {
     BarTopY[tc][b.Slot] = StaffTopY[tc][b.Slot] = vb::CLng(b.Y(19));
     if (b.StepAbove == 0 && b.Slot == 0 && b.KindAbove == b.KindHere && counts[0] == 0) {
       // The first line of the page continues a run from the page above.
@@ -204,7 +218,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   win.ForeColor = (pass.editingMarks && Sz(kShowBarErrors) == 1 && barCheck == 1) ? RGB(255, 0, 0) : kBlack;
 
   // 8. Does the bar end at this line?
-  const bool ends = counts[0] != 0 || b.KindBelow != b.KindHere || b.StepBelow > 0 || b.Slot == b.Visible - 1;
+  const bool ends = counts[0] != 0 || b.KindBelow != b.KindHere || b.StepBelow > 0 || lastDrawnOnPage;
   b.GoesOnBelow = b.Slot == b.Visible - 1 && b.StepBelow == 0 && b.KindBelow == b.KindHere && counts[0] == 0;
   if (ends) {
     // 9. The drawing step.

@@ -59,6 +59,7 @@ struct BarContext {
   int32_t StepAbove = 0, StepBelow = 0;
   int32_t KindZeroCount = 0;
   int32_t Shown = 0;      // display position of the slot
+  int32_t ShownAbove = 0; // display position of the staff drawn above (DrawnNeighbour)
   int32_t GridLine = 0;   // grid line shown in the slot
   int32_t Visible = 0;    // lines on the page
   int32_t Top = 0, Bottom = 0, X = 0;
@@ -66,6 +67,17 @@ struct BarContext {
   double Y(double row) const;
   double YAbove(double row) const;
 };
+
+// True for the kinds a line left off paper leaves off with its staff: the
+// plain bar line (its empty bars are marked so), kind 250 and the system
+// start. The other kinds are printed on such a line too.
+constexpr bool LeftOffWithItsLine(int32_t kind) { return kind == 4 || kind == 250 || kind == 252; }
+// The display position of the nearest line above (step -1) or below (+1)
+// that the pass draws a bar of `kind` on: paper leaves empty lines off, and
+// the bar lines, braces and brackets of a system join only the staves it
+// prints. On the window, and past the page's first or last slot, the
+// position next to `shown`.
+int32_t DrawnNeighbour(int32_t shown, int32_t step, int32_t kind);
 
 // The kind drawings: the main line, then the second lines, dots and texts,
 // and the segno after the bar.

@@ -39,12 +39,6 @@ int32_t Parts() {
 
 int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown) ? LineMap(shown) : -1; }
 
-// The print mark of a line: 2 on its system-start cell leaves it off paper.
-bool LeftOffPaper(int32_t line) {
-  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, kBarRow, line) &&
-         Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2;
-}
-
 void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
   for (int32_t i = 1; i <= count; ++i) {
     win.CurrentX = PageOriginX;
@@ -135,7 +129,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
       int32_t line = MapAt(first + i);
       if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
-      if (pass.paper && LeftOffPaper(line)) continue;
+      if (pass.paper && LineLeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
       NameInk(InkKind::kStaffLine, first + i, 0, k);
       const double x1 = XFromColumn(FirstColumn, line) + 30, x2 = ends[static_cast<size_t>(i)];
@@ -175,7 +169,7 @@ void DrawSystemStarts(int32_t first, int32_t count) {
     int32_t total = 0;
     int32_t sysFirst = line - line % n;
     for (int32_t l = sysFirst; l < sysFirst + n && l <= 2000; ++l) total += std::abs(LineStyleTable.Read(l).LineKind - 1);
-    if (CurrentPassSurface().paper && (LeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
+    if (CurrentPassSurface().paper && (LineLeftOffPaper(line) || line > Sz(kLastLineIndex))) continue;
     if ((total > 1 && Sz(kLineSettingsMode) == 0) || Sz(kLineSettingsMode) == 1) {
       int32_t x = 1, tc = 1, y = 1;
       NameInk(InkKind::kBarLine, i, FirstColumn - 1, 45);
@@ -185,6 +179,11 @@ void DrawSystemStarts(int32_t first, int32_t count) {
 }
 
 }  // namespace
+
+bool LineLeftOffPaper(int32_t line) {
+  return Sz(kPrintEmptyLines) != 1 && Cells.Contains(FirstColumn - 1, kBarRow, line) &&
+         Cells.Read(FirstColumn - 1, kBarRow, line).Velocity == 2;
+}
 
 void DrawStaffSkeleton() {
   const PassSurface pass = CurrentPassSurface();

@@ -9,3 +9,7 @@
 extern int32_t SkeletonFlag;
 
 void DrawStaffSkeleton();
+
+// The print mark of a line: 2 on its system-start cell leaves it off paper
+// (unless the page option prints empty lines too).
+bool LineLeftOffPaper(int32_t line);

@@ -58,6 +58,10 @@ int BracketPen(const Surface& s) {
 void DrawBrace(const BarContext& b, double x0) {
   const PassSurface pass = CurrentPassSurface();
   Surface& s = *pass.surface;
+  // A staff of the run printed alone on paper has no brace: there is
+  // nothing for it to join.
+  const bool staffLeftOff = b.ShownAbove != b.Shown - 1 || DrawnNeighbour(b.Shown, 1, 252) != b.Shown + 1;
+  if (staffLeftOff && (b.StepAbove > 0 || b.KindAbove != 3)) return;
   const double span = b.Y(27) - b.YAbove(19);
   const double top = b.YAbove(19);
 
@@ -101,10 +105,10 @@ void DrawBracket(const BarContext& b, double edge) {
   double top = b.Top, bottom = b.Bottom;
 
   // The top hook only where the run starts on this page.
-  const int32_t first = vb::CLng(Sz(kFirstShown)) + b.FirstSlot;
-  const int32_t kindFirst = LineGroupKind(first), kindBefore = LineGroupKind(first - 1);
+  const int32_t first = vb::CLng(Sz(kFirstShown)) + b.FirstSlot, before = DrawnNeighbour(first, -1, 252);
+  const int32_t kindFirst = LineGroupKind(first), kindBefore = LineGroupKind(before);
   auto mapAt = [](int32_t p) { return VbArray<int32_t, -1, 1999>::InRange(p) ? LineMap(p) : -1; };
-  const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(first - 1)) > 0;
+  const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(before)) > 0;
   const bool bottomHook = !b.GoesOnBelow;
   if (topHook) top -= kBracketReach;
   if (bottomHook) bottom += kBracketReach;

@@ -2689,3 +2689,95 @@ TEST_F(EngravingWindowTest, VersesBetweenJoinedStavesBreakTheBarLines) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Scores of the wizard's templates with notes on some staves only (a bar
+// line in each system): paper leaves the empty staves off, and the start
+// line, the brace or bracket and the bar lines of each system reach from its
+// first printed staff to its last, on A4 and 16K as on the window (where
+// every staff is shown), and meet nothing.
+TEST_F(EngravingWindowTest, ASystemsLinesJoinOnlyTheStavesPrintedForIt) {
+  struct Case {
+    const char* what;
+    int templ;
+    std::vector<int> notes;  // the lines given a note; the second system's others stay empty
+    bool volta;              // a volta bracket over the last of them
+  } const cases[] = {
+      {"piano, the second system's upper staff empty", 1, {0, 1, 3}, false},
+      {"piano, the second system's upper staff empty, a volta over its lower", 1, {0, 1, 3}, true},
+      {"piano, the second system's lower staff empty", 1, {0, 1, 2}, false},
+      {"two bracketed staves, the second system's upper one empty", 2, {0, 1, 3}, false},
+      {"three staves, the second system's middle one empty", 5, {0, 1, 2, 3, 5}, false},
+      {"three staves, the second system's first and last empty", 5, {0, 1, 2, 4}, false},
+      {"four bracketed staves, the second system's first, third and last empty", 4, {0, 1, 2, 3, 5}, false},
+  };
+  const int bar = FirstNoteColumn + 6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(k.templ);
+    const int n = static_cast<int>(Sz(kVoices));
+    ASSERT_GE(n, 2);
+    Press("a13");
+    for (int system : {0, 1}) {
+      Click(bar, 23, k.notes[system == 0 ? 0 : k.notes.size() - 1]);
+      ASSERT_NE(Cell(bar, kBarRow, system * n).符号类别, 0) << system;
+    }
+    Press("a-3");
+    for (int line : k.notes) {
+      Click(FirstNoteColumn + 2, 23, line);
+      ASSERT_NE(Cell(FirstNoteColumn + 2, 23, line).符号类别, 0) << line;
+    }
+    if (k.volta) Volta(1, FirstNoteColumn + 1, bar, k.notes.back());
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Page& p : Pages()) {
+      // The staff of each shown line, top line to bottom line.
+      std::map<int, QRectF> staves;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kStaffLine && !d.ink.isEmpty()) staves[d.tag.shown] |= d.ink;
+      for (int system : {0, 1}) {
+        std::vector<int> printed;
+        for (int line = system * n; line < (system + 1) * n; ++line) {
+          // The first system holds the metre on every staff; the window
+          // shows every staff it reaches.
+          const bool drawn = staves.count(LineMapInverse(line)) > 0;
+          if (p.name != "window")
+            EXPECT_EQ(drawn, system == 0 || std::count(k.notes.begin(), k.notes.end(), line) > 0)
+                << p.name << " line " << line;
+          if (drawn) printed.push_back(LineMapInverse(line));
+        }
+        ASSERT_FALSE(printed.empty());
+        if (p.name == "window" && static_cast<int>(printed.size()) < n) continue;  // below the window's foot
+        if (!staves.count(printed.front()) || !staves.count(printed.back())) continue;
+        const double top = staves[printed.front()].top(), bottom = staves[printed.back()].bottom();
+        // The brace's and bracket's ends stand out a little beyond the staves.
+        constexpr double kEnds = 240;
+        QRectF start, bracket;
+        for (const Drawn& d : p.items) {
+          if ((d.tag.kind != InkKind::kBarLine && d.tag.kind != InkKind::kBracket) || d.ink.isEmpty()) continue;
+          if (LineMap(d.tag.shown) / n != system) continue;
+          EXPECT_GE(d.ink.top(), top - kEnds) << p.name << " system " << system << " column " << d.tag.column;
+          EXPECT_LE(d.ink.bottom(), bottom + kEnds) << p.name << " system " << system << " column " << d.tag.column;
+          if (d.tag.kind == InkKind::kBracket) bracket |= d.ink;
+          if (d.tag.kind == InkKind::kBarLine && d.tag.column == FirstColumn - 1) start |= d.ink;
+        }
+        // Every printed staff has its bar line, whole.
+        for (int shown : printed) {
+          const QRectF& staff = staves[shown];
+          bool whole = false;
+          for (const Drawn& d : p.items)
+            whole = whole || (d.tag.kind == InkKind::kBarLine && d.tag.column == bar &&
+                              d.ink.top() <= staff.top() + 30 && d.ink.bottom() >= staff.bottom() - 30);
+          EXPECT_TRUE(whole) << p.name << " line " << LineMap(shown) << ": the bar line at column " << bar;
+        }
+        // A bracket opens and closes with its hooks beyond the staves it holds.
+        if (k.templ == 2 || k.templ == 4) {
+          EXPECT_LT(bracket.top(), top) << p.name << " system " << system << ": the bracket's top hook";
+          EXPECT_GT(bracket.bottom(), bottom) << p.name << " system " << system << ": the bracket's bottom hook";
+        }
+        if (printed.size() < 2) continue;
+        EXPECT_LE(start.top(), top + 30) << p.name << " system " << system << ": the start line joins its staves";
+        EXPECT_GE(start.bottom(), bottom - 30) << p.name << " system " << system << ": the start line joins its staves";
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
