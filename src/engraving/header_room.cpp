@@ -218,7 +218,7 @@ int32_t ShownPosition(int32_t line) {
 
 std::vector<double> RoomInputs() {
   const auto [numerator, denominator] = FirstSystemMetre();
-  return {static_cast<double>(Parts()),
+  std::vector<double> inputs = {static_cast<double>(Parts()),
           numerator,
           denominator,
           Zoom,
@@ -234,6 +234,10 @@ std::vector<double> RoomInputs() {
           static_cast<double>(FixedSpacing),
           static_cast<double>(FixedColumnWidth),
           static_cast<double>(NominalColumnWidth)};
+  // A part played as drums starts its lines with the percussion clef and no
+  // key signature.
+  for (int32_t part = 0; part < Parts(); ++part) inputs.push_back(static_cast<double>(Sz(kDrumFlagBase + part)));
+  return inputs;
 }
 
 // The room the score's systems need now (twips, whole pixels): what each

@@ -2,6 +2,7 @@
 // main starts it: it leaves the page exactly as a whole redraw would.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "app_test_state.h"
+#include "dialog_controls.h"
+#include "dialogs/dialog_windows.h"
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
@@ -27,6 +30,7 @@
 #include "platform/surfaces.h"
 #include "drawing/pass_cell.h"
 #include "mainwindow/window_controls.h"
+#include "scripted_prompter.h"
 
 namespace {
 
@@ -445,6 +449,71 @@ TEST_F(PartialRedrawTest, TheRoomFollowsTheVersesAndTheSettingsAsWellAsTheNotes)
       const Difference d = Compare(partial, MainPicture.Image());
       EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
     }
+  }
+}
+
+// A voice set to drums or back in the voice settings draws its line starts
+// with the percussion clef and no key signature, or with its own clef and
+// key again: the room after the systems' headers, and the page redrawn as
+// the dialog hands back, are the ones drawn with nothing kept.
+TEST_F(PartialRedrawTest, TheRoomFollowsAVoiceSetToDrumsOrBackInTheVoiceSettings) {
+  for (const bool drumsBefore : {false, true}) {
+    SCOPED_TRACE(drumsBefore ? "drums set back to an instrument" : "an instrument set to drums");
+    MainWindow& w = Start();
+    Boxes().answers = {kYes};
+    w.MenuAction("DSBECZ")->trigger();
+    QWidget* dialog = PlaybackSettingsWindow();
+    ASSERT_NE(dialog, nullptr);
+    Click(*dialog, "Command1");
+    ASSERT_EQ(Sz(kVoices), 2);
+    // Notes from the first column on; seven sharps on the first voice's
+    // staves, none on the second's.
+    FillPage();
+    for (int line = 0; line <= 3; ++line) {
+      Put(FirstColumn, kLineStartRow, line, 19);
+      Cells(FirstColumn, kLineStartRow, line).音符头 = 0;
+      Cells(FirstColumn, kLineStartRow, line).升降记号 = static_cast<int16_t>(line % 2 == 0 ? 7 : 0);
+      for (int r = 17; r <= 25; ++r)
+        if (Cells.Read(FirstNoteColumn, r, line).符号类别 != 0) Take(FirstNoteColumn, r, line);
+      for (int r : {17, 19, 21, 23}) {
+        Note(FirstNoteColumn, r, line);
+        Cells(FirstNoteColumn, r, line).升降记号 = 1;
+      }
+    }
+    // The first system's metre stands after its header: its lines start
+    // with rests.
+    for (int line = 0; line <= 1; ++line)
+      for (int c = FirstNoteColumn; c < FirstNoteColumn + 6; ++c)
+        for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
+          if (Cells.Read(c, r, line).符号类别 != 0) Take(c, r, line);
+    Sz(kDrumFlagBase) = drumsBefore ? 1 : 0;
+    ChangeMarkTable(0).DrumFlag[0] = drumsBefore ? 1 : 0;
+    RedrawWholePage();
+    RedrawWholePage();
+    const int32_t roomBefore = HeaderRoom;
+
+    w.MenuAction("DSBECZ")->trigger();
+    ASSERT_TRUE(dialog->isVisible());
+    Click(*dialog, "SSPanel1(0)");
+    Click(*dialog, "Command1");
+    ASSERT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Sz(kDrumFlagBase), drumsBefore ? 0 : 1);
+    const QImage shown = MainPicture.Image().copy();
+    const int32_t room = HeaderRoom;
+
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    EXPECT_EQ(room, HeaderRoom);
+    // The key signature of the voice's staff is what the room was made for.
+    if (drumsBefore) {
+      EXPECT_GT(HeaderRoom, roomBefore);
+    } else {
+      EXPECT_LT(HeaderRoom, roomBefore);
+    }
+    const Difference d = Compare(shown, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
   }
 }
 
