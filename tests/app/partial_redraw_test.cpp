@@ -553,6 +553,44 @@ void Apply(const NoteEdit& e) {
   Cells(e.column, row + e.rows, e.line) = moved;
 }
 
+// On a 1400 x 1300 window holding the music page (its groups' bar lines
+// joined through their staves where asked), drawn whole, makes the edits in
+// turn, each followed by the redraw of its columns as the entries do; a
+// single edit must change the page. The page the redraws leave is the one
+// drawn with nothing kept (the score replaced by a copy of itself, as the
+// file commands restore one), pixel for pixel.
+void ExpectEditsRedrawnAsWithNothingKept(const std::vector<NoteEdit>& edits, bool joined) {
+  StartEditor("");
+  MainWindow* w = EditorWindow();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 1300);
+  QApplication::processEvents();
+  ASSERT_EQ(MainSurface, &MainPicture);
+  MusicPage();
+  if (joined) {
+    Sz(kJoinGroupBarLines) = 1;
+    for (int v = 0; v < 4; ++v) Sz(kGroupKindBase + v) = 2;
+  }
+  RedrawWholePage();
+  RedrawWholePage();
+  const QImage before = MainPicture.Image().copy();
+  for (const NoteEdit& e : edits) {
+    SCOPED_TRACE(e.name);
+    Apply(e);
+    RedrawScore(0, 0, 0, e.column);
+  }
+  const QImage partial = MainPicture.Image().copy();
+  if (edits.size() == 1) {
+    EXPECT_GT(Compare(before, partial).count, 0);
+  }
+  Cells = ScoreGrid(std::as_const(Cells));
+  RedrawWholePage();
+  const Difference d = Compare(partial, MainPicture.Image());
+  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  CloseEditor();
+  ResetAppState();
+}
+
 // A note of a beamed group moved, regrouped or taken away, and the columns
 // around it redrawn: the page is the whole redraw's, pixel for pixel (the
 // group's old beam, its stems, and the arcs over it are renewed, wherever
@@ -639,23 +677,8 @@ TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditDrawsWhatARedrawWithNothingKep
   };
   for (const NoteEdit& e : edits) {
     SCOPED_TRACE(e.name);
-    Start().resize(1400, 1300);
-    QApplication::processEvents();
-    ASSERT_EQ(MainSurface, &MainPicture);
-    MusicPage();
-    RedrawWholePage();
-    RedrawWholePage();
-    const QImage before = MainPicture.Image().copy();
-    Apply(e);
-    RedrawScore(0, 0, 0, e.column);
-    const QImage partial = MainPicture.Image().copy();
-    EXPECT_GT(Compare(before, partial).count, 0);
-    Cells = ScoreGrid(std::as_const(Cells));
-    RedrawWholePage();
-    const Difference d = Compare(partial, MainPicture.Image());
-    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
-    CloseEditor();
-    ResetAppState();
+    ExpectEditsRedrawnAsWithNothingKept({e}, false);
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -683,30 +706,8 @@ TEST_F(PartialRedrawTest, ColumnRedrawsOverAnEditedGroupRenewWhatEveryLineDrewTh
   for (const bool joined : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (joined ? ", bar lines joined" : ""));
-      Start().resize(1400, 1300);
-      QApplication::processEvents();
-      ASSERT_EQ(MainSurface, &MainPicture);
-      MusicPage();
-      if (joined) {
-        Sz(kJoinGroupBarLines) = 1;
-        for (int v = 0; v < 4; ++v) Sz(kGroupKindBase + v) = 2;
-      }
-      RedrawWholePage();
-      RedrawWholePage();
-      const QImage before = MainPicture.Image().copy();
-      for (const NoteEdit& e : c.edits) {
-        SCOPED_TRACE(e.name);
-        Apply(e);
-        RedrawScore(0, 0, 0, e.column);
-      }
-      const QImage partial = MainPicture.Image().copy();
-      if (c.edits.size() == 1) EXPECT_GT(Compare(before, partial).count, 0);
-      Cells = ScoreGrid(std::as_const(Cells));
-      RedrawWholePage();
-      const Difference d = Compare(partial, MainPicture.Image());
-      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
-      CloseEditor();
-      ResetAppState();
+      ExpectEditsRedrawnAsWithNothingKept(c.edits, joined);
+      if (HasFatalFailure()) return;
     }
   }
 }
