@@ -510,7 +510,7 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
   bool changed = false;
   auto give = [&changed](int32_t p, int32_t room) {
     changed = changed || LineRoomAbove(p) != room;
-    LineRoomAbove(p) = room;
+    SetLineRoomAbove(p, room);
   };
   give(first, 0);
   // Each line's reach: the one the room was last worked out with where the

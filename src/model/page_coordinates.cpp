@@ -96,6 +96,23 @@ double* KeptTop(int p) {
   return &g_kept.tops[i];
 }
 
+// Sets the kept tops of the positions at index `from` and after back to
+// unknown (their top rows with them: the kept top of a position asked again
+// is worked out whole).
+void ForgetKeptTops(size_t from) {
+  size_t kept = 0;
+  for (const size_t i : g_kept.positionsAsked) {
+    if (i < from) {
+      g_kept.positionsAsked[kept++] = i;
+      continue;
+    }
+    g_kept.tops[i] = std::numeric_limits<double>::quiet_NaN();
+    g_kept.topRows[i] = 0;
+    g_kept.positionAsked[i] = 0;
+  }
+  g_kept.positionsAsked.resize(kept);
+}
+
 // Absolute key signature of the line's start cell, 0 for a line outside the grid.
 int KeySymbols(int line) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
@@ -248,13 +265,14 @@ PageGeometryKept::~PageGeometryKept() {
     g_kept.xs[i] = LineX{};
     g_kept.lineAsked[i] = 0;
   }
-  for (const size_t i : g_kept.positionsAsked) {
-    g_kept.tops[i] = std::numeric_limits<double>::quiet_NaN();
-    g_kept.topRows[i] = 0;
-    g_kept.positionAsked[i] = 0;
-  }
   g_kept.linesAsked.clear();
-  g_kept.positionsAsked.clear();
+  ForgetKeptTops(0);
+}
+
+void SetLineRoomAbove(int p, int32_t room) {
+  if (LineRoomAbove(p) == room) return;
+  LineRoomAbove(p) = room;
+  ForgetKeptTops(static_cast<size_t>(p + 1));
 }
 
 int HeaderWidth(int line) { return 90 * HeaderSymbolCount(line) + 345 + HeaderExtra(); }

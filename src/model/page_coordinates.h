@@ -70,6 +70,11 @@ int ColumnFromX(double x, int line);
 // the lines a page shows before it is drawn (engraving/line_room.h); every
 // vertical routine below adds it: the page's y, the bands the pointer hits.
 extern VbArray<int32_t, -1, 2000> LineRoomAbove;
+// Gives display position p the room above it. Where that changes its room
+// while a page pass keeps the tops of its positions (PageGeometryKept), the
+// tops kept of p and of every position below it, which stood on the room
+// before, are worked out again when next asked.
+void SetLineRoomAbove(int p, int32_t room);
 // The room (twips) every system leaves between the header its staves start
 // with (clef, key signature and, on the first system, metre) and its first
 // note column, where a note, a digit, a rest or a sign of a system's first

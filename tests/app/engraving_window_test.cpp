@@ -894,6 +894,72 @@ TEST_F(EngravingWindowTest, SignsOverAndUnderTheStaffKeepNeighbouringLinesApart)
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
 }
 
+// A chord far under the first line's staff, and a volta bracket over the
+// same columns of the second, raised over a high chord under it, drawn with
+// their tools: the second line needs room above it, which differs between
+// the window and either paper (the paper's lines stand closer). Where the
+// second line also has a bar line with a dotted note before it and a marked
+// note just after it, working out the reach of the second line moves that
+// bar line, which asks where the second line stands before its room is
+// given. The second line stands where its room puts it on every page: the
+// window's page as a whole redraw draws it, and the bracket clear of the
+// heads and stem above it on the window and on either paper, with the bar
+// line entered before the volta or after it.
+TEST_F(EngravingWindowTest, AVoltaBracketUnderALowChordKeepsItsLineApartOnEveryPage) {
+  const int column = FirstNoteColumn + 20, bar = FirstNoteColumn + 8;
+  auto lowChord = [&] {
+    Press("a-3");
+    for (const int row : {38, 36, 34}) Click(column, row, 0);
+    ASSERT_TRUE(Cells.Contains(column, 38, LineMap(0)));
+  };
+  auto volta = [&] {
+    Press("a-3");
+    for (const int row : {12, 10}) Click(column + 3, row, 1);
+    ASSERT_TRUE(Cells.Contains(column + 3, 10, LineMap(1)));
+    Volta(2, column, column + 7, 1);
+    ASSERT_EQ(Cell(column + 7, 16, 1).符号类别, 35);
+  };
+  // A dotted note two columns before a bar line of the second line, and a
+  // note just after it with a mark under it.
+  auto barWithNotes = [&] {
+    Press("a13");
+    Click(bar, 23, 1);
+    ASSERT_NE(Cell(bar, kBarRow, 1).符号类别, 0);
+    Press("a-2");
+    Click(bar - 2, 24, 1);
+    Press("a15");
+    Click(bar - 1, 24, 1);
+    ASSERT_NE(Cell(bar - 2, 24, 1).附点音符, 0);
+    Press("a-2");
+    Click(bar + 1, 25, 1);
+    ASSERT_EQ(Cell(bar + 1, 25, 1).符号类别, 5);
+    Press("a17");
+    Click(bar + 1, 28, 1);
+    ASSERT_NE(Cell(bar + 1, 28, 1).符号类别, 0);
+  };
+  const std::vector<std::pair<std::string, std::vector<std::function<void()>>>> orders = {
+      {"the volta alone", {lowChord, volta}},
+      {"the bar line before the volta", {barWithNotes, lowChord, volta}},
+      {"the bar line after the volta", {lowChord, volta, barWithNotes}},
+  };
+  for (size_t k = 0; k < orders.size(); ++k) {
+    const auto& [what, steps] = orders[k];
+    SCOPED_TRACE(what);
+    if (k > 0) NewScoreOfStyle(false);
+    for (const auto& step : steps) {
+      step();
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      int brackets = 0;
+      for (const Drawn& d : p.items) brackets += d.tag.kind == InkKind::kArc && d.tag.shown == 1 && !d.ink.isEmpty();
+      EXPECT_GT(brackets, 0) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // The highest ink of the heads and signs under an octave line above the
 // notes, and the octave line's own lowest ink (its sign, line and hook).
 struct OctaveAbove {
