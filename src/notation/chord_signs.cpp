@@ -628,6 +628,104 @@ double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
   return most;
 }
 
+// The bar line nearest before a chord that its signs, or its heads, stems
+// and ledger lines, may reach: its column (0 for none), its kind, and
+// whether it stands before the chord before (where only signs passing over
+// that chord reach it).
+struct BarBefore {
+  int32_t column = 0, kind = 0;
+  bool pastBefore = false;
+};
+BarBefore NearestBarBefore(int32_t column, int32_t line, int32_t position, const std::vector<Sign>& signs,
+                           int32_t before) {
+  const double x = XFromColumn(column, position);
+  double signsLeft = 1e18;
+  for (const Sign& s : signs) signsLeft = std::min(signsLeft, x + s.ink.left());
+  for (int32_t c = column - 1; c >= std::max(FirstColumn + 1, column - kNeighbourReach); --c) {
+    if (!Cells.Contains(c, kBarRow, line)) break;
+    const bool pastBefore = before != 0 && c < before;
+    // No farther back than a bar line moved its most could meet a sign.
+    if (pastBefore && XFromColumn(c, position) + 2.5 * FixedColumnWidth + kColumnGap * RowSpacing < signsLeft) break;
+    const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
+    if (IsBarKind(kind)) return {c, kind, pastBefore};
+  }
+  return {};
+}
+
+// How far right (twips) the chord of the column must stand for its signs,
+// and its heads, stems and ledger lines where the bar line runs (no chord
+// standing between them), to keep clear of that bar line drawn at `barX`.
+double BarNeedOf(int32_t column, int32_t line, int32_t position, const std::vector<Sign>& signs,
+                 const BarBefore& bar, double barX) {
+  const double x = XFromColumn(column, position);
+  const double reach = BarInkReach(bar.kind, barX) + kColumnGap * RowSpacing;
+  double need = 0;
+  for (const Sign& s : signs) need = std::max(need, reach - (x + s.ink.left()));
+  if (!bar.pastBefore)
+    for (const QRectF& o : InkOfChordAt(column, line, position, x))
+      if (MeetsBarLine(o, line, position)) need = std::max(need, reach - o.left());
+  return need;
+}
+
+// How far left (twips) the bar line of the column moves, on every staff of
+// its system alike: where the chord right after it on a staff has not the
+// room its signs (or its heads) need between the bar line and what follows
+// it (the next chord, the next bar line moved its most), the bar line moves
+// left into the empty columns before it, as far as keeps a gap clear of
+// what stands there (notes moved for their signs, their marks, bar lines),
+// and no farther than two columns, which a partial redraw of the columns
+// around it still takes in. 0 where every such chord has the room, or where
+// anything stands in the bar line's own column.
+double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const double x = XFromColumn(column, position);
+  const double gap = kColumnGap * RowSpacing;
+  double want = 0;
+  for (int32_t l = first; l < first + staves; ++l) {
+    if (BarKindAt(column, l) == 0) continue;
+    const int32_t after = NeighbourChord(column, l, 1);
+    if (after == 0 || after > column + 3 || !ReachesBack(after, l)) continue;
+    const std::vector<Sign> signs = SignsOf(after, l, position);
+    const BarBefore bar = NearestBarBefore(after, l, position, signs, NeighbourChord(after, l, -1));
+    if (bar.column != column) continue;
+    want = std::max(want, BarNeedOf(after, l, position, signs, bar, x) - ChordRoomRight(after, l, position));
+  }
+  if (want <= 0) return 0;
+  // The rightmost ink before it on the system's lines; the first note
+  // column counts as taken, where the line's metre may stand.
+  const int32_t from = std::max(FirstNoteColumn, column - kNeighbourReach);
+  double taken = XFromColumn(FirstNoteColumn, position) + FixedColumnWidth / 2.0;
+  for (int32_t l = first; l < first + staves; ++l) {
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, from, column, kFirstRow, kBarRow)) {
+      const int32_t code = at.Cell.符号类别;
+      if (code == 0 || (at.Column == column && at.Row == kBarRow)) continue;
+      if (at.Column == column) return 0;
+      if (code == 5 && at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) continue;
+      const double cx = XFromColumn(at.Column, position);
+      QRectF mark;
+      if (at.Row == kBarRow && IsBarKind(code)) {
+        taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
+        continue;
+      }
+      if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow)
+        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);
+      taken = std::max(taken, mark.isEmpty() ? cx + FixedColumnWidth / 2.0 : mark.right());
+    }
+    for (int32_t c = from; c < column; ++c) {
+      if (!HasStaffNote(c, l)) continue;
+      for (const QRectF& o : InkOfChordAt(c, l, position, XFromColumn(c, position) + ChordShiftX(c, l, position)))
+        if (MeetsBarLine(o, l, position)) taken = std::max(taken, o.right());
+    }
+  }
+  double room = 2.0 * FixedColumnWidth;
+  for (int32_t l = first; l < first + staves; ++l)
+    if (const int32_t kind = BarKindAt(column, l)) room = std::min(room, BarInkLeftReach(kind, x) - gap - taken);
+  // On whole pixels of the window, as the chords.
+  const double move = std::min(15.0 * std::ceil(want / 15.0 - 1e-6), 15.0 * std::floor(room / 15.0 + 1e-6));
+  return std::max(0.0, move);
+}
+
 double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
@@ -652,7 +750,8 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
   // Within its own column, or into the empty ones after it, and on whole
   // pixels of the window, as the chords.
   if (need > MostBarShift()) need = std::min(need, BarRoom(column, line, position));
-  return need <= 0 ? 0 : 15.0 * std::ceil(need / 15.0 - 1e-6);
+  if (need <= 0) return -BarMoveLeft(column, line, position);
+  return 15.0 * std::ceil(need / 15.0 - 1e-6);
 }
 
 // The systems of the shown lines first..first+count-1, each once.
@@ -783,22 +882,9 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   // Signs that pass over the chord before it, clear of its notes (they
   // stand above or below them), may reach a bar line before that chord.
   double barNeed = 0;
-  double signsLeft = 1e18;
-  for (const Sign& s : signs) signsLeft = std::min(signsLeft, x + s.ink.left());
-  for (int32_t c = column - 1; c >= std::max(FirstColumn + 1, column - kNeighbourReach); --c) {
-    if (!Cells.Contains(c, kBarRow, line)) break;
-    const bool pastBefore = before != 0 && c < before;
-    // No farther back than a bar line moved its most could meet a sign.
-    if (pastBefore && XFromColumn(c, position) + 2.5 * FixedColumnWidth + gap < signsLeft) break;
-    const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
-    if (!IsBarKind(kind)) continue;
-    const double reach = BarInkReach(kind, XFromColumn(c, position) + BarShiftX(c, line, position)) + gap;
-    for (const Sign& s : signs) barNeed = std::max(barNeed, reach - (x + s.ink.left()));
-    if (!pastBefore)
-      for (const QRectF& o : InkOfChordAt(column, line, position, x))
-        if (MeetsBarLine(o, line, position)) barNeed = std::max(barNeed, reach - o.left());
-    break;
-  }
+  if (const BarBefore bar = NearestBarBefore(column, line, position, signs, before); bar.column != 0)
+    barNeed = BarNeedOf(column, line, position, signs, bar,
+                        XFromColumn(bar.column, position) + BarShiftX(bar.column, line, position));
   if (need <= 0 && barNeed <= 0) return 0;
   need = std::max(std::min(need, ChordRoomRight(column, line, position)), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page

@@ -603,6 +603,105 @@ TEST_F(EngravingWindowTest, ABarLineGoesBackWhenTheChordThatMovedItIsUndone) {
   }
 }
 
+// A chord of four notes whose signs stand in four columns, two columns after
+// a double bar line and two before the next bar line, a flagged second four
+// columns before the double bar line: the chord has not the room its signs
+// need between the two bar lines, and the double bar line moves left into
+// the empty columns before it, on every staff of its system alike; with a
+// two columns more after the chord it has the room, and the bar line stays. On
+// one staff before the closing bar line and before a bar line further in
+// (two quarters right after it, so that it cannot move on),
+// on the lower staff of a piano system and the upper staff of a later one,
+// the next bar line entered first or last: on the window and on A4 and 16K
+// paper nothing meets anything, and the clicks leave the window's page as a
+// whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBeforeItLeft) {
+  struct Case {
+    std::string what;
+    int line;
+    int at;                  // the double bar line's column
+    int after;               // columns from it to the next bar line
+    const char* next;        // the next bar line's tool
+    bool nextLast = false;   // the next bar line entered after the chords
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const int end = ColumnsPerRow - 2, in = FirstNoteColumn + 20;
+  const std::vector<Score> scores = {
+      {0,
+       {{"one staff, before the closing bar line", 0, end - 4, 4, "a81"},
+        {"one staff, before a bar line further in, entered last", 1, in, 4, "a13", true},
+        {"one staff, two columns more after the chord", 2, in, 6, "a13"}}},
+      {1,
+       {{"the lower staff of a piano system", 1, in, 4, "a13"},
+        {"the upper staff of a later piano system, the next bar line entered last", 2, in, 4, "a13", true}}},
+  };
+  const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    const int staves = static_cast<int>(Sz(kVoices));
+    std::vector<std::map<int, double>> unmoved;
+    std::vector<std::vector<int>> systems;
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      std::vector<int> system;
+      for (int l = k.line / staves * staves; l < (k.line / staves + 1) * staves; ++l)
+        system.push_back(LineMapInverse(l));
+      systems.push_back(system);
+      auto nextBar = [&] {
+        Press(k.next);
+        Click(k.at + k.after, 23, k.line);
+        ASSERT_NE(Cell(k.at + k.after, kBarRow, k.line).符号类别, 0);
+      };
+      Press("a78");
+      Click(k.at, 23, k.line);
+      ASSERT_NE(Cell(k.at, kBarRow, k.line).符号类别, 0);
+      if (!k.nextLast) nextBar();
+      unmoved.push_back(BarLeftByLine(WindowItems(), k.at, system));
+      ASSERT_FALSE(unmoved.back().empty());
+      Press("a-5");
+      for (int row : {30, 29}) Click(k.at - 4, row, k.line);
+      Press("a46");
+      Click(k.at - 5, 30, k.line);
+      Press("a-5");
+      ASSERT_NE(Cell(k.at - 4, 30, k.line).升降记号, 0);
+      for (const auto& [row, sign] : crowded) Click(k.at + 2, row, k.line);
+      for (const auto& [row, sign] : crowded) {
+        Press(sign);
+        Click(k.at + 1, row, k.line);
+        ASSERT_NE(Cell(k.at + 2, row, k.line).升降记号, 0) << row;
+      }
+      // Within a line, two quarters right after the next bar line leave
+      // it no room to move on.
+      Press("a-3");
+      for (int c = k.at + k.after + 1; c <= k.at + k.after + 2 && k.at + k.after < end; ++c) {
+        Click(c, 24, k.line);
+        ASSERT_EQ(Cell(c, 24, k.line).符号类别, 5);
+      }
+      if (k.nextLast) nextBar();
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    const std::vector<Drawn> window = WindowItems();
+    for (size_t i = 0; i < score.cases.size(); ++i) {
+      const Case& k = score.cases[i];
+      SCOPED_TRACE(k.what);
+      const std::map<int, double> now = BarLeftByLine(window, k.at, systems[i]);
+      ASSERT_EQ(now.size(), unmoved[i].size());
+      for (const auto& [shown, left] : now) {
+        if (k.after > 4)
+          EXPECT_EQ(left, unmoved[i].at(shown)) << "shown line " << shown;
+        else
+          EXPECT_LT(left, unmoved[i].at(shown)) << "shown line " << shown;
+      }
+    }
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // A note over the staff, its ledger line reaching past its head, and two
 // columns later a second with a sharp at the ledger line's height: the
 // sharp stands clear of that ledger line on the window and on both papers,
