@@ -319,8 +319,9 @@ double MostBarShift() { return FixedColumnWidth / 2.0; }
 // the next column holding anything on a line of the system draws stands
 // far enough for the bar's ink to keep a column and a gap clear of it (a chord
 // squeezed before the bar by its signs needs more than half a column; what
-// stands after the bar does not move for it). At most two columns, which a
-// partial redraw of the columns around it still takes in.
+// stands after the bar does not move for it). Into empty columns no
+// farther than a chord before it moved its most needs (kChordInkReachRight);
+// past a chord after it that moves on for it, at most two columns.
 double BarRoom(int32_t column, int32_t line, int32_t position);
 
 // How far right (twips) the chord of the column may stand: no farther than
@@ -599,7 +600,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
       room = std::max(room, pushed);
     }
   }
-  return std::clamp(room, MostBarShift(), 2.0 * FixedColumnWidth);
+  return std::clamp(room, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
 }
 
 double ChordRoomRight(int32_t column, int32_t line, int32_t position) {

@@ -702,6 +702,73 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
   }
 }
 
+// A chord whose signs stand in three columns and whose lowest head stands
+// aside for a second, right before a bar line, an eighth's flag the column
+// before it: the chord moves right past the two
+// columns a bar line moves into as far as its signs need, and the bar line
+// on into the empty columns after it for the chord; with a quarter four
+// columns after the bar line, no farther than keeps clear of it. On one
+// staff, on the first system and a later one, on the lower staff of a piano
+// system and the upper staff of a later one, the bar line entered first or
+// last: on the window and on A4 and 16K paper nothing meets anything, and
+// the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordRightBeforeABarLineHasTheRoomItsSignsNeed) {
+  struct Case {
+    std::string what;
+    int line;
+    bool barLast = false;  // the bar line entered after the chords
+    int quarter = 0;       // columns from the bar line to a quarter after it, or 0
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"one staff, first system", 0},
+        {"one staff, a later system, the bar line entered last", 2, true},
+        {"one staff, a quarter four columns after the bar line", 3, false, 4}}},
+      {1,
+       {{"the lower staff of a piano system", 1},
+        {"the upper staff of a later piano system, the bar line entered last", 2, true}}},
+  };
+  const int bar = FirstNoteColumn + 20;
+  const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}};
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      auto barLine = [&] {
+        Press("a13");
+        Click(bar, 23, k.line);
+        ASSERT_NE(Cell(bar, kBarRow, k.line).符号类别, 0);
+      };
+      if (!k.barLast) barLine();
+      Press("a-4");
+      Click(bar - 2, 25, k.line);
+      ASSERT_EQ(Cell(bar - 2, 25, k.line).符号类别, 5);
+      Press("a-3");
+      for (const auto& [row, sign] : crowded) Click(bar - 1, row, k.line);
+      Click(bar - 1, 25, k.line);
+      for (const auto& [row, sign] : crowded) {
+        Press(sign);
+        Click(bar - 2, row, k.line);
+        ASSERT_NE(Cell(bar - 1, row, k.line).升降记号, 0) << row;
+      }
+      Press("a-3");
+      if (k.quarter != 0) {
+        Click(bar + k.quarter, 24, k.line);
+        ASSERT_EQ(Cell(bar + k.quarter, 24, k.line).符号类别, 5);
+      }
+      if (k.barLast) barLine();
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // A note over the staff, its ledger line reaching past its head, and two
 // columns later a second with a sharp at the ledger line's height: the
 // sharp stands clear of that ledger line on the window and on both papers,
