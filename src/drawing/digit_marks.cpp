@@ -90,16 +90,16 @@ std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int
   const int mark = Cells.Read(column, row + 1, line).符号类别;
   if (mark < 67 || mark > 69) return dashes;
   const int n = mark - 66;
-  const double x = vb::CLng(XFromColumn(column, position)), w = DigitHalfWidth;
+  const double x = vb::CLng(XFromColumn(column, line)), w = DigitHalfWidth;
   for (int k = 1; k <= n; ++k) dashes.push_back({x + DashOffset(k) - w, x + DashOffset(k) + w});
   // Dashes spaced to the left or onto the digit are left where they are.
   if (DashOffset(1) <= 0) return dashes;
   // The line's end, or the first bar line after the digit up to the last
   // dash: the lines of a bar stand on its x, the thickest reaching
   // kBarLineHalf left of it on any surface.
-  double limit = XFromColumn(ColumnsPerRow, position) - kOpenLineEnd - DigitGap;
+  double limit = XFromColumn(ColumnsPerRow, line) - kOpenLineEnd - DigitGap;
   for (int32_t k = column + 1; k <= ColumnsPerRow; ++k) {
-    const double barX = XFromColumn(k, position);
+    const double barX = XFromColumn(k, line);
     if (barX - kBarLineHalf - DigitGap >= dashes.back().right) break;
     if (!Cells.Contains(k, kBarRow, line)) continue;
     const int kind = Cells.Read(k, kBarRow, line).符号类别;
@@ -151,15 +151,15 @@ double UnderlineOffset(int n, int32_t row) {
   return natural;
 }
 
-double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position) {
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t /*position*/) {
   if (DigitHalfWidth <= 0) return 1;
-  const double x = vb::CLng(XFromColumn(column, position));
+  const double x = vb::CLng(XFromColumn(column, line));
   double nearest = 1e9;
   for (int32_t k = column - 3; k <= column + 3; ++k) {
     if (k == column || k < FirstNoteColumn || k > ColumnsPerRow) continue;
     const int code = Cells.Read(k, row, line).符号类别;
     if (code == -1 || (code >= 1 && code <= 3))
-      nearest = std::min(nearest, std::abs(vb::CLng(XFromColumn(k, position)) - x));
+      nearest = std::min(nearest, std::abs(vb::CLng(XFromColumn(k, line)) - x));
   }
   // Each of two neighbours takes half the room between them, less half the gap.
   const double share = (nearest - DigitGap) / (2 * DigitHalfWidth);
@@ -186,7 +186,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
     const int r = at.Row, c = at.Column;
     const int code = at.Cell.符号类别;
     if (!(code == -1 || code == 1 || code == 2 || code == 3)) continue;
-    const double x = vb::CLng(XFromColumn(c, position)), y = vb::CLng(YFromRowLine(r, position));
+    const double x = vb::CLng(XFromColumn(c, line)), y = vb::CLng(YFromRowLine(r, position));
     const double narrow = w * DigitWidthShare(c, r, line, position);
     // The digit's own ink, and a pixel round it for the window's rounding
     // of its place: the lines its ink would cross give way behind it.
@@ -204,7 +204,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
       if (r == 23 && (code == 1 || code == 3))
         for (int k = c + 1; k <= c + 25 && k <= ColumnsPerRow; ++k)
           if (const int next = Cells.Read(k, r, line).符号类别; next == -1 || (next >= 1 && next <= 3)) {
-            right = std::max(right, vb::CLng(XFromColumn(k, position)) + w);
+            right = std::max(right, vb::CLng(XFromColumn(k, line)) + w);
             break;
           }
       for (int n = 0; n <= under - 64; ++n) {

@@ -106,7 +106,7 @@ bool IsBarKindCode(int code) { return code == 4 || (code >= 241 && code <= 251);
 
 // A whole rest alone in its bar (no other note or rest of its voice there) is
 // a bar rest.
-double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position) {
+double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t /*position*/) {
   const ScoreCell& rest = Cells.Read(column, row, line);
   if (rest.音符头 != 2 || rest.增减时线 != 3) return 0;
   auto alone = [&](int32_t c) {
@@ -121,16 +121,16 @@ double BarRestShift(int32_t column, int32_t row, int32_t line, int32_t position)
     else if (!alone(c)) return 0;
   }
   if (after == 0) return 0;
-  double left = XFromColumn(FirstNoteColumn, position) -
-                (XFromColumn(FirstNoteColumn + 1, position) - XFromColumn(FirstNoteColumn, position));
+  double left = XFromColumn(FirstNoteColumn, line) -
+                (XFromColumn(FirstNoteColumn + 1, line) - XFromColumn(FirstNoteColumn, line));
   for (int32_t c = column - 1; c >= FirstNoteColumn; --c) {
     if (IsBarKindCode(Cells.Read(c, kBarRow, line).符号类别)) {
-      left = XFromColumn(c, position);
+      left = XFromColumn(c, line);
       break;
     }
     if (!alone(c)) return 0;
   }
-  return (left + XFromColumn(after, position)) / 2 - XFromColumn(column, position);
+  return (left + XFromColumn(after, line)) / 2 - XFromColumn(column, line);
 }
 
 int32_t CollectColumnNotes(int32_t column, int32_t line, int32_t voice) {
@@ -180,7 +180,7 @@ void DrawNoteColumn(int32_t position, int32_t column, int32_t row, int32_t line,
   if (s == nullptr) return;
   const ColumnNoteRangeType range = ColumnNoteRange;
   const ScoreCell& start = Cells.Read(column, row, line);
-  const double columnX = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  const double columnX = XFromColumn(column, line) + ChordShiftX(column, line, position);
   const double w = HeadWidth(pass, size);
   double dTop = 0, dBottom = 0;
 

@@ -53,7 +53,7 @@ void DrawNoteGlyph(double x, double y, double size, double aside) {
 
 void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position, int32_t, double) {
   if (column < FirstNoteColumn || column > ColumnsPerRow) return;
-  const int32_t x = vb::CLng(XFromColumn(column, position) + ChordShiftX(column, line, position));
+  const int32_t x = vb::CLng(XFromColumn(column, line) + ChordShiftX(column, line, position));
   CurrentNoteX = x;
 
   int32_t displayRow = row;

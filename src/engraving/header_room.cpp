@@ -95,7 +95,7 @@ struct LineDigits {
 // the column's x before the room moves it; down, on the shown position.
 std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineDigits& digits) {
   std::vector<QRectF> ink;
-  const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
+  const double x = XFromColumn(c, line) - HeaderRoomShift(c, line);
   for (const ChordInk& item : ChordInkAtItsPlace(c, line, position)) {
     if (item.rest) digits.restPlaced = true;
     if (!item.rest || BarRestShift(c, item.row, line, position) == 0) ink.push_back(item.ink);
@@ -123,8 +123,8 @@ std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineD
   if (digit || digits.known)
     for (const TwipsRect& b : digits.Boxes()) {
       const double middle = (b.left + b.right) / 2;
-      if (ColumnFromX(middle, position) != c) continue;
-      const double shift = XFromColumn(c, position) - x;
+      if (ColumnFromX(middle, line) != c) continue;
+      const double shift = XFromColumn(c, line) - x;
       ink.emplace_back(QPointF(b.left - shift - x, b.top), QPointF(b.right - shift - x, b.bottom));
     }
   return ink;
@@ -165,7 +165,7 @@ double RoomSystemNeeds(int32_t system, int32_t parts, int32_t& lastRead) {
     for (const QRectF& h : header) right = std::max(right, h.right());
     LineDigits digits{line, position};
     for (int32_t c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
-      const double x = XFromColumn(c, position) - HeaderRoomShift(c, position);
+      const double x = XFromColumn(c, line) - HeaderRoomShift(c, line);
       if (x - kFarthestLeft >= right + HeaderClearance()) break;
       lastRead = std::max(lastRead, c);
       for (const QRectF& ink : InkOfColumn(c, line, position, digits))

@@ -93,7 +93,7 @@ bool IsBeamableCode(int code) { return code == 5 || code == 6 || code == 8 || co
 
 bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t shown) {
   const std::vector<BandPart>* parts = BandPartsOf(shown);
-  const double last = XFromColumn(column, shown);
+  const double last = XFromColumn(column, line);
   if (parts == nullptr || std::none_of(parts->begin(), parts->end(), [&](const BandPart& p) {
         return last > p.right + kNearReach;
       }))
@@ -101,7 +101,7 @@ bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t show
   const int voice = Cells.Read(column, row, line).共旋律号;
   const std::vector<PlainColumn>* planned = PlannedColumnsOf(shown);
   for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (NearTheBand(XFromColumn(c, shown), last, shown)) return true;
+    if (NearTheBand(XFromColumn(c, line), last, shown)) return true;
     // What the plan read of the column, where it holds it.
     const size_t i = static_cast<size_t>(c - FirstColumn);
     if (planned != nullptr && i < planned->size() && (*planned)[i].voicesKnown && voice < 64) {
@@ -157,7 +157,7 @@ bool GroupMissesTheClip(int32_t c, int32_t r, int32_t line, int32_t shown) {
   const std::optional<int32_t> first = BeamGroupFirstColumn(c, r, line);
   if (!first) return true;
   const double reach = BeamGroupInkReach(1.0);
-  return MissesTheClipOfLine(XFromColumn(*first, shown) - reach, XFromColumn(c, shown) + reach, shown);
+  return MissesTheClipOfLine(XFromColumn(*first, line) - reach, XFromColumn(c, line) + reach, shown);
 }
 
 double PlainColumnReach(int32_t c, int32_t line) {
@@ -183,7 +183,7 @@ double PlainColumnReach(int32_t c, int32_t line) {
 }
 
 bool ColumnMissesTheClip(int32_t c, int32_t shown, double reach) {
-  const double x = XFromColumn(c, shown);
+  const double x = XFromColumn(c, LineMap(shown));
   return MissesTheClipOfLine(x - reach, x + reach, shown);
 }
 
@@ -197,10 +197,10 @@ std::vector<TwipsRect> ColumnBands(int32_t column, int32_t first, int32_t count,
   double top = 0;
   const int32_t last = std::min(first + count - 1, 1999);
   for (int32_t i = first; i <= last; ++i) {
-    const double half = ColumnWidth(i) / 2;
+    const double half = ColumnWidth(LineMap(i)) / 2;
     TwipsRect r;
-    r.left = XFromColumn(column - 1, i) - half;
-    r.right = XFromColumn(column + 1, i) + half;
+    r.left = XFromColumn(column - 1, LineMap(i)) - half;
+    r.right = XFromColumn(column + 1, LineMap(i)) + half;
     r.top = top;
     r.bottom = i == last ? pageBottom : std::max(top, YFromRowLine(kFirstRow, i + 1));
     top = r.bottom;
@@ -295,8 +295,8 @@ uint64_t LineDrawing(int32_t line, int32_t shown) {
 // lines of its columns and every note that may join it, where they stand;
 // 0 for a group with a sign, or a head set aside left of its stem, in its
 // columns (its chord moves by what the chord before it draws).
-uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t shown) {
-  uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, shown)), XFromColumn(end, shown));
+uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t line, int32_t /*shown*/) {
+  uint64_t h = MixDouble(MixDouble(lineDrawing, XFromColumn(start, line)), XFromColumn(end, line));
   int32_t lastColumn = -1, lastRow = -100;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, start, end, kTopPitchRow, kBarRow)) {
     const ScoreCell& cell = at.Cell;
@@ -551,7 +551,7 @@ KeptLineCells& LineCellsOf(int32_t line) {
 // group takes. Never 0.
 uint64_t GroupDigestKey(uint64_t lineDrawing, int32_t shown) {
   uint64_t h = lineDrawing;
-  for (int32_t c = FirstColumn; c <= FirstColumn + 2; ++c) h = MixDouble(h, XFromColumn(c, shown));
+  for (int32_t c = FirstColumn; c <= FirstColumn + 2; ++c) h = MixDouble(h, XFromColumn(c, LineMap(shown)));
   h = MixDouble(h, BeamGroupInkReach(1.0));
   h = Mix(h, CurrentPassSurface().atlasGlyphs ? 1 : 0);
   h = MixDouble(h, GlyphRects.InRange(141) ? GlyphRects(141).width : -1.0);
@@ -724,7 +724,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
         }
       }
       stretches.push_back({k,
-                           {XFromColumnPos(span.from, shown) - reach, XFromColumnPos(span.to, shown) + reach},
+                           {XFromColumnPos(span.from, line) - reach, XFromColumnPos(span.to, line) + reach},
                            height,
                            static_cast<int32_t>(std::floor(span.from)),
                            static_cast<int32_t>(std::ceil(span.to))});

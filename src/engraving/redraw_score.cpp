@@ -509,7 +509,7 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
           placed.push_back(text);
   const std::vector<BarLineInk> bars = f.marks.empty() ? std::vector<BarLineInk>{} : BarLinesAcross(line, f.shown);
   for (const VerseFloor::Mark& m : f.marks) {
-    const double x = XFromColumn(m.column, f.shown) + ChordShiftX(m.column, line, f.shown);
+    const double x = XFromColumn(m.column, line) + ChordShiftX(m.column, line, f.shown);
     // Moved down past the notes of the columns under it (dx across from its
     // place).
     auto moved = [&](double dx) {
@@ -660,9 +660,10 @@ double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>
   } else {
     lastWidth = s.TextWidth(last);
   }
-  const double right = XFromColumnPosDraw(syllable.lastColumn, Pass.Shown) + Sz(kLyricAcross) - w + lastWidth;
-  const double left = XFromColumnPosDraw(syllable.column, Pass.Shown);
-  const double next = XFromColumnPosDraw(syllables[k + 1].column, Pass.Shown);
+  const int32_t line = LineMap(Pass.Shown);
+  const double right = XFromColumnPosDraw(syllable.lastColumn, line) + Sz(kLyricAcross) - w + lastWidth;
+  const double left = XFromColumnPosDraw(syllable.column, line);
+  const double next = XFromColumnPosDraw(syllables[k + 1].column, line);
   const double room = next - kSyllableGap - left;
   const double width = right - (left + Sz(kLyricAcross) - w);
   if (width > room && width > 0) syllable.scale = std::max(0.0, room) / width;
@@ -688,13 +689,13 @@ void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syl
   const size_t lastPrinted = syllables.empty() ? verse.size() : syllables.back().lastBegin;
   // The note columns of a line are of one width: half of it is the pitch
   // of single-byte characters.
-  const double pitch =
-      (XFromColumnPosDraw(FirstNoteColumn + 1, Pass.Shown) - XFromColumnPosDraw(FirstNoteColumn, Pass.Shown)) / 2;
+  const int32_t line = LineMap(Pass.Shown);
+  const double pitch = (XFromColumnPosDraw(FirstNoteColumn + 1, line) - XFromColumnPosDraw(FirstNoteColumn, line)) / 2;
   std::array<double, 128>& widths = SingleByteWidths(s, capToPage);
   // One height for every character of the font at full size.
   double fullHeight = -1;
   const double top0 = capToPage && y > PageHeight - 600 ? PageHeight - 600 : y;
-  auto place = [&](double column) { return XFromColumnPosDraw(column, Pass.Shown) + across - w; };
+  auto place = [&](double column) { return XFromColumnPosDraw(column, line) + across - w; };
 
   // The character of n bytes at byte i and fractional column x, of syllable
   // k when `inSyllable`.
@@ -851,7 +852,7 @@ void MarkCopiedBlock(Surface& win, int32_t first, int32_t count) {
     if (!LineInGrid(line)) continue;
     for (int32_t c = FirstColumn; c <= ColumnsPerRow - 1; ++c) {
       if (Cells.Read(c, kCopyMarkRow, line).符号类别 != 1) continue;
-      double x = XFromColumn(c, i);
+      double x = XFromColumn(c, line);
       win.Line(x, YFromRowLine(11, i), x + NominalColumnWidth, YFromRowLine(kBottomPitchRow, i), win.ForeColor, true);
     }
   }
@@ -894,7 +895,7 @@ InkKind InkKindOfCode(int code) {
 // The stems and beams of the group the plain note at (c, r) ends, as its
 // drawing puts them down after its heads.
 void DrawGroupOfLastNote(const ScoreCell& cell, int32_t c, int32_t r, int32_t line, int32_t shown) {
-  Pass.X = vb::CLng(XFromColumn(c, shown));
+  Pass.X = vb::CLng(XFromColumn(c, line));
   Pass.Y = vb::CLng(YFromRowLine(r, shown));
   NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
   uint8_t voice = cell.共旋律号;
@@ -983,7 +984,7 @@ void KeepWhatAPlainColumnLeaves(const PlainColumn& plain, int32_t c, int32_t lin
           continue;
         }
         Guarded([&] {
-          Pass.X = vb::CLng(XFromColumn(c, shown));
+          Pass.X = vb::CLng(XFromColumn(c, line));
           Pass.Y = vb::CLng(YFromRowLine(r, shown));
           NameInk(InkKindOfCode(cell.符号类别), shown, c, r);
           PrepareCell(cell);

@@ -9,6 +9,7 @@
 #include "mainwindow/control_state.h"
 #include "mainwindow/window_controls.h"
 #include "model/layout_values.h"
+#include "model/line_map.h"
 #include "model/page_settings.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
@@ -42,9 +43,11 @@ void PlaceLineTextBoxes() {
   // bottom staff line by the score's lyric placement, so that the text typed
   // into it stands where the page will show it. A whole verse drawn in one
   // piece starts at the place of the first box.
-  LyricBoxLeft = vb::CLng(XFromColumn(FirstNoteColumn, first) - w);
+  // Across, a box goes by the system of the line shown there.
+  auto lineShownAt = [](int position) { return LineMap.InRange(position) ? LineMap(position) : position; };
+  LyricBoxLeft = vb::CLng(XFromColumn(FirstNoteColumn, lineShownAt(first)) - w);
   for (int i = 0; i <= 6; ++i) {
-    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, first + i) - w + Sz(kLyricAcross));
+    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, lineShownAt(first + i)) - w + Sz(kLyricAcross));
     Form1.Text1[i].Top = vb::CLng(YFromRowLine(StaffBottomRow, first + i) + Sz(kLyricDown));
     Form1.Command1[i].Top = Form1.Text1[i].Top;
   }

@@ -1,7 +1,10 @@
 // Conversions between grid positions (column, row, line) and page positions
 // in twips, on the window and while printing, and the number of lines on the
-// page. The horizontal routines take a grid line or a display position (it
-// only selects the system); the vertical ones take display positions.
+// page. The horizontal routines take a grid line: its system's header (the
+// widest key signature of its staves) and, on the first system, the indent
+// give its x. A display position is no grid line once a line before it is
+// left out of the page (a hidden line, a text line), and then names another
+// system. The vertical routines take display positions.
 #pragma once
 
 #include <cmath>

@@ -42,7 +42,7 @@ void DrawIdMark(int column, int row, int id, int s, const char* suffix) {
   const PassSurface pass = CurrentPassSurface();
   if (pass.surface == nullptr || !pass.editingMarks) return;
   Surface& w = *pass.surface;
-  w.CurrentX = XFromColumn(column, s);
+  w.CurrentX = XFromColumn(column, LineMap(s));
   w.CurrentY = YFromRowLine(row, s);
   w.FontName = TextFont;
   w.FontSize = Zoom * 10;

@@ -382,7 +382,7 @@ std::vector<BarLineInk> BarLinesAcross(int32_t line, int32_t position) {
        std::as_const(Cells).Occupied(line, line, FirstColumn, ColumnsPerRow, kBarRow, kBarRow)) {
     const int32_t kind = at.Cell.符号类别;
     if (!IsBarKind(kind) || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
-    const double x = XFromColumn(at.Column, position) + BarShiftX(at.Column, line, position);
+    const double x = XFromColumn(at.Column, line) + BarShiftX(at.Column, line, position);
     const LastBarLine last = LastLineOfBar(kind, x, kWidestThin, kWidestThick);
     bars.push_back({LinesLeft(kind, x), last.centre + last.width / 2, top, bottom});
     if (kind == 241 || kind == 242 || kind == 249)

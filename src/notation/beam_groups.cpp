@@ -138,7 +138,7 @@ void NextNoteBeams(int32_t k, int cur, int next) {
 // True when nothing of the group's stems and beams can show on the window:
 // a partial redraw renews a band elsewhere. Every stem, beam and stub lies
 // within 0.7 columns and a head offset of the notes' columns.
-bool GroupOutsideTheClip(int32_t position) {
+bool GroupOutsideTheClip() {
   const Surface* s = CurrentPassSurface().surface;
   if (s == nullptr) return false;
   double from = BeamNotes(0).Column, to = from;
@@ -147,7 +147,7 @@ bool GroupOutsideTheClip(int32_t position) {
     to = std::max<double>(to, BeamNotes(k).Column);
   }
   const double reach = 0.7 * FixedColumnWidth + std::abs(HeadOffset) + 30;
-  return s->ClipMissesColumn(XFromColumnPos(from, position) - reach, XFromColumnPos(to, position) + reach);
+  return s->ClipMissesColumn(XFromColumnPos(from, GroupLine) - reach, XFromColumnPos(to, GroupLine) + reach);
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ void DrawBeamGroup(int32_t position, int32_t column, int32_t row, int32_t line, 
   const bool blue = Sz(kSeaBlueLinks) == 1 && CurrentPassSurface().colouredLinks && s != nullptr;
   if (blue) s->ForeColor = RGB(0, 0, 255);
 
-  if (CollectBeamGroup(position, column, row, line) == 0 && !GroupOutsideTheClip(position)) {
+  if (CollectBeamGroup(position, column, row, line) == 0 && !GroupOutsideTheClip()) {
     const ScoreCell& last = Cells.Read(column, row, line);
     ChooseBeamSide(last.共颠倒标, last.共旋律号);
     ComputeStemEnds(position, last.共颠倒标, last.共旋律号, last.BeamShift, column, row, line, size);
@@ -348,7 +348,7 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
     if (FixedBeamRows()) beamRow = flip == 0 ? 31.0f : 27.0f;
     BeamRows(k) = beamRow;
 
-    const double colX = XFromColumnPos(n.Column, position) +
+    const double colX = XFromColumnPos(n.Column, GroupLine) +
                         ChordShiftX(static_cast<int32_t>(n.Column), GroupLine, position);
     const double b = YFromRowLine(beamRow, position);
     BeamStemBaseX(k) = colX;

@@ -412,9 +412,9 @@ BarInputs InputsOf(int32_t staves) {
   return in;
 }
 
-void SystemInputs(BarInputs& in, int32_t first, int32_t position) {
-  in.columnsStart = XFromColumn(FirstColumn + 1, position);
-  in.columnWidth = XFromColumn(FirstColumn + 2, position) - in.columnsStart;
+void SystemInputs(BarInputs& in, int32_t first) {
+  in.columnsStart = XFromColumn(FirstColumn + 1, first);
+  in.columnWidth = XFromColumn(FirstColumn + 2, first) - in.columnsStart;
   for (int32_t k = 0; k < in.staves && k < 64; ++k)
     if (BarRunsOnBelow(first + k)) in.runsOn |= uint64_t{1} << k;
 }
@@ -422,7 +422,7 @@ void SystemInputs(BarInputs& in, int32_t first, int32_t position) {
 // The kept moves of the system of the line, current: checked once a pass
 // (the pass changes no cell its bar lines move for), and on every ask
 // outside one.
-SystemBars& BarsOf(int32_t line, int32_t position) {
+SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
   const int32_t staves = Staves();
   const size_t s = static_cast<size_t>(SystemOf(line, staves));
   if (s >= g_systems.size()) g_systems.resize(s + 1);
@@ -430,7 +430,7 @@ SystemBars& BarsOf(int32_t line, int32_t position) {
   if (b.known && g_kept.pass != 0 && b.pass == g_kept.pass) return b;
   const int32_t first = SystemFirstLine(line, staves);
   BarInputs in = InputsOf(staves);
-  SystemInputs(in, first, position);
+  SystemInputs(in, first);
   bool current = b.known && !(b.again && g_kept.pass != 0) && b.inputs == in &&
                  b.revisions.size() == static_cast<size_t>(staves);
   for (int32_t k = 0; k < staves && current; ++k)
@@ -551,12 +551,12 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
     for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, stop - 1, kTopPitchRow, kBarRow))
       if (at.Cell.符号类别 != 0) stop = std::min(stop, at.Column);
   if (stop > ColumnsPerRow) return MostBarShift();
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double reach = 0;
   for (int32_t l = first; l < first + staves; ++l)
     if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
-  double room = XFromColumn(stop, position) - FixedColumnWidth - gap - reach - x;
+  double room = XFromColumn(stop, line) - FixedColumnWidth - gap - reach - x;
   // Chords of nothing but staff notes right after the bar line move on for
   // it as far as it comes near them (a chord with signs, or one just after
   // a bar line): the bar line may come as near as keeps each within the
@@ -565,7 +565,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   // across moves on as they do, one reaching further left stops the bar
   // line where it would meet it unmoved (wherever it moves up or down).
   if (stop <= column + 2) {
-    const double at = XFromColumn(stop, position);
+    const double at = XFromColumn(stop, line);
     bool notesOnly = true;
     std::vector<std::pair<int32_t, QRectF>> marks;  // by line, at the column's x
     for (int32_t l = first; l < first + staves && notesOnly; ++l)
@@ -604,14 +604,14 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
 }
 
 double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double right = 0;
   for (const QRectF& o : InkOfChordAt(column, line, position, 0)) right = std::max(right, o.right());
   double most = std::max(kMostShift * RowSpacing, kChordInkReachRight - 15 - right);
   const int32_t after = NeighbourChord(column, line, 1);
   if (after != 0) {
-    const double room = XFromColumn(after, position) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+    const double room = XFromColumn(after, line) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
     most = std::min(most, std::max(0.0, room));
   }
   // The bar line after it moved as far as it may (a pixel less, for the
@@ -619,7 +619,7 @@ double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
   for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
     const int32_t kind = BarKindAt(c, line);
     if (kind == 0) continue;
-    const double left = BarInkLeftReach(kind, XFromColumn(c, position) + BarRoom(c, line, position) - 15) - gap;
+    const double left = BarInkLeftReach(kind, XFromColumn(c, line) + BarRoom(c, line, position) - 15) - gap;
     double right = x;
     for (const QRectF& o : InkOfChordAt(column, line, position, x))
       if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
@@ -639,14 +639,14 @@ struct BarBefore {
 };
 BarBefore NearestBarBefore(int32_t column, int32_t line, int32_t position, const std::vector<Sign>& signs,
                            int32_t before) {
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   double signsLeft = 1e18;
   for (const Sign& s : signs) signsLeft = std::min(signsLeft, x + s.ink.left());
   for (int32_t c = column - 1; c >= std::max(FirstColumn + 1, column - kNeighbourReach); --c) {
     if (!Cells.Contains(c, kBarRow, line)) break;
     const bool pastBefore = before != 0 && c < before;
     // No farther back than a bar line moved its most could meet a sign.
-    if (pastBefore && XFromColumn(c, position) + 2.5 * FixedColumnWidth + kColumnGap * RowSpacing < signsLeft) break;
+    if (pastBefore && XFromColumn(c, line) + 2.5 * FixedColumnWidth + kColumnGap * RowSpacing < signsLeft) break;
     const int32_t kind = Cells.Read(c, kBarRow, line).符号类别;
     if (IsBarKind(kind)) return {c, kind, pastBefore};
   }
@@ -658,7 +658,7 @@ BarBefore NearestBarBefore(int32_t column, int32_t line, int32_t position, const
 // standing between them), to keep clear of that bar line drawn at `barX`.
 double BarNeedOf(int32_t column, int32_t line, int32_t position, const std::vector<Sign>& signs,
                  const BarBefore& bar, double barX) {
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double reach = BarInkReach(bar.kind, barX) + kColumnGap * RowSpacing;
   double need = 0;
   for (const Sign& s : signs) need = std::max(need, reach - (x + s.ink.left()));
@@ -680,7 +680,7 @@ double BarNeedOf(int32_t column, int32_t line, int32_t position, const std::vect
 double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double want = 0;
   for (int32_t l = first; l < first + staves; ++l) {
@@ -696,14 +696,14 @@ double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
   // The rightmost ink before it on the system's lines; the first note
   // column counts as taken, where the line's metre may stand.
   const int32_t from = std::max(FirstNoteColumn, column - kNeighbourReach);
-  double taken = XFromColumn(FirstNoteColumn, position) + FixedColumnWidth / 2.0;
+  double taken = XFromColumn(FirstNoteColumn, line) + FixedColumnWidth / 2.0;
   for (int32_t l = first; l < first + staves; ++l) {
     for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, from, column, kFirstRow, kBarRow)) {
       const int32_t code = at.Cell.符号类别;
       if (code == 0 || (at.Column == column && at.Row == kBarRow)) continue;
       if (at.Column == column) return 0;
       if (code == 5 && at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) continue;
-      const double cx = XFromColumn(at.Column, position);
+      const double cx = XFromColumn(at.Column, line);
       QRectF mark;
       if (at.Row == kBarRow && IsBarKind(code)) {
         taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
@@ -715,7 +715,7 @@ double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
     }
     for (int32_t c = from; c < column; ++c) {
       if (!HasStaffNote(c, l)) continue;
-      for (const QRectF& o : InkOfChordAt(c, l, position, XFromColumn(c, position) + ChordShiftX(c, l, position)))
+      for (const QRectF& o : InkOfChordAt(c, l, position, XFromColumn(c, line) + ChordShiftX(c, l, position)))
         if (MeetsBarLine(o, l, position)) taken = std::max(taken, o.right());
     }
   }
@@ -730,7 +730,7 @@ double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
 double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double need = 0;
   for (int32_t l = first; l < first + staves; ++l) {
@@ -744,7 +744,7 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
     const double left = BarInkLeftReach(kind, x);
     // The chord's ink on this line, at the heights of the line the bar is
     // drawn on (the rows of every staff lie alike about its lines).
-    const double at = XFromColumn(before, position) + ChordShiftX(before, l, position);
+    const double at = XFromColumn(before, line) + ChordShiftX(before, l, position);
     for (const QRectF& o : InkOfChordAt(before, l, position, at))
       if (MeetsBarLine(o, l, position)) need = std::max(need, o.right() + gap - left);
   }
@@ -847,7 +847,7 @@ namespace {
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   const int32_t before = NeighbourChord(column, line, -1);
-  const double x = XFromColumn(column, position);
+  const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   // What the chord draws at and left of its place, where it stands
   // unmoved: its signs, its heads (set aside left for a second where its
@@ -863,14 +863,14 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   // further back where they pass over the one before it.
   double need = 0;
   for (int32_t c = before; c != 0;) {
-    const double at = XFromColumn(c, position) + ChordShiftX(c, line, position);
+    const double at = XFromColumn(c, line) + ChordShiftX(c, line, position);
     std::vector<QRectF> ink = InkOfChordAt(c, line, position, at, true);
     if (backLeft < at)
       for (const Sign& s : SignsOf(c, line, position)) ink.push_back(s.ink.translated(at, 0));
     for (const QRectF& o : ink)
       for (const QRectF& b : back)
         if (o.top() < b.bottom() && b.top() < o.bottom()) need = std::max(need, o.right() + gap - b.left());
-    if (backLeft >= XFromColumn(c, position)) break;
+    if (backLeft >= XFromColumn(c, line)) break;
     const int32_t next = NeighbourChord(c, line, -1);
     c = next != 0 && next >= column - kNeighbourReach ? next : 0;
   }
@@ -885,7 +885,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   double barNeed = 0;
   if (const BarBefore bar = NearestBarBefore(column, line, position, signs, before); bar.column != 0)
     barNeed = BarNeedOf(column, line, position, signs, bar,
-                        XFromColumn(bar.column, position) + BarShiftX(bar.column, line, position));
+                        XFromColumn(bar.column, line) + BarShiftX(bar.column, line, position));
   if (need <= 0 && barNeed <= 0) return 0;
   need = std::max(std::min(need, ChordRoomRight(column, line, position)), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
@@ -924,7 +924,7 @@ std::vector<QRectF> SignAndDotsInk(int32_t column, int32_t row, int32_t line, in
   if (const int glyph = AccidentalGlyph(cell.升降记号))
     ink.push_back(GlyphInk(glyph, SignPoints(), ChordAccidentalX(column, row, line, position), y));
   if (const NoteDotPlaces dots = StaffNoteDots(column, row, line); dots.count > 0) {
-    const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+    const double x = XFromColumn(column, line) + ChordShiftX(column, line, position);
     ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.first, y + dots.dy));
     if (dots.count == 2) ink.push_back(GlyphInk(kDotGlyph, 20 * Zoom, x + dots.second, y + dots.dy));
   }
@@ -932,7 +932,7 @@ std::vector<QRectF> SignAndDotsInk(int32_t column, int32_t row, int32_t line, in
 }
 
 double ChordAccidentalX(int32_t column, int32_t row, int32_t line, int32_t position) {
-  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  const double x = XFromColumn(column, line) + ChordShiftX(column, line, position);
   for (const Sign& s : SignsOf(column, line, position))
     if (s.row == row) return x + s.anchorX;
   return x - 2.0 * RowSpacing;
@@ -999,7 +999,7 @@ double NoteHeadWidth() {
 std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double right, int32_t line,
                                              int32_t position) {
   const double clear = MarkClearance();
-  const double x = XFromColumn(column, position) + ChordShiftX(column, line, position);
+  const double x = XFromColumn(column, line) + ChordShiftX(column, line, position);
   // What the notes of a column draw stands within two heads' widths of the
   // column's x on either side: a head and the head of a second set aside
   // beyond it (a stem-up chord's flags and a head's dots stand within that
@@ -1007,13 +1007,13 @@ std::pair<int32_t, int32_t> ColumnsUnderMark(int32_t column, double left, double
   const double reach = 2 * NoteHeadWidth() + clear;
   int32_t first = column - 1, last = column + 1;
   while (first - 1 >= FirstNoteColumn &&
-         XFromColumn(first - 1, position) + ChordShiftX(first - 1, line, position) + reach > x + left)
+         XFromColumn(first - 1, line) + ChordShiftX(first - 1, line, position) + reach > x + left)
     --first;
-  while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, position) - reach < x + right) ++last;
+  while (last + 1 <= ColumnsPerRow && XFromColumn(last + 1, line) - reach < x + right) ++last;
   // The signs of a chord further on, standing in as many columns before its
   // heads as its notes need, may reach back under the mark.
   for (int32_t k = last + 1;
-       k <= ColumnsPerRow && XFromColumn(k, position) - SignsReachBack() < x + right + clear; ++k)
+       k <= ColumnsPerRow && XFromColumn(k, line) - SignsReachBack() < x + right + clear; ++k)
     if (SignsLeft(k, line, position) < x + right + clear) last = k;
   return {first, last};
 }
@@ -1024,11 +1024,11 @@ std::pair<double, double> SignsReachingBack(int32_t last, double right, int32_t 
   std::pair<double, double> edges{1e18, -1e18};
   const int32_t end = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int32_t k = std::max(last + 1, Cells.ColumnLo());
-       k <= end && XFromColumn(k, position) - SignsReachBack() < right; ++k) {
+       k <= end && XFromColumn(k, line) - SignsReachBack() < right; ++k) {
     if (!Cells.Contains(k, kCountRow, line) || Cells.Read(k, kCountRow, line).符号类别 == 0) continue;
     const std::vector<Sign> signs = SignsOf(k, line, position);
     if (signs.empty()) continue;
-    const double x = XFromColumn(k, position) + ChordShiftX(k, line, position);
+    const double x = XFromColumn(k, line) + ChordShiftX(k, line, position);
     for (const Sign& s : signs)
       if (x + s.ink.left() < right) {
         edges.first = std::min(edges.first, s.ink.top());
@@ -1043,5 +1043,5 @@ double SignsLeft(int32_t column, int32_t line, int32_t position) {
   if (signs.empty()) return 1e18;
   double left = 1e18;
   for (const Sign& s : signs) left = std::min(left, s.ink.left());
-  return XFromColumn(column, position) + ChordShiftX(column, line, position) + left;
+  return XFromColumn(column, line) + ChordShiftX(column, line, position) + left;
 }

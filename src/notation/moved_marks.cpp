@@ -80,7 +80,7 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
       if (hairpins.Take(c, at.Row, code, line, position) || c > lastMarkColumn) continue;
       const double y = YFromRowLine(at.Row, position);
       // The marks go with their chord where its signs move it.
-      const double x = XFromColumn(c, position) + ChordShiftX(c, line, position);
+      const double x = XFromColumn(c, line) + ChordShiftX(c, line, position);
       const QRectF ink = MarkInkAt(code, x, y);
       if (!ink.isEmpty()) waiting.push_back(Waiting{c, at.Row, x, ink});
     }

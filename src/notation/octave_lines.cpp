@@ -80,10 +80,10 @@ namespace {
 // end's hook's right edge, and up and down by the sign's half height and
 // the hook's length.
 double PastMarksAndHairpins(double y, bool above, int32_t first, int32_t last, int32_t line, int32_t position) {
-  const QRectF sign = MarkGlyphInk(82, XFromColumn(first, position), 0);
-  const QRectF hook = MarkGlyphInk(above ? 97 : 98, XFromColumn(last, position), 0);
-  const double left = (sign.isEmpty() ? XFromColumn(first, position) - kSignHalf : sign.left()) - kClear;
-  const double right = (hook.isEmpty() ? XFromColumn(last, position) + kSignHalf : hook.right()) + kClear;
+  const QRectF sign = MarkGlyphInk(82, XFromColumn(first, line), 0);
+  const QRectF hook = MarkGlyphInk(above ? 97 : 98, XFromColumn(last, line), 0);
+  const double left = (sign.isEmpty() ? XFromColumn(first, line) - kSignHalf : sign.left()) - kClear;
+  const double right = (hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right()) + kClear;
   std::vector<QRectF> inTheWay;
   auto take = [&](const QRectF& ink) {
     if (ink.right() > left && ink.left() < right) inTheWay.push_back(ink);
@@ -123,9 +123,9 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   // hook; above the notes over their tops, below them under their bottoms;
   // and further out, the marks and hairpins it would meet there.
   // The signs of chords further on may reach back under the hook.
-  const QRectF hook = MarkGlyphInk(RunsAbove(row) ? 97 : 98, XFromColumn(last, position), 0);
+  const QRectF hook = MarkGlyphInk(RunsAbove(row) ? 97 : 98, XFromColumn(last, line), 0);
   const auto [backTop, backBottom] = SignsReachingBack(
-      last + 1, (hook.isEmpty() ? XFromColumn(last, position) + kSignHalf : hook.right()) + kClear, line, position);
+      last + 1, (hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right()) + kClear, line, position);
   if (RunsAbove(row)) {
     const double under = std::min(
         {NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position), backTop});
@@ -237,7 +237,7 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   // and of the octave lines over those notes. Its text hangs under the line
   // from its start (8 points, within an em of where it is printed, 10
   // twips under the line).
-  const double right = XFromColumnPosDraw(last, position);
+  const double right = XFromColumnPosDraw(last, line);
   const double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
                                  SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
                                  OctaveLinesAboveTop(first, last, line, position)});
@@ -251,7 +251,7 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   // off them: each one its line or hooks would meet, until it meets none.
   // (A mark wholly above it stays above it.)
   const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
-  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, position);
+  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, line);
   for (bool moved = true; moved;) {
     moved = false;
     for (const MarkAsMoved& m : marks.marks) {

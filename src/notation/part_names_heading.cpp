@@ -155,7 +155,7 @@ bool AuthorLineShown(const std::string& text, const char* caption) {
 double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   double top = std::min({NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position),
                          VoltaBracketsTop(first, last, line, position)});
-  const double left = XFromColumn(first, position), right = XFromColumn(last, position);
+  const double left = XFromColumn(first, line), right = XFromColumn(last, line);
   const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position, last);
   for (const MarkAsMoved& m : marks.marks)
     if (m.ink.right() > left && m.ink.left() < right) top = std::min(top, m.ink.top());

@@ -47,7 +47,7 @@ void DrawTempoMark(int32_t, int32_t) {
   const int32_t savedGlyph = CurrentGlyph;
   CurrentGlyph = kTempoGlyph;
 
-  const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 1);
+  const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 0);
   const double xg = x0 + Sz(kNoteSpacing);
   double yg = YFromRowLine(11, 0) + Sz(kLyricSpacing);
   const double w = GlyphRects(kTempoGlyph).width;

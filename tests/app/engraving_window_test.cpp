@@ -9,12 +9,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -3012,4 +3014,142 @@ TEST_F(EngravingWindowTest, ASystemsLinesJoinOnlyTheStavesPrintedForIt) {
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
   }
+}
+
+// The soloist-and-chorus template leaves the first system's chorus staff off
+// the page: from there on a staff's display position is no longer its grid
+// line, and names another system (the first system's positions reach into
+// the second). A system whose staves carry a wider key signature than the
+// system before it then shows whether each item takes its x from its own
+// system. The same music entered on the two-voice template, where every
+// staff is shown, must stand alike across on every staff below the first
+// system: on the window, A4 and 16K.
+TEST_F(EngravingWindowTest, BelowAHiddenStaffEverythingStandsAcrossWhereItsSystemPutsIt) {
+  using Places = std::map<std::string, std::vector<std::pair<double, double>>>;
+  auto enter = [&](int templ) -> std::vector<Places> {
+    OpenTemplate(templ);
+    EXPECT_EQ(LineStyleTable.Read(1).LineKind, templ == 3 ? 1 : 0);
+    // Four sharps for the chorus from its line on the second system.
+    QueueDialogScript([](QDialog& dialog) { ClickItem(dialog, "List1", 3); });
+    Press("a42");
+    Click(FirstColumn + 1, 23, 3);
+    EXPECT_EQ(HeaderSymbolCount(3), 4);
+    for (int line = 2; line <= 5; ++line) {
+      // Quarters, a chord with a second and a sign, two beamed eighths, a
+      // bar line, a mark over a chord and a dotted note.
+      Press("a-3");
+      for (const auto& [column, row] : std::vector<std::pair<int, int>>{{3, 23}, {5, 20}, {5, 21}, {5, 24}})
+        Click(column, row, line);
+      Press("a45");
+      Click(5, 24, line);
+      Press("a-4");
+      Click(7, 22, line);
+      Click(8, 25, line);
+      Press("a13");
+      Click(10, 23, line);
+      Press("a-3");
+      Click(12, 19, line);
+      Click(14, 26, line);
+      Press("a14");
+      Click(12, 14, line);
+      Press("a15");
+      Click(15, 26, line);
+    }
+    // An octave line over the soloist's second-system notes.
+    Press("a43");
+    Click(3, 10, 2);
+    Press("a44");
+    Click(9, 10, 2);
+    // A verse under each staff of the second system, typed into the box
+    // beside it.
+    Press("a59");
+    for (int line = 2; line <= 3; ++line) {
+      QPlainTextEdit* box = w->LyricBox(LineMapInverse(line));
+      EXPECT_NE(box, nullptr);
+      if (box == nullptr) continue;
+      box->setFocus();
+      TypeKeys(box, QString::fromUtf8("山\u3000高水\u3000长"));
+      QTest::keyClick(box, Qt::Key_Return);
+      TypeKeys(box, QString::fromUtf8("la  la la"));
+    }
+    Press("a59");
+    EXPECT_FALSE(LineTexts(2).empty());
+    // The column redraws made while entering left what a whole redraw draws.
+    ExpectPageAsAWholeRedrawDrawsIt();
+    std::vector<Places> places;
+    for (const Page& page : Pages()) {
+      Places p;
+      for (const Drawn& d : page.items) {
+        if (d.white || d.ink.isEmpty() || d.tag.kind == InkKind::kBracket || d.tag.kind == InkKind::kEditing ||
+            d.tag.kind == InkKind::kLabel || d.tag.kind == InkKind::kHeading || !LineMap.InRange(d.tag.shown))
+          continue;
+        const int line = LineMap(d.tag.shown);
+        if (line < 2 || line > 5) continue;
+        const std::string key = page.name + " line " + std::to_string(line) + " kind " +
+                                std::to_string(static_cast<int>(d.tag.kind)) + " c" + std::to_string(d.tag.column) +
+                                "-" + std::to_string(d.tag.column2) + " r" + std::to_string(d.tag.row);
+        p[key].emplace_back(d.ink.left(), d.ink.right());
+      }
+      EXPECT_TRUE(page.collisions.empty()) << "template " << templ << ", " << page.name << ":\n"
+                                           << DescribeInkCollisions(page.collisions, 12);
+      places.push_back(std::move(p));
+    }
+    return places;
+  };
+  const std::vector<Places> shown = enter(2), hidden = enter(3);
+  ASSERT_EQ(shown.size(), hidden.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    ASSERT_FALSE(shown[k].empty());
+    // Paper draws at 600 dots an inch: 2.4 twips a dot.
+    const double near = k == 0 ? 1 : 3;
+    for (const auto& [key, xs] : shown[k]) {
+      const auto other = hidden[k].find(key);
+      ASSERT_NE(other, hidden[k].end()) << key << " is drawn only with every staff shown";
+      ASSERT_EQ(other->second.size(), xs.size()) << key;
+      for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(other->second[i].first, xs[i].first, near) << key;
+        EXPECT_NEAR(other->second[i].second, xs[i].second, near) << key;
+      }
+    }
+    EXPECT_EQ(hidden[k].size(), shown[k].size());
+  }
+}
+
+// The tempo mark stands over the first line's first note column, as far
+// into it whatever the indent of the first system set in the page set-up
+// (on a score of one staff a system, the second line is no longer the
+// first system and has no indent).
+TEST_F(EngravingWindowTest, TheTempoMarkStandsOverTheFirstNotesWhateverTheIndent) {
+  std::vector<double> offsets;
+  for (const int indent : {0, 20}) {
+    SCOPED_TRACE("indent " + std::to_string(indent));
+    NewScoreOfStyle(false);
+    w->MenuAction("dysz")->trigger();
+    QDialog* setup = PageSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    auto* bar = Child<QScrollBar>(*setup, "HScroll7");
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(indent);
+    setup->close();
+    ASSERT_EQ(FirstLineIndent, indent);
+    Press("a-3");
+    Click(FirstNoteColumn, 26, 0);
+    std::optional<QRectF> tempo, head;
+    for (const Page& page : Pages()) {
+      tempo.reset();
+      head.reset();
+      for (const Drawn& d : page.items) {
+        if (d.tag.shown != 0 || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kText && d.code == 91) tempo = d.ink;
+        if (d.tag.kind == InkKind::kHead && d.tag.column == FirstNoteColumn) head = d.ink;
+      }
+      ASSERT_TRUE(tempo && head) << page.name;
+      EXPECT_TRUE(page.collisions.empty()) << page.name << ":\n" << DescribeInkCollisions(page.collisions, 12);
+      if (page.name == "window") offsets.push_back(tempo->left() - head->left());
+    }
+  }
+  // The first system's columns narrow by the indent: the mark, 0.8 of a
+  // column into its first note column, comes that much nearer its head.
+  ASSERT_EQ(offsets.size(), 2u);
+  EXPECT_NEAR(offsets[1], offsets[0], 0.8 * 20 + 2);
 }
