@@ -242,7 +242,10 @@ BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNote)->Unit(benchmark::kMicrose
 
 // The same with the moved note in each of the bands of
 // kEditedBandColumns in turn, each note moved up and back down in turn. One
-// call is one move and its redraw in each band.
+// call is one move and its redraw in each band. The page is the first of a
+// score of 16 lines and of one of 1982 lines (the argument is its last
+// line): what an edit makes the redraw work out again is what the edit
+// changed, whatever the score's length.
 void MoveInBand(int column) {
   static std::map<int, int> moves;
   MoveNote(++moves[column], column);
@@ -250,10 +253,13 @@ void MoveInBand(int column) {
 }
 
 void BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand(benchmark::State& state) {
-  SetUpMusicPage(15);
-  CountInEachBand(state, "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand", MoveInBand);
+  SetUpMusicPage(static_cast<int>(state.range(0)));
+  CountInEachBand(state,
+                  state.range(0) == 15 ? "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/15"
+                                       : "BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/1981",
+                  MoveInBand);
 }
-BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)->Arg(15)->Arg(1981)->Unit(benchmark::kMicrosecond);
 
 // The music page with a small note of the fourth voice in the second bar of
 // every line (a cue above the staff): one call is one redraw of three

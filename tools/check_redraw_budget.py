@@ -14,7 +14,9 @@ redraw after a syllable of the lyrics is given another character (a session
 that has drawn that character before), the edit made in each of the bands
 the unchanged redraws are measured on, and the three-column redraw after
 a note of a beamed group is moved a row, in each of those bands, against
-its own budget (--moved; the band's where not given). Exits 77 (skipped)
+its own budget (--moved; the band's where not given), on the short score
+and the long one alike: what an edit makes a redraw work out again is what
+it changed. Exits 77 (skipped)
 where valgrind is not installed.
 """
 import argparse
@@ -37,7 +39,7 @@ def main():
         return 77
     run = subprocess.run(
         [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw|BM_MusicPageThreeColumnRedrawAfterEditInEachBand"
-         "|BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand)$",
+         "|BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/(15|1981))$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -75,10 +77,16 @@ def main():
     if edit <= 0 or edit > a.band:
         failed = True
     moved_budget = a.moved if a.moved is not None else a.band
-    moved = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand", 0)
-    print(f"ThreeColumnRedraw after a moved note: {moved / 1e6:.3f} M; budget {moved_budget / 1e6:.3f} M")
-    if moved <= 0 or moved > moved_budget:
+    short = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/15", 0)
+    long_ = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/1981", 0)
+    if short <= 0 or long_ <= 0:
+        print(f"ThreeColumnRedraw after a moved note: no count ({counts})")
         failed = True
+    else:
+        print(f"ThreeColumnRedraw after a moved note: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M "
+              f"(1982 lines); budget {moved_budget / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
+        if max(short, long_) > moved_budget or long_ / short > a.flat:
+            failed = True
     return 1 if failed else 0
 
 

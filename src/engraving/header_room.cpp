@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,6 +200,15 @@ struct KeptHeaderRoom {
   uint64_t latest = 0;
   std::vector<KeptSystem> systems;
   int32_t room = 0;
+  // What the systems were last looked at with: the grid's newest line
+  // revision then, the line map's and the line styles' revisions (the
+  // header's width and each system's shown position follow from them) and
+  // the room. Where these stand, only the systems of lines written since
+  // are looked at again.
+  uint64_t looked = 0, lineMap = 0, styles = 0;
+  int32_t lookedRoom = 0;
+  // What each system needs, the largest last.
+  std::multiset<double> needs;
 };
 KeptHeaderRoom g_kept;
 
@@ -240,27 +250,54 @@ std::vector<double> RoomInputs() {
   return inputs;
 }
 
+// Looks at system s: works out again what it needs where it changed since
+// it was last worked out.
+void LookAtSystem(int32_t s, int32_t parts) {
+  KeptSystem& kept = g_kept.systems[static_cast<size_t>(s)];
+  const int32_t width = HeaderWidth(s * parts), position = ShownPosition(s * parts);
+  if (kept.known && kept.revision == SystemRevision(s, parts, kept.lastRead) && kept.headerWidth == width &&
+      kept.position == position && kept.room == HeaderRoom)
+    return;
+  if (kept.known) g_kept.needs.erase(g_kept.needs.find(kept.need));
+  kept = {true, 0, width, position, HeaderRoom, 0, 0};
+  kept.need = RoomSystemNeeds(s, parts, kept.lastRead);
+  kept.revision = SystemRevision(s, parts, kept.lastRead);
+  g_kept.needs.insert(kept.need);
+}
+
 // The room the score's systems need now (twips, whole pixels): what each
 // system changed since it was last worked out needs is worked out again.
+// After an edit, only the systems of the lines it wrote are looked at.
 int32_t HeaderRoomNeeded() {
   const int32_t parts = Parts();
   const int32_t systems = Cells.LineHi() < 0 ? 0 : Cells.LineHi() / parts + 1;
-  g_kept.systems.resize(static_cast<size_t>(systems));
   // The systems are visited down the score: each line's top follows from
   // the one above it, kept for the while.
   const PageGeometryKept geometry;
-  double room = 0;
-  for (int32_t s = 0; s < systems; ++s) {
-    KeptSystem& kept = g_kept.systems[static_cast<size_t>(s)];
-    const int32_t width = HeaderWidth(s * parts), position = ShownPosition(s * parts);
-    if (!kept.known || kept.revision != SystemRevision(s, parts, kept.lastRead) || kept.headerWidth != width ||
-        kept.position != position || kept.room != HeaderRoom) {
-      kept = {true, 0, width, position, HeaderRoom, 0, 0};
-      kept.need = RoomSystemNeeds(s, parts, kept.lastRead);
-      kept.revision = SystemRevision(s, parts, kept.lastRead);
+  std::vector<int32_t> written;
+  const bool some = g_kept.systems.size() == static_cast<size_t>(systems) && g_kept.lineMap == LineMapRevision() &&
+                    g_kept.styles == LineStyleTable.Revision() && g_kept.lookedRoom == HeaderRoom &&
+                    Cells.ForLinesWrittenSince(g_kept.looked, [&](int line) {
+                      if (line < 0) return;
+                      const int32_t s = line / parts;
+                      if (s < systems && std::find(written.begin(), written.end(), s) == written.end())
+                        written.push_back(s);
+                    });
+  if (some) {
+    for (const int32_t s : written) LookAtSystem(s, parts);
+  } else {
+    if (g_kept.systems.size() != static_cast<size_t>(systems)) {
+      g_kept.systems.clear();
+      g_kept.needs.clear();
     }
-    room = std::max(room, kept.need);
+    g_kept.systems.resize(static_cast<size_t>(systems));
+    for (int32_t s = 0; s < systems; ++s) LookAtSystem(s, parts);
   }
+  g_kept.looked = Cells.LatestLineRevision();
+  g_kept.lineMap = LineMapRevision();
+  g_kept.styles = LineStyleTable.Revision();
+  g_kept.lookedRoom = HeaderRoom;
+  double room = g_kept.needs.empty() ? 0 : std::max(0.0, *g_kept.needs.rbegin());
   room = std::min(room, ScoreWidth / 4.0);
   return static_cast<int32_t>(15 * std::ceil(room / 15 - 1e-9));
 }
@@ -286,7 +323,10 @@ bool KeepHeaderRoomCurrent() {
   if (g_kept.known && g_kept.inputs == inputs && g_kept.latest == Cells.LatestLineRevision() &&
       g_kept.room == HeaderRoom)
     return false;
-  if (!g_kept.known || g_kept.inputs != inputs) g_kept.systems.clear();
+  if (!g_kept.known || g_kept.inputs != inputs) {
+    g_kept.systems.clear();
+    g_kept.needs.clear();
+  }
   g_kept.known = false;
   const int32_t before = HeaderRoom;
   HeaderRoom = HeaderRoomNeeded();

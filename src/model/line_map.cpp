@@ -5,6 +5,7 @@
 
 #include "model/editor_modes.h"
 #include "model/layout_values.h"
+#include "model/revision.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
@@ -22,6 +23,7 @@ struct MappedState {
   Single voices = 0, lastLine = 0, everyLine = 0;
   uint64_t styles = 0;
   std::vector<int32_t> map, inverse;
+  uint64_t revision = NewRevision();
 };
 MappedState g_mapped;
 
@@ -89,4 +91,7 @@ void KeepLineMapCurrent() {
   g_mapped.styles = LineStyleTable.Revision();
   g_mapped.map.assign(LineMap.begin(), LineMap.end());
   g_mapped.inverse.assign(LineMapInverse.begin(), LineMapInverse.end());
+  g_mapped.revision = NewRevision();
 }
+
+uint64_t LineMapRevision() { return g_mapped.revision; }

@@ -22,5 +22,8 @@ void BuildLineMap();
 // written since (their revision); otherwise everything already stands as a
 // run would leave it.
 void KeepLineMapCurrent();
+// Changes whenever KeepLineMapCurrent built the maps again: after it, what
+// was worked out from the maps at an unchanged revision still holds.
+uint64_t LineMapRevision();
 // Height of every shown line: its extra spacing + LineSpacing.
 void ComputeLineHeights();

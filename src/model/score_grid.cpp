@@ -140,6 +140,9 @@ ScoreGrid& ScoreGrid::operator=(ScoreGrid&& other) noexcept {
   other.allLines_ = NewRevision();
   lineWrites_.clear();
   lineVisits_.clear();
+  newer_.clear();
+  older_.clear();
+  newest_ = -1;
   return *this;
 }
 

@@ -314,6 +314,21 @@ class ScoreGrid {
   // cell of any line may have been written.
   uint64_t LatestLineRevision() const { return std::max(allLines_, latestLineWrite_); }
 
+  // Calls f(l) for each line l whose LineRevision is past `revision`, the
+  // latest written first, and returns true; returns false, calling nothing,
+  // where the grid was made, resized or replaced since, or a visit that may
+  // write reached too many lines to tell them one by one: then every line
+  // may have changed. Lines written since cost what they are, not what the
+  // score holds.
+  template <class F>
+  bool ForLinesWrittenSince(uint64_t revision, F f) const {
+    if (allLines_ > revision) return false;
+    for (int32_t i = newest_; i >= 0 && lineWrites_[static_cast<size_t>(i)] > revision;
+         i = older_[static_cast<size_t>(i)])
+      f(i + kFirstLine);
+    return true;
+  }
+
   // The stored cells of lines lineFrom..lineTo, columns columnFrom..columnTo
   // and rows rowFrom..rowTo (each clamped to the grid), line by line, column
   // by column, row by row.
@@ -379,10 +394,30 @@ class ScoreGrid {
   std::vector<uint64_t> lineWrites_;                  // index l - kFirstLine
   uint64_t latestLineWrite_ = 0;                      // the newest of lineWrites_
   std::vector<uint64_t> lineVisits_;                  // the same, by visits that may write alone
+  // The lines ever written, linked in the order of their latest write: the
+  // newest, and for each the next newer and older (-1: none), by index.
+  int32_t newest_ = -1;
+  std::vector<int32_t> newer_, older_;
   uint64_t LineWritten(int l) {
     const size_t i = static_cast<size_t>(l - kFirstLine);
-    if (i >= lineWrites_.size()) lineWrites_.resize(i + 1, 0);
+    if (i >= lineWrites_.size()) {
+      lineWrites_.resize(i + 1, 0);
+      newer_.resize(i + 1, -1);
+      older_.resize(i + 1, -1);
+    }
+    if (newest_ != static_cast<int32_t>(i)) MakeNewest(i);
     return lineWrites_[i] = latestLineWrite_ = NewRevision();
+  }
+  void MakeNewest(size_t i) {
+    if (lineWrites_[i] != 0) {  // linked already, not first: taken out
+      const int32_t newer = newer_[i], older = older_[i];
+      if (older >= 0) newer_[static_cast<size_t>(older)] = newer;
+      older_[static_cast<size_t>(newer)] = older;
+    }
+    older_[i] = newest_;
+    newer_[i] = -1;
+    if (newest_ >= 0) newer_[static_cast<size_t>(newest_)] = static_cast<int32_t>(i);
+    newest_ = static_cast<int32_t>(i);
   }
   void LineVisited(int l) {
     const size_t i = static_cast<size_t>(l - kFirstLine);

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
 #include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,8 @@
 #include "platform/surfaces.h"
 #include "drawing/pass_cell.h"
 #include "mainwindow/window_controls.h"
+#include "page_input_fixture.h"
+#include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
@@ -1149,6 +1154,109 @@ TEST_F(PartialRedrawTest, AMarkClearingNotesAndMarksBeyondTheColumnsRedrawnStand
     EXPECT_GT(d.count, 0);
     EXPECT_GE(d.left, (XFromColumn(kFar - 1, kFarLine) - ColumnWidth(kFarLine) / 2) / 15.0)
         << d.count << " pixels differ between x " << d.left << " and " << d.right;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as main starts it, a key or clef set in "五线谱调号" by a click
+// at a line's start.
+class HeaderRedrawTest : public PageInputTest {
+ protected:
+  // The clef (the dialog's button `clef`) and key set on `line` and, as
+  // the dialog leaves ticked, every later line of its voice, or with the
+  // tick taken off on `line` alone.
+  void SetClefAndKey(int line, int clef, int key, bool alone) {
+    QueueDialogScript([clef, key, alone](QDialog& d) {
+      ::Click(d, QString("Command1(%1)").arg(clef));
+      auto* later = Child<QCheckBox>(d, "Check1");
+      if (later->isChecked() == alone) QTest::mouseClick(later, Qt::LeftButton, {}, QPoint(4, later->height() / 2));
+      auto* list = Child<QListWidget>(d, "List1");
+      QListWidgetItem* item = list->item(7 - key);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    });
+    Press("a42");
+    Click(FirstNoteColumn + 1, 23, line);
+    Press("a42");
+  }
+};
+
+// Notes on the first six lines, each line a system of its own; lines 4 and 5
+// start with a chord of sharpened notes, which stands clear of a wide key
+// signature only with room after the header. The line starts hold treble
+// clefs and `key` from line `keyFrom` on, none before.
+void SharpsLaterPage(int keyFrom, int key) {
+  for (int line = 0; line <= 5; ++line) {
+    for (int c = FirstNoteColumn + 2; c < ColumnsPerRow; c += 3) Note(c, 17 + (c + line) % 9, line);
+    for (int c = FirstNoteColumn + 11; c < ColumnsPerRow; c += 12) Put(c, 45, line, 4);
+    if (Cells.Read(FirstColumn, kLineStartRow, line).符号类别 == 0) Put(FirstColumn, kLineStartRow, line, 19);
+    Cells(FirstColumn, kLineStartRow, line).音符头 = 0;
+    Cells(FirstColumn, kLineStartRow, line).升降记号 = static_cast<int16_t>(line >= keyFrom ? key : 0);
+    if (line < 4) continue;
+    for (int r : {17, 19, 21, 23}) {
+      Note(FirstNoteColumn, r, line);
+      Cells(FirstNoteColumn, r, line).升降记号 = 1;
+    }
+  }
+}
+
+// A key or a clef set on a system further down the page changes that
+// system's header alone: the room after every system's header, and the
+// page the editor shows then and after a note is added further on (a
+// redraw of its columns), are those drawn with nothing kept, pixel for
+// pixel.
+TEST_F(HeaderRedrawTest, AKeyOrClefSetOnALaterSystemRedrawsTheRoomAfterEveryHeader) {
+  const struct {
+    const char* name;
+    int keyFrom, key;               // the page before the edit
+    int line, clef, setKey;         // the edit
+    bool alone;                     // on its line alone
+    int roomChange;                 // how the room after the headers changes: -1, 0 or 1
+  } cases[] = {
+      {"seven sharps set from the fifth line on", 99, 0, 4, 0, 7, false, 1},
+      {"seven sharps set on the sixth line alone", 99, 0, 5, 0, 7, true, 1},
+      {"seven flats from the fifth line on taken back to none", 4, -7, 4, 0, 0, false, -1},
+      {"an alto clef set with seven sharps on the fifth line", 4, 7, 4, 2, 7, false, 0},
+      {"the percussion clef set on the fifth line, the voice made drums", 4, 7, 4, 3, 7, false, -1},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) w = &Start();
+    first = false;
+    w->resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    SharpsLaterPage(c.keyFrom, c.key);
+    RedrawWholePage();
+    RedrawWholePage();
+    ASSERT_LT(YFromRowLine(kBottomPitchRow, LineMapInverse(5)) / 15, MainPicture.Image().height());
+    const int32_t roomBefore = HeaderRoom;
+    const QImage before = MainPicture.Image().copy();
+    if (c.clef == 3) Boxes().answers = {kYes};  // the voice made drums with the percussion clef
+    SetClefAndKey(c.line, c.clef, c.setKey, c.alone);
+    EXPECT_EQ(Cells.Read(FirstColumn, kLineStartRow, c.line).升降记号, c.setKey);
+    EXPECT_EQ(Cells.Read(FirstColumn, kLineStartRow, 5).升降记号, c.line == 4 && c.alone ? c.key : c.setKey);
+    const QImage shown = MainPicture.Image().copy();
+    EXPECT_GT(Compare(before, shown).count, 0);
+    EXPECT_EQ(HeaderRoom > roomBefore ? 1 : HeaderRoom < roomBefore ? -1 : 0, c.roomChange)
+        << "room " << roomBefore << " -> " << HeaderRoom;
+    // A note added further on, its columns redrawn.
+    Note(FirstNoteColumn + 4, 20, c.line);
+    RedrawScore(0, 0, 0, FirstNoteColumn + 4);
+    const QImage partial = MainPicture.Image().copy();
+    const int32_t room = HeaderRoom;
+
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    EXPECT_EQ(room, HeaderRoom);
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+    if (HasFatalFailure()) return;
   }
 }
 
