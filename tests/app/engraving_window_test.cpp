@@ -211,6 +211,15 @@ class EngravingWindowTest : public PageInputTest {
     EXPECT_TRUE(left == MainPicture.Image()) << "the redraws left the page otherwise than a whole redraw draws it";
   }
 
+  // The ink (what names it) meets no bar line of the page.
+  static void ExpectClearOfTheBarLines(const Page& page, const QRectF& ink, const std::string& what) {
+    for (const Drawn& d : page.items) {
+      if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
+      EXPECT_FALSE(d.ink.intersects(ink)) << what << " across " << ink.left() << ".." << ink.right()
+                                          << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
+    }
+  }
+
   // What a whole redraw of the window draws.
   std::vector<Drawn> WindowItems() {
     RecordingSurface window(15.0);
@@ -2779,12 +2788,7 @@ TEST_F(EngravingWindowTest, MarksBetweenJoinedStavesStandClearOfTheBarLines) {
       for (const Drawn& d : p.items)
         if (d.tag.kind == InkKind::kMark && d.tag.shown == shown && d.tag.column == k.at + k.mark) mark |= d.ink;
       ASSERT_FALSE(mark.isEmpty()) << p.name << ": " << k.what;
-      for (const Drawn& d : p.items) {
-        if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
-        EXPECT_FALSE(d.ink.intersects(mark))
-            << p.name << ": " << k.what << ": the mark across " << mark.left() << ".." << mark.right()
-            << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
-      }
+      ExpectClearOfTheBarLines(p, mark, p.name + ": " + k.what + ": the mark");
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
@@ -2831,12 +2835,7 @@ TEST_F(EngravingWindowTest, TextsBetweenJoinedStavesStandClearOfTheBarLines) {
             d.tag.row == k.row)
           text |= d.ink;
       ASSERT_FALSE(text.isEmpty()) << p.name << ": " << k.what;
-      for (const Drawn& d : p.items) {
-        if (d.tag.kind != InkKind::kBarLine || d.ink.isEmpty()) continue;
-        EXPECT_FALSE(d.ink.intersects(text))
-            << p.name << ": " << k.what << ": the text across " << text.left() << ".." << text.right()
-            << " on the bar line across " << d.ink.left() << ".." << d.ink.right();
-      }
+      ExpectClearOfTheBarLines(p, text, p.name + ": " + k.what + ": the text");
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
