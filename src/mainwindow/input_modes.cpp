@@ -38,9 +38,6 @@ void Enable(const std::string& key, bool on) {
   Controls.Changed();
 }
 
-// The grid line shown at a display position; -1 past the line map.
-int ShownLine(int position) { return LineMap.InRange(position) ? LineMap(position) : -1; }
-
 // Steps 1 to 4 of turning a keyboard input mode on.
 void KeyboardModeOn(const std::string& key) {
   if (JianpuInputMode == 1) JianpuInputMode = 0;

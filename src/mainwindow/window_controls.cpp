@@ -72,9 +72,6 @@ std::mt19937& MarqueeRandom() {
 }
 
 
-// The grid line shown at a display position; -1 past the line map.
-int ShownLine(int position) { return LineMap.InRange(position) ? LineMap(position) : -1; }
-
 double TextNumber(const std::string& text) {
   double value = 0;
   vb::ParseNumber(text, value);

@@ -44,10 +44,9 @@ void PlaceLineTextBoxes() {
   // into it stands where the page will show it. A whole verse drawn in one
   // piece starts at the place of the first box.
   // Across, a box goes by the system of the line shown there.
-  auto lineShownAt = [](int position) { return LineMap.InRange(position) ? LineMap(position) : position; };
-  LyricBoxLeft = vb::CLng(XFromColumn(FirstNoteColumn, lineShownAt(first)) - w);
+  LyricBoxLeft = vb::CLng(XFromColumn(FirstNoteColumn, ShownLine(first, first)) - w);
   for (int i = 0; i <= 6; ++i) {
-    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, lineShownAt(first + i)) - w + Sz(kLyricAcross));
+    Form1.Text1[i].Left = vb::CLng(XFromColumn(FirstNoteColumn, ShownLine(first + i, first + i)) - w + Sz(kLyricAcross));
     Form1.Text1[i].Top = vb::CLng(YFromRowLine(StaffBottomRow, first + i) + Sz(kLyricDown));
     Form1.Command1[i].Top = Form1.Text1[i].Top;
   }

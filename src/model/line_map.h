@@ -8,6 +8,10 @@
 
 // LineMap(p): the grid line shown at display position p; LineMap(-1) is -1.
 extern VbArray<int32_t, -1, 1999> LineMap;
+// The grid line shown at display position p; `past` where p lies outside the map.
+inline int32_t ShownLine(int32_t position, int32_t past = -1) {
+  return LineMap.InRange(position) ? LineMap(position) : past;
+}
 // LineMapInverse(line): the display position of a grid line; for a line not
 // shown, the position of the nearest shown line before it (0 when none).
 extern VbArray<int32_t, -1, 1999> LineMapInverse;

@@ -62,10 +62,6 @@ int32_t Sys(int32_t line) {
   return static_cast<int32_t>(std::trunc(line / double(Sz(kVoices) == 0 ? 1 : Sz(kVoices))));
 }
 
-int32_t MapAt(int32_t shown) {
-  return VbArray<int32_t, -1, 1999>::InRange(shown) ? LineMap(shown) : -1;
-}
-
 // Puts the voices' group kinds back and stores the run state, also when the
 // drawing fails half-way.
 struct RunStateKeeper {
@@ -89,7 +85,7 @@ int32_t DrawnNeighbour(int32_t shown, int32_t step, int32_t kind) {
   int32_t at = shown + step;
   if (!CurrentPassSurface().paper || !LeftOffWithItsLine(kind)) return at;
   const int32_t first = vb::CLng(Sz(kFirstShown)), last = first + VisibleLineCount() - 1;
-  while (at >= first && at <= last && LineLeftOffPaper(MapAt(at))) at += step;
+  while (at >= first && at <= last && LineLeftOffPaper(ShownLine(at))) at += step;
   return at;
 }
 
@@ -120,7 +116,7 @@ bool BarRunsOnBelow(int32_t line) {
 }
 
 int32_t LineGroupKind(int32_t shown) {
-  int32_t l = MapAt(shown);
+  int32_t l = ShownLine(shown);
   if (l == -1 || !LineStyleStore::InRange(l)) return 0;
   const LineStyle& style = LineStyleTable.Read(l);
   if (style.ForcedGroup != 0 && SkeletonFlag != 1) return style.GroupKind;
@@ -168,7 +164,7 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   b.TableColumn = tableColumn;
   if (b.Slot < 0 || b.Slot >= kBarTableSlots || tableColumn < 0 || tableColumn >= kBarTableColumns) return;
   b.Shown = vb::CLng(Sz(kFirstShown)) + b.Slot;
-  b.GridLine = MapAt(b.Shown);
+  b.GridLine = ShownLine(b.Shown);
   // The staves drawn next to this one; on the window the lines next to it.
   const int32_t above = pass.paper ? DrawnNeighbour(shown, -1, kind) : shown - 1;
   const int32_t below = pass.paper ? DrawnNeighbour(shown, 1, kind) : shown + 1;
@@ -178,9 +174,9 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
   b.KindAbove = LineGroupKind(above);
   b.KindHere = LineGroupKind(shown);
   b.KindBelow = LineGroupKind(below);
-  b.StepBelow = Sys(MapAt(below)) - Sys(line);
-  b.StepAbove = Sys(line) - Sys(MapAt(above));
-  const int32_t stepAboveByMap = shown == 0 ? 1 : Sys(MapAt(shown)) - Sys(MapAt(above));
+  b.StepBelow = Sys(ShownLine(below)) - Sys(line);
+  b.StepAbove = Sys(line) - Sys(ShownLine(above));
+  const int32_t stepAboveByMap = shown == 0 ? 1 : Sys(ShownLine(shown)) - Sys(ShownLine(above));
 
   // 4. Count the line once per pass and copy (line 0 counts at every bar).
   auto& counts = st.GroupRunCounts;

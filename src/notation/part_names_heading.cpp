@@ -206,7 +206,7 @@ void DrawScoreHeading() {
                                   wordsShown ? *WindowTextWidth(TextFont, authorSize, WordsBy) : 0.0);
     const double bottom = (musicShown ? musicY : wordsY) + *authorHeight;
     const int32_t position = vb::CLng(Sz(kFirstShown));
-    const int32_t line = LineMap.InRange(position) ? LineMap(position) : position;
+    const int32_t line = ShownLine(position, position);
     if (Cells.Contains(FirstColumn, kLineStartRow, line)) {
       const int32_t first = std::max(FirstNoteColumn, ColumnFromX(authorX, line) - 1);
       const int32_t last = std::min(ColumnsPerRow, ColumnFromX(authorX + width, line) + 1);

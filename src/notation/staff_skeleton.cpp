@@ -37,14 +37,12 @@ int32_t Parts() {
   return n < 1 ? 1 : n;
 }
 
-int32_t MapAt(int32_t shown) { return VbArray<int32_t, -1, 1999>::InRange(shown) ? LineMap(shown) : -1; }
-
 void DrawLineLabels(Surface& win, int32_t first, int32_t count) {
   for (int32_t i = 1; i <= count; ++i) {
     win.CurrentX = PageOriginX;
     win.CurrentY = YFromRowLine(23, first + i - 1);
     if (Sz(kVoices) > 1) {
-      int32_t line = MapAt(first + i - 1);
+      int32_t line = ShownLine(first + i - 1);
       win.Print(vb::Str(line % Parts() + 1) + vb::Str(line + 1));
     } else {
       // The display position, up to four digits on one text line.
@@ -120,14 +118,14 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
   std::vector<std::vector<TwipsRect>> marks(static_cast<size_t>(std::max(count, 0)));
   std::vector<double> ends(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t line = MapAt(first + i);
+    const int32_t line = ShownLine(first + i);
     if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
     marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
     ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, OnTheLastSystem(line), first + i);
   }
   for (int32_t k = -2; k <= 2; ++k) {
     for (int32_t i = 0; i < count; ++i) {
-      int32_t line = MapAt(first + i);
+      int32_t line = ShownLine(first + i);
       if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
       if (pass.paper && LineLeftOffPaper(line)) continue;
       double y = YFromRowLine(23, first + i) + 2.0 * k * RowSpacing;
@@ -163,7 +161,7 @@ void DrawSystemStarts(int32_t first, int32_t count) {
   GroupKindsAsOne asOne;
   const int32_t n = Parts();
   for (int32_t i = first; i < first + count; ++i) {
-    int32_t line = MapAt(i);
+    int32_t line = ShownLine(i);
     if (!LineStyleStore::InRange(line) || line < 0) continue;
     if (LineStyleTable.Read(line).SystemLineCount <= 1) continue;
     int32_t total = 0;

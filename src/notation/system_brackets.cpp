@@ -107,8 +107,7 @@ void DrawBracket(const BarContext& b, double edge) {
   // The top hook only where the run starts on this page.
   const int32_t first = vb::CLng(Sz(kFirstShown)) + b.FirstSlot, before = DrawnNeighbour(first, -1, 252);
   const int32_t kindFirst = LineGroupKind(first), kindBefore = LineGroupKind(before);
-  auto mapAt = [](int32_t p) { return VbArray<int32_t, -1, 1999>::InRange(p) ? LineMap(p) : -1; };
-  const bool topHook = kindBefore != kindFirst || Sys(mapAt(first)) - Sys(mapAt(before)) > 0;
+  const bool topHook = kindBefore != kindFirst || Sys(ShownLine(first)) - Sys(ShownLine(before)) > 0;
   const bool bottomHook = !b.GoesOnBelow;
   if (topHook) top -= kBracketReach;
   if (bottomHook) bottom += kBracketReach;
