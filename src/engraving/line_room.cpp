@@ -73,81 +73,14 @@ void AddMarks(int32_t line, int32_t position, double middle, const std::vector<Q
   }
 }
 
-// Half the thickest stroke of a slur (its middle on paper), twips.
-constexpr double kSlurHalfPen = 20;
-
-// Widens `reach` by the slur the pass draws on `line` from (x1, y1) to
-// (x2, y2) (columns and rows) with the curve numbers given: its ends at the
-// line's own x (its curve rises with the distance between them), their y on
-// the position measured on.
-void AddSlur(int32_t line, float x1, float y1, float x2, float y2, int32_t position, double middle, float a1,
-             float r1, float a2, float r2, LineInkReach& reach) {
-  const std::array<BezierPoint, 4> kept = BezierPoints;
-  if (PlaceBezierArc(x1, y1, x2, y2, position, a1, r1, a2, r2, line)) {
-    const BezierPoint* p = BezierPoints.data();
-    for (int i = 0; i <= 16; ++i) {
-      const double t = i / 16.0, u = 1 - t;
-      const double y = 15.0 * (u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y);
-      reach.top = std::min(reach.top, y - kSlurHalfPen - middle);
-      reach.bottom = std::max(reach.bottom, y + kSlurHalfPen - middle);
-    }
-  }
-  BezierPoints = kept;
-}
-
-// Widens `reach` by the slurs and tuplet arcs of the line, read from their
-// labels as the pass reads them: a slur from its start on the line (or in
-// from the line's start) to its end, one left open out to the line's end; a
-// tuplet's arc and number over the notes under it.
+// Widens `reach` by the slurs and tuplet arcs of the line as the pass pairs
+// and places them.
 void AddArcs(int32_t line, int32_t position, double middle, LineInkReach& reach) {
-  struct Start {
-    int32_t id, column, row;
-    bool tie;
-  };
-  std::vector<Start> open;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi())) {
-    const ScoreCell& cell = at.Cell;
-    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
-    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
-      if (label.start) {
-        open.push_back(Start{label.id, at.Column, at.Row, label.mark == kTieStartMark});
-        return;
-      }
-      if (label.mark == kTieEndMark) return;
-      auto k = std::find_if(open.rbegin(), open.rend(), [&](const Start& s) { return s.id == label.id; });
-      const float c = static_cast<float>(at.Column), r = static_cast<float>(at.Row);
-      if (k == open.rend()) {
-        if (label.mark == kSlurEndMark) {
-          float from = FirstNoteColumn - 0.9f, to = c;
-          AddSlur(line, from, r - 4.0f, to, r, position, middle, 6.06f, 0.37f, 0.5f, 0.35f, reach);
-        }
-        return;
-      }
-      float c0 = static_cast<float>(k->column), r0 = static_cast<float>(k->row);
-      if (c0 <= FirstNoteColumn && r0 == -3) {
-        r0 = r;
-        c0 = c0 - (c - c0);
-      }
-      if (label.mark == kSlurEndMark) {
-        float to = c;
-        AddSlur(line, c0, r0, to, r, position, middle, static_cast<float>(label.a1), static_cast<float>(label.r1),
-                static_cast<float>(label.a2), static_cast<float>(label.r2), reach);
-      } else {
-        // The arc's ends half a staff space over what lies under it, its rise
-        // and its number over them.
-        const double ends =
-            std::min(YFromRowLine(r0, position), NotesTop(k->column, at.Column, line, position)) - RowSpacing;
-        reach.top = std::min(reach.top, ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45 - middle);
-      }
-      open.erase(std::next(k).base());
-    });
-  }
-  for (const Start& s : open) {
-    if (s.tie) continue;
-    float from = static_cast<float>(s.column), to = static_cast<float>(ColumnsPerRow + 1);
-    AddSlur(line, from, static_cast<float>(s.row), to, static_cast<float>(s.row - 7), position, middle, 5.95f, 0.38f,
-            0.33f, 0.38f, reach);
-  }
+  for (const LineArc& arc : ArcsOfLine(line))
+    if (const auto span = ArcInkSpan(arc, line, position)) {
+      reach.top = std::min(reach.top, span->first - middle);
+      reach.bottom = std::max(reach.bottom, span->second - middle);
+    }
 }
 
 // What a line's reach is worked out from beside its cells and its lyrics:

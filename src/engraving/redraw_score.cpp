@@ -490,11 +490,55 @@ void HangBelowWhatIsPlaced(VerseFloor& f, int32_t line, const std::vector<QRectF
 // staff line it would stand on. The first verse's place when nothing
 // reaches it, so that two lines whose verses hang alike give one figure;
 // nothing for a line without lyrics.
+namespace {
+
+// The lowest ink (twips) of the line's slurs where the pass places them on
+// the display position (far above the page for none). Kept for each line
+// against everything the places are worked out from: the cells of the
+// lines of its system (a chord's move reads them), the page's measures, the
+// display position and where its columns and rows stand.
+struct KeptSlursBottom {
+  std::vector<uint64_t> revisions;
+  uint64_t inputs = 0;
+  int32_t shown = 0;
+  std::array<double, 4> places{};
+  double bottom = -1e18;
+};
+std::vector<KeptSlursBottom> g_slursBottom;
+
+double SlursBottom(int32_t line, int32_t shown) {
+  // A score whose arcs have never taken an ID holds none.
+  if (line < 0 || ArcIdCounter == 0) return -1e18;
+  const int staves = std::max(1, vb::CLng(Sz(kVoices)));
+  const int first = line / staves * staves;
+  std::vector<uint64_t> revisions;
+  for (int l = first; l < first + staves; ++l) revisions.push_back(Cells.LineRevision(l));
+  const std::array<double, 4> places = {XFromColumnPosDraw(FirstNoteColumn, line),
+                                        XFromColumnPosDraw(ColumnsPerRow, line), YFromRowLine(0, shown),
+                                        YFromRowLine(44, shown)};
+  const uint64_t inputs = ReachInputsOf(line);
+  if (static_cast<size_t>(line) >= g_slursBottom.size()) g_slursBottom.resize(static_cast<size_t>(line) + 1);
+  KeptSlursBottom& k = g_slursBottom[static_cast<size_t>(line)];
+  if (k.revisions == revisions && std::find(revisions.begin(), revisions.end(), 0) == revisions.end() &&
+      k.inputs == inputs && k.shown == shown && k.places == places)
+    return k.bottom;
+  double bottom = -1e18;
+  for (const LineArc& arc : ArcsOfLine(line))
+    if (arc.slur)
+      if (const auto span = ArcInkSpan(arc, line, shown)) bottom = std::max(bottom, span->second);
+  k = KeptSlursBottom{std::move(revisions), inputs, shown, places, bottom};
+  return bottom;
+}
+
+}  // namespace
+
 void SettleVerseFloor(VerseFloor& f, int32_t line) {
   f.top.reset();
   if (!LineTexts.InRange(line) || LineTexts(line).empty()) return;
   double lowest = f.onStaff ? f.staffBottom : -1e18;
   for (double bottom : f.notes) lowest = std::max(lowest, bottom);
+  // The slurs under the notes.
+  lowest = std::max(lowest, SlursBottom(line, f.shown));
   const int32_t n = static_cast<int32_t>(f.notes.size());
   const double middle = YFromRowLine(23, f.shown);
   // Where the hairpins and the texts under the staff (drawn before the

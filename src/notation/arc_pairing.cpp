@@ -2,7 +2,11 @@
 
 #include <utility>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QRectF>
 
@@ -17,6 +21,7 @@
 #include "model/score_grid.h"
 #include "notation/arc_drawing.h"
 #include "notation/chord_signs.h"
+#include "notation/moved_marks.h"
 #include "platform/ink_tag.h"
 #include "model/arc_labels.h"
 #include "platform/vb.h"
@@ -328,6 +333,72 @@ double NotesEdge(int first, int last, int line, int position, int side) {
   return walk.Edge();
 }
 
+// Slurs: the curve the curve dialog shaped, bending to the side it chose,
+// its ends moved off the notes they join to that side and the curve lifted
+// off everything the notes between draw there.
+constexpr double kSlurGap = 50;  // twips between a slur and what it passes
+
+struct SlurSide {
+  int side = -1;  // -1 above the notes, +1 below
+};
+
+// Whether the end (x, y) of a slur, columns and rows of the line, is a
+// note's (a head or a digit) the slur was clicked on.
+bool SlurNoteEnd(float x, float y, int line) {
+  if (x != std::floor(x) || y != std::floor(y)) return false;
+  const int c = static_cast<int>(x), r = static_cast<int>(y);
+  if (c < FirstNoteColumn || c > ColumnsPerRow || !Cells.Contains(c, r, line)) return false;
+  const ScoreCell& cell = Cells.Read(c, r, line);
+  return (cell.符号类别 == 5 && cell.音符头 != 2) || IsDigitCode(cell.符号类别);
+}
+
+// The x (twips) of the notes of column c: the column's, moved for the
+// chord's signs.
+double SlurColumnX(int c, int line, int position) {
+  return XFromColumnPosDraw(c, line) + ChordShiftX(c, line, position);
+}
+
+// What the notes of column c put on the slur's side, as boxes (twips):
+// heads with their stems, flags, beams, ledger lines, rests and digits (as
+// far as their edge reaches), the signs and the dots.
+void SlurObstacles(int c, int line, int position, int side, std::vector<QRectF>& boxes) {
+  if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) return;
+  const double edge = NotesEdge(c, c, line, position, side);
+  if (std::abs(edge) > 1e17) return;
+  const double x = SlurColumnX(c, line, position);
+  double left = x - DigitHalfWidth, right = x + DigitHalfWidth, inner = edge;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5) continue;
+    const double y = YFromRowLine(at.Row, position);
+    inner = side < 0 ? std::max(inner, y) : std::min(inner, y);
+    const double half = std::max(LedgerHalfLength(c, at.Row, line), NoteHalfWidth(cell)) +
+                        std::max(0.0, cell.共旋律号 != 3 ? SecondOffset(c, at.Row, line, 1.0) : 0.0);
+    left = std::min(left, x - half);
+    // A flag reaches about a head's width past its stem.
+    right = std::max(right, x + half + (cell.增减时线 >= 24 && cell.共组合标 == 0 ? 2 * NoteHalfWidth(cell) : 0.0));
+    if (const int sign = AccidentalGlyph(cell.升降记号))
+      boxes.push_back(GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, at.Row, line, position), y));
+    const NoteDotPlaces dots = StaffNoteDots(c, at.Row, line);
+    if (dots.count > 0) {
+      const double radius = GlyphInk(96, 20 * Zoom).width() / 2;
+      const double dotY = y + dots.dy;
+      boxes.push_back(QRectF(QPointF(x + dots.first - radius, dotY - radius),
+                             QPointF(x + (dots.count == 2 ? dots.second : dots.first) + radius, dotY + radius)));
+    }
+  }
+  if (side < 0)
+    boxes.push_back(QRectF(QPointF(left, edge), QPointF(right, std::max(edge, inner))));
+  else
+    boxes.push_back(QRectF(QPointF(left, std::min(edge, inner)), QPointF(right, edge)));
+}
+
+// A point of the cubic curve through p at t.
+QPointF CurveAt(const std::array<QPointF, 4>& p, double t) {
+  const double u = 1 - t;
+  return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+}
+
 }  // namespace
 
 NotesEdgeWalk::NotesEdgeWalk(int side) : side_(side), edge_(side < 0 ? 1e18 : -1e18), beamedHeads_(edge_) {}
@@ -399,6 +470,157 @@ double NotesBottom(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, +1);
 }
 
+bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
+               float r2) {
+  float shapedX1 = x1, shapedX2 = x2;
+  if (!PlaceBezierArc(shapedX1, y1, shapedX2, y2, position, a1, r1, a2, r2, line)) return false;
+  std::array<QPointF, 4> p;
+  for (size_t i = 0; i < 4; ++i) p[i] = QPointF(15.0 * BezierPoints[i].x, 15.0 * BezierPoints[i].y);
+  // The side the shape bends to: where its middle lies from the line
+  // between its ends.
+  const int side = CurveAt(p, 0.5).y() < (p[0].y() + p[3].y()) / 2 ? -1 : 1;
+  // An end on a note stands over (or under) it, clear of what its chord
+  // draws on that side; its control point keeps its place beside it.
+  auto onNote = [&](size_t end, size_t control, float x, float y) {
+    if (!SlurNoteEnd(x, y, line)) return;
+    const int c = static_cast<int>(x);
+    const QPointF shift = QPointF(SlurColumnX(c, line, position), NotesEdge(c, c, line, position, side) + side * kSlurGap) - p[end];
+    p[end] += shift;
+    p[control] += shift;
+  };
+  onNote(0, 1, x1, y1);
+  onNote(3, 2, x2, y2);
+  std::vector<QRectF> boxes;
+  const int from = std::max(FirstNoteColumn, static_cast<int>(std::floor(std::min(x1, x2))));
+  const int to = std::min(ColumnsPerRow, static_cast<int>(std::ceil(std::max(x1, x2))));
+  for (int c = from; c <= to; ++c) SlurObstacles(c, line, position, side, boxes);
+  // And the marks on its side, where the marks' clearance has moved them.
+  if (!boxes.empty()) {
+    const double left = std::min(p[0].x(), p[3].x()), right = std::max(p[0].x(), p[3].x());
+    for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
+      if (m.up == (side < 0) && m.ink.right() > left && m.ink.left() < right) boxes.push_back(m.ink);
+  }
+  // Lifted off the boxes: the worst place first, by the ends where it lies
+  // near one (an end and its control point go out together), by both
+  // control points in the middle. Every move goes outward, so none brings
+  // back a place already cleared.
+  constexpr int kSamples = 48;
+  for (int round = 0; round < 64 && !boxes.empty(); ++round) {
+    double worst = 0, at = 0;
+    for (int k = 0; k <= kSamples; ++k) {
+      const double t = static_cast<double>(k) / kSamples;
+      const QPointF q = CurveAt(p, t);
+      for (const QRectF& b : boxes) {
+        if (q.x() < b.left() - kSlurGap / 2 || q.x() > b.right() + kSlurGap / 2) continue;
+        const double deficit = side < 0 ? q.y() - (b.top() - kSlurGap) : b.bottom() + kSlurGap - q.y();
+        if (deficit > worst) worst = deficit, at = t;
+      }
+    }
+    if (worst < 1) break;
+    const double t = at, u = 1 - t;
+    const double start = u * u * u + 3 * u * u * t, end = 3 * u * t * t + t * t * t, middle = 3 * u * t;
+    const QPointF out(0, side * (worst + 1));
+    if (start >= end && start >= middle) {
+      p[0] += out / start;
+      p[1] += out / start;
+    } else if (end >= middle) {
+      p[3] += out / end;
+      p[2] += out / end;
+    } else {
+      p[1] += out / middle;
+      p[2] += out / middle;
+    }
+  }
+  for (size_t i = 0; i < 4; ++i)
+    SetPoint(static_cast<int>(i), vb::CLng(p[i].x() / 15), vb::CLng(p[i].y() / 15));
+  return true;
+}
+
+double TupletEnds(int first, float row, int last, int line, int position) {
+  double under = std::min({YFromRowLine(row, position), NotesTop(first, last, line, position),
+                           SignsAndDotsTop(first, last, line, position)});
+  const double left = XFromColumnPosDraw(first, line) - kSlurGap, right = XFromColumnPosDraw(last, line) + kSlurGap;
+  for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
+    if (m.up && m.ink.right() > left && m.ink.left() < right) under = std::min(under, m.ink.top());
+  return under - RowSpacing;
+}
+
+std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line, int position) {
+  if (!arc.slur) {
+    // A tuplet's arc rises two rows from its ends, its number over it.
+    const double ends = TupletEnds(static_cast<int>(arc.x1), arc.y1, static_cast<int>(arc.x2), line, position);
+    return std::pair{ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45, ends};
+  }
+  // Half the thickest stroke of a slur (its middle on paper), twips.
+  constexpr double kSlurHalfPen = 20;
+  const std::array<BezierPoint, 4> kept = BezierPoints;
+  std::optional<std::pair<double, double>> span;
+  if (PlaceSlur(arc.x1, arc.y1, arc.x2, arc.y2, line, position, arc.a1, arc.r1, arc.a2, arc.r2)) {
+    std::array<QPointF, 4> p;
+    for (size_t i = 0; i < 4; ++i) p[i] = QPointF(15.0 * BezierPoints[i].x, 15.0 * BezierPoints[i].y);
+    span = std::pair{1e18, -1e18};
+    for (int i = 0; i <= 32; ++i) {
+      const double y = CurveAt(p, i / 32.0).y();
+      span->first = std::min(span->first, y - kSlurHalfPen);
+      span->second = std::max(span->second, y + kSlurHalfPen);
+    }
+  }
+  BezierPoints = kept;
+  return span;
+}
+
+double ArcsTop(int first, int last, int line, int position) {
+  double top = 1e18;
+  for (const LineArc& arc : ArcsOfLine(line)) {
+    if (std::max(arc.x1, arc.x2) < first || std::min(arc.x1, arc.x2) > last) continue;
+    if (const auto span = ArcInkSpan(arc, line, position)) top = std::min(top, span->first);
+  }
+  return top;
+}
+
+std::vector<LineArc> ArcsOfLine(int line) {
+  // A score whose arcs have never taken an ID holds none.
+  if (ArcIdCounter == 0) return {};
+  struct Start {
+    int32_t id, column, row;
+    bool tie;
+  };
+  std::vector<Start> open;
+  std::vector<LineArc> arcs;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi())) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
+    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+      if (label.start) {
+        open.push_back(Start{label.id, at.Column, at.Row, label.mark == kTieStartMark});
+        return;
+      }
+      if (label.mark == kTieEndMark) return;
+      auto k = std::find_if(open.rbegin(), open.rend(), [&](const Start& s) { return s.id == label.id; });
+      const float c = static_cast<float>(at.Column), r = static_cast<float>(at.Row);
+      const bool slur = label.mark == kSlurEndMark;
+      if (k == open.rend()) {
+        if (slur) arcs.push_back(LineArc{true, FirstNoteColumn - 0.9f, r - 4.0f, c, r, 6.06f, 0.37f, 0.5f, 0.35f});
+        return;
+      }
+      float c0 = static_cast<float>(k->column), r0 = static_cast<float>(k->row);
+      if (c0 <= FirstNoteColumn && r0 == -3) {
+        r0 = r;
+        c0 = c0 - (c - c0);
+      }
+      arcs.push_back(LineArc{slur, c0, r0, c, r, static_cast<float>(label.a1), static_cast<float>(label.r1),
+                             static_cast<float>(label.a2), static_cast<float>(label.r2)});
+      open.erase(std::next(k).base());
+    });
+  }
+  for (const Start& s : open)
+    if (!s.tie)
+      arcs.push_back(LineArc{true, static_cast<float>(s.column), static_cast<float>(s.row),
+                             static_cast<float>(ColumnsPerRow + 1), static_cast<float>(s.row - 7), 5.95f, 0.38f, 0.33f,
+                             0.38f});
+  return arcs;
+}
+
 void ClearOpenArcs() { OpenArcTable.fill(OpenArcRecord{}); }
 
 void PushOpenArc(int column, int row, int line, int id, bool tie) {
@@ -437,6 +659,18 @@ int CountTupletNotes(int startColumn, int endColumn, int line) {
   return n;
 }
 
+namespace {
+
+// Draws the slur PlaceSlur places, under its ink tag.
+void DrawSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
+              float r2) {
+  NameInk(InkKind::kArc, position, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::lround(y1)),
+          static_cast<int32_t>(std::ceil(x2)));
+  if (PlaceSlur(x1, y1, x2, y2, line, position, a1, r1, a2, r2)) StrokeCurve();
+}
+
+}  // namespace
+
 void LayoutCellArcs(int column, int row, int line) {
   if (!Cells.Contains(column, row, line)) return;
   const ScoreCell& cell = Cells.Read(column, row, line);
@@ -470,8 +704,8 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
       DrawTieFromLineStart(c, r, line, s, direction);
       return;
     }
-    float from = FirstNoteColumn - 0.9f, to = static_cast<float>(c);
-    DrawArc(from, r - 4.0f, to, static_cast<float>(r), s, 2, out, 6.06f, 0.37f, 0.5f, 0.35f);
+    DrawSlur(FirstNoteColumn - 0.9f, r - 4.0f, static_cast<float>(c), static_cast<float>(r), line, s, 6.06f, 0.37f,
+             0.5f, 0.35f);
     return;
   }
   const OpenArcRecord start = OpenArcTable[k];
@@ -488,16 +722,13 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
   float cEnd = static_cast<float>(c);
   if (mark == kSlurEndMark) {
     fromPreviousLine();
-    DrawArc(c0, r0, cEnd, static_cast<float>(r), s, 2, out, a1, r1, a2, r2);
+    DrawSlur(c0, r0, cEnd, static_cast<float>(r), line, s, a1, r1, a2, r2);
   } else if (mark == kTieEndMark) {
     DrawTieSegments(c, r, line, start.Column, s, direction);
   } else if (mark == kTupletEndMark) {
     fromPreviousLine();
     const int countFrom = static_cast<int>(c0);
-    // The arc's ends stand half a staff space above the highest head, stem,
-    // beam or flag under it, so that the arc and its number clear them.
-    const double ends =
-        std::min(YFromRowLine(r0, s), NotesTop(countFrom, c, line, s)) - RowSpacing;
+    const double ends = TupletEnds(countFrom, r0, c, line, s);
     const float endRow = static_cast<float>(r0 + (ends - YFromRowLine(r0, s)) / RowSpacing);
     const float h = DrawArc(c0, endRow, cEnd, endRow, s, 0, out, a1, r1, a2, r2);
     const int n = CountTupletNotes(countFrom, c, line);
@@ -529,9 +760,7 @@ void DrawRemainingArcs(int displayPosition) {
       DrawTieToLineEnd(rec, displayPosition);
       continue;
     }
-    float from = static_cast<float>(rec.Column), to = static_cast<float>(ColumnsPerRow + 1);
-    int32_t out = 0;
-    DrawArc(from, static_cast<float>(rec.Row), to, static_cast<float>(rec.Row - 7), displayPosition,
-            2, out, 5.95f, 0.38f, 0.33f, 0.38f);
+    DrawSlur(static_cast<float>(rec.Column), static_cast<float>(rec.Row), static_cast<float>(ColumnsPerRow + 1),
+             static_cast<float>(rec.Row - 7), rec.Line, displayPosition, 5.95f, 0.38f, 0.33f, 0.38f);
   }
 }

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct OpenArcRecord {
   int32_t Column = 0;
@@ -55,6 +58,42 @@ double NotesTop(int first, int last, int line, int position);
 // The bottom of the same: heads, stems down with their flags or beams,
 // rests, digits with their octave dots and underlines below.
 double NotesBottom(int first, int last, int line, int position);
+
+// Places the slur from (x1, y1) to (x2, y2) (columns and rows of the grid
+// line, y on the display position) in BezierPoints: the curve the curve
+// numbers shape, bending to the side they choose, each end that lies on a
+// note moved off the notes of its column to that side, and the curve lifted
+// clear of what the notes between draw there (heads, stems, flags, beams,
+// ledger lines, signs, dots, digits). False where it draws nothing.
+bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
+               float r2);
+
+// The slurs and tuplet brackets of a grid line as the pass pairs their
+// labels: from a start on the line to its end, a slur whose start lies on an
+// earlier line in from the line's start, one left open out to the line's
+// end (columns and rows, with the curve numbers its end carries).
+struct LineArc {
+  bool slur = true;  // or a tuplet bracket
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  float a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+};
+std::vector<LineArc> ArcsOfLine(int line);
+
+// Where the ends of a tuplet's arc from column first to column last of the
+// grid line stand (y, twips on the display position): half a staff space
+// over its start's row, over the highest head, stem, beam, flag, sign or
+// dot under it, and over the marks over those notes where they end moved off them, so that
+// the arc and its number clear them.
+double TupletEnds(int first, float row, int last, int line, int position);
+
+// The top and bottom (twips on the display position) of the ink of an arc
+// of the grid line: a slur where PlaceSlur places it, its pen included; a
+// tuplet's arc with its number. Nothing where it draws nothing.
+// BezierPoints stay as they were.
+std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line, int position);
+// The top of the highest slur or tuplet arc of the line that passes over
+// columns first..last (far below the page for none).
+double ArcsTop(int first, int last, int line, int position);
 
 // The same edge taken cell by cell, for a walk of its own over the cells of
 // counted columns: side -1 for the top, +1 for the bottom. Take each cell

@@ -240,7 +240,8 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double right = XFromColumnPosDraw(last, line);
   const double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
                                  SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
-                                 OctaveLinesAboveTop(first, last, line, position)});
+                                 OctaveLinesAboveTop(first, last, line, position),
+                                 ArcsTop(first, last, line, position)});
   double below = kVoltaHook;
   if (Cells.Contains(first, row, line) && Cells.Read(first, row, line).符号类别 == 34 &&
       !Cells.Read(first, row, line).文本串.empty())

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -3151,4 +3152,117 @@ TEST_F(EngravingWindowTest, TheTempoMarkStandsOverTheFirstNotesWhateverTheIndent
   // column into its first note column, comes that much nearer its head.
   ASSERT_EQ(offsets.size(), 2u);
   EXPECT_NEAR(offsets[1], offsets[0], 0.8 * 20 + 2);
+}
+
+// Slurs and tuplet brackets drawn with their tools between notes entered
+// with the mouse: over a high chord whose flat reaches up between the ends,
+// under low notes with ledger lines from a dotted note, under a staccato
+// that stands under the note between them with verses under the line, a
+// tuplet and a slur under volta brackets, a tuplet under a fermata, and a
+// slur between digits; on the
+// first system and later ones. Each curve clears what the notes between its
+// ends draw and the marks on its side, the verses hang below the curves
+// under the notes, and a volta bracket stands over the curves under it: on
+// the window and on both papers, nothing meets anything, and the page the
+// window's own redraws leave is the page a whole redraw draws.
+TEST_F(EngravingWindowTest, SlursAndTupletsClearWhatTheyPassAndStandUnderVoltas) {
+  struct Step {
+    int column;  // from the first column of the cases
+    int row;
+    const char* tool;  // a note, a sign (on its note), a dot (right of it), a mark, a digit
+  };
+  struct Arc {
+    const char* tool;  // a11 slur, a12 tuplet
+    int from, fromRow, to, toRow;
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Step> steps;
+    Arc arc;
+    int volta = 0;  // the ending of a volta bracket over the arc's columns, from one before to one after
+  };
+  const int first = FirstNoteColumn + 6;
+  const std::vector<Case> cases = {
+      {"a slur over a high chord whose flat reaches up between its ends", 0,
+       {{0, 22, "a-3"}, {3, 16, "a-3"}, {3, 14, "a-3"}, {3, 14, "a70"}, {6, 21, "a-3"}},
+       {"a11", 0, 22, 6, 21}},
+      {"a slur under low notes with ledger lines, from a dotted note", 0,
+       {{14, 30, "a-3"}, {15, 30, "a15"}, {18, 34, "a-3"}, {18, 34, "a45"}, {21, 31, "a-3"}},
+       {"a11", 14, 30, 21, 31}},
+      {"a slur under notes with a staccato under the note between, over verses", 1,
+       {{0, 28, "a-3"}, {3, 31, "a-3"}, {3, 32, "a17"}, {6, 29, "a-3"}},
+       {"a11", 0, 28, 6, 29}},
+      {"a tuplet of three eighths under a volta bracket", 2,
+       {{0, 18, "a-4"}, {2, 17, "a-4"}, {4, 16, "a-4"}},
+       {"a12", 0, 18, 4, 18}, 1},
+      {"a slur over high notes under a volta bracket", 2,
+       {{12, 16, "a-3"}, {15, 12, "a-3"}, {15, 12, "a71"}, {18, 15, "a-3"}},
+       {"a11", 12, 16, 18, 15}, 2},
+      {"a tuplet under a fermata clicked high over its first note", 3,
+       {{12, 16, "a-5"}, {14, 24, "a-3"}, {16, 25, "a-3"}, {12, 12, "a14"}},
+       {"a12", 12, 16, 16, 16}},
+      {"a slur between digits with octave dots over them, over verses", 3,
+       {{0, 23, "a31"}, {3, 23, "a33"}, {6, 23, "a35"}},
+       {"a11", 0, 23, 6, 23}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const Step& s : k.steps) {
+      const std::string tool = s.tool;
+      const int c = first + s.column;
+      const bool digit = tool == "a31" || tool == "a33" || tool == "a35";
+      if (digit) Press("a7");  // an octave dot over the digit
+      Press(tool);
+      Click(c, s.row, k.line);
+      if (digit) Press("a7");
+      if (tool == "a45" || tool == "a70" || tool == "a71")
+        ASSERT_NE(Cell(c, s.row, k.line).升降记号, 0);
+      else if (tool == "a15")
+        ASSERT_NE(Cell(c, kCountRow, k.line).符号类别, 0);
+      else if (tool == "a17" || tool == "a14")
+        ASSERT_GE(Cell(c, s.row, k.line).符号类别, 100);
+      else
+        ASSERT_NE(Cell(c, s.row, k.line).符号类别, 0);
+    }
+    Press(k.arc.tool);
+    Click(first + k.arc.from, k.arc.fromRow, k.line);
+    // The slur's second click opens the curve dialog: closed, it keeps the
+    // shape it offers.
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        for (QAction* a : dialog->findChildren<QAction*>())
+          if (a->objectName() == "gbck") a->trigger();
+    });
+    Click(first + k.arc.to, k.arc.toRow, k.line);
+    QApplication::processEvents();
+    Press("a-3");
+    ASSERT_NE(Cell(first + k.arc.to, k.arc.fromRow == k.arc.toRow || std::string(k.arc.tool) == "a12" ? k.arc.fromRow
+                                                                                                       : k.arc.toRow,
+                   k.line)
+                  .文本串.find('~'),
+              std::string::npos);
+    if (k.volta) Volta(k.volta, first + k.arc.from - 1, first + k.arc.to + 1, k.line);
+  }
+  Press("a59");
+  for (const int line : {1, 3}) {
+    QPlainTextEdit* box = w->LyricBox(line);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    TypeKeys(box, QString::fromUtf8("山高水长路远山高水长"));
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeKeys(box, QString::fromUtf8("la la la la la la la la"));
+  }
+  Press("a59");
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      bool drawn = false;
+      for (const Drawn& d : p.items)
+        drawn = drawn || (d.tag.kind == InkKind::kArc && d.tag.shown == LineMapInverse(k.line) &&
+                          d.tag.column == first + k.arc.from && !d.ink.isEmpty());
+      EXPECT_TRUE(drawn) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
 }

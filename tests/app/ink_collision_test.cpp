@@ -501,6 +501,8 @@ TEST_F(InkCollisionTest, AnArcUnderASpacedLineStaysClearOfTheFlagsBelow) {
       }
       Bar(52, line);
     }
+    // As a score read from a file: the next curve's ID follows the largest.
+    ArcIdCounter = std::max(ArcIdCounter, 7);
     BuildLineMap();
     ComputeLineHeights();
     ExpectNoInkCollisionsOnWindowAndPaper(name);
@@ -526,6 +528,8 @@ TEST_F(InkCollisionTest, ASlursReachIsWorkedOutOnItsOwnLine) {
         Cells(48, 27, line).文本串 = WriteArcLabel(kSlurEndMark, line + 1, "U", 6.06, 0.37, 0.5, 0.35);
         Bar(52, line);
       }
+      // As a score read from a file: the next curve's ID follows the largest.
+      ArcIdCounter = std::max(ArcIdCounter, 4);
       BuildLineMap();
       ComputeLineHeights();
       Sz(kFirstShown) = static_cast<Single>(first);

@@ -253,6 +253,9 @@ void BeamedArcsPage() {
       label(c + 6, line, WriteArcLabel(kTieStartMark, id + 2, "D"));
       label(c + 7, line, WriteArcLabel(kTieEndMark, id + 2, "D"));
     }
+  // As a score holding these labels keeps its arc IDs (a loaded one, or one
+  // whose arcs were drawn with their tools).
+  ArcIdCounter = id;
 }
 
 // Every stored cell with its place, all its fields.

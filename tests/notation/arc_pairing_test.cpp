@@ -49,9 +49,13 @@ TEST_F(ArcPairingTest, SlurOnOneLineIsDrawnOnceFromTheEndLabel) {
   Pass(0, 0);
   ASSERT_EQ(window.beziers.size(), 2u);  // one curve, two strokes
   const auto& a = window.beziers[0];
-  EXPECT_EQ(a.xs[0], Xp(5.35));
-  EXPECT_EQ(a.xs[3], Xp(8.65));
-  EXPECT_GT(a.ys[1], a.ys[0]);  // the end label's numbers put it below
+  // Its ends on the heads' x, under them: the end label's numbers put it
+  // below.
+  EXPECT_EQ(a.xs[0], Xp(5));
+  EXPECT_EQ(a.xs[3], Xp(9));
+  EXPECT_GT(a.ys[0], Yp(23.9));
+  EXPECT_EQ(a.ys[3], a.ys[0]);
+  EXPECT_GT(a.ys[1], a.ys[0]);
   EXPECT_TRUE(TableEmpty());
 }
 
@@ -60,12 +64,16 @@ TEST_F(ArcPairingTest, EndBeforeItsStartComesInFromTheLineStartAndTheStartRunsOu
   Put(5, 23, 0, 5, WriteArcLabel(kSlurEndMark, 3, "U", 5.95, 0.38, 0.33, 0.38));
   Pass(0, 0);
   ASSERT_EQ(window.beziers.size(), 4u);
-  // First the end, from column FirstNoteColumn - 0.9 and four rows up.
+  // First the end, from column FirstNoteColumn - 0.9 and four rows up to
+  // over its head.
   EXPECT_EQ(window.beziers[0].xs[0], Xp(FirstNoteColumn - 0.9 + 0.35));
   EXPECT_EQ(window.beziers[0].ys[0], Yp(19));
-  EXPECT_EQ(window.beziers[0].ys[3], Yp(23));
-  // Then, at the line end, the start out to column ColumnsPerRow + 1.
-  EXPECT_EQ(window.beziers[2].xs[0], Xp(9.35));
+  EXPECT_EQ(window.beziers[0].xs[3], Xp(5));
+  EXPECT_LT(window.beziers[0].ys[3], Yp(22.1));
+  // Then, at the line end, the start from over its head out to column
+  // ColumnsPerRow + 1.
+  EXPECT_EQ(window.beziers[2].xs[0], Xp(9));
+  EXPECT_LT(window.beziers[2].ys[0], Yp(22.1));
   EXPECT_EQ(window.beziers[2].xs[3], Xp(ColumnsPerRow + 1 - 0.35));
   EXPECT_EQ(window.beziers[2].ys[3], Yp(16));
 }
@@ -76,13 +84,13 @@ TEST_F(ArcPairingTest, SlurAcrossALineBreakIsDrawnToTheEdgeAndAgainFromTheNextLi
   Pass(0, 1);
   ASSERT_EQ(window.beziers.size(), 4u);
   const auto& out = window.beziers[0];
-  EXPECT_EQ(out.xs[0], Xp(54.35));
+  EXPECT_EQ(out.xs[0], Xp(54));
   EXPECT_EQ(out.xs[3], Xp(ColumnsPerRow + 1 - 0.35));
-  EXPECT_EQ(out.ys[0], Yp(22, 0));
+  EXPECT_LT(out.ys[0], Yp(21.1, 0));  // over its head
   const auto& in = window.beziers[2];
   EXPECT_EQ(in.xs[0], Xp(FirstNoteColumn - 0.9 + 0.35, 1));
-  EXPECT_EQ(in.xs[3], Xp(6 - 0.35, 1));
-  EXPECT_EQ(in.ys[3], Yp(22, 1));
+  EXPECT_EQ(in.xs[3], Xp(6, 1));
+  EXPECT_LT(in.ys[3], Yp(21.1, 1));
   EXPECT_EQ(in.ys[0], Yp(18, 1));
   // The closed record of line 0 stays in the table until it is pushed out.
   EXPECT_EQ(FindOpenArc(4), 0);
