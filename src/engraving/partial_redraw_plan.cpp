@@ -632,6 +632,16 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     int32_t from = 0, to = 0;  // the columns of the span, where `height` is known
   };
   std::vector<Stretch> stretches;
+  // A line's notes reach down into the band of the line below it and its
+  // marks up into the band above, at its own columns' x. Where a line
+  // beside it stands its columns elsewhere (another header width, the first
+  // system's indent), the band there covers other x: the line's columns are
+  // renewed over the bands beside it too.
+  for (size_t k = 0; k < lines; ++k) {
+    auto differs = [&](size_t j) { return bands[j].left != bands[k].left || bands[j].right != bands[k].right; };
+    if ((k > 0 && differs(k - 1)) || (k + 1 < lines && differs(k + 1)))
+      stretches.push_back({k, {bands[k].left, bands[k].right}, std::nullopt});
+  }
   g_passSpans.clear();
   p.plainColumns.resize(lines);
   p.verseFloors.resize(lines);

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QScrollBar>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -19,6 +20,7 @@
 #include "app_test_state.h"
 #include "dialog_controls.h"
 #include "dialogs/dialog_windows.h"
+#include "dialogs/print_windows.h"
 #include "editor_fixture.h"
 #include "engraving/redraw_score.h"
 #include "model/arc_labels.h"
@@ -1221,6 +1223,7 @@ TEST_F(HeaderRedrawTest, AKeyOrClefSetOnALaterSystemRedrawsTheRoomAfterEveryHead
       {"seven sharps set from the fifth line on", 99, 0, 4, 0, 7, false, 1},
       {"seven sharps set on the sixth line alone", 99, 0, 5, 0, 7, true, 1},
       {"seven flats from the fifth line on taken back to none", 4, -7, 4, 0, 0, false, -1},
+      {"seven flats taken back to none on the fifth line alone", 4, -7, 4, 0, 0, true, 0},
       {"an alto clef set with seven sharps on the fifth line", 4, 7, 4, 2, 7, false, 0},
       {"the percussion clef set on the fifth line, the voice made drums", 4, 7, 4, 3, 7, false, -1},
   };
@@ -1257,6 +1260,71 @@ TEST_F(HeaderRedrawTest, AKeyOrClefSetOnALaterSystemRedrawsTheRoomAfterEveryHead
     EXPECT_EQ(room, HeaderRoom);
     const Difference d = Compare(partial, MainPicture.Image());
     EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+    if (HasFatalFailure()) return;
+  }
+}
+
+
+// A system whose columns stand elsewhere than those of the system above or
+// below it (another key signature set on its line alone, the first
+// system's indent): a note added on either of them, its head reaching down
+// into the band of the line below, and its columns redrawn, leaves the page
+// a whole redraw leaves, pixel for pixel.
+TEST_F(HeaderRedrawTest, ANoteBesideASystemWhoseColumnsStandElsewhereIsRedrawnWhole) {
+  const struct {
+    const char* name;
+    int keyFrom, key;  // the page before the edit
+    int indent;        // of the first system, set in the page set-up
+    int line, clef, setKey;  // the edit on its line alone; no edit for line -1
+  } cases[] = {
+      {"seven sharps set on the fifth line alone", 99, 0, 0, 4, 0, 7},
+      {"seven flats taken back to none on the fifth line alone", 4, -7, 0, 4, 0, 0},
+      {"an alto clef with seven sharps set on the fifth line alone", 99, 0, 0, 4, 2, 7},
+      {"seven sharps set on the second line alone, below the first system", 99, 0, 0, 1, 0, 7},
+      {"the first system indented", 99, 0, 20, -1, 0, 0},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) w = &Start();
+    first = false;
+    w->resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    if (c.indent != 0) {
+      w->MenuAction("dysz")->trigger();
+      QDialog* setup = PageSetupWindow();
+      ASSERT_NE(setup, nullptr);
+      Child<QScrollBar>(*setup, "HScroll7")->setValue(c.indent);
+      setup->close();
+      ASSERT_EQ(FirstLineIndent, c.indent);
+    }
+    SharpsLaterPage(c.keyFrom, c.key);
+    RedrawWholePage();
+    RedrawWholePage();
+    const int line = c.line < 0 ? 1 : c.line;
+    if (c.line >= 0) SetClefAndKey(c.line, c.clef, c.setKey, true);
+    ASSERT_EQ(Cells.Read(FirstColumn, kLineStartRow, line).升降记号, c.line < 0 ? 0 : c.setKey);
+    // The columns of the line and of a line beside it stand apart.
+    const double x = XFromColumn(FirstNoteColumn + 4, line);
+    ASSERT_GT(std::max(std::abs(x - XFromColumn(FirstNoteColumn + 4, line - 1)),
+                       std::abs(x - XFromColumn(FirstNoteColumn + 4, line + 1))),
+              15);
+    for (const int on : {line - 1, line}) {
+      SCOPED_TRACE("a note on line " + std::to_string(on));
+      const QImage before = MainPicture.Image().copy();
+      // As keyboard entry redraws the columns of the note it enters.
+      Note(FirstNoteColumn + 4, 20, on);
+      RedrawScore(0, 0, 0, FirstNoteColumn + 4);
+      const QImage partial = MainPicture.Image().copy();
+      EXPECT_GT(Compare(before, partial).count, 0);
+      Cells = ScoreGrid(std::as_const(Cells));
+      RedrawWholePage();
+      const Difference d = Compare(partial, MainPicture.Image());
+      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    }
     CloseEditor();
     ResetAppState();
     if (HasFatalFailure()) return;
