@@ -1008,6 +1008,61 @@ TEST_F(PartialRedrawTest, AMoveThatTakesABeamHigherOrLowerOverColumnsOutsideTheB
   }
 }
 
+// A beamed group of ten eighths on line 1, its first note far off the
+// middle line, and a note of the line above or below standing over the
+// group's far end, the lines kept just apart by the room between them: the
+// group's second note moved towards the first and its columns redrawn. The
+// group's stems change to its far end, where it is renewed as high as its
+// notes reach, over the edge of the other line's note too, which is drawn
+// there again though its column lies far from the columns redrawn: the
+// page is the whole redraw's, pixel for pixel.
+TEST_F(PartialRedrawTest, ANoteOfTheLineBesideAGroupsRenewedStretchIsDrawnThereAgain) {
+  const int first = FirstNoteColumn + 8, last = first + 9, under = last - 1;
+  const struct {
+    const char* name;
+    int flip;        // the group's stems: 0 up, 1 down
+    int off;         // the first note's row off the middle line
+    int other, row;  // the other line's note
+  } cases[] = {
+      {"stems up, a low note on the line above", 0, -12, 0, kBottomPitchRow},
+      {"stems down, a high note on the line below", 1, 12, 2, kTopPitchRow},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Start().resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    const int line = 1, shown = LineMapInverse(line);
+    for (int c = first; c <= last; ++c) {
+      const int row = c == first ? 23 + k.off : 23;
+      Note(c, row, line);
+      ScoreCell& n = Cells(c, row, line);
+      n.增减时线 = 24;
+      n.共组合标 = static_cast<uint8_t>(c == first ? 1 : c == last ? 3 : 2);
+      n.共颠倒标 = static_cast<uint8_t>(k.flip);
+    }
+    Note(under, k.row, k.other);
+    RedrawWholePage();
+    RedrawWholePage();
+    const double lineY = YFromRowLine(23, shown);
+    // The second note moved half way to the first, as the keyboard moves it.
+    const ScoreCell note = Cells.Read(first + 1, 23, line);
+    Cells(first + 1, 23, line).符号类别 = 0;
+    Cells(first + 1, 23 + k.off / 2, line) = note;
+    RedrawScore(0, 0, 0, first + 1);
+    // The lines stay where they were: the move redrew its columns alone.
+    ASSERT_EQ(YFromRowLine(23, shown), lineY);
+    const QImage partial = MainPicture.Image().copy();
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    const Difference d = Compare(partial, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+    if (HasFatalFailure()) return;
+  }
+}
+
 // A pixel of the picture where the whole redraw leaves the background, near
 // the column's x on a line, within the staff's height.
 QPoint BackgroundNear(int column, int line) {
