@@ -12,12 +12,14 @@
 #include <deque>
 #include <grp.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "child_routine.h"
 #include "platform/file_replace.h"
 #include "scripted_prompter.h"
 #include "write_failure.h"
@@ -86,6 +88,28 @@ struct Outcome {
   std::vector<std::string> prompts;  // the boxes the write showed
 };
 
+// The write as nobody, in this program started again: it takes nobody's ids
+// and writes as the request {path, bytes, answers...} asks, and answers with
+// {fault, prompts...}. (A forked copy of the threaded test process may run
+// nothing of the write: see child_routine.h.)
+constexpr char kNobodysWrite[] = "linked-files-nobodys-write";
+
+int NobodysWrite(int channel) {
+  const std::optional<Message> request = ReceiveMessage(channel);
+  if (!request || request->size() < 2) return 2;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
+      ::setresuid(kNobody, kNobody, kNobody) != 0)
+    return 3;
+  Boxes().shown.clear();
+  Boxes().answers.clear();
+  for (size_t i = 2; i < request->size(); ++i) Boxes().answers.push_back(std::atoi((*request)[i].c_str()));
+  Message report = {std::to_string(static_cast<int>(ReplaceFileContents((*request)[0], (*request)[1])))};
+  for (const ShownBox& b : Boxes().shown) report.push_back(b.prompt);
+  return SendMessage(channel, report) ? 0 : 4;
+}
+
+[[maybe_unused]] const bool kNobodysWriteRegistered = RegisterChildRoutine(kNobodysWrite, NobodysWrite);
+
 // ReplaceFileContents(path, bytes) as the writer, the boxes answered by
 // answers: the superuser writes in this process, nobody in a child that took
 // nobody's ids and sends back what happened.
@@ -98,40 +122,19 @@ Outcome WriteAs(Writer who, const std::string& path, const std::string& bytes, s
     for (const ShownBox& b : Boxes().shown) out.prompts.push_back(b.prompt);
     return out;
   }
-  int channel[2];
-  if (::pipe(channel) != 0) {
-    ADD_FAILURE() << "no pipe";
+  ChildRoutineProcess child(kNobodysWrite);
+  if (!child.Started()) {
+    ADD_FAILURE() << "no child";
     return out;
   }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0)
-      ::_exit(2);
-    Boxes().shown.clear();
-    Boxes().answers = answers;
-    std::string report = std::to_string(static_cast<int>(ReplaceFileContents(path, bytes)));
-    for (const ShownBox& b : Boxes().shown) report += '\0' + b.prompt;
-    const ssize_t n = ::write(channel[1], report.data(), report.size());
-    ::_exit(n == static_cast<ssize_t>(report.size()) ? 0 : 3);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char block[4096];
-  for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;) report.append(block, static_cast<size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  Message request = {path, bytes};
+  for (int a : answers) request.push_back(std::to_string(a));
+  const std::optional<Message> report = child.Ask(request);
+  const int status = child.Finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
-  if (report.empty()) return out;
-  size_t at = report.find('\0');
-  out.fault = static_cast<WriteFault>(std::stoi(report.substr(0, at)));
-  while (at != std::string::npos) {
-    const size_t next = report.find('\0', at + 1);
-    out.prompts.push_back(report.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-    at = next;
-  }
+  if (!report || report->empty()) return out;
+  out.fault = static_cast<WriteFault>(std::stoi(report->front()));
+  out.prompts.assign(report->begin() + 1, report->end());
   return out;
 }
 

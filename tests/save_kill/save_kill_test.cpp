@@ -6,11 +6,18 @@
 // a temporary file left beside the score goes when the score is opened or
 // saved again, one left beside the autosave when the editor starts again.
 // TONVALE_KILL_TRIALS sets the number of random kills of each kind.
+//
+// The children are forked by a saver: this program started again, which
+// builds the longest score once and starts no thread, so that its forked
+// copies may run the save. The test process itself forks nothing: its Qt
+// and sanitizer threads may hold the allocator's locks at a fork, and a
+// forked copy of it could wait for them forever (see child_routine.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -26,7 +33,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -35,6 +43,7 @@
 
 #include "app/startup.h"
 #include "app_test_state.h"
+#include "child_routine.h"
 #include "app/editor_window.h"
 #include "long_score.h"
 #include "mainwindow/main_window.h"
@@ -48,6 +57,125 @@
 #include "scripted_prompter.h"
 
 namespace {
+
+enum class Write { Score, Autosave };
+
+const char* KindName(Write what) { return what == Write::Score ? "score" : "autosave"; }
+
+bool IsRename(unsigned long long call) {
+#ifdef SYS_rename
+  if (call == SYS_rename) return true;
+#endif
+  return call == SYS_renameat || call == SYS_renameat2;
+}
+
+// ---------------------------------------------------------------------------
+// The saver, in its own process. Its requests and their answers:
+//   {"save", kind, path, wait}: a child saves the longest score into path as
+//     kind ("score" or "autosave") and ends, or, with wait a number, is
+//     killed that many microseconds after its fork. The answer: the child's
+//     wait status and the microseconds from its fork to its end.
+//   {"trace", kind, path, call, nth}: a child that the saver traces saves,
+//     killed as it enters the nth system call of number call ("rename": any
+//     rename). The answer: "1", or "0" when the child never got there.
+// Before each fork the saver checks that it has one thread; when it has
+// more it answers {"threads", count} and ends.
+
+constexpr char kSaver[] = "save-kill-saver";
+
+bool SaveAs(Write what, const std::string& path) {
+  return what == Write::Score ? SaveScoreFile(path) : AutosaveScoreFile(path);
+}
+
+int Finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+Message SaveInChild(Write what, const std::string& path, const std::string& wait) {
+  const auto begin = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) _exit(SaveAs(what, path) ? 0 : 1);
+  if (wait != "-") {
+    std::this_thread::sleep_for(std::chrono::microseconds(std::atoll(wait.c_str())));
+    kill(pid, SIGKILL);
+  }
+  const int status = Finish(pid);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  return {std::to_string(status), std::to_string(span.count())};
+}
+
+bool KillAtCallInChild(Write what, const std::string& path, const std::string& callName, int nth) {
+  const unsigned long long wanted = callName == "rename" ? 0 : std::strtoull(callName.c_str(), nullptr, 10);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    _exit(SaveAs(what, path) ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long signal = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) break;
+    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    signal = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);  // the child's own signals go on to it
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) break;
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    const unsigned long long call = info.entry.nr;
+    if ((callName == "rename" ? IsRename(call) : call == wanted) && --nth == 0) {
+      kill(pid, SIGKILL);
+      Finish(pid);
+      return true;
+    }
+  }
+  kill(pid, SIGKILL);
+  Finish(pid);
+  return false;
+}
+
+int Saver(int channel) {
+  // The score's defaults measure text in fonts, which needs a Qt application
+  // (of the offscreen platform, which starts no thread).
+  int argc = 1;
+  char name[] = "saver";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  ResetRunState();
+  BuildLongScore();
+  ScoreTitle = "长谱";
+  // The one-time work of a first write done before any child, as the test
+  // process had done it before it forked them.
+  ScoreFileBytes();
+  while (const std::optional<Message> request = ReceiveMessage(channel)) {
+    if (const int threads = ThreadCount(); threads != 1) {
+      SendMessage(channel, {"threads", std::to_string(threads)});
+      return 2;
+    }
+    const Message& r = *request;
+    const Write what = r.size() > 1 && r[1] == "autosave" ? Write::Autosave : Write::Score;
+    Message answer;
+    if (r.size() == 4 && r[0] == "save")
+      answer = SaveInChild(what, r[2], r[3]);
+    else if (r.size() == 5 && r[0] == "trace")
+      answer = {KillAtCallInChild(what, r[2], r[3], std::atoi(r[4].c_str())) ? "1" : "0"};
+    else
+      answer = {"unknown request"};
+    if (!SendMessage(channel, answer)) return 1;
+  }
+  return 0;
+}
+
+[[maybe_unused]] const bool kSaverRegistered = RegisterChildRoutine(kSaver, Saver);
+
+// ---------------------------------------------------------------------------
 
 std::string ReadBytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -90,71 +218,6 @@ int Trials() {
   return v ? std::max(1, std::atoi(v)) : 25;
 }
 
-enum class Write { Score, Autosave };
-
-// A child process, forked with the longest score built, writes it and ends.
-pid_t StartChild(Write what, const std::string& path) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const bool ok = what == Write::Score ? SaveScoreFile(path) : AutosaveScoreFile(path);
-    _exit(ok ? 0 : 1);
-  }
-  return pid;
-}
-
-int Finish(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-bool IsRename(unsigned long long call) {
-#ifdef SYS_rename
-  if (call == SYS_rename) return true;
-#endif
-  return call == SYS_renameat || call == SYS_renameat2;
-}
-
-// The same save in a child that this process traces, killed when it enters
-// the nth system call that at takes; false when the child never got there.
-bool KillAtCall(Write what, const std::string& path, const std::function<bool(unsigned long long call)>& at,
-                int nth = 1) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    raise(SIGSTOP);
-    const bool ok = what == Write::Score ? SaveScoreFile(path) : AutosaveScoreFile(path);
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  long signal = 0;
-  for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) break;
-    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) return false;
-    signal = 0;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      signal = WSTOPSIG(status);  // the child's own signals go on to it
-      continue;
-    }
-    __ptrace_syscall_info info{};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) break;
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && at(info.entry.nr) && --nth == 0) {
-      kill(pid, SIGKILL);
-      Finish(pid);
-      return true;
-    }
-  }
-  kill(pid, SIGKILL);
-  Finish(pid);
-  return false;
-}
-
-// Killed when it enters its first rename: its temporary file is complete and
-// lies beside the old file, which is still the old one.
-bool KillAtTheRename(Write what, const std::string& path) { return KillAtCall(what, path, IsRename); }
-
 class SaveKillTest : public ::testing::Test {
  protected:
   // A home of this program's own, which the children share: no other test
@@ -164,7 +227,7 @@ class SaveKillTest : public ::testing::Test {
     qputenv("HOME", home.path().toLocal8Bit());
   }
 
-  // The longest score's bytes and how long its write takes in a child.
+  // The longest score's bytes, and the saver whose children write it.
   void SetUp() override {
     ResetAppState();
     BuildLongScore();
@@ -174,7 +237,41 @@ class SaveKillTest : public ::testing::Test {
     newBytes = ReadBytes(reference);
     oldBytes = ReadBytes(std::string(TONVALE_FIXTURES) + "/valid_small.mus");
     ASSERT_GT(newBytes.size(), 1000000u);
+    saver = std::make_unique<ChildRoutineProcess>(kSaver);
+    ASSERT_TRUE(saver->Started());
   }
+
+  // The saver's answer to request, of fields fields; a missing or other
+  // answer fails the test (and gives fields of -1).
+  Message AskSaver(const Message& request, size_t fields) {
+    const std::optional<Message> answer = saver->Ask(request);
+    if (answer && answer->size() == fields && (*answer)[0] != "threads") return *answer;
+    std::string said = answer ? "" : "no answer";
+    if (answer)
+      for (const std::string& field : *answer) said += field + " ";
+    ADD_FAILURE() << "the saver's answer to a " << request[0] << " request: " << said;
+    return Message(fields, "-1");
+  }
+  // A whole save in a child: its wait status; its time from fork to end in
+  // span.
+  int Save(Write what, const std::string& path, std::chrono::microseconds* span = nullptr) {
+    const Message answer = AskSaver({"save", KindName(what), path, "-"}, 2);
+    if (span) *span = std::chrono::microseconds(std::atoll(answer[1].c_str()));
+    return std::atoi(answer[0].c_str());
+  }
+  // A save in a child, killed wait microseconds after its fork.
+  void KillSave(Write what, const std::string& path, int64_t wait) {
+    AskSaver({"save", KindName(what), path, std::to_string(wait)}, 2);
+  }
+  // The same save in a traced child, killed when it enters the nth system
+  // call of number call ("rename": any rename); false when the child never
+  // got there.
+  bool KillAtCall(Write what, const std::string& path, const std::string& call, int nth = 1) {
+    return AskSaver({"trace", KindName(what), path, call, std::to_string(nth)}, 1)[0] == "1";
+  }
+  // Killed when it enters its first rename: its temporary file is complete
+  // and lies beside the old file, which is still the old one.
+  bool KillAtTheRename(Write what, const std::string& path) { return KillAtCall(what, path, "rename"); }
 
   // Kills trials saves of one kind into path, each at a random moment
   // within the write, and checks the file and its folder after each.
@@ -183,9 +280,8 @@ class SaveKillTest : public ::testing::Test {
     const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
     // One whole save first: how long a write lasts.
     WriteBytes(path, oldBytes);
-    const auto begin = std::chrono::steady_clock::now();
-    const int status = Finish(StartChild(what, path));
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    std::chrono::microseconds span{};
+    const int status = Save(what, path, &span);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ASSERT_EQ(ReadBytes(path), newBytes);
 
@@ -202,11 +298,8 @@ class SaveKillTest : public ::testing::Test {
     for (int trial = 0; trial < Trials() || (trial < Trials() + extra && (old == 0 || complete == 0)); ++trial) {
       if (trial >= Trials()) longest = complete == 0 ? longest * 2 : longest / 2;
       WriteBytes(path, oldBytes);
-      const pid_t child = StartChild(what, path);
       const auto wait = std::uniform_int_distribution<int64_t>(0, longest)(rng);
-      std::this_thread::sleep_for(std::chrono::microseconds(wait));
-      kill(child, SIGKILL);
-      Finish(child);
+      KillSave(what, path, wait);
       const std::string now = ReadBytes(path);
       ASSERT_TRUE(now == oldBytes || now == newBytes)
           << "trial " << trial << " after " << wait << " us: " << now.size() << " bytes";
@@ -227,6 +320,9 @@ class SaveKillTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The saver ends at the end of its input, and no sooner.
+    const int status = saver ? saver->Finish() : 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saver ended with " << status;
     CloseEditor();
     ResetAppState();
   }
@@ -242,6 +338,7 @@ class SaveKillTest : public ::testing::Test {
     QTest::mouseClick(w->Toolbar(0)->widgetForAction(w->ButtonAction("a1")), Qt::LeftButton);
   }
 
+  std::unique_ptr<ChildRoutineProcess> saver;
   std::string oldBytes, newBytes;
 };
 
@@ -271,13 +368,12 @@ TEST_F(SaveKillTest, AKillBeforeTheRenameLeavesALeftoverThatOpeningOrSavingRemov
   for (const bool open : {true, false}) {
     SCOPED_TRACE(open ? "opened" : "saved");
     WriteBytes(path, oldBytes);
-    ScoreTitle = "长谱";
-    const std::string writing = ScoreFileBytes();
     ASSERT_TRUE(KillAtTheRename(Write::Score, path));
     EXPECT_EQ(ReadBytes(path), oldBytes);
     const std::vector<std::string> left = Leftovers(folder, name);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_TRUE(ReadBytes(folder + left[0]) == writing);
+    // The saver's children write the longest score.
+    EXPECT_TRUE(ReadBytes(folder + left[0]) == newBytes);
 
     StartEditor("");
     if (open) {
@@ -354,9 +450,8 @@ TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) 
   ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
   struct stat first {};
   ASSERT_EQ(::stat(path.c_str(), &first), 0);
-  const auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(Finish(StartChild(Write::Score, path)), 0);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  std::chrono::microseconds span{};
+  ASSERT_EQ(Save(Write::Score, path, &span), 0);
   ASSERT_EQ(ReadBytes(other), newBytes);
 
   // First the moments that matter, each met for certain by a traced save
@@ -387,13 +482,9 @@ TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) 
     WriteBytes(path, oldBytes);  // in place: both names keep one file
     if (isTraced) {
       const TracedKill& t = traced[trial];
-      ASSERT_TRUE(KillAtCall(Write::Score, path, [&t](unsigned long long call) { return call == t.call; }, t.nth));
+      ASSERT_TRUE(KillAtCall(Write::Score, path, std::to_string(t.call), t.nth));
     } else {
-      const pid_t child = StartChild(Write::Score, path);
-      std::this_thread::sleep_for(
-          std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng)));
-      kill(child, SIGKILL);
-      Finish(child);
+      KillSave(Write::Score, path, std::uniform_int_distribution<int64_t>(0, span.count() * 2)(rng));
     }
     struct stat now {};
     ASSERT_EQ(::stat(other.c_str(), &now), 0);
@@ -415,15 +506,12 @@ TEST_F(SaveKillTest, AKilledSaveOfAScoreOfTwoNamesLeavesItReadableOrRestorable) 
     EXPECT_EQ(ReadBytes(other), oldBytes);
     EXPECT_EQ(BackupCopiesOf(path), std::vector<std::string>{});
     ++restored;
-    // The children save the long score again.
-    BuildLongScore();
-    ScoreTitle = "长谱";
   }
   // The traced kills left the old score once and an unreadable one twice.
   EXPECT_GE(old, 1);
   EXPECT_GE(restored, 2);
   // A whole save removes every copy the killed ones left.
-  ASSERT_EQ(Finish(StartChild(Write::Score, path)), 0);
+  ASSERT_EQ(Save(Write::Score, path), 0);
   EXPECT_EQ(ReadBytes(other), newBytes);
   EXPECT_EQ(BackupCopiesOf(path), std::vector<std::string>{});
   EXPECT_EQ(Names(folder), (std::set<std::string>{"别名.mus", "曲.mus"}));

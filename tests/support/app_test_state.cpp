@@ -63,6 +63,10 @@ void ResetAppState(bool typeRegistered) {
     QFile marker(QString::fromStdString(ScoreFileTypeMarkerPath()));
     marker.open(QIODevice::WriteOnly);
   }
+  ResetRunState();
+}
+
+void ResetRunState() {
   // A fresh process ends at a write past the system's file-size limit: only
   // the editor's own start keeps it alive there, so every test that writes
   // under such a limit checks that start.

@@ -9,6 +9,10 @@
 // Removes the per-user files and the running lock; with typeRegistered the
 // file type counts as registered already (no first-start registration).
 void ResetAppState(bool typeRegistered = true);
+// The part of that which needs no Qt application and touches no file: the
+// settings, texts, score and entry state of a fresh run, and the scripted
+// boxes and dialogs.
+void ResetRunState();
 
 // Writes a score file the score reader accepts, titled title.
 void WriteTestScore(const std::string& path, const std::string& title);

@@ -6,9 +6,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 
 #include "app/editor_window.h"
 
+#include "child_routine.h"
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 
@@ -23,6 +25,8 @@ void EndAtTheFirstEvents() { QTimer::singleShot(0, [] { std::_Exit(0); }); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started again by a test for work of its own: before Qt and its threads.
+  if (const std::optional<int> status = RunChildRoutineIfAsked()) return *status;
   if (qEnvironmentVariableIsSet(kRunAsProgram)) {
     qAddPreRoutine(EndAtTheFirstEvents);
     return RunEditorProgram(argc, argv);
