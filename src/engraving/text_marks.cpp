@@ -258,14 +258,15 @@ double FreeTextMove(const QRectF& ink, int32_t line, int32_t position) {
   if (ink.center().y() < YFromRowLine(23, position)) {
     double under = std::min(backTop, SignsAndDotsTop(signsFirst, signsLast, line, position));
     if (notes)
-      under = std::min({under, NotesTop(first, last, line, position), OctaveLinesAboveTop(first, last, line, position),
-                        VoltaBracketsTop(first, last, line, position)});
+      under = std::min({under, NotesTop(first, last, line, position), ArcsTop(first, last, line, position),
+                        OctaveLinesAboveTop(first, last, line, position), VoltaBracketsTop(first, last, line, position)});
     return std::min(0.0, under - clear - ink.bottom());
   }
   double over = std::max(backBottom, SignsAndDotsBottom(signsFirst, signsLast, line, position));
   if (notes)
     over = std::max(
-        {over, NotesBottom(first, last, line, position), OctaveLinesBelowBottom(first, last, line, position)});
+        {over, NotesBottom(first, last, line, position), ArcsBottom(first, last, line, position),
+         OctaveLinesBelowBottom(first, last, line, position)});
   return std::max(0.0, over + clear - ink.top());
 }
 

@@ -69,6 +69,7 @@ bool IsTupletNoteCode(int code) {
 // leave and the accidental of the note they reach.
 constexpr double kTieGap = 20;                       // twips
 constexpr double kTieLowest = 25, kTieHighest = 50;  // the middle's rise, twips
+constexpr double kTiePen = 10;                       // half a ledger line's pen and more, twips
 
 bool TieAbove(std::string_view direction, int row) {
   return direction == "S" || (direction == "U" && row < kMiddleRow);
@@ -117,8 +118,29 @@ double TieEndOffset(int c, int r, int line, bool above) {
   return offset + kTieGap;
 }
 
+// How far either side of its chord's x (twips) the ledger lines of column c
+// reach where one lies in the band top..bottom beside a tie's end (y the
+// tie's note's, on row r); 0 for none. Each note beyond the staff draws the
+// ledger lines from the staff out to it.
+double LedgerReachInBand(int c, int r, int line, double y, double bandTop, double bandBottom) {
+  double reach = 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5) continue;
+    const LedgerRows ledgers = LedgerRowsOf(at.Row);
+    for (int k = ledgers.first; k <= ledgers.last; k += 2) {
+      const double ly = y + (k - r) * static_cast<double>(RowSpacing);
+      if (ly + kTiePen > bandTop && ly - kTiePen < bandBottom) {
+        reach = std::max(reach, LedgerHalfLength(c, at.Row, line));
+        break;
+      }
+    }
+  }
+  return reach;
+}
+
 // Where a tie leaving the note at (c, r) begins: after its head, and after
-// its dots and its flag where they stand on the tie's side.
+// its dots, its flag and the ledger lines where they stand on the tie's
+// side.
 double TieStart(int c, int r, int line, double x, double y, double yEnd, bool above) {
   if (!Cells.Contains(c, r, line)) return x;
   const ScoreCell& cell = Cells.Read(c, r, line);
@@ -142,6 +164,8 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
     const double last = x + (dots.count == 2 ? dots.second : dots.first);
     if (dotY + dotRadius > bandTop && dotY - dotRadius < bandBottom) start = std::max(start, last + dotRadius + kTieGap);
   }
+  if (const double ledger = LedgerReachInBand(c, r, line, y, bandTop, bandBottom); ledger > 0)
+    start = std::max(start, x + ledger + kTieGap);
   if (cell.共组合标 == 0 && cell.增减时线 >= 24 && StemPointsDown(cell) != above) {
     int flag = 0;
     switch (cell.增减时线) {
@@ -157,9 +181,10 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
   return start;
 }
 
-// Where a tie reaching the note at (c, r) ends: before its head, and before
-// every accidental of its chord that stands in the tie's band at its end
-// (yEnd, the arch on its side), where the chord's signs put them.
+// Where a tie reaching the note at (c, r) ends: before its head, before the
+// ledger lines of its chord in the tie's band at its end (yEnd, the arch on
+// its side), and before every accidental of its chord that stands in that
+// band, where the chord's signs put them.
 double TieEnd(int c, int r, int line, int s, double x, double yEnd, bool above) {
   if (!Cells.Contains(c, r, line)) return x;
   const ScoreCell& cell = Cells.Read(c, r, line);
@@ -173,6 +198,8 @@ double TieEnd(int c, int r, int line, int s, double x, double yEnd, bool above) 
   }
   const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
   const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
+  if (const double ledger = LedgerReachInBand(c, r, line, YFromRowLine(r, s), bandTop, bandBottom); ledger > 0)
+    end = std::min(end, x - ledger - kTieGap);
   // A sign's ink spans less than four rows either side of its own.
   for (int row = r - 4; row <= r + 4; ++row) {
     if (!Cells.Contains(c, row, line)) continue;
@@ -569,14 +596,25 @@ std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line
   return span;
 }
 
-double ArcsTop(int first, int last, int line, int position) {
-  double top = 1e18;
+namespace {
+
+// The farthest ink of the line's arcs that pass over columns first..last:
+// the top (side -1) or the bottom (side +1).
+double ArcsEdge(int first, int last, int line, int position, int side) {
+  double edge = -side * 1e18;
   for (const LineArc& arc : ArcsOfLine(line)) {
     if (std::max(arc.x1, arc.x2) < first || std::min(arc.x1, arc.x2) > last) continue;
-    if (const auto span = ArcInkSpan(arc, line, position)) top = std::min(top, span->first);
+    if (const auto span = ArcInkSpan(arc, line, position))
+      edge = side < 0 ? std::min(edge, span->first) : std::max(edge, span->second);
   }
-  return top;
+  return edge;
 }
+
+}  // namespace
+
+double ArcsTop(int first, int last, int line, int position) { return ArcsEdge(first, last, line, position, -1); }
+
+double ArcsBottom(int first, int last, int line, int position) { return ArcsEdge(first, last, line, position, +1); }
 
 std::vector<LineArc> ArcsOfLine(int line) {
   // A score whose arcs have never taken an ID holds none.

@@ -94,6 +94,9 @@ std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line
 // The top of the highest slur or tuplet arc of the line that passes over
 // columns first..last (far below the page for none).
 double ArcsTop(int first, int last, int line, int position);
+// The bottom of the lowest slur of the line that passes under columns
+// first..last (far above the page for none).
+double ArcsBottom(int first, int last, int line, int position);
 
 // The same edge taken cell by cell, for a walk of its own over the cells of
 // counted columns: side -1 for the top, +1 for the bottom. Take each cell

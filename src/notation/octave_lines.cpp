@@ -121,20 +121,23 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   // it, their accidentals and dots, which may reach past their heads, and
   // the accidentals of the next column's chord, which reach left under the
   // hook; above the notes over their tops, below them under their bottoms;
-  // and further out, the marks and hairpins it would meet there.
+  // the slurs and tuplet arcs on its side; and further out, the marks and
+  // hairpins it would meet there.
   // The signs of chords further on may reach back under the hook.
   const QRectF hook = MarkGlyphInk(RunsAbove(row) ? 97 : 98, XFromColumn(last, line), 0);
   const auto [backTop, backBottom] = SignsReachingBack(
       last + 1, (hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right()) + kClear, line, position);
   if (RunsAbove(row)) {
-    const double under = std::min(
-        {NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position), backTop});
+    const double under = std::min({NotesTop(first, last, line, position),
+                                   SignsAndDotsTop(first, last + 1, line, position), backTop,
+                                   ArcsTop(first, last, line, position)});
     return PastMarksAndHairpins(std::min(y, under - kClear - std::max(kSignHalf, kHook)), true, first, last, line,
                                 position);
   }
   return PastMarksAndHairpins(
       OctaveLineBelowY(y, std::max({NotesBottom(first, last, line, position),
-                                    SignsAndDotsBottom(first, last + 1, line, position), backBottom})),
+                                    SignsAndDotsBottom(first, last + 1, line, position), backBottom,
+                                    ArcsBottom(first, last, line, position)})),
       false, first, last, line, position);
 }
 

@@ -75,8 +75,9 @@ void DrawTempoMark(int32_t, int32_t) {
     const double numberHeight = MeasureFontLineHeight(font, kPlacingDpi);
     const double numberBottom = numberY + numberHeight;
     // What stands under the mark: the notes with their signs and dots
-    // (the signs of the chords right of it reach left under it), an octave
-    // line or a volta bracket above them, and the staff's top line (on the
+    // (the signs of the chords right of it reach left under it), the slurs
+    // and tuplet arcs over them, an octave line or a volta bracket above
+    // them, and the staff's top line (on the
     // compact staff of the second style the mark's place comes nearer to
     // it).
     const double staffTop = YFromRowLine(19, 0);
@@ -84,7 +85,8 @@ void DrawTempoMark(int32_t, int32_t) {
       const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
       return std::min({staffTop, NotesTop(first, last, line, 0), SignsAndDotsTop(first, last + 1, line, 0),
                        SignsReachingBack(last + 1, right + kTempoClearance, line, 0).first,
-                       OctaveLinesAboveTop(first, last, line, 0), VoltaBracketsTop(first, last, line, 0)});
+                       ArcsTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0),
+                       VoltaBracketsTop(first, last, line, 0)});
     };
     const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
                                  numberBottom + kTempoClearance - under(numberX, numberRight));

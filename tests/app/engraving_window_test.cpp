@@ -212,6 +212,24 @@ class EngravingWindowTest : public PageInputTest {
     EXPECT_TRUE(left == MainPicture.Image()) << "the redraws left the page otherwise than a whole redraw draws it";
   }
 
+  // A slur (a11) or a tuplet bracket (a12) drawn with its tool from the note
+  // at (from, fromRow) to the one at (to, toRow) of the line; the slur's
+  // second click opens the curve dialog, closed to keep the shape it offers.
+  void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line) {
+    Press(tool);
+    Click(from, fromRow, line);
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        for (QAction* a : dialog->findChildren<QAction*>())
+          if (a->objectName() == "gbck") a->trigger();
+    });
+    Click(to, toRow, line);
+    QApplication::processEvents();
+    Press("a-3");
+    // The end's label: a tuplet's on the row of its first click.
+    ASSERT_NE(Cell(to, fromRow == toRow || tool == "a12" ? fromRow : toRow, line).文本串.find('~'), std::string::npos);
+  }
+
   // The ink (what names it) meets no bar line of the page.
   static void ExpectClearOfTheBarLines(const Page& page, const QRectF& ink, const std::string& what) {
     for (const Drawn& d : page.items) {
@@ -3225,23 +3243,8 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearWhatTheyPassAndStandUnderVoltas)
       else
         ASSERT_NE(Cell(c, s.row, k.line).符号类别, 0);
     }
-    Press(k.arc.tool);
-    Click(first + k.arc.from, k.arc.fromRow, k.line);
-    // The slur's second click opens the curve dialog: closed, it keeps the
-    // shape it offers.
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        for (QAction* a : dialog->findChildren<QAction*>())
-          if (a->objectName() == "gbck") a->trigger();
-    });
-    Click(first + k.arc.to, k.arc.toRow, k.line);
-    QApplication::processEvents();
-    Press("a-3");
-    ASSERT_NE(Cell(first + k.arc.to, k.arc.fromRow == k.arc.toRow || std::string(k.arc.tool) == "a12" ? k.arc.fromRow
-                                                                                                       : k.arc.toRow,
-                   k.line)
-                  .文本串.find('~'),
-              std::string::npos);
+    ArcWithTool(k.arc.tool, first + k.arc.from, k.arc.fromRow, first + k.arc.to, k.arc.toRow, k.line);
+    if (HasFatalFailure()) return;
     if (k.volta) Volta(k.volta, first + k.arc.from - 1, first + k.arc.to + 1, k.line);
   }
   Press("a59");
@@ -3262,6 +3265,163 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearWhatTheyPassAndStandUnderVoltas)
         drawn = drawn || (d.tag.kind == InkKind::kArc && d.tag.shown == LineMapInverse(k.line) &&
                           d.tag.column == first + k.arc.from && !d.ink.isEmpty());
       EXPECT_TRUE(drawn) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Slurs and tuplet brackets drawn with their tools under what already
+// stands over (or under) the notes they join: the tempo mark over a slur from the first
+// notes, the composer line over a slur on the first system's last bar, texts
+// typed over a tuplet and under a slur under low notes, octave lines over a
+// slur and a tuplet and one under a slur under low notes; on the first
+// system and later ones. Each stands clear of the arc under it: on the window
+// and on both papers nothing meets anything, and the page the window's own
+// redraws leave is the page a whole redraw draws.
+TEST_F(EngravingWindowTest, TextsTheTempoMarkOctaveLinesAndTheHeadingStandClearOfTheArcs) {
+  struct Arc {
+    const char* tool;  // a11 slur, a12 tuplet
+    int from, fromRow, to, toRow;
+  };
+  enum class Over { kTempo, kHeading, kText, kOctaveAbove, kOctaveBelow };
+  struct Case {
+    std::string what;
+    int line, first;  // the column its notes count from
+    std::vector<std::pair<int, int>> notes;  // column (from first), row: quarters
+    Arc arc;
+    Over over;
+    int row = 0;  // a text's row
+    int from = 0, to = 0;  // a text's column, or an octave line's
+  };
+  const int late = FirstNoteColumn + 16, end = ColumnsPerRow - 9;
+  const std::vector<Case> cases = {
+      {"the tempo mark over a slur from the first notes", 0, FirstNoteColumn,
+       {{1, 16}, {4, 22}, {7, 25}}, {"a11", 1, 16, 7, 25}, Over::kTempo},
+      {"the composer line over a slur on the first system's last bar", 0, end,
+       {{0, 18}, {3, 16}, {6, 19}}, {"a11", 0, 18, 6, 19}, Over::kHeading},
+      {"a text typed over a tuplet", 1, FirstNoteColumn + 2,
+       {{0, 18}, {2, 17}, {4, 18}}, {"a12", 0, 18, 4, 18}, Over::kText, 14, 1},
+      {"a text typed under a slur under low notes", 1, late,
+       {{0, 28}, {3, 30}, {6, 28}}, {"a11", 0, 28, 6, 28}, Over::kText, 32, 2},
+      {"an octave line over a slur over high notes", 2, FirstNoteColumn + 2,
+       {{0, 17}, {3, 15}, {6, 17}}, {"a11", 0, 17, 6, 17}, Over::kOctaveAbove, 16, -1, 7},
+      {"an octave line under a slur under low notes", 2, late,
+       {{0, 28}, {3, 30}, {6, 28}}, {"a11", 0, 28, 6, 28}, Over::kOctaveBelow, 34, -1, 7},
+      {"an octave line over a tuplet", 3, FirstNoteColumn + 2,
+       {{0, 17}, {2, 16}, {4, 17}}, {"a12", 0, 17, 4, 17}, Over::kOctaveAbove, 16, -1, 5},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  QueueDialogScript([](QDialog& d) {
+    Type(Child<QLineEdit>(d, "Text1"), QString::fromUtf8("王一"));
+    Type(Child<QLineEdit>(d, "Text2"), QString::fromUtf8("李二"));
+    ::Click(d, "Command1");
+  });
+  w->MenuAction("SZZCZQ")->trigger();
+  ASSERT_EQ(MusicBy, "作曲：王一");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (const auto& [column, row] : k.notes) {
+      Click(k.first + column, row, k.line);
+      ASSERT_EQ(Cell(k.first + column, row, k.line).符号类别, 5);
+    }
+    if (k.over == Over::kText) {
+      TypedText("渐慢渐慢", k.first + k.from, k.row, k.line);
+      if (HasFatalFailure()) return;
+    } else if (k.over == Over::kOctaveAbove || k.over == Over::kOctaveBelow) {
+      // An octave line's sign and its end: above, the sign first; below, the
+      // end's tool first.
+      const bool above = k.over == Over::kOctaveAbove;
+      Press(above ? "a43" : "a44");
+      Click(k.first + k.from, k.row, k.line);
+      Press(above ? "a44" : "a43");
+      Click(k.first + k.to, k.row, k.line);
+      Press("a-3");
+      int signs = 0;
+      for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
+        signs += Cell(k.first + k.from, r, k.line).符号类别 == (above ? 129 : 127);
+      ASSERT_EQ(signs, 1);
+    }
+    // The arc last: what stands over it moves off it.
+    ArcWithTool(k.arc.tool, k.first + k.arc.from, k.arc.fromRow, k.first + k.arc.to, k.arc.toRow, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF arc, over;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == k.first + k.arc.from) arc |= d.ink;
+        const bool is = k.over == Over::kTempo ? d.tag.kind == InkKind::kText && d.tag.row == 0 && d.tag.shown == 0
+                        : k.over == Over::kHeading
+                            ? d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)
+                                                   : d.tag.kind == InkKind::kText && d.tag.shown == shown &&
+                                                         d.tag.column >= k.first + k.from &&
+                                                         d.tag.column <= k.first + std::max(k.from, k.to) &&
+                                                         d.tag.row != 0;
+        if (is) over |= d.ink;
+      }
+      ASSERT_FALSE(arc.isEmpty() || over.isEmpty()) << p.name << ": " << k.what;
+      // The author lines keep the gap they keep to the marks under them.
+      const double gap = k.over == Over::kHeading ? 0 : 15;
+      if (k.over == Over::kOctaveBelow || (k.over == Over::kText && k.row > 23))
+        EXPECT_GT(over.top() - arc.bottom(), gap) << p.name << ": " << k.what;
+      else
+        EXPECT_GT(arc.top() - over.bottom(), gap) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Ties drawn with their tool between chords whose other notes put ledger
+// lines beside the tied note's end: over the lower note of a chord over the
+// staff, under the upper note of a chord under it; on the first system and
+// later ones. Each tie starts and ends clear of the ledger lines beside its
+// ends: on the window and on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, TiesClearTheLedgerLinesBesideTheirEnds) {
+  struct Case {
+    std::string what;
+    int line, column;
+    std::vector<int> rows;  // the chord's, entered in both columns
+    int tied;               // the row the tie joins
+  };
+  const std::vector<Case> cases = {
+      {"a tie over the lower note of a chord over the staff", 0, FirstNoteColumn + 4, {16, 14}, 16},
+      {"a tie under the upper note of a chord under the staff", 1, FirstNoteColumn + 12, {30, 32}, 30},
+      {"a tie over the lower note of a chord high over the staff", 2, FirstNoteColumn + 20, {14, 12}, 14},
+      {"a tie under the upper note of a chord low under the staff", 3, FirstNoteColumn + 4, {32, 34}, 32},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (const int c : {k.column, k.column + 3})
+      for (const int r : k.rows) {
+        Click(c, r, k.line);
+        ASSERT_EQ(Cell(c, r, k.line).符号类别, 5);
+      }
+    Press("a39");
+    Click(k.column, k.tied, k.line);
+    Click(k.column + 3, k.tied, k.line);
+    Press("a-3");
+    ASSERT_NE(Cell(k.column + 3, k.tied, k.line).文本串.find('~'), std::string::npos);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF tie;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == k.column && !d.ink.isEmpty())
+          tie |= d.ink;
+      ASSERT_FALSE(tie.isEmpty()) << p.name << ": " << k.what;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kLedger && d.tag.shown == shown &&
+            (d.tag.column == k.column || d.tag.column == k.column + 3))
+          EXPECT_FALSE(d.ink.intersects(tie)) << p.name << ": " << k.what << ": the ledger line of column "
+                                              << d.tag.column << " row " << d.tag.row;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
