@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
@@ -215,6 +216,22 @@ class EngravingWindowTest : public PageInputTest {
   // A slur (a11) or a tuplet bracket (a12) drawn with its tool from the note
   // at (from, fromRow) to the one at (to, toRow) of the line; the slur's
   // second click opens the curve dialog, closed to keep the shape it offers.
+  // Types two verses into the lyric box of each of the shown lines, as a
+  // user does: the boxes opened with their button, the first verse, Return,
+  // the second verse, the boxes closed again.
+  void TypeTwoVerses(std::initializer_list<int> lines, const QString& first, const QString& second) {
+    Press("a59");
+    for (const int line : lines) {
+      QPlainTextEdit* box = w->LyricBox(line);
+      ASSERT_NE(box, nullptr);
+      box->setFocus();
+      TypeKeys(box, first);
+      QTest::keyClick(box, Qt::Key_Return);
+      TypeKeys(box, second);
+    }
+    Press("a59");
+  }
+
   void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line) {
     Press(tool);
     Click(from, fromRow, line);
@@ -1829,16 +1846,8 @@ TEST_F(EngravingWindowTest, VersesHangBelowTheSignsAndMarksUnderTheNotes) {
   for (const Case& k : under) enter(k);
   for (const Case& k : over) enter(k);
   if (HasFatalFailure()) return;
-  Press("a59");
-  for (int line = 0; line < 4; ++line) {
-    QPlainTextEdit* box = w->LyricBox(line);
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    TypeKeys(box, QString::fromUtf8("山高水长路远"));
-    QTest::keyClick(box, Qt::Key_Return);
-    TypeKeys(box, QString::fromUtf8("la la la la la la"));
-  }
-  Press("a59");
+  TypeTwoVerses({0, 1, 2, 3}, QString::fromUtf8("山高水长路远"), QString::fromUtf8("la la la la la la"));
+  if (HasFatalFailure()) return;
   for (int line = 0; line < 4; ++line) ASSERT_FALSE(LineTexts(LineMap(line)).empty());
   for (const Page& p : Pages()) {
     // The verses' letters of each shown line, first and second verse apart,
@@ -2901,16 +2910,8 @@ TEST_F(EngravingWindowTest, VersesBetweenJoinedStavesBreakTheBarLines) {
   QString chinese, latin;
   for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) chinese += QString::fromUtf8(c % 2 ? "小" : "星");
   while (latin.size() < 2 * (ColumnsPerRow - FirstNoteColumn)) latin += "la twin ";
-  Press("a59");
-  for (int line = 0; line < 4; ++line) {
-    QPlainTextEdit* box = w->LyricBox(line);
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    TypeKeys(box, chinese);
-    QTest::keyClick(box, Qt::Key_Return);
-    TypeKeys(box, latin);
-  }
-  Press("a59");
+  TypeTwoVerses({0, 1, 2, 3}, chinese, latin);
+  if (HasFatalFailure()) return;
   for (int line = 0; line < 4; ++line) ASSERT_FALSE(LineTexts(LineMap(line)).empty());
   ExpectPageAsAWholeRedrawDrawsIt();
   for (const Page& p : Pages()) {
@@ -3247,16 +3248,8 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearWhatTheyPassAndStandUnderVoltas)
     if (HasFatalFailure()) return;
     if (k.volta) Volta(k.volta, first + k.arc.from - 1, first + k.arc.to + 1, k.line);
   }
-  Press("a59");
-  for (const int line : {1, 3}) {
-    QPlainTextEdit* box = w->LyricBox(line);
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    TypeKeys(box, QString::fromUtf8("山高水长路远山高水长"));
-    QTest::keyClick(box, Qt::Key_Return);
-    TypeKeys(box, QString::fromUtf8("la la la la la la la la"));
-  }
-  Press("a59");
+  TypeTwoVerses({1, 3}, QString::fromUtf8("山高水长路远山高水长"), QString::fromUtf8("la la la la la la la la"));
+  if (HasFatalFailure()) return;
   ExpectPageAsAWholeRedrawDrawsIt();
   for (const Page& p : Pages()) {
     for (const Case& k : cases) {
