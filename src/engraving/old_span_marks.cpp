@@ -267,12 +267,21 @@ void OldSpanEnd(int column, int row, int line, int displayPosition, double x, do
       r2 += lift;
       DrawArc(x1, r1, x2, r2, displayPosition, 3, d);
     } else if (code == 37) {
-      // An opening wedge: both lines leave the start point.
+      // An opening wedge: both lines leave the start point; off the arcs
+      // over (or under) its columns.
+      const float lift = static_cast<float>(
+          HairpinLift(t[1].Column, t[1].Row, column, row, code, LineMap(displayPosition), displayPosition) / RowSpacing);
+      r1 += lift;
+      r2 += lift;
       DrawArc(x1, r1, x2, r2, displayPosition, 5, d);
       float x1b = static_cast<float>(t[1].Column), x2b = x2;
       DrawArcOfTheSameItem(x1b, r1, x2b, 2 * r1 - r2, displayPosition, 5, d);
     } else {
-      // A closing wedge: both lines reach the end point.
+      // A closing wedge: both lines reach the end point; off the arcs too.
+      const float lift = static_cast<float>(
+          HairpinLift(t[1].Column, t[1].Row, column, row, code, LineMap(displayPosition), displayPosition) / RowSpacing);
+      r1 += lift;
+      r2 += lift;
       DrawArc(x1, r1, x2, r2, displayPosition, 5, d);
       float x1b = static_cast<float>(t[1].Column), x2b = x2;
       DrawArcOfTheSameItem(x1b, 2 * r2 - r1, x2b, r2, displayPosition, 5, d);

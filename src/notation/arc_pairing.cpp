@@ -19,6 +19,7 @@
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "model/score_settings.h"
 #include "notation/arc_drawing.h"
 #include "notation/chord_signs.h"
 #include "notation/moved_marks.h"
@@ -497,8 +498,39 @@ double NotesBottom(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, +1);
 }
 
-bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
-               float r2) {
+namespace {
+
+// Half the thickest stroke of a slur (its middle on paper), twips.
+constexpr double kSlurHalfPen = 20;
+
+// An arc of a grid line where it stands, clear of the arcs it encloses:
+// a slur's curve, a tuplet's ends, and its ink as boxes (pen and number
+// included) for the arcs around it to clear.
+struct PlacedArc {
+  LineArc arc;
+  bool drawn = false;
+  int side = -1;  // -1 over the notes, +1 under them
+  std::array<BezierPoint, 4> points{};
+  double ends = 0;
+  std::vector<QRectF> ink;
+};
+
+// The boxes of the ink of the arcs placed before (those it encloses) on
+// the side, that reach between left and right.
+std::vector<QRectF> InnerInk(const std::vector<PlacedArc>& inner, int side, double left, double right) {
+  std::vector<QRectF> boxes;
+  for (const PlacedArc& a : inner) {
+    if (!a.drawn || a.side != side) continue;
+    for (const QRectF& b : a.ink)
+      if (b.right() > left && b.left() < right) boxes.push_back(b);
+  }
+  return boxes;
+}
+
+// The slur in BezierPoints, lifted clear of what the notes draw on its side
+// and of the arcs it encloses; the side it bends to in `side`.
+bool PlaceSlurOff(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
+                  float r2, const std::vector<PlacedArc>& inner, int& bent) {
   float shapedX1 = x1, shapedX2 = x2;
   if (!PlaceBezierArc(shapedX1, y1, shapedX2, y2, position, a1, r1, a2, r2, line)) return false;
   std::array<QPointF, 4> p;
@@ -506,6 +538,7 @@ bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, f
   // The side the shape bends to: where its middle lies from the line
   // between its ends.
   const int side = CurveAt(p, 0.5).y() < (p[0].y() + p[3].y()) / 2 ? -1 : 1;
+  bent = side;
   // An end on a note stands over (or under) it, clear of what its chord
   // draws on that side; its control point keeps its place beside it.
   auto onNote = [&](size_t end, size_t control, float x, float y) {
@@ -521,12 +554,14 @@ bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, f
   const int from = std::max(FirstNoteColumn, static_cast<int>(std::floor(std::min(x1, x2))));
   const int to = std::min(ColumnsPerRow, static_cast<int>(std::ceil(std::max(x1, x2))));
   for (int c = from; c <= to; ++c) SlurObstacles(c, line, position, side, boxes);
+  const double left = std::min(p[0].x(), p[3].x()), right = std::max(p[0].x(), p[3].x());
   // And the marks on its side, where the marks' clearance has moved them.
-  if (!boxes.empty()) {
-    const double left = std::min(p[0].x(), p[3].x()), right = std::max(p[0].x(), p[3].x());
+  if (!boxes.empty())
     for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
       if (m.up == (side < 0) && m.ink.right() > left && m.ink.left() < right) boxes.push_back(m.ink);
-  }
+  // And the slurs and tuplet arcs it encloses on its side, their numbers
+  // included.
+  for (const QRectF& b : InnerInk(inner, side, left - kSlurGap, right + kSlurGap)) boxes.push_back(b);
   // Lifted off the boxes: the worst place first, by the ends where it lies
   // near one (an end and its control point go out together), by both
   // control points in the middle. Every move goes outward, so none brings
@@ -563,36 +598,174 @@ bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, f
   return true;
 }
 
-double TupletEnds(int first, float row, int last, int line, int position) {
+// The ends of a tuplet's arc over columns first..last, over the notes, the
+// marks over them and the arcs it encloses.
+double TupletEndsOff(int first, float row, int last, int line, int position, const std::vector<PlacedArc>& inner) {
   double under = std::min({YFromRowLine(row, position), NotesTop(first, last, line, position),
                            SignsAndDotsTop(first, last, line, position)});
   const double left = XFromColumnPosDraw(first, line) - kSlurGap, right = XFromColumnPosDraw(last, line) + kSlurGap;
   for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
     if (m.up && m.ink.right() > left && m.ink.left() < right) under = std::min(under, m.ink.top());
+  for (const QRectF& b : InnerInk(inner, -1, left, right)) under = std::min(under, b.top());
   return under - RowSpacing;
 }
 
-std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line, int position) {
+// Places one arc of the line clear of the arcs placed before it.
+PlacedArc PlaceArc(const LineArc& arc, int line, int position, const std::vector<PlacedArc>& inner) {
+  PlacedArc placed;
+  placed.arc = arc;
   if (!arc.slur) {
     // A tuplet's arc rises two rows from its ends, its number over it.
-    const double ends = TupletEnds(static_cast<int>(arc.x1), arc.y1, static_cast<int>(arc.x2), line, position);
-    return std::pair{ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45, ends};
+    placed.drawn = true;
+    placed.ends = TupletEndsOff(static_cast<int>(arc.x1), arc.y1, static_cast<int>(arc.x2), line, position, inner);
+    const double top = placed.ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45;
+    placed.ink.emplace_back(QPointF(XFromColumnPosDraw(arc.x1, line), top),
+                            QPointF(XFromColumnPosDraw(arc.x2, line), placed.ends));
+    return placed;
   }
-  // Half the thickest stroke of a slur (its middle on paper), twips.
-  constexpr double kSlurHalfPen = 20;
   const std::array<BezierPoint, 4> kept = BezierPoints;
-  std::optional<std::pair<double, double>> span;
-  if (PlaceSlur(arc.x1, arc.y1, arc.x2, arc.y2, line, position, arc.a1, arc.r1, arc.a2, arc.r2)) {
+  placed.drawn = PlaceSlurOff(arc.x1, arc.y1, arc.x2, arc.y2, line, position, arc.a1, arc.r1, arc.a2, arc.r2, inner,
+                              placed.side);
+  if (placed.drawn) {
+    placed.points = BezierPoints;
     std::array<QPointF, 4> p;
     for (size_t i = 0; i < 4; ++i) p[i] = QPointF(15.0 * BezierPoints[i].x, 15.0 * BezierPoints[i].y);
-    span = std::pair{1e18, -1e18};
-    for (int i = 0; i <= 32; ++i) {
-      const double y = CurveAt(p, i / 32.0).y();
-      span->first = std::min(span->first, y - kSlurHalfPen);
-      span->second = std::max(span->second, y + kSlurHalfPen);
+    // The curve in sixteen pieces, each the box of its stretch.
+    constexpr int kPieces = 16;
+    QPointF from = CurveAt(p, 0);
+    for (int k = 1; k <= kPieces; ++k) {
+      const QPointF to = CurveAt(p, static_cast<double>(k) / kPieces);
+      placed.ink.push_back(QRectF(from, to).normalized().adjusted(-kSlurHalfPen, -kSlurHalfPen, kSlurHalfPen, kSlurHalfPen));
+      from = to;
     }
   }
   BezierPoints = kept;
+  return placed;
+}
+
+// The arcs of each grid line as placed for a display position, kept until
+// a cell of the line's system, the page's measures or the line's place
+// change: an arc encloses those of the line that span fewer columns (a
+// tuplet the slur over the same columns), which are placed first.
+struct KeptArcs {
+  std::vector<uint64_t> revisions;
+  std::array<double, 16> inputs{};
+  int32_t shown = 0;
+  std::vector<PlacedArc> arcs;
+};
+std::vector<std::array<KeptArcs, 2>> g_keptArcs;
+// The grid line whose arcs are being placed, or -1.
+int32_t g_placingLine = -1;
+
+const std::vector<PlacedArc>& PlacedArcsOfLine(int line, int position) {
+  static const std::vector<PlacedArc> kNone;
+  if (line < 0 || ArcIdCounter == 0) return kNone;
+  const int staves = std::max(1, vb::CLng(Sz(kVoices)));
+  const int first = line / staves * staves;
+  std::vector<uint64_t> revisions;
+  for (int l = first; l < first + staves; ++l) revisions.push_back(Cells.LineRevision(l));
+  const std::array<double, 16> inputs = {XFromColumnPosDraw(FirstNoteColumn, line),
+                                         XFromColumnPosDraw(FirstNoteColumn + 1, line),
+                                         XFromColumnPosDraw(ColumnsPerRow, line),
+                                         YFromRowLine(0, position),
+                                         YFromRowLine(44, position),
+                                         static_cast<double>(RowSpacing),
+                                         Zoom,
+                                         DigitHalfHeight,
+                                         DigitHalfWidth,
+                                         Sz(kTidyArcEnds),
+                                         Sz(kPlainNotes),
+                                         static_cast<double>(FirstNoteColumn),
+                                         static_cast<double>(ColumnsPerRow),
+                                         static_cast<double>(StaffStyle),
+                                         static_cast<double>(FixedColumnWidth),
+                                         CurrentPassSurface().atlasGlyphs ? 1.0 : 0.0};
+  if (static_cast<size_t>(line) >= g_keptArcs.size()) g_keptArcs.resize(static_cast<size_t>(line) + 1);
+  std::array<KeptArcs, 2>& kept = g_keptArcs[static_cast<size_t>(line)];
+  const bool known = std::find(revisions.begin(), revisions.end(), 0) == revisions.end();
+  for (const KeptArcs& k : kept)
+    if (known && k.revisions == revisions && k.inputs == inputs && k.shown == position) return k.arcs;
+  // The window and the paper place a line at positions of their own: the
+  // older of the two kept goes.
+  std::swap(kept[0], kept[1]);
+  KeptArcs& k = kept[0];
+  // While they are placed, the hairpins of the line (which stand off the
+  // arcs) stand where their rows put them.
+  const int32_t placingBefore = g_placingLine;
+  g_placingLine = line;
+  const std::vector<LineArc> arcs = ArcsOfLine(line);
+  std::vector<size_t> order(arcs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto width = [&](size_t i) { return std::abs(arcs[i].x2 - arcs[i].x1); };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (width(a) != width(b)) return width(a) < width(b);
+    return arcs[a].slur && !arcs[b].slur;
+  });
+  // Each stands off those placed before it that share more than an end
+  // column with it: two tuplets side by side keep their own heights.
+  std::vector<PlacedArc> placed;
+  placed.reserve(arcs.size());
+  for (const size_t i : order) {
+    const float from = std::min(arcs[i].x1, arcs[i].x2), to = std::max(arcs[i].x1, arcs[i].x2);
+    std::vector<PlacedArc> inner;
+    for (const PlacedArc& p : placed)
+      if (std::min(to, std::max(p.arc.x1, p.arc.x2)) > std::max(from, std::min(p.arc.x1, p.arc.x2))) inner.push_back(p);
+    placed.push_back(PlaceArc(arcs[i], line, position, inner));
+  }
+  g_placingLine = placingBefore;
+  k = KeptArcs{known ? std::move(revisions) : std::vector<uint64_t>{}, inputs, position, std::move(placed)};
+  return k.arcs;
+}
+
+// The kept placing of the arc of the line with these ends and curve
+// numbers, if it is one of the line's.
+const PlacedArc* FindPlacedArc(bool slur, float x1, float y1, float x2, float y2, float a1, float r1, float a2,
+                               float r2, int line, int position) {
+  for (const PlacedArc& p : PlacedArcsOfLine(line, position)) {
+    const LineArc& a = p.arc;
+    if (a.slur == slur && a.x1 == x1 && a.y1 == y1 && a.x2 == x2 && a.y2 == y2 &&
+        (!slur || (a.a1 == a1 && a.r1 == r1 && a.a2 == a2 && a.r2 == r2)))
+      return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PlacingArcsOf(int line) { return line == g_placingLine; }
+
+bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
+               float r2) {
+  if (const PlacedArc* p = FindPlacedArc(true, x1, y1, x2, y2, a1, r1, a2, r2, line, position)) {
+    if (p->drawn) BezierPoints = p->points;
+    return p->drawn;
+  }
+  int side = -1;
+  return PlaceSlurOff(x1, y1, x2, y2, line, position, a1, r1, a2, r2, {}, side);
+}
+
+double TupletEnds(int first, float row, int last, int line, int position) {
+  for (const PlacedArc& p : PlacedArcsOfLine(line, position))
+    if (!p.arc.slur && static_cast<int>(p.arc.x1) == first && p.arc.y1 == row && static_cast<int>(p.arc.x2) == last)
+      return p.ends;
+  return TupletEndsOff(first, row, last, line, position, {});
+}
+
+std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line, int position) {
+  const PlacedArc* p = FindPlacedArc(arc.slur, arc.x1, arc.y1, arc.x2, arc.y2, arc.a1, arc.r1, arc.a2, arc.r2, line,
+                                     position);
+  const PlacedArc own = p != nullptr ? PlacedArc{} : PlaceArc(arc, line, position, {});
+  if (p == nullptr) p = &own;
+  if (!p->drawn) return std::nullopt;
+  if (!arc.slur) return std::pair{p->ink.front().top(), p->ends};
+  std::array<QPointF, 4> q;
+  for (size_t i = 0; i < 4; ++i) q[i] = QPointF(15.0 * p->points[i].x, 15.0 * p->points[i].y);
+  std::pair<double, double> span{1e18, -1e18};
+  for (int i = 0; i <= 32; ++i) {
+    const double y = CurveAt(q, i / 32.0).y();
+    span.first = std::min(span.first, y - kSlurHalfPen);
+    span.second = std::max(span.second, y + kSlurHalfPen);
+  }
   return span;
 }
 
@@ -779,7 +952,10 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
       t->CurrentY = YFromRowLine(endRow - out - h, s) - t->TextHeight(number);
       t->Print(number);
     }
-    if (Cells.Contains(start.Column, start.Row, start.Line))
+    // Written only where it changes: a write renews the line's revision,
+    // and with it whatever was worked out from its cells.
+    if (Cells.Contains(start.Column, start.Row, start.Line) &&
+        Cells.Read(start.Column, start.Row, start.Line).yingl != static_cast<uint8_t>(n & 0xFF))
       Cells(start.Column, start.Row, start.Line).yingl = static_cast<uint8_t>(n & 0xFF);
   }
   RemoveOpenArc(k);

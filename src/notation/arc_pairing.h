@@ -98,6 +98,10 @@ double ArcsTop(int first, int last, int line, int position);
 // first..last (far above the page for none).
 double ArcsBottom(int first, int last, int line, int position);
 
+// Whether the slurs and tuplet arcs of the grid line are being placed (what
+// stands off them stands where its cells put it meanwhile).
+bool PlacingArcsOf(int line);
+
 // The same edge taken cell by cell, for a walk of its own over the cells of
 // counted columns: side -1 for the top, +1 for the bottom. Take each cell
 // of the pitch rows (others are passed over); Edge answers the farthest

@@ -21,8 +21,11 @@ constexpr double kStrokeRaise = 15, kHalfPen = 8;
 
 }  // namespace
 
-QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
-                  int32_t position) {
+namespace {
+
+// A hairpin's ink where its rows put it.
+QRectF HairpinInkAtItsRows(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code,
+                           int32_t line, int32_t position) {
   // As the pass draws it: a start at the line's start stands at its end's
   // row; the wedge's second stroke mirrors the first about its start (an
   // opening wedge) or its end (a closing one).
@@ -36,6 +39,32 @@ QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t
   const double top = std::min({y1, y2, y3}) - kStrokeRaise - kHalfPen;
   const double bottom = std::max({y1, y2, y3}) - kStrokeRaise + kHalfPen;
   return QRectF(left, top, right - left, bottom - top);
+}
+
+// Between a hairpin and the arcs it stands off (twips).
+constexpr double kArcClear = 40;
+
+}  // namespace
+
+double HairpinLift(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
+                   int32_t position) {
+  if (PlacingArcsOf(line)) return 0;
+  const QRectF ink = HairpinInkAtItsRows(startColumn, startRow, column, row, code, line, position);
+  if (ink.isEmpty()) return 0;
+  const int first = std::max(startColumn, FirstNoteColumn);
+  if (row > kMiddleRow) {
+    const double arcs = ArcsBottom(first, column, line, position);
+    return arcs < -1e17 ? 0 : std::max(0.0, arcs + kArcClear - ink.top());
+  }
+  const double arcs = ArcsTop(first, column, line, position);
+  return arcs > 1e17 ? 0 : std::min(0.0, arcs - kArcClear - ink.bottom());
+}
+
+QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
+                  int32_t position) {
+  const QRectF ink = HairpinInkAtItsRows(startColumn, startRow, column, row, code, line, position);
+  if (ink.isEmpty()) return ink;
+  return ink.translated(0, HairpinLift(startColumn, startRow, column, row, code, line, position));
 }
 
 bool HairpinPairing::Take(int32_t column, int32_t row, int32_t code, int32_t line, int32_t position) {

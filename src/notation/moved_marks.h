@@ -13,9 +13,16 @@
 // The rectangle (twips) the two strokes of a hairpin cover, drawn from the
 // start cell (startColumn, startRow) to the end cell (column, row) of the
 // line, whose end's code is 37 (an opening wedge) or 39 (a closing one), on
-// the display position; empty for one that draws nothing.
+// the display position, moved off the arcs (HairpinLift); empty for one
+// that draws nothing.
 QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
                   int32_t position);
+
+// How far (twips, down positive) the hairpin stands from where its rows put
+// it: one under the staff's middle under the slurs under the notes of the
+// columns it spans, one over it over the slurs and tuplet arcs over them.
+double HairpinLift(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
+                   int32_t position);
 
 // Pairs the hairpin cells of a line (codes 36..39), met in the order the
 // pass meets them (column by column, row by row), as the pass pairs them:

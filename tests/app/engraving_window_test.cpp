@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog_controls.h"
@@ -3415,6 +3416,195 @@ TEST_F(EngravingWindowTest, TiesClearTheLedgerLinesBesideTheirEnds) {
             (d.tag.column == k.column || d.tag.column == k.column + 3))
           EXPECT_FALSE(d.ink.intersects(tie)) << p.name << ": " << k.what << ": the ledger line of column "
                                               << d.tag.column << " row " << d.tag.row;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// Slurs and tuplet brackets drawn with their tools over the same notes as
+// other slurs and tuplets: a tuplet over a slur of the same notes and over
+// one within its span, a slur over a tuplet within its span, a tuplet
+// within another and one ending where the other ends, two slurs under low
+// notes one within the other, two slurs that cross, a tuplet over a slur
+// of digits, and on each staff of a piano system;
+// on the first system and later ones. The arc that spans more columns (a
+// tuplet over a slur of the same notes) stands outside the other, its
+// number included: on the window and on both papers nothing meets
+// anything, and the page the window's own redraws leave is the page a
+// whole redraw draws.
+TEST_F(EngravingWindowTest, SlursAndTupletsStandOutsideTheArcsTheyEnclose) {
+  struct Arc {
+    const char* tool;  // a11 slur, a12 tuplet
+    int from, fromRow, to, toRow;
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<std::pair<int, int>> notes;  // column (from the first of the cases), row: eighths (digits for 23)
+    Arc inner, outer;
+  };
+  const int first = FirstNoteColumn + 4;
+  const std::vector<std::vector<Case>> scores = {
+      {
+          {"a tuplet over a slur of the same notes", 0, {{0, 20}, {2, 19}, {4, 20}},
+           {"a11", 0, 20, 4, 20}, {"a12", 0, 20, 4, 20}},
+          {"a slur over a tuplet within its span", 0, {{20, 19}, {23, 20}, {25, 19}, {27, 20}, {30, 19}},
+           {"a12", 23, 20, 27, 20}, {"a11", 20, 19, 30, 19}},
+          {"a tuplet over a slur within its span", 1, {{0, 18}, {2, 19}, {4, 20}, {6, 19}, {8, 18}},
+           {"a11", 2, 19, 6, 19}, {"a12", 0, 18, 8, 18}},
+          {"a tuplet within a tuplet", 1, {{20, 19}, {22, 18}, {24, 19}, {26, 18}, {28, 19}, {30, 18}},
+           {"a12", 22, 18, 26, 18}, {"a12", 20, 19, 30, 19}},
+          {"a tuplet ending on the chord where a longer one ends", 2,
+           {{0, 21}, {2, 20}, {4, 19}, {6, 20}, {8, 19}, {8, 21}}, {"a12", 4, 19, 8, 19}, {"a12", 0, 21, 8, 21}},
+          {"a slur under low notes within another", 2, {{20, 28}, {23, 29}, {25, 30}, {27, 29}, {30, 28}},
+           {"a11", 23, 29, 27, 29}, {"a11", 20, 28, 30, 28}},
+          {"two slurs over the notes that cross", 3, {{0, 20}, {3, 19}, {6, 20}, {9, 19}, {12, 20}, {15, 19}},
+           {"a11", 0, 20, 9, 19}, {"a11", 3, 19, 15, 19}},
+          {"a tuplet over a slur of digits", 3, {{20, 23}, {22, 23}, {24, 23}},
+           {"a11", 20, 23, 24, 23}, {"a12", 20, 23, 24, 23}},
+      },
+      {
+          {"a slur over a tuplet within its span on the upper staff of a piano system", 0,
+           {{0, 19}, {2, 20}, {4, 19}, {6, 20}, {8, 19}}, {"a12", 2, 20, 6, 20}, {"a11", 0, 19, 8, 19}},
+          {"a tuplet over a slur of the same notes on the lower staff of a piano system", 1,
+           {{20, 20}, {22, 19}, {24, 20}}, {"a11", 20, 20, 24, 20}, {"a12", 20, 20, 24, 20}},
+      },
+  };
+  for (size_t score = 0; score < scores.size(); ++score) {
+    if (score == 1) {
+      OpenTemplate(1);
+      ASSERT_EQ(Sz(kVoices), 2);
+    }
+    ASSERT_GE(VisibleLineCount(), 4);
+    const std::vector<Case>& cases = scores[score];
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      const int from = first;
+      for (const auto& [column, row] : k.notes) {
+        const int c = from + column;
+        if (row == 23) {
+          Press("a33");
+          Click(c, row, k.line);
+          ASSERT_NE(Cell(c, row, k.line).符号类别, 0);
+        } else {
+          Press("a-4");
+          Click(c, row, k.line);
+          ASSERT_EQ(Cell(c, row, k.line).符号类别, 5);
+        }
+      }
+      for (const Arc& a : {k.inner, k.outer}) {
+        ArcWithTool(a.tool, from + a.from, a.fromRow, from + a.to, a.toRow, k.line);
+        if (HasFatalFailure()) return;
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : cases) {
+        const int from = first;
+        const int shown = LineMapInverse(k.line);
+        // An arc by the columns it joins, a tuplet's with its number: a
+        // slur on the row of its first note, a tuplet on the row of its
+        // ends, over the notes.
+        auto ink = [&](const Arc& a) {
+          const bool slur = std::string(a.tool) == "a11";
+          QRectF box;
+          for (const Drawn& d : p.items)
+            if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && !d.ink.isEmpty() &&
+                d.tag.column == from + a.from && d.tag.column2 == from + a.to &&
+                (slur ? d.tag.row == a.fromRow : d.tag.row < a.fromRow))
+              box |= d.ink;
+          return box;
+        };
+        const QRectF inner = ink(k.inner), outer = ink(k.outer);
+        ASSERT_FALSE(inner.isEmpty() || outer.isEmpty()) << p.name << ": " << k.what;
+        const bool under = k.outer.fromRow >= 28;
+        if (under)
+          EXPECT_GT(outer.bottom(), inner.bottom()) << p.name << ": " << k.what;
+        else
+          EXPECT_LT(outer.top(), inner.top()) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
+
+// Hairpins drawn with their tool over the columns of slurs and tuplet
+// brackets: under a slur under low notes, under the end of one, over a
+// tuplet over high notes, and one drawn before the slur over it; on the
+// first system and later ones. Each hairpin stands off the arc on its side
+// of the notes: on the window and on both papers nothing meets anything,
+// and the page the window's own redraws leave is the page a whole redraw
+// draws.
+TEST_F(EngravingWindowTest, HairpinsStandOffTheSlursAndTupletsOverTheirColumns) {
+  struct Arc {
+    const char* tool;  // a11 slur, a12 tuplet
+    int from, fromRow, to, toRow;
+  };
+  struct Case {
+    std::string what;
+    int line;
+    const char* value;                       // the notes' tool
+    std::vector<std::pair<int, int>> notes;  // column (from the first of the cases), row
+    Arc arc;
+    int from, to, row;  // the hairpin's
+    bool hairpinFirst = false;
+  };
+  const int first = FirstNoteColumn + 4;
+  const std::vector<Case> cases = {
+      {"a hairpin under a slur under low notes", 0, "a-3", {{0, 28}, {3, 30}, {6, 28}},
+       {"a11", 0, 28, 6, 28}, 0, 6, 32},
+      {"a hairpin under the end of a slur under the notes", 1, "a-3", {{0, 27}, {3, 29}, {6, 31}, {10, 27}},
+       {"a11", 0, 27, 6, 31}, 4, 10, 33},
+      {"a hairpin over a tuplet over high notes", 2, "a-4", {{0, 17}, {2, 16}, {4, 17}},
+       {"a12", 0, 17, 4, 17}, 0, 6, 13},
+      {"a hairpin drawn before the slur over its columns", 3, "a-3", {{0, 28}, {3, 31}, {6, 28}},
+       {"a11", 0, 28, 6, 28}, 0, 6, 32, true},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press(k.value);
+    for (const auto& [column, row] : k.notes) {
+      Click(first + column, row, k.line);
+      ASSERT_EQ(Cell(first + column, row, k.line).符号类别, 5);
+    }
+    auto hairpin = [&] {
+      Press("a73");
+      Click(first + k.from, k.row, k.line);
+      Click(first + k.to, k.row, k.line);
+      Press("a-3");
+      ASSERT_NE(Cell(first + k.to, k.row, k.line).符号类别, 0);
+    };
+    if (k.hairpinFirst) hairpin();
+    if (HasFatalFailure()) return;
+    ArcWithTool(k.arc.tool, first + k.arc.from, k.arc.fromRow, first + k.arc.to, k.arc.toRow, k.line);
+    if (HasFatalFailure()) return;
+    if (!k.hairpinFirst) hairpin();
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      // The arc by its columns and its first note's row (a tuplet's, on the
+      // row of its ends, over the notes); the hairpin by its columns, on
+      // another row.
+      const bool slur = std::string(k.arc.tool) == "a11";
+      QRectF arc, wedge;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kArc || d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.column == first + k.arc.from && d.tag.column2 == first + k.arc.to &&
+            (slur ? d.tag.row == k.arc.fromRow : d.tag.row < k.arc.fromRow))
+          arc |= d.ink;
+        else if (d.tag.column == first + k.from && d.tag.column2 == first + k.to)
+          wedge |= d.ink;
+      }
+      ASSERT_FALSE(arc.isEmpty() || wedge.isEmpty()) << p.name << ": " << k.what;
+      if (k.row > 23)
+        EXPECT_GT(wedge.top(), arc.bottom()) << p.name << ": " << k.what;
+      else
+        EXPECT_LT(wedge.bottom(), arc.top()) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
