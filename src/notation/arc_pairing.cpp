@@ -154,14 +154,19 @@ double TieStart(int c, int r, int line, double x, double y, double yEnd, bool ab
   const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
   const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
   const double dotRadius = GlyphInk(96, 20 * Zoom).width() / 2;
-  // The dots of the chord, as its drawing puts them, where they stand in the
-  // tie's band: a dot's ink spans less than four rows either side of its
-  // note's.
-  for (int row = r - 4; row <= r + 4; ++row) {
-    if (!Cells.Contains(c, row, line) || Cells.Read(c, row, line).符号类别 != 5) continue;
-    const NoteDotPlaces dots = StaffNoteDots(c, row, line);
+  // The dots of the chord, as its drawing puts them, and the heads it sets
+  // right of its stem for a second, where they stand in the tie's band.
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5 || at.Row == r) continue;
+    const double noteY = y + (at.Row - r) * static_cast<double>(RowSpacing);
+    if (at.Cell.共旋律号 != 3 && at.Cell.音符头 != 2 && noteY + RowSpacing > bandTop && noteY - RowSpacing < bandBottom)
+      start = std::max(start, x + std::max(0.0, SecondOffset(c, at.Row, line, 1.0)) + NoteHalfWidth(at.Cell) + kTieGap);
+  }
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5) continue;
+    const NoteDotPlaces dots = StaffNoteDots(c, at.Row, line);
     if (dots.count == 0) continue;
-    const double dotY = y + (row - r) * RowSpacing + dots.dy;
+    const double dotY = y + (at.Row - r) * static_cast<double>(RowSpacing) + dots.dy;
     const double last = x + (dots.count == 2 ? dots.second : dots.first);
     if (dotY + dotRadius > bandTop && dotY - dotRadius < bandBottom) start = std::max(start, last + dotRadius + kTieGap);
   }
@@ -199,15 +204,21 @@ double TieEnd(int c, int r, int line, int s, double x, double yEnd, bool above) 
   }
   const double bandTop = above ? yEnd - kTieHighest - kTieGap : yEnd - kTieGap;
   const double bandBottom = above ? yEnd + kTieGap : yEnd + kTieHighest + kTieGap;
-  if (const double ledger = LedgerReachInBand(c, r, line, YFromRowLine(r, s), bandTop, bandBottom); ledger > 0)
+  const double y = YFromRowLine(r, s);
+  if (const double ledger = LedgerReachInBand(c, r, line, y, bandTop, bandBottom); ledger > 0)
     end = std::min(end, x - ledger - kTieGap);
-  // A sign's ink spans less than four rows either side of its own.
-  for (int row = r - 4; row <= r + 4; ++row) {
-    if (!Cells.Contains(c, row, line)) continue;
-    const ScoreCell& other = Cells.Read(c, row, line);
-    const int sign = other.符号类别 == 5 ? AccidentalGlyph(other.升降记号) : 0;
+  // Every sign of its chord, and every head it sets left of its stem for a
+  // second, that stands in the band.
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& other = at.Cell;
+    if (other.符号类别 != 5) continue;
+    const double noteY = YFromRowLine(at.Row, s);
+    if (at.Row != r && other.共旋律号 != 3 && other.音符头 != 2 && noteY + RowSpacing > bandTop &&
+        noteY - RowSpacing < bandBottom)
+      end = std::min(end, x + std::min(0.0, SecondOffset(c, at.Row, line, 1.0)) - NoteHalfWidth(other) - kTieGap);
+    const int sign = AccidentalGlyph(other.升降记号);
     if (sign == 0) continue;
-    const QRectF ink = GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, row, line, s), YFromRowLine(row, s));
+    const QRectF ink = GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, at.Row, line, s), noteY);
     if (ink.bottom() > bandTop && ink.top() < bandBottom) end = std::min(end, ink.left() - kTieGap);
   }
   return end;
@@ -233,10 +244,22 @@ void DrawTieBetween(int i, int o, int r, int line, int s, bool above) {
   const double y = YFromRowLine(r, s);
   const double xi = TieNoteX(i, r, line, s, shownLine), xo = TieNoteX(o, r, line, s, shownLine);
   const double offset = std::max(TieEndOffset(i, r, line, above), TieEndOffset(o, r, line, above));
-  const double yEnd = above ? y - offset : y + offset;
-  double x1 = TieStart(i, r, line, xi, y, yEnd, above), x2 = TieEnd(o, r, line, s, xo, yEnd, above);
+  // Where the dots, flags and ledger lines of the chord it leaves and the
+  // signs and ledger lines of the chord it reaches leave it no room beside
+  // its note, the tie stands a row farther out at a time, over (or under)
+  // them, as far as four staff spaces.
+  constexpr int kFarthestLift = 8;
+  double yEnd = 0, x1 = 0, x2 = 0;
+  for (int lift = 0; lift <= kFarthestLift; ++lift) {
+    const double out = offset + lift * static_cast<double>(RowSpacing);
+    yEnd = above ? y - out : y + out;
+    x1 = TieStart(i, r, line, xi, y, yEnd, above);
+    x2 = TieEnd(o, r, line, s, xo, yEnd, above);
+    if (x2 - x1 >= 2 * kTieGap) break;
+  }
   if (x2 - x1 < 2 * kTieGap) {
-    // No room beside the dots or the accidental: from head to head.
+    // No room anywhere near: from head to head.
+    yEnd = above ? y - offset : y + offset;
     x1 = xi + NoteHalfWidth(Cells.Read(i, r, line));
     x2 = xo - NoteHalfWidth(Cells.Read(o, r, line));
   }

@@ -3528,6 +3528,89 @@ TEST_F(EngravingWindowTest, SlursAndTupletsStandOutsideTheArcsTheyEnclose) {
   }
 }
 
+// Ties drawn with their tool to chords whose signs fill the space before
+// them, from chords whose ledger lines, dots or seconds reach into it: over
+// the top note of a chord under a chord high over the staff, under the
+// bottom note of a chord over a chord low under it, over the lower note of
+// a dotted second, under a note of a cluster; on the first system and later
+// ones. With no room beside its notes a tie stands farther out, clear of
+// the signs, the ledger lines, the dots and the heads: on the window and on
+// both papers nothing meets anything.
+TEST_F(EngravingWindowTest, ATieWithNoRoomBesideItsNotesStandsClearOfTheSignsAndLedgerLines) {
+  struct Note {
+    int row;
+    const char* sign;  // a sign's tool, or none
+  };
+  struct Case {
+    std::string what;
+    int line, column;
+    const char* value;  // the note tool of the first chord
+    std::vector<Note> from, to;  // the chord the tie leaves (dotted where `dotted`), the one it reaches
+    int tied;
+    bool dotted = false;
+  };
+  const std::vector<Case> cases = {
+      {"a tie over the bottom note of a chord high over the staff", 0, FirstNoteColumn + 4, "a-4",
+       {{18, nullptr}, {14, nullptr}, {12, nullptr}},
+       {{20, "a70"}, {19, "a46"}, {18, "a70"}}, 18},
+      {"a tie under the top note of a chord low under the staff", 1, FirstNoteColumn + 12, "a-4",
+       {{28, nullptr}, {32, nullptr}, {34, nullptr}},
+       {{28, "a45"}, {29, "a45"}, {30, "a45"}}, 28},
+      {"a tie over the lower note of a dotted second", 2, FirstNoteColumn + 20, "a-5",
+       {{20, nullptr}, {19, nullptr}},
+       {{22, "a45"}, {21, "a71"}, {20, "a46"}}, 20, true},
+      {"a tie under a note of a cluster", 3, FirstNoteColumn + 4, "a-4",
+       {{27, nullptr}, {28, nullptr}, {29, nullptr}},
+       {{27, "a45"}, {28, "a46"}, {29, "a69"}}, 28},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& [c, notes, value] : {std::tuple{k.column, k.from, k.value}, std::tuple{k.column + 2, k.to, "a-5"}}) {
+      Press(value);
+      for (const Note& n : notes) {
+        Click(c, n.row, k.line);
+        ASSERT_EQ(Cell(c, n.row, k.line).符号类别, 5) << "row " << n.row;
+      }
+      for (const Note& n : notes) {
+        if (n.sign == nullptr) continue;
+        Press(n.sign);
+        Click(c, n.row, k.line);
+        ASSERT_NE(Cell(c, n.row, k.line).升降记号, 0);
+      }
+    }
+    if (k.dotted) {
+      Press("a15");
+      Click(k.column + 1, k.from.front().row, k.line);
+      ASSERT_NE(Cell(k.column, k.from.front().row, k.line).附点音符, 0);
+    }
+    Press("a39");
+    Click(k.column, k.tied, k.line);
+    Click(k.column + 2, k.tied, k.line);
+    Press("a-3");
+    ASSERT_NE(Cell(k.column + 2, k.tied, k.line).文本串.find('~'), std::string::npos);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF tie;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == k.column && !d.ink.isEmpty())
+          tie |= d.ink;
+      ASSERT_FALSE(tie.isEmpty()) << p.name << ": " << k.what;
+      for (const Drawn& d : p.items) {
+        // The signs' boxes reach past their ink: theirs is met where ink
+        // meets ink.
+        if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead || d.tag.kind == InkKind::kDot) &&
+            d.tag.shown == shown && (d.tag.column == k.column || d.tag.column == k.column + 2)) {
+          EXPECT_FALSE(d.ink.intersects(tie)) << p.name << ": " << k.what << ": the " << InkItemName(d);
+        }
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
 
 // Hairpins drawn with their tool over the columns of slurs and tuplet
 // brackets: under a slur under low notes, under the end of one, over a
