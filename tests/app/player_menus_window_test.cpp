@@ -169,13 +169,20 @@ TEST_F(PlayerMenusWindowTest, SongPlayerTakesOverAndHandsBack) {
 }
 
 // A short song: one drum stroke of a tenth of a second.
-void WriteShortSong(const std::string& path) {
-  static const unsigned char song[] = {
+// A song of one stroke that ends an eighth in, or, `long` (a song the
+// window can measure while it plays whatever the machine's load), three
+// seconds in.
+void WriteShortSong(const std::string& path, bool long_ = false) {
+  unsigned char song[] = {
       'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, one track, 480 ticks a quarter
       'M', 'T', 'r', 'k', 0, 0, 0, 20,                          //
       0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,                    // 120 a minute
       0x00, 0x99, 42, 100, 0x60, 0x89, 42, 0,                   // the stroke
-      0x81, 0x10, 0xFF, 0x2F, 0};                               // the end, a quarter in
+      0x81, 0x10, 0xFF, 0x2F, 0};                               // the end, an eighth in
+  if (long_) {
+    song[37] = 0x95;  // the end after 2,784 ticks more: six quarters in
+    song[38] = 0x60;
+  }
   QFile f(QString::fromStdString(path));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(reinterpret_cast<const char*>(song), sizeof song);
@@ -225,7 +232,9 @@ TEST_F(PlayerMenusWindowTest, ContinuousPlayWithoutAudioGoesOnToTheNextSong) {
   MainWindow& w = Start();
   const std::string folder = TestFolder();
   WriteShortSong(folder + "a.mid");
-  WriteShortSong(folder + "b.mid");
+  // The clock is measured while the second song plays: long enough that the
+  // measure never falls after its end, however late the window gets to it.
+  WriteShortSong(folder + "b.mid", true);
   QWidget* player = OpenPlayer(w, folder);
   ASSERT_NE(player, nullptr);
   QTest::mouseClick(player->findChild<QPushButton*>("SSCommand5"), Qt::LeftButton);
