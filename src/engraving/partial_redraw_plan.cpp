@@ -173,7 +173,7 @@ double PlainColumnReach(int32_t c, int32_t line) {
       return kNearReach;
     if (at.Row == lastRow + 1) {
       // A head set aside left of its stem may move its chord right too.
-      if (SecondOffset(c, at.Row, line, 1.0) < 0 || SecondOffset(c, lastRow, line, 1.0) < 0) return kNearReach;
+      if (SecondSetAsideLeft(c, at.Row, line)) return kNearReach;
       aside = true;
     }
     lastRow = at.Row;
@@ -307,7 +307,7 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
     if (!IsBeamableCode(cell.符号类别)) continue;
     if (cell.升降记号 != 0) return 0;
     if (cell.符号类别 == 5 && at.Column == lastColumn && at.Row == lastRow + 1 &&
-        (SecondOffset(at.Column, at.Row, line, 1.0) < 0 || SecondOffset(at.Column, lastRow, line, 1.0) < 0))
+        SecondSetAsideLeft(at.Column, at.Row, line))
       return 0;
     if (cell.符号类别 == 5) {
       lastColumn = at.Column;

@@ -300,8 +300,7 @@ bool ReachesBack(int32_t column, int32_t line) {
     if (cell.符号类别 != 5) continue;
     if (AccidentalGlyph(cell.升降记号) != 0) return true;
     if (at.Row == last + 1 && cell.CrossLineMark == 0 &&
-        (SecondOffset(column, at.Row, line, NoteSize(cell)) < 0 ||
-         SecondOffset(column, last, line, NoteSize(Cells.Read(column, last, line))) < 0))
+        SecondSetAsideLeft(column, at.Row, line, NoteSize(cell), NoteSize(Cells.Read(column, last, line))))
       return true;
     last = at.Row;
   }
@@ -309,6 +308,14 @@ bool ReachesBack(int32_t column, int32_t line) {
 }
 
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position);
+
+}  // namespace
+
+bool SecondSetAsideLeft(int32_t column, int32_t row, int32_t line, double size, double sizeAbove) {
+  return SecondOffset(column, row, line, size) < 0 || SecondOffset(column, row - 1, line, sizeAbove) < 0;
+}
+
+namespace {
 
 // The farthest a bar line moves right (twips): half a column, so that it
 // stays within its column.

@@ -48,6 +48,13 @@ bool BarShiftsMovedNear(int32_t column, int32_t first, int32_t count);
 // Asked before the pass ends.
 void KeepBarShiftsAsDrawn(bool whole);
 
+// True where the staff notes of the column on rows `row` - 1 and `row`, a
+// second, set one head aside left of their stem (the stem pointing down),
+// where it reaches back towards what stands before the chord: the note of
+// `row` at `size`, the one above it at `sizeAbove` (a small note sets no
+// head aside).
+bool SecondSetAsideLeft(int32_t column, int32_t row, int32_t line, double size = 1.0, double sizeAbove = 1.0);
+
 // While one is alive (the page pass holds one), each chord's shift is worked
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before
