@@ -609,6 +609,12 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
   return spans;
 }
 
+// True when the span meets a column beside one of `columns`.
+bool MeetsAnyColumn(const ColumnSpan& span, const std::vector<int32_t>& columns) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&](int32_t m) { return span.to >= m - 1 && span.from <= m + 1; });
+}
+
 // The spans of each shown line, worked out once a pass: as the score holds
 // them and, after a partial pass, those the page still shows outside what
 // it renewed. They become what the page shows (KeepShownSpans).
@@ -653,6 +659,22 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     g_passSpans.emplace_back(line, LineSpans());
     p.plainColumns[k].clear();
     if (!LineInGrid(line)) continue;
+    // The chords of the line the edit moved: each is renewed over all it
+    // may draw, where it stood and where it stands (its signs reach back,
+    // its heads, flags and dots on), as high as its line and the lines
+    // beside it.
+    std::vector<int32_t> moved;
+    for (const MovedChord& m : p.movedChords)
+      if (m.shown == shown) {
+        moved.push_back(m.column);
+        const double x = XFromColumn(m.column, line);
+        stretches.push_back({k, {x - SignsReachBack() - 30, x + kChordInkReachRight + 30}, std::nullopt});
+      }
+    // The spans that meet the columns redrawn, or a moved chord's: their
+    // drawing follows what the edit changed.
+    auto meets = [&](const ColumnSpan& span) __attribute__((always_inline)) {
+      return (span.to >= column - 1 && span.from <= column + 1) || (!moved.empty() && MeetsAnyColumn(span, moved));
+    };
     // Only the spans that meet the columns are digested: the others are not
     // drawn, and the page shows them as it did.
     LineSpans now = SpansOfLine(line, shown, column - 1, column + 1, &p.plainColumns[k], &drawsWithLeft);
@@ -670,8 +692,9 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
       if (floor.cells != cells && LineTexts.InRange(line) && !LineTexts(line).empty()) {
         floor.cells = cells;
         WalkVerseFloor(floor, line, column - 1, column + 1);
+        for (const int32_t m : moved) WalkVerseFloor(floor, line, m - 1, m + 1);
         for (const ColumnSpan& span : now)
-          if (span.to >= column - 1 && span.from <= column + 1)
+          if (meets(span))
             WalkVerseFloor(floor, line, static_cast<int32_t>(std::floor(span.from)) - 1,
                            static_cast<int32_t>(std::ceil(span.to)) + 1);
       }
@@ -685,7 +708,6 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
          std::as_const(Cells).Occupied(line, line, FirstColumn - 2, FirstColumn - 1, kTopPitchRow, kBarRow))
       drawsWithLeft = drawsWithLeft || DrawsWithWhatWasLeft(at.Cell, at.Row, line % PartsPerSystem());
     const LineSpans* before = ShownSpansOf(line);
-    auto meets = [&](const ColumnSpan& span) { return span.to >= column - 1 && span.from <= column + 1; };
     auto shows = [](const ColumnSpan& span, const LineSpans* list) {
       return list != nullptr &&
              std::any_of(list->begin(), list->end(), [&](const ColumnSpan& o) { return SameDrawing(span, o); });

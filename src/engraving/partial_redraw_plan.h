@@ -107,6 +107,11 @@ struct PartialPass {
   // line's verses clear, as the plan worked it out.
   bool planned = false;
   std::vector<VerseFloor> verseFloors;
+  // The chords an edit moved beyond the columns redrawn (ChordsMovedNear),
+  // set before the plan: each is renewed where it stood and where it
+  // stands, with what goes with it (its group, its arcs, its marks and what
+  // clears it).
+  std::vector<MovedChord> movedChords;
 };
 extern PartialPass g_partial;
 

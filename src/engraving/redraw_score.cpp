@@ -1146,6 +1146,23 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     });
     if (barMoved) c0 = 0;
   }
+  // A chord moves for the chords and bar lines beside it: one an edit moved
+  // beyond the columns redrawn is renewed where it stood and where it
+  // stands, and a bar line it moves makes the redraw one of the whole page.
+  g_partial.movedChords.clear();
+  if (c0 != 0 && !CurrentPassSurface().paper) {
+    Guarded([&c0] {
+      const int32_t shownFirst = vb::CLng(Sz(kFirstShown)), shownCount = VisibleLineCount();
+      ChordsMoved moved = ChordsMovedNear(c0, shownFirst, shownCount);
+      int32_t farthest = c0;
+      for (const MovedChord& m : moved.chords) farthest = std::max(farthest, m.column);
+      if (!moved.known || (farthest != c0 && BarShiftsMovedNear(farthest, shownFirst, shownCount))) {
+        c0 = 0;
+        return;
+      }
+      g_partial.movedChords = std::move(moved.chords);
+    });
+  }
   const int32_t savedGlyph = CurrentGlyph;
   GlyphShiftX = GlyphShiftY = 0;
   g_tempoMarkDrawn = false;
@@ -1195,6 +1212,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   if (!CurrentPassSurface().paper && Sz(kPrintRunning) == 0 && VbArray<int32_t, -1, 1999>::InRange(first)) {
     Guarded([&] { KeepShownSpans(first, count, partial); });
     Guarded([&] { KeepBarShiftsAsDrawn(!partial); });
+    Guarded([&] { KeepChordShiftsAsDrawn(!partial, first, count); });
   }
 
   Guarded([] {

@@ -851,6 +851,139 @@ void KeepBarShiftsAsDrawn(bool whole) {
 
 namespace {
 
+// The moves the window last drew the chords of each shown line with.
+struct DrawnChordLine {
+  int32_t line = 0, firstColumn = 0;
+  std::vector<double> shift;  // by column from firstColumn; NaN or none: not moved
+};
+// The lines the window showed, g_drawnChords[0..g_drawnChordLines): the
+// storage of the others is used again.
+std::vector<DrawnChordLine> g_drawnChords;
+size_t g_drawnChordLines = 0;
+bool g_chordsDrawnKnown = false;
+// The cells' newest revision as the window last drew its chords.
+uint64_t g_chordsDrawnLatest = 0;
+// What ChordsMovedNear found in the pass g_movesFoundIn: each chord moved,
+// by its line's place in g_drawnChords, with its move now.
+struct FoundMove {
+  size_t drawn = 0;
+  int32_t column = 0;
+  double shift = 0;
+};
+std::vector<FoundMove> g_movesFound;
+uint64_t g_movesFoundIn = 0;
+
+DrawnChordLine* DrawnChordsOf(int32_t line) {
+  for (size_t i = 0; i < g_drawnChordLines; ++i)
+    if (g_drawnChords[i].line == line) return &g_drawnChords[i];
+  return nullptr;
+}
+
+double DrawnShift(const DrawnChordLine& drawn, int32_t column) {
+  const size_t k = static_cast<size_t>(column - drawn.firstColumn);
+  if (column < drawn.firstColumn || k >= drawn.shift.size() || std::isnan(drawn.shift[k])) return 0;
+  return drawn.shift[k];
+}
+
+}  // namespace
+
+ChordsMoved ChordsMovedNear(int32_t column, int32_t first, int32_t count) {
+  ChordsMoved found;
+  g_movesFound.clear();
+  g_movesFoundIn = g_kept.pass;
+  if (!g_chordsDrawnKnown) {
+    found.known = false;
+    return found;
+  }
+  // No cell written since the window drew its chords: none moved.
+  if (g_chordsDrawnLatest == Cells.LatestLineRevision()) return found;
+  // The lines written since; every line where that is not known.
+  std::vector<int32_t> written;
+  const bool listed =
+      Cells.ForLinesWrittenSince(g_chordsDrawnLatest, [&](int32_t line) { written.push_back(line); });
+  const int32_t last = std::min(first + count - 1, 1999);
+  for (int32_t shown = std::max(first, 0); shown <= last; ++shown) {
+    const int32_t line = LineMap(shown);
+    if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
+    if (listed && std::find(written.begin(), written.end(), line) == written.end()) continue;
+    const DrawnChordLine* drawn = DrawnChordsOf(line);
+    if (drawn == nullptr) {
+      found.known = false;
+      return found;
+    }
+    // A chord looks back at the chords and the bar line before it, and
+    // makes room for the chord after it and for the bar line after it,
+    // which makes room for what stands after it in turn: further back than
+    // the chords that look at the column, a chord drawn moved may have lost
+    // the room a bar line left it.
+    const int32_t near = column - kNeighbourReach - 1;
+    int32_t to = std::min(ColumnsPerRow, column + kNeighbourReach + 1);
+    for (int32_t c = std::max(FirstColumn + 1, near - kNeighbourReach - 1); c <= to; ++c) {
+      const double was = DrawnShift(*drawn, c);
+      if (c < near && was == 0) continue;
+      const double now = HasStaffNote(c, line) ? ChordShiftX(c, line, shown) : 0;
+      if (now == was) continue;
+      found.chords.push_back({shown, c});
+      g_movesFound.push_back({static_cast<size_t>(drawn - g_drawnChords.data()), c, now});
+      // The chords after it look at where it stands now.
+      to = std::min(ColumnsPerRow, std::max(to, c + kNeighbourReach + 1));
+    }
+  }
+  return found;
+}
+
+void KeepChordShiftsAsDrawn(bool whole, int32_t first, int32_t count) {
+  if (g_kept.pass == 0) return;
+  if (whole) {
+    // Every chord the pass drew asked its move: the pass's moves are what
+    // the window shows (their storage taken over; the pass works out any
+    // asked after this afresh).
+    if (g_drawnChords.size() < g_kept.used) g_drawnChords.resize(g_kept.used);
+    g_drawnChordLines = 0;
+    for (size_t i = 0; i < g_kept.used; ++i) {
+      KeptShifts::Line& kept = g_kept.lines[i];
+      DrawnChordLine& drawn = g_drawnChords[g_drawnChordLines++];
+      drawn.line = kept.line;
+      drawn.firstColumn = kept.firstColumn;
+      std::swap(drawn.shift, kept.shift);
+    }
+    g_kept.used = 0;
+    // A shown line that asked none holds no chord that moved.
+    const int32_t last = std::min(first + count - 1, 1999);
+    for (int32_t shown = std::max(first, 0); shown <= last; ++shown) {
+      const int32_t line = LineMap(shown);
+      if (DrawnChordsOf(line) != nullptr) continue;
+      if (g_drawnChords.size() == g_drawnChordLines) g_drawnChords.emplace_back();
+      DrawnChordLine& drawn = g_drawnChords[g_drawnChordLines++];
+      drawn.line = line;
+      drawn.firstColumn = 0;
+      drawn.shift.clear();
+    }
+    g_chordsDrawnKnown = true;
+  } else if (g_movesFoundIn == g_kept.pass) {
+    for (const FoundMove& m : g_movesFound) {
+      DrawnChordLine& drawn = g_drawnChords[m.drawn];
+      if (drawn.shift.empty()) {
+        drawn.firstColumn = Cells.ColumnLo();
+        drawn.shift.assign(static_cast<size_t>(std::max(0, Cells.ColumnHi() - Cells.ColumnLo() + 1)),
+                           std::numeric_limits<double>::quiet_NaN());
+      }
+      const size_t k = static_cast<size_t>(m.column - drawn.firstColumn);
+      if (m.column >= drawn.firstColumn && k < drawn.shift.size()) {
+        drawn.shift[k] = m.shift;
+      } else {
+        // Where its columns were never asked, the line is drawn whole again
+        // at the next redraw of a few columns.
+        g_chordsDrawnKnown = false;
+      }
+    }
+  }
+  g_movesFound.clear();
+  g_chordsDrawnLatest = Cells.LatestLineRevision();
+}
+
+namespace {
+
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   const int32_t before = NeighbourChord(column, line, -1);

@@ -55,6 +55,31 @@ void KeepBarShiftsAsDrawn(bool whole);
 // head aside).
 bool SecondSetAsideLeft(int32_t column, int32_t row, int32_t line, double size = 1.0, double sizeAbove = 1.0);
 
+// A chord of a shown line that now stands otherwise than the window last
+// drew it: its shown position and column.
+struct MovedChord {
+  int32_t shown = 0, column = 0;
+};
+// The chords of the shown lines that an edit near the column moved: on each
+// line written since the window drew its page, every chord whose move
+// differs from the one the window drew it with, as far as the chords that
+// look at one another reach from the column (and on past each chord that
+// moved, which the chords after it look at), and further back every chord
+// drawn moved (the room a bar line left it may have changed). Nothing when
+// no cell was written since. False in `known` where the window's drawing
+// of a line written is not known (then every chord may have moved). Asked
+// while the window's pass keeps the shifts; what it finds becomes what the
+// window shows when the pass ends (KeepChordShiftsAsDrawn).
+struct ChordsMoved {
+  bool known = true;
+  std::vector<MovedChord> chords;
+};
+ChordsMoved ChordsMovedNear(int32_t column, int32_t first, int32_t count);
+// What the window's pass drew its chords with becomes what the window
+// shows: every chord of the page for a whole pass, the chords a partial
+// pass found moved (ChordsMovedNear) for one. Asked at the end of the pass.
+void KeepChordShiftsAsDrawn(bool whole, int32_t first, int32_t count);
+
 // While one is alive (the page pass holds one), each chord's shift is worked
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
@@ -34,7 +35,11 @@
 #include "model/score_tables.h"
 #include "platform/surfaces.h"
 #include "drawing/pass_cell.h"
+#include "editing/entry_cursor.h"
+#include "editing/tool_state.h"
 #include "mainwindow/window_controls.h"
+#include "midiin/midi_input.h"
+#include "platform/user_paths.h"
 #include "page_input_fixture.h"
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
@@ -1387,3 +1392,170 @@ TEST_F(HeaderRedrawTest, ANoteBesideASystemWhoseColumnsStandElsewhereIsRedrawnWh
 }
 
 }  // namespace
+
+namespace {
+
+// The editor as main starts it, notes entered at its entry cursor by the
+// computer keyboard or by the MIDI keyboard: a key shows its note at once
+// and redraws the note's columns alone.
+class EntryRedrawTest : public PageInputTest {
+ protected:
+  void TearDown() override {
+    MidiInScript = nullptr;
+    PageInputTest::TearDown();
+  }
+  enum class Way { kKeyboard, kMidi };
+  // The entry mode of `way` on, the cursor moved by the arrow keys to the
+  // column of the shown line.
+  void EntryOn(Way way, int column, int shown) {
+    if (way == Way::kMidi) {
+      // The scripted keyboard is the saved device: no device dialog.
+      MidiInScript = &script;
+      QFile ini(QString::fromStdString(UserFile("MidiPort.ini")));
+      ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write("0,\"Scripted keyboard\"\r\n");
+      ini.close();
+      Press("a84");
+      ASSERT_EQ(Sz(kMidiKeyInput), 1);
+    } else {
+      Press("a20");
+      ASSERT_EQ(Sz(kKeyboardPlayMode), 1);
+    }
+    for (int k = 0; k < shown; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    while (CursorColumn < column) QTest::keyClick(KeyTarget(), Qt::Key_Right);
+    ASSERT_EQ(CursorColumn, column);
+    ASSERT_EQ(CursorLine, shown);
+  }
+  // The key pressed and held, or let go (a computer key of the on-screen
+  // keyboard, or that MIDI key): held, its note is shown at once, a quarter.
+  void KeyDown(Way way, Qt::Key computerKey, int midiKey, bool down = true) {
+    now += down ? 2000 : 300;
+    if (way == Way::kKeyboard) {
+      if (down) QTest::keyPress(KeyTarget(), computerKey);
+      else QTest::keyRelease(KeyTarget(), computerKey);
+    } else {
+      std::vector<unsigned char> b = {static_cast<unsigned char>(down ? 0x90 : 0x80),
+                                      static_cast<unsigned char>(midiKey), static_cast<unsigned char>(down ? 100 : 0)};
+      MidiInReceived(b.data(), b.size());
+      QApplication::processEvents();
+    }
+  }
+  // Keys go where the platform sends them: to the control with the focus,
+  // or to the window.
+  QWidget* KeyTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == w ? focus : w;
+  }
+  ScriptedMidiInput script;
+};
+
+// Quarter notes at the rows of the column, each with that sign (0 for
+// none), in that beam group (0 for none).
+void Quarters(int column, std::initializer_list<int> rows, int line, int sign, int group = 0) {
+  for (int row : rows) {
+    Note(column, row, line);
+    ScoreCell& n = Cells(column, row, line);
+    n.增减时线 = static_cast<uint8_t>(group == 0 ? 12 : 24);
+    n.升降记号 = static_cast<int16_t>(sign);
+    n.共组合标 = static_cast<uint8_t>(group);
+  }
+}
+
+// A note entered at the cursor (an A or an A flat, in the space below the
+// middle line, as its computer key and its MIDI key give it) makes chords
+// move beyond the columns the entry redraws: the chords with flats after
+// it, which keep their flats clear of its head (one column or two on, and
+// the chord after one that moved, whose flats keep clear of it in turn),
+// with the group they are beamed in; the chord before it, which moved right
+// for the chord before that as far as the room the next chord left it; and
+// the note itself, a flat right after a second, which stands right of its
+// column for its sign, its head past the columns redrawn. Each entered by
+// the computer keyboard and by the MIDI keyboard, on the first system and a
+// later one: the page the entry leaves, its key still down, is the page
+// drawn whole with nothing kept, pixel for pixel, and the whole page
+// differs from the page before the entry beyond the columns redrawn (the
+// chords moved).
+TEST_F(EntryRedrawTest, AnEntryThatMovesChordsBeyondItsColumnsRedrawsThemWhereTheyStand) {
+  static int kEntered;  // the cursor's column
+  kEntered = FirstNoteColumn + 24;  // between the bar lines of a new score
+  const struct {
+    const char* name;
+    void (*page)(int line);
+    bool flat;  // the note entered is a flat (a natural otherwise)
+  } cases[] = {
+      {"a chord with flats two columns on", [](int line) { Quarters(kEntered + 2, {23, 25}, line, -1); }, false},
+      {"a chord with flats one column on", [](int line) { Quarters(kEntered + 1, {23, 25}, line, -1); }, false},
+      {"chords with flats two and four columns on",
+       [](int line) {
+         Quarters(kEntered + 2, {23, 25}, line, -1);
+         Quarters(kEntered + 4, {23, 25}, line, -1);
+       },
+       false},
+      {"a falling beamed group of eight from a chord with flats two columns on",
+       [](int line) {
+         Quarters(kEntered + 2, {17, 19}, line, -1, 1);
+         for (int c = kEntered + 3; c <= kEntered + 8; ++c) Quarters(c, {c - kEntered + 16}, line, 0, 2);
+         Quarters(kEntered + 9, {27}, line, 0, 3);
+       },
+       false},
+      {"a chord with flats two columns before, moved its most for the chord before it",
+       [](int line) {
+         Quarters(kEntered - 3, {17, 19, 21, 23, 25}, line, 0);
+         Quarters(kEntered - 2, {18, 20, 22, 24}, line, -1);
+       },
+       false},
+      {"a flat right after a second", [](int line) { Quarters(kEntered - 1, {25, 26}, line, 0); }, true},
+  };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"computer keyboard", Way::kKeyboard}, {"MIDI keyboard", Way::kMidi}};
+  bool started = true;
+  for (const auto& c : cases)
+    for (const int shown : {0, 2})
+      for (const auto& way : ways) {
+        SCOPED_TRACE(std::string(c.name) + ", line " + std::to_string(shown) + ", " + way.name);
+        if (!started) w = &Start();
+        started = false;
+        w->resize(1400, 1000);
+        QApplication::processEvents();
+        ASSERT_EQ(MainSurface, &MainPicture);
+        const int line = LineMap(shown);
+        c.page(line);
+        RedrawWholePage();
+        RedrawWholePage();
+        EntryOn(way.way, kEntered, shown);
+        if (HasFatalFailure()) return;
+        const QImage before = MainPicture.Image().copy();
+        // A4 flat (the key 6) or A4 (the key Y): on the row below the middle line.
+        const Qt::Key key = c.flat ? Qt::Key_6 : Qt::Key_Y;
+        const int midiKey = c.flat ? 68 : 69;
+        KeyDown(way.way, key, midiKey);
+        ASSERT_EQ(Cells.Read(kEntered, 24, line).符号类别, 5);
+        ASSERT_EQ(Cells.Read(kEntered, 24, line).升降记号, c.flat ? -1 : 0);
+        const QImage partial = MainPicture.Image().copy();
+        const std::vector<std::string> score = GridPicture();
+        Cells = ScoreGrid(std::as_const(Cells));
+        RedrawWholePage();
+        ASSERT_TRUE(GridPicture() == score);
+        const QImage& whole = MainPicture.Image();
+        // The columns the entry redraws, in pixels.
+        const double half = ColumnWidth(shown) / 2;
+        const int bandLeft = static_cast<int>(std::floor((XFromColumn(kEntered - 1, line) - half) / 15));
+        const int bandRight = static_cast<int>(std::ceil((XFromColumn(kEntered + 1, line) + half) / 15));
+        const Difference moved = Compare(before, whole);
+        EXPECT_TRUE(moved.left < bandLeft || moved.right > bandRight)
+            << "the page changed between x " << moved.left << " and " << moved.right << " alone, the band "
+            << bandLeft << " to " << bandRight;
+        const Difference d = Compare(partial, whole);
+        EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right << ", the band " << bandLeft
+                              << " to " << bandRight;
+        KeyDown(way.way, key, midiKey, false);
+        CloseEditor();
+        ResetAppState();
+        if (HasFatalFailure()) return;
+      }
+}
+
+}  // namespace
+
