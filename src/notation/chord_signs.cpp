@@ -321,6 +321,20 @@ namespace {
 // stays within its column.
 double MostBarShift() { return FixedColumnWidth / 2.0; }
 
+// What the column holds on the lines first..first+staves-1 between the top
+// pitch row and the bar row: nothing, bar lines only, or anything else.
+enum class ColumnHolds { kNothing, kBarLines, kMore };
+ColumnHolds WhatColumnHolds(int32_t column, int32_t first, int32_t staves) {
+  ColumnHolds holds = ColumnHolds::kNothing;
+  for (int32_t l = first; l < first + staves; ++l)
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column, column, kTopPitchRow, kBarRow)) {
+      if (at.Cell.符号类别 == 0) continue;
+      if (at.Row != kBarRow || !IsBarKind(at.Cell.符号类别)) return ColumnHolds::kMore;
+      holds = ColumnHolds::kBarLines;
+    }
+  return holds;
+}
+
 // The farthest the bar line of the column of the line's system may move
 // right: half a column, or on into the empty columns after it, where what
 // the next column holding anything on a line of the system draws stands
@@ -328,7 +342,9 @@ double MostBarShift() { return FixedColumnWidth / 2.0; }
 // squeezed before the bar by its signs needs more than half a column; what
 // stands after the bar does not move for it). Into empty columns no
 // farther than a chord before it moved its most needs (kChordInkReachRight);
-// past a chord after it that moves on for it, at most two columns.
+// past a chord after it that moves on for it, at most two columns; up to bar
+// lines standing alone in the next column holding anything, which move on
+// for it, as near as they leave it room.
 double BarRoom(int32_t column, int32_t line, int32_t position);
 
 // How far right (twips) the chord of the column may stand: no farther than
@@ -564,6 +580,16 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   for (int32_t l = first; l < first + staves; ++l)
     if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
   double room = XFromColumn(stop, line) - FixedColumnWidth - gap - reach - x;
+  // Bar lines and nothing else there move on for this one as far as they
+  // may themselves (WorkOutBarShiftX): this one comes as near them, moved
+  // their most, as keeps a gap clear of their ink.
+  if (WhatColumnHolds(stop, first, staves) == ColumnHolds::kBarLines) {
+    const double next = XFromColumn(stop, line) + BarRoom(stop, line, position);
+    double left = 1e18;
+    for (int32_t l = first; l < first + staves; ++l)
+      if (const int32_t kind = BarKindAt(stop, l)) left = std::min(left, BarInkLeftReach(kind, next));
+    room = std::max(room, left - gap - reach - x);
+  }
   // Chords of nothing but staff notes right after the bar line move on for
   // it as far as it comes near them (a chord with signs, or one just after
   // a bar line): the bar line may come as near as keeps each within the
@@ -754,6 +780,25 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
     const double at = XFromColumn(before, line) + ChordShiftX(before, l, position);
     for (const QRectF& o : InkOfChordAt(before, l, position, at))
       if (MeetsBarLine(o, l, position)) need = std::max(need, o.right() + gap - left);
+  }
+  // The bar lines before it, with nothing but empty columns between, where
+  // they moved on: a gap clear of their ink.
+  for (int32_t c = column - 1; c >= std::max(FirstColumn + 1, column - kNeighbourReach); --c) {
+    const ColumnHolds holds = WhatColumnHolds(c, first, staves);
+    if (holds == ColumnHolds::kNothing) continue;
+    if (holds == ColumnHolds::kMore) break;
+    int32_t held = first;
+    while (BarKindAt(c, held) == 0) ++held;
+    const double shift = BarShiftX(c, held, position);
+    if (shift <= 0) break;
+    const double at = XFromColumn(c, line) + shift;
+    double right = -1e18, left = 1e18;
+    for (int32_t l = first; l < first + staves; ++l) {
+      if (const int32_t kind = BarKindAt(c, l)) right = std::max(right, BarInkReach(kind, at));
+      if (const int32_t kind = BarKindAt(column, l)) left = std::min(left, BarInkLeftReach(kind, x));
+    }
+    need = std::max(need, right + gap - left);
+    break;
   }
   // Within its own column, or into the empty ones after it, and on whole
   // pixels of the window, as the chords.

@@ -29,8 +29,10 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position);
 // How far (twips) the bar line of the column stands right of the column's
 // x, on every staff of the line's system alike: as far as the heads, stems,
 // flags, dots and ledger lines of the chords before it on any of those
-// staves need to keep clear of it where it runs (at most half a column, or
-// on into empty columns after it); left of it (negative) where a chord right
+// staves need to keep clear of it where it runs, and as far as a bar line
+// before it that moved on, with nothing but empty columns between them,
+// needs to keep a gap clear of it (at most half a column, or on into empty
+// columns after it); left of it (negative) where a chord right
 // after it has not the room its signs need before what follows it, and the
 // columns before the bar line are empty; 0 for a column without a bar line. Worked out once for each bar line and
 // kept until a cell of its system's lines, or what its columns are laid out

@@ -257,6 +257,14 @@ class EngravingWindowTest : public PageInputTest {
     }
   }
 
+  // The shown lines of the system of the grid line, top to bottom.
+  static std::vector<int> ShownSystemOf(int line) {
+    const int staves = static_cast<int>(Sz(kVoices));
+    std::vector<int> system;
+    for (int l = line / staves * staves; l < (line / staves + 1) * staves; ++l) system.push_back(LineMapInverse(l));
+    return system;
+  }
+
   // What a whole redraw of the window draws.
   std::vector<Drawn> WindowItems() {
     RecordingSurface window(15.0);
@@ -350,6 +358,22 @@ std::map<int, double> BarLeftByLine(const std::vector<Drawn>& items, int bar, co
   return left;
 }
 
+// Where the ink of the bar lines of a column and of the column after it,
+// on the shown lines of a system, meets or touches: each
+// pair named; empty where none does.
+std::string BarLinesMeeting(const std::vector<Drawn>& items, int bar, const std::vector<int>& shown) {
+  std::string met;
+  for (const Drawn& a : items)
+    for (const Drawn& b : items)
+      if (a.tag.kind == InkKind::kBarLine && b.tag.kind == InkKind::kBarLine && a.tag.column == bar &&
+          b.tag.column == bar + 1 && !a.ink.isEmpty() && !b.ink.isEmpty() && a.tag.shown == b.tag.shown &&
+          std::find(shown.begin(), shown.end(), a.tag.shown) != shown.end() && b.ink.left() <= a.ink.right())
+        met += " shown line " + std::to_string(a.tag.shown) + ": [" + std::to_string(std::lround(a.ink.left())) +
+               ", " + std::to_string(std::lround(a.ink.right())) + "] and [" +
+               std::to_string(std::lround(b.ink.left())) + ", " + std::to_string(std::lround(b.ink.right())) + "];";
+  return met;
+}
+
 // Chords clicked right before a bar line and just after one, of every kind
 // the bar tools put, where the heads set aside for a second, a flag, a dot,
 // a stem pointing down or ledger lines reach it: on one staff, across the
@@ -429,10 +453,7 @@ TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
           return d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == k.at + k.chord;
         })) << p.name;
         EXPECT_EQ(ChordInkOnBarLine(p.items, shown, k.at + k.chord, k.at), "") << p.name;
-        const int staves = static_cast<int>(Sz(kVoices));
-        std::vector<int> system;
-        for (int l = k.line / staves * staves; l < (k.line / staves + 1) * staves; ++l) system.push_back(LineMapInverse(l));
-        const std::map<int, double> lefts = BarLeftByLine(p.items, k.at, system);
+        const std::map<int, double> lefts = BarLeftByLine(p.items, k.at, ShownSystemOf(k.line));
         ASSERT_FALSE(lefts.empty()) << p.name;
         for (const auto& [line, left] : lefts)
           EXPECT_EQ(left, lefts.begin()->second) << p.name << ": the bar line of shown line " << line;
@@ -690,14 +711,11 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
   for (const Score& score : scores) {
     SCOPED_TRACE("template " + std::to_string(score.templ));
     if (score.templ != 0) OpenTemplate(score.templ);
-    const int staves = static_cast<int>(Sz(kVoices));
     std::vector<std::map<int, double>> unmoved;
     std::vector<std::vector<int>> systems;
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
-      std::vector<int> system;
-      for (int l = k.line / staves * staves; l < (k.line / staves + 1) * staves; ++l)
-        system.push_back(LineMapInverse(l));
+      const std::vector<int> system = ShownSystemOf(k.line);
       systems.push_back(system);
       auto nextBar = [&] {
         Press(k.next);
@@ -3690,5 +3708,112 @@ TEST_F(EngravingWindowTest, HairpinsStandOffTheSlursAndTupletsOverTheirColumns) 
         EXPECT_LT(wedge.bottom(), arc.top()) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+
+// A dotted eighth of three seconds whose signs stand in three columns, three
+// columns after a chord with ledger lines and two before a bar line with a
+// second bar line right after it (a bar of one empty column, as a repeat put
+// before a bar line the new score laid makes): the first bar line moves on
+// for the chord's dots and the chord moves right for its signs, so the
+// second bar line moves on with them into the empty columns after it. On the
+// lower staff of a piano system (a start repeat before the template's bar
+// line), on the upper staff of a later one (an end repeat and a start
+// repeat), and on one staff on the first system and a later one; with the
+// chord before it three columns farther off and the chord a column farther
+// from the bar lines, undotted, neither bar line moves. On the window and on
+// A4 and 16K paper nothing meets anything and the bar lines keep apart, and
+// the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, BarLinesSideBySideMoveOnTogetherForAChordCrowdedBeforeThem) {
+  struct Case {
+    std::string what;
+    int line;
+    int at;                  // the first bar line's column
+    const char* bar;         // its tool
+    const char* next;        // the tool of the bar line right after it; none: the new score laid one there
+    bool room = false;       // the chords spread out, with the room they need
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  // The new score lays a bar line in the column after `laid`; none after
+  // `spare` and the four columns on.
+  const int laid = FirstNoteColumn + 16, spare = FirstNoteColumn + 24;
+  const std::vector<Score> scores = {
+      {0,
+       {{"two bar lines on one staff, first system", 0, spare, "a13", "a13"},
+        {"a double bar line and a laid bar line on a later system", 2, laid, "a78", nullptr},
+        {"two bar lines, the chords with room", 3, spare, "a13", "a13", true}}},
+      {1,
+       {{"a start repeat before a laid bar line on the lower staff of a piano system", 1, laid, "a61", nullptr},
+        {"an end repeat and a start repeat on the upper staff of a later piano system", 2, spare, "a62", "a61"}}},
+  };
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    std::vector<std::vector<int>> systems;
+    std::vector<std::map<int, double>> unmoved[2];
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      const std::vector<int> system = ShownSystemOf(k.line);
+      systems.push_back(system);
+      const int at = k.at;
+      Press(k.bar);
+      Click(at, 23, k.line);
+      ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+      ASSERT_EQ(Cell(at + 1, kBarRow, k.line).符号类别 == 0, k.next != nullptr);
+      if (k.next != nullptr) {
+        Press(k.next);
+        Click(at + 1, 23, k.line);
+      }
+      ASSERT_NE(Cell(at + 1, kBarRow, k.line).符号类别, 0);
+      const std::vector<Drawn> before = WindowItems();
+      for (int b = 0; b < 2; ++b) {
+        unmoved[b].push_back(BarLeftByLine(before, at + b, system));
+        ASSERT_FALSE(unmoved[b].back().empty());
+      }
+      Press("a-3");
+      const int low = at - (k.room ? 8 : 5);
+      for (const int row : {33, 30, 27}) Click(low, row, k.line);
+      Press("a46");
+      Click(low, 33, k.line);
+      ASSERT_NE(Cell(low, 33, k.line).升降记号, 0);
+      const int c = at - (k.room ? 3 : 2);
+      Press("a-4");
+      const std::vector<std::pair<int, const char*>> crowded = {{30, nullptr}, {28, "a70"}, {27, "a45"}, {26, "a45"}};
+      for (const auto& [row, sign] : crowded) Click(c, row, k.line);
+      for (const auto& [row, sign] : crowded) {
+        ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+        if (sign == nullptr) continue;
+        Press(sign);
+        Click(c, row, k.line);
+        ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
+      }
+      if (!k.room) {
+        Press("a15");
+        Click(c + 1, 30, k.line);
+        ASSERT_NE(Cell(c, 30, k.line).附点音符, 0);
+      }
+      Press("a-4");
+      for (const int row : {24, 20, 17, 15}) Click(at + 4, row, k.line);
+      ASSERT_EQ(Cell(at + 4, 24, k.line).符号类别, 5);
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    const std::vector<Drawn> window = WindowItems();
+    for (size_t i = 0; i < score.cases.size(); ++i) {
+      const Case& k = score.cases[i];
+      if (!k.room) continue;
+      SCOPED_TRACE(k.what);
+      for (int b = 0; b < 2; ++b) EXPECT_EQ(BarLeftByLine(window, k.at + b, systems[i]), unmoved[b][i]) << "bar " << b;
+    }
+    for (const Page& p : Pages()) {
+      for (size_t i = 0; i < score.cases.size(); ++i) {
+        SCOPED_TRACE(score.cases[i].what);
+        EXPECT_EQ(BarLinesMeeting(p.items, score.cases[i].at, systems[i]), "") << p.name;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
   }
 }
