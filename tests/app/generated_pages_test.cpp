@@ -4,7 +4,7 @@
 // and chords with every sign, seconds and clusters, dotted values, marks
 // from the palettes and from the tools (on chords that move for their
 // signs), octave lines above and below, hairpins, voltas, bar lines and
-// repeats, texts, two verses (Chinese and Latin) typed into the lyric boxes,
+// repeats, slurs, ties and tuplet brackets, texts, two verses (Chinese and Latin) typed into the lyric boxes,
 // numbered notation clicked and typed, chords played on the MIDI keyboard,
 // a key signature, A4 or 16K paper. Each page is then audited on the window
 // and on every printed page: nothing is drawn over anything it does not
@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QKeySequence>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog_controls.h"
@@ -744,6 +746,77 @@ class GeneratedPagesTest : public PageInputTest {
     }
   }
 
+  // Slurs, ties and tuplet brackets as a user draws them: the tool's button,
+  // a click on a head of the first chord (or digit), a click on the last
+  // one, the curve dialog closed where a slur spans columns. Over the top
+  // heads or under the bottom ones, from chord to chord up to three chords
+  // on, across bar lines and beside whatever the line holds; a tie where two
+  // neighbouring chords share a pitch.
+  void Arcs(Dice& d, std::vector<LineMade>& lines) {
+    // The cells that hold an arc's start or end, by tool: another start
+    // (or end) of the same kind there is refused.
+    std::map<std::string, std::vector<std::tuple<int, int, int>>> starts, ends;
+    auto used = [](const std::vector<std::tuple<int, int, int>>& v, int c, int r, int p) {
+      return std::find(v.begin(), v.end(), std::make_tuple(c, r, p)) != v.end();
+    };
+    auto draw = [&](const std::string& tool, int p, int c0, int r0, int c1, int r1, const std::string& what) {
+      if (used(starts[tool], c0, r0, p) || used(ends[tool], c1, r1, p) || !Lands(c0, r0, p) || !Lands(c1, r1, p))
+        return;
+      PressKey(tool);
+      ClickAt(c0, r0, p);
+      // The slur tool opens the curve dialog on its second click; its close
+      // command keeps the shape it offers.
+      QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          for (QAction* a : dialog->findChildren<QAction*>())
+            if (a->objectName() == "gbck") a->trigger();
+      });
+      ClickAt(c1, r1, p);
+      QApplication::processEvents();
+      PressKey("a-3");
+      starts[tool].emplace_back(c0, r0, p);
+      ends[tool].emplace_back(c1, r1, p);
+      Step(what + " from column " + std::to_string(c0) + " row " + std::to_string(r0) + " to column " +
+           std::to_string(c1) + " row " + std::to_string(r1));
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const LineMade& line = lines[i];
+      const int p = static_cast<int>(i);
+      std::vector<int> columns = line.columns;
+      std::sort(columns.begin(), columns.end());
+      if (columns.size() < 2 || !d.Chance(35)) continue;
+      const int arcs = d.Between(1, 3);
+      for (int k = 0; k < arcs; ++k) {
+        const size_t a = static_cast<size_t>(d.Below(static_cast<int>(columns.size()) - 1));
+        const size_t b = std::min(columns.size() - 1, a + 1 + static_cast<size_t>(d.Below(3)));
+        const int c0 = columns[a], c1 = columns[b];
+        const auto [top0, bottom0] = line.rows.at(c0);
+        const auto [top1, bottom1] = line.rows.at(c1);
+        const bool up = d.Chance(50);
+        const int kind = d.Below(4);
+        if (kind == 0 || kind == 1) {
+          draw("a11", p, c0, up ? top0 : bottom0, c1, up ? top1 : bottom1, std::string("slur ") + (up ? "over" : "under"));
+        } else if (kind == 2) {
+          // A tie to the next chord, on a pitch both hold.
+          const int next = columns[a + 1];
+          std::vector<int> shared;
+          if (line.numbered) {
+            shared.push_back(23);
+          } else {
+            for (int r = top0; r <= bottom0; ++r)
+              if (Cells(c0, r, LineMap(p)).符号类别 == 5 && Cells(next, r, LineMap(p)).符号类别 == 5) shared.push_back(r);
+          }
+          if (shared.empty()) continue;
+          const int r = d.Pick(shared);
+          draw("a39", p, c0, r, next, r, "tie");
+        } else {
+          // The tool keeps to the row of its first click.
+          draw("a12", p, c0, top0, c1, top0, "tuplet");
+        }
+      }
+    }
+  }
+
   // The page of a seed.
   void MakePage(uint32_t seed) {
     steps_.clear();
@@ -778,6 +851,8 @@ class GeneratedPagesTest : public PageInputTest {
     Dice atNotes(seed * 2246822519u + 13);
     AtTheNotes(atNotes, lines);
     OctaveOverHighNotes(atNotes, lines);
+    Dice arcs(seed * 3266489917u + 29);
+    Arcs(arcs, lines);
   }
 
   // --- the audit ----------------------------------------------------------
