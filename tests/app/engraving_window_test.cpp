@@ -3711,7 +3711,6 @@ TEST_F(EngravingWindowTest, HairpinsStandOffTheSlursAndTupletsOverTheirColumns) 
   }
 }
 
-
 // A dotted eighth of three seconds whose signs stand in three columns, three
 // columns after a chord with ledger lines and two before a bar line with a
 // second bar line right after it (a bar of one empty column, as a repeat put

@@ -1246,6 +1246,12 @@ class HeaderRedrawTest : public PageInputTest {
     Click(FirstNoteColumn + 1, 23, line);
     Press("a42");
   }
+  // The window at 1400 x 1300, drawing on the music picture.
+  void Show1400By1300() {
+    w->resize(1400, 1300);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+  }
 };
 
 // Notes on the first six lines, each line a system of its own; lines 4 and 5
@@ -1292,9 +1298,7 @@ TEST_F(HeaderRedrawTest, AKeyOrClefSetOnALaterSystemRedrawsTheRoomAfterEveryHead
     SCOPED_TRACE(c.name);
     if (!first) w = &Start();
     first = false;
-    w->resize(1400, 1300);
-    QApplication::processEvents();
-    ASSERT_EQ(MainSurface, &MainPicture);
+    ASSERT_NO_FATAL_FAILURE(Show1400By1300());
     SharpsLaterPage(c.keyFrom, c.key);
     RedrawWholePage();
     RedrawWholePage();
@@ -1350,9 +1354,7 @@ TEST_F(HeaderRedrawTest, ANoteBesideASystemWhoseColumnsStandElsewhereIsRedrawnWh
     SCOPED_TRACE(c.name);
     if (!first) w = &Start();
     first = false;
-    w->resize(1400, 1300);
-    QApplication::processEvents();
-    ASSERT_EQ(MainSurface, &MainPicture);
+    ASSERT_NO_FATAL_FAILURE(Show1400By1300());
     if (c.indent != 0) {
       w->MenuAction("dysz")->trigger();
       QDialog* setup = PageSetupWindow();
