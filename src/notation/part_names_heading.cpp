@@ -106,7 +106,7 @@ void PrintLineLabel(const std::string& text, int32_t line, int32_t position) {
   const double edge = XFromColumn(FirstColumn, line);
   double end = edge + 30;
   const int32_t kind = LineGroupKind(position);
-  if (kind != 0) end = std::min(end, SystemBracketLeft(kind, edge) - kLabelGap);
+  if (kind != 0) end = std::min(end, SystemBracketLeft(kind, edge, position) - kLabelGap);
   const double y = YFromRowLine(22, position);
   std::vector<std::string> pieces{text};
   double pieceSize = size;

@@ -46,6 +46,18 @@ void PrintAt(Surface& s, int32_t code, double x, double y) {
 
 enum class BraceCase { kNone, kWhole, kUpper, kLower };
 
+// The brace's size (points) where the staff in `slot` of the page draws it,
+// `span` from row 19 of the staff above to row 27 of its own: at a page's
+// top the staff above is on another page and the brace keeps its full size.
+double BraceSize(int32_t slot, double span) { return slot == 0 ? 24.0 : 24.0 * span / 1920; }
+
+// How far (twips) a brace of the size reaches left of kBraceLeft: one
+// taller than two staves at the 24-point size is wider too, and grows to
+// the left, its right edge staying clear of the staff lines.
+double BraceGrowth(double size) {
+  return std::max(0.0, (MusicGlyphWidth(1, kBraceUpper, size) - MusicGlyphWidth(1, kBraceUpper, 24.0)) * 20);
+}
+
 // The bracket's stroke in the surface's pen units: kSystemStartPen pixels
 // of the window, the same width in twips on any other surface.
 int BracketPen(const Surface& s) {
@@ -74,15 +86,10 @@ void DrawBrace(const BarContext& b, double x0) {
     which = BraceCase::kLower;
   if (which == BraceCase::kNone) return;
 
-  // At a page's top the staff above is on another page: the brace keeps
-  // its full size there.
   s.FontName = "Tvfontw1";
-  s.FontSize = b.Slot == 0 ? 24.0 : 24.0 * span / 1920;
+  s.FontSize = BraceSize(b.Slot, span);
   const double th = s.TextHeight("1");
-  // A brace taller than two staves at the 24-point size is wider too: it
-  // grows to the left, its right edge staying clear of the staff lines.
-  const double wider = (MusicGlyphWidth(1, kBraceUpper, s.FontSize) - MusicGlyphWidth(1, kBraceUpper, 24.0)) * 20;
-  const double x = x0 - kBraceLeft - std::max(0.0, wider), y23 = b.Y(23);
+  const double x = x0 - kBraceLeft - BraceGrowth(s.FontSize), y23 = b.Y(23);
   switch (which) {
     case BraceCase::kWhole:
       PrintAt(s, kBraceUpper, x, top + span / 4 - th / 2);
@@ -132,8 +139,20 @@ void DrawSystemBracket(const BarContext& b) {
   else DrawBracket(b, x0);
 }
 
-double SystemBracketLeft(int32_t kind, double x0) {
-  if (kind == 3) return x0 - kBraceLeft;
+double SystemBracketLeft(int32_t kind, double x0, int32_t shown) {
+  if (kind == 3) {
+    // The brace the staff draws with the staff above it and the one the
+    // staff below draws with it, each as wide as the staves it joins are
+    // far apart.
+    double growth = 0;
+    const int32_t first = vb::CLng(Sz(kFirstShown)), visible = std::max(1, VisibleLineCount());
+    for (const int32_t at : {shown, DrawnNeighbour(shown, 1, 252)}) {
+      if (LineGroupKind(at) != 3) continue;
+      const double span = YFromRowLine(27, at) - YFromRowLine(19, DrawnNeighbour(at, -1, 252));
+      growth = std::max(growth, BraceGrowth(BraceSize(vb::Mod(at - first, visible), span)));
+    }
+    return x0 - kBraceLeft - growth;
+  }
   // The top hook's cell, and the stroke's left edge (its pen is centred on
   // the line).
   const double w117 = MusicGlyphWidth(1, kBracketTop, kBracketSize) * 20;

@@ -13,5 +13,6 @@ void DrawSystemBracket(const BarContext& b);
 void DrawSystemStartLine(const BarContext& b);
 
 // The leftmost x, on the window, of the bracket (group kinds 1 and 2) or the
-// brace (kind 3) of a system start at staves whose left edge is x0.
-double SystemBracketLeft(int32_t kind, double x0);
+// brace (kind 3) of a system start at staves whose left edge is x0, beside
+// the staff at display position `shown`.
+double SystemBracketLeft(int32_t kind, double x0, int32_t shown);

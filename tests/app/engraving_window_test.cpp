@@ -977,17 +977,22 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
 }
 
 // Part labels typed into their dialog for a two-staff score of the wizard,
-// its staves joined by a brace or by a bracket, short labels and long ones:
-// on the window and on A4 and 16K paper every label stands left of the
-// brace or bracket, within the paper, and meets nothing; and the shown page
-// printed puts each label where the window shows it, within a window pixel.
+// its staves joined by a brace or by a bracket, short labels and long ones,
+// the lines as far apart as the page set-up sets them (a brace between
+// staves far apart grows to the left): on the window and on A4 and 16K
+// paper every label stands left of the brace or bracket, within the paper,
+// and meets nothing; and the shown page printed puts each label where the
+// window shows it, within a window pixel.
 TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) {
   struct Case {
     int templ;  // the wizard's template: 1 a brace, 2 a bracket
     const char* labels[2];
-  } const cases[] = {{1, {"旋律", "打击乐"}}, {2, {"旋律", "打击乐"}}, {2, {"Violin I", "小提琴二"}}};
+    int spacing;  // the page set-up's line spacing bar
+  } const cases[] = {{1, {"旋律", "打击乐"}, 0},      {2, {"旋律", "打击乐"}, 0}, {2, {"Violin I", "小提琴二"}, 0},
+                     {1, {"小提琴二", "钢琴"}, 900}, {1, {"旋律", "打击乐"}, 1590}, {2, {"小提琴二", "钢琴"}, 1590}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::string("template ") + std::to_string(k.templ) + ": " + k.labels[0] + ", " + k.labels[1]);
+    SCOPED_TRACE(std::string("template ") + std::to_string(k.templ) + ": " + k.labels[0] + ", " + k.labels[1] +
+                 ", spacing " + std::to_string(k.spacing));
     if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
     QueueDialogScript([&k](QDialog& wizard) {
       ::Click(wizard, QString("Option1(%1)").arg(k.templ));
@@ -995,6 +1000,14 @@ TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) 
     });
     w->MenuAction("opennew")->trigger();
     ASSERT_EQ(Sz(kVoices), 2);
+    w->MenuAction("dysz")->trigger();
+    QDialog* setup = PageSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    auto* spacing = Child<QScrollBar>(*setup, "VScroll1");
+    ASSERT_NE(spacing, nullptr);
+    spacing->setValue(k.spacing);
+    setup->close();
+    ASSERT_EQ(Sz(kLineSpacingAdjust), k.spacing);
     QueueDialogScript([&k](QDialog& d) {
       for (int part = 0; part < 2; ++part)
         Type(Child<QLineEdit>(d, QString("Text1(%1)").arg(part)), QString::fromUtf8(k.labels[part]));
@@ -1040,6 +1053,9 @@ TEST_F(EngravingWindowTest, PartLabelsStandLeftOfTheBraceOrBracketOnEveryPaper) 
     }
     for (auto& n : PartNames) n.clear();
   }
+  w->MenuAction("dysz")->trigger();
+  Child<QScrollBar>(*PageSetupWindow(), "VScroll1")->setValue(0);
+  PageSetupWindow()->close();
 }
 
 // The staves of the wizard's templates joined by a bracket (treble clefs;
