@@ -289,20 +289,53 @@ bool JustAfterABar(int32_t column, int32_t line) {
   return false;
 }
 
-// True when a staff note of the column has an accidental, or a head set
-// aside left of its stem for a second (a stem pointing down): what it draws
-// before its heads reaches back towards the chord before it.
-bool ReachesBack(int32_t column, int32_t line) {
-  if (!Cells.Contains(column, kTopPitchRow, line)) return false;
+// What the staff notes of a column hold that moves a chord: whether one is
+// there at all; whether what they draw before their heads reaches back
+// towards the chord before them (an accidental, or a head set aside left
+// of a stem pointing down, for a second); and whether their dots may stand
+// further right than a lone note's single dot (past a head set aside right
+// of its stem for a second, past a flag or a whole note's wider head, or
+// two of them), where the chord one or two columns on may meet them.
+struct ColumnScan {
+  bool staffNote = false, reachesBack = false, farDots = false;
+};
+ColumnScan ScanColumn(int32_t column, int32_t line) {
+  ColumnScan scan;
+  if (!Cells.Contains(column, kTopPitchRow, line)) return scan;
   int32_t last = -100;
+  bool dotted = false, second = false, wide = false;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5) continue;
-    if (AccidentalGlyph(cell.升降记号) != 0) return true;
-    if (at.Row == last + 1 && cell.CrossLineMark == 0 &&
-        SecondSetAsideLeft(column, at.Row, line, NoteSize(cell), NoteSize(Cells.Read(column, last, line))))
-      return true;
+    scan.staffNote = true;
+    if (!scan.reachesBack && AccidentalGlyph(cell.升降记号) != 0) scan.reachesBack = true;
+    if (at.Row == last + 1) {
+      second = true;
+      if (!scan.reachesBack && cell.CrossLineMark == 0 &&
+          SecondSetAsideLeft(column, at.Row, line, NoteSize(cell), NoteSize(Cells.Read(column, last, line))))
+        scan.reachesBack = true;
+    }
+    if (cell.附点音符 == 1 || cell.附点音符 == 2) {
+      dotted = true;
+      wide = wide || cell.附点音符 == 2 || cell.增减时线 == 3 || (cell.增减时线 > 12 && cell.共组合标 == 0);
+    }
     last = at.Row;
+  }
+  scan.farDots = dotted && (second || wide);
+  return scan;
+}
+
+// True when a staff note of the column has an accidental, or a head set
+// aside left of its stem for a second (a stem pointing down): what it draws
+// before its heads reaches back towards the chord before it.
+bool ReachesBack(int32_t column, int32_t line) { return ScanColumn(column, line).reachesBack; }
+
+// True where the nearest chord before the column, one or two columns back,
+// has dots standing further right than a lone note's (ScanColumn).
+bool FarDotsJustBefore(int32_t column, int32_t line) {
+  for (int32_t c = column - 1; c >= column - 2 && c > FirstColumn; --c) {
+    const ColumnScan scan = ScanColumn(c, line);
+    if (scan.staffNote) return scan.farDots;
   }
   return false;
 }
@@ -402,8 +435,9 @@ struct SystemBars {
   // as they are drawn: the next pass works them out once more.
   bool again = false;
   std::vector<double> shift;  // by column from FirstColumn; NaN: not asked yet
-  // Whether the chord of each staff's columns may move (MayShift), by staff
-  // and column from FirstColumn; -1: not asked yet.
+  // What is known of each staff's columns: the notes' scan, and whether the
+  // chord may move (MayShift); by staff and column from FirstColumn, -1:
+  // nothing yet.
   std::vector<int8_t> mayShift;
   std::vector<double> drawn;  // as the window last drew them; NaN: not drawn
 };
@@ -474,20 +508,56 @@ SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
   return b;
 }
 
+// The bits kept of a column with the system's bar lines (SystemBars::
+// mayShift): its scan (ScanColumn) once made, and whether its chord may
+// move once known.
+enum : int8_t {
+  kScanned = 1,
+  kStaffNote = 2,
+  kReachesBack = 4,
+  kFarDots = 8,
+  kMayKnown = 16,
+  kMay = 32,
+};
+
+int8_t ScanBits(const ColumnScan& scan) {
+  return static_cast<int8_t>(kScanned | (scan.staffNote ? kStaffNote : 0) | (scan.reachesBack ? kReachesBack : 0) |
+                             (scan.farDots ? kFarDots : 0));
+}
+
 // True for a column whose chord may stand right of its x: one with signs or
-// a head set aside left, or right after a bar line. Kept with the system's
-// bar lines.
+// a head set aside left, right after a bar line, or one or two columns
+// after dots standing further right than a lone note's. Kept with the
+// system's bar lines, and so is each column's scan, which the chords after
+// it look at: a line without such dots asks nothing more of them.
 bool MayShift(int32_t column, int32_t line) {
-  if (column < FirstColumn || column > ColumnsPerRow) return ReachesBack(column, line) || JustAfterABar(column, line);
+  if (column < FirstColumn || column > ColumnsPerRow)
+    return ReachesBack(column, line) || JustAfterABar(column, line) || FarDotsJustBefore(column, line);
   const int32_t staves = Staves();
   const size_t k = static_cast<size_t>(line - SystemFirstLine(line, staves)) *
                        static_cast<size_t>(ColumnsPerRow - FirstColumn + 1) +
                    static_cast<size_t>(column - FirstColumn);
-  const int8_t kept = BarsOf(line, line).mayShift[k];
-  if (kept >= 0) return kept != 0;
+  const size_t system = static_cast<size_t>(SystemOf(line, staves));
+  std::vector<int8_t>* kept = &BarsOf(line, line).mayShift;
+  if ((*kept)[k] >= 0 && ((*kept)[k] & kMayKnown) != 0) return ((*kept)[k] & kMay) != 0;
+  // The scans of the column and of the two before it, each made once.
+  auto scan = [&](size_t i, int32_t c) {
+    if ((*kept)[i] < 0 || ((*kept)[i] & kScanned) == 0)
+      (*kept)[i] = static_cast<int8_t>(std::max<int8_t>((*kept)[i], 0) | ScanBits(ScanColumn(c, line)));
+    return (*kept)[i];
+  };
+  bool may = (scan(k, column) & kReachesBack) != 0;
+  if (!may)
+    for (size_t back = 1; back <= 2 && column - static_cast<int32_t>(back) > FirstColumn; ++back) {
+      const int8_t before = scan(k - back, column - static_cast<int32_t>(back));
+      if ((before & kStaffNote) == 0) continue;
+      may = (before & kFarDots) != 0;
+      break;
+    }
   // Worked out before it is stored: the work may ask other systems.
-  const bool may = ReachesBack(column, line) || JustAfterABar(column, line);
-  g_systems[static_cast<size_t>(SystemOf(line, staves))].mayShift[k] = may ? 1 : 0;
+  if (!may) may = JustAfterABar(column, line);
+  kept = &g_systems[system].mayShift;
+  (*kept)[k] = static_cast<int8_t>((*kept)[k] | kMayKnown | (may ? kMay : 0));
   return may;
 }
 

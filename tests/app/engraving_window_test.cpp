@@ -43,6 +43,7 @@
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
+#include "notation/chord_signs.h"
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 #include "page_input_fixture.h"
@@ -973,6 +974,92 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages())
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// A chord without signs one or two columns after a dotted chord whose dots
+// stand further right than a lone note's: a second with its stem up, whose
+// upper head stands right of the stem and takes the chord's dots past it
+// (one dot and two, a chord of three), a second with its stem down for
+// the other side, on one staff, on the staves of a piano system, on the
+// first system and later ones, with a bar line right after the chord that
+// moves, and with the dotted chord entered last. On the window and on A4
+// and 16K paper nothing meets anything, each chord that moved stands no
+// further right than its gap from the dots needs, and the clicks leave the
+// window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
+  struct Chord {
+    int column;             // from the case's first column
+    std::vector<int> rows;  // quarters, clicked in turn
+    int dots = 0;           // clicks of the dot tool right of its first head
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Chord> chords;  // clicked in turn
+    int bar = 0;                // the column (from the case's first) of a bar line clicked first, or 0
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const Chord second{0, {27, 26}, 1};
+  const std::vector<Score> scores = {
+      {0,
+       {{"a quarter two columns after a dotted second, stem up", 0, {second, {2, {26}}}},
+        {"a quarter one column after a dotted second, stem up", 1, {second, {1, {28}}}},
+        {"a chord two columns after a double-dotted second, stem up", 2, {{0, {27, 26}, 2}, {2, {28, 26}}}},
+        {"a quarter two columns after a dotted chord of three seconds, stem up", 3,
+         {{0, {27, 26, 25}, 1}, {2, {25}}}},
+        {"a quarter two columns after a dotted second, stem down", 4, {{0, {20, 19}, 1}, {2, {19}}}},
+        {"the dotted second entered after the quarter, a bar line right after it", 5, {{2, {26}}, second}, 3}}},
+      {1,
+       {{"a quarter two columns after a dotted second on the lower staff of the first system", 1,
+         {second, {2, {26}}}, 8},
+        {"the same on the upper staff of the second system", 2, {second, {2, {26}}}, 8}}},
+  };
+  const int at = FirstNoteColumn + 12;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      if (k.bar != 0) {
+        Press("a13");
+        Click(at + k.bar, 23, k.line);
+        ASSERT_NE(Cell(at + k.bar, kBarRow, k.line).符号类别, 0);
+      }
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column;
+        Press("a-3");
+        for (const int row : chord.rows) Click(c, row, k.line);
+        for (const int row : chord.rows) ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+        Press("a15");
+        for (int d = 0; d < chord.dots; ++d) Click(c + 1, chord.rows.front(), k.line);
+        for (const int row : chord.rows) ASSERT_EQ(Cell(c, row, k.line).附点音符, chord.dots) << row;
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    const std::vector<Page> pages = Pages();
+    for (const Page& p : pages)
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    // On the window: a chord that moved for the dots before it stands no
+    // more than a pixel further from them than the gap between columns of
+    // signs (0.4 rows).
+    for (const Case& k : score.cases) {
+      const int shown = LineMapInverse(k.line);
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column;
+        if (chord.column == 0 || ChordShiftX(c, k.line, shown) <= 0) continue;
+        double dotsRight = -1e18, headsLeft = 1e18;
+        for (const Drawn& d : pages.front().items) {
+          if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+          if (d.tag.kind == InkKind::kDot && d.tag.column == at) dotsRight = std::max(dotsRight, d.ink.right());
+          if (d.tag.kind == InkKind::kHead && d.tag.column == c) headsLeft = std::min(headsLeft, d.ink.left());
+        }
+        EXPECT_LE(headsLeft - dotsRight, 0.4 * RowSpacing + 15) << k.what;
+      }
+    }
   }
 }
 
