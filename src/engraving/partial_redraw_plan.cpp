@@ -670,6 +670,10 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
         const double x = XFromColumn(m.column, line);
         stretches.push_back({k, {x - SignsReachBack() - 30, x + kChordInkReachRight + 30}, std::nullopt});
       }
+    // The signs and dots of a column beside the one redrawn that reach past
+    // the band, as high as the line and the lines beside it.
+    for (const InkAcross& a : p.inkBeyond)
+      if (a.shown == shown) stretches.push_back({k, {a.left - 30, a.right + 30}, std::nullopt});
     // The spans that meet the columns redrawn, or a moved chord's: their
     // drawing follows what the edit changed.
     auto meets = [&](const ColumnSpan& span) __attribute__((always_inline)) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engraving/ink_beyond_columns.h"
 #include "engraving/verse_floor.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
@@ -112,6 +113,10 @@ struct PartialPass {
   // stands, with what goes with it (its group, its arcs, its marks and what
   // clears it).
   std::vector<MovedChord> movedChords;
+  // The columns beside the one redrawn whose signs and dots reach past the
+  // columns beside them (InkBeyondTheColumnsNear), set before the plan:
+  // each is renewed over that reach.
+  std::vector<InkAcross> inkBeyond;
 };
 extern PartialPass g_partial;
 

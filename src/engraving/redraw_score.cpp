@@ -15,6 +15,7 @@
 
 #include "model/bar_numbers.h"
 #include "engraving/cell_dispatch.h"
+#include "engraving/ink_beyond_columns.h"
 #include "engraving/chord_column.h"
 #include "engraving/line_room.h"
 #include "engraving/partial_redraw_plan.h"
@@ -1150,6 +1151,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
   // beyond the columns redrawn is renewed where it stood and where it
   // stands, and a bar line it moves makes the redraw one of the whole page.
   g_partial.movedChords.clear();
+  g_partial.inkBeyond.clear();
   if (c0 != 0 && !CurrentPassSurface().paper) {
     Guarded([&c0] {
       const int32_t shownFirst = vb::CLng(Sz(kFirstShown)), shownCount = VisibleLineCount();
@@ -1161,6 +1163,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
         return;
       }
       g_partial.movedChords = std::move(moved.chords);
+      g_partial.inkBeyond = InkBeyondTheColumnsNear(c0, shownFirst, shownCount);
     });
   }
   const int32_t savedGlyph = CurrentGlyph;
@@ -1213,6 +1216,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     Guarded([&] { KeepShownSpans(first, count, partial); });
     Guarded([&] { KeepBarShiftsAsDrawn(!partial); });
     Guarded([&] { KeepChordShiftsAsDrawn(!partial, first, count); });
+    Guarded([&] { KeepInkBeyondAsDrawn(!partial, c0, g_partial.movedChords); });
   }
 
   Guarded([] {

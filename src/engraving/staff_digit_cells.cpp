@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engraving/cell_dispatch.h"
+#include "engraving/ink_beyond_columns.h"
 #include "engraving/chord_column.h"
 #include "notation/chord_signs.h"
 #include "engraving/clef_key_drawing.h"
@@ -142,8 +143,13 @@ void DrawStaffNoteCell(CellContext& c) {
     Glyph(c, 96, -dots.first / 15 - shift, -dots.dy / 15);
     if (dots.count == 2) Glyph(c, 96, -dots.second / 15 - shift, -dots.dy / 15);
   }
-  // The line's marks keep clear of the sign and the dots as of the head.
-  for (const QRectF& ink : SignAndDotsInk(c.column, c.row, c.line, c.position, c.y)) NoteInkRect(ink, false);
+  // The line's marks keep clear of the sign and the dots as of the head; a
+  // redraw around the column renews them where they reach past the columns
+  // beside it.
+  for (const QRectF& ink : SignAndDotsInk(c.column, c.row, c.line, c.position, c.y)) {
+    NoteInkRect(ink, false);
+    NoteInkBeyondTheColumnsBeside(c.column, c.line, ink);
+  }
 
   if (cell.共组合标 == 3) {
     int32_t position = c.position, column = c.column, row = c.row, line = c.line;

@@ -1300,3 +1300,5 @@ double SignsLeft(int32_t column, int32_t line, int32_t position) {
   for (const Sign& s : signs) left = std::min(left, s.ink.left());
   return XFromColumn(column, line) + ChordShiftX(column, line, position) + left;
 }
+
+uint64_t ChordShiftsPass() { return g_kept.pass; }

@@ -82,6 +82,10 @@ ChordsMoved ChordsMovedNear(int32_t column, int32_t first, int32_t count);
 // pass found moved (ChordsMovedNear) for one. Asked at the end of the pass.
 void KeepChordShiftsAsDrawn(bool whole, int32_t first, int32_t count);
 
+// The number of the page pass alive now (each pass, and the pass resumed
+// after one within it, has its own), 0 while none is.
+uint64_t ChordShiftsPass();
+
 // While one is alive (the page pass holds one), each chord's shift is worked
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before

@@ -1442,6 +1442,64 @@ class EntryRedrawTest : public PageInputTest {
       QApplication::processEvents();
     }
   }
+  // A note entered by `way` at the cursor on the column of the shown line
+  // (the key's note lands on `row` with `sign`), the page drawn whole twice
+  // before: the page the entry leaves, its key still down, is the page
+  // drawn whole with nothing kept, pixel for pixel, and the whole page
+  // differs from the page before the entry beyond the columns the entry
+  // redraws.
+  void ExpectAnEntryToRedrawAsAWhole(Way way, int column, int shown, Qt::Key key, int midiKey, int row, int sign) {
+    const int line = LineMap(shown);
+    RedrawWholePage();
+    RedrawWholePage();
+    EntryOn(way, column, shown);
+    if (HasFatalFailure()) return;
+    const QImage before = MainPicture.Image().copy();
+    KeyDown(way, key, midiKey);
+    ASSERT_EQ(Cells.Read(column, row, line).符号类别, 5);
+    ASSERT_EQ(Cells.Read(column, row, line).升降记号, sign);
+    const QImage partial = MainPicture.Image().copy();
+    const std::vector<std::string> score = GridPicture();
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    ASSERT_TRUE(GridPicture() == score);
+    const QImage& whole = MainPicture.Image();
+    // The columns the entry redraws, in pixels.
+    const double half = ColumnWidth(shown) / 2;
+    const int bandLeft = static_cast<int>(std::floor((XFromColumn(column - 1, line) - half) / 15));
+    const int bandRight = static_cast<int>(std::ceil((XFromColumn(column + 1, line) + half) / 15));
+    const Difference moved = Compare(before, whole);
+    EXPECT_TRUE(moved.left < bandLeft || moved.right > bandRight)
+        << "the page changed between x " << moved.left << " and " << moved.right << " alone, the band " << bandLeft
+        << " to " << bandRight;
+    const Difference d = Compare(partial, whole);
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right << ", the band " << bandLeft << " to "
+                          << bandRight;
+    KeyDown(way, key, midiKey, false);
+  }
+  // `step` on the shown lines 0 and 2, entering by the computer keyboard
+  // and by the MIDI keyboard, each on a new window with a new score.
+  template <class Step>
+  void OnTwoLinesEachWay(const std::string& name, Step step) {
+    const struct {
+      const char* name;
+      Way way;
+    } ways[] = {{"computer keyboard", Way::kKeyboard}, {"MIDI keyboard", Way::kMidi}};
+    for (const int shown : {0, 2})
+      for (const auto& way : ways) {
+        SCOPED_TRACE(name + ", line " + std::to_string(shown) + ", " + way.name);
+        if (!started_) w = &Start();
+        started_ = false;
+        w->resize(1400, 1000);
+        QApplication::processEvents();
+        ASSERT_EQ(MainSurface, &MainPicture);
+        step(shown, way.way);
+        CloseEditor();
+        ResetAppState();
+        if (HasFatalFailure()) return;
+      }
+  }
+  bool started_ = true;  // the fixture's window not yet used
   // Keys go where the platform sends them: to the control with the focus,
   // or to the window.
   QWidget* KeyTarget() {
@@ -1508,55 +1566,53 @@ TEST_F(EntryRedrawTest, AnEntryThatMovesChordsBeyondItsColumnsRedrawsThemWhereTh
        false},
       {"a flat right after a second", [](int line) { Quarters(kEntered - 1, {25, 26}, line, 0); }, true},
   };
+  for (const auto& c : cases) {
+    OnTwoLinesEachWay(c.name, [&](int shown, Way way) {
+      c.page(LineMap(shown));
+      // A4 flat (the key 6) or A4 (the key Y): on the row below the middle line.
+      ExpectAnEntryToRedrawAsAWhole(way, kEntered, shown, c.flat ? Qt::Key_6 : Qt::Key_Y, c.flat ? 68 : 69, 24,
+                                    c.flat ? -1 : 0);
+    });
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Dotted notes at the rows of the column, a quarter each, their stems up.
+void DottedQuarters(int column, std::initializer_list<int> rows, int line, int dots) {
+  Quarters(column, rows, line, 0);
+  for (int row : rows) Cells(column, row, line).附点音符 = static_cast<uint8_t>(dots);
+}
+
+// A note entered at the cursor whose column then draws signs or dots past
+// the columns the entry redraws: an F beside a dotted E, which makes a
+// second whose upper head stands right of the stem and takes the dots on
+// past it (one dot and two); an E under a dotted F, the same from below;
+// an A flat between two flats, whose signs then stand in three columns
+// before the heads. Each entered by the computer keyboard and by the MIDI
+// keyboard, on the first system and a later one: the page the entry
+// leaves is the page drawn whole with nothing kept, pixel for pixel.
+TEST_F(EntryRedrawTest, AnEntryWhoseSignsAndDotsReachPastItsColumnsRedrawsThemWhole) {
+  static int kEntered;  // the cursor's column
+  kEntered = FirstNoteColumn + 24;  // between the bar lines of a new score
   const struct {
     const char* name;
-    Way way;
-  } ways[] = {{"computer keyboard", Way::kKeyboard}, {"MIDI keyboard", Way::kMidi}};
-  bool started = true;
-  for (const auto& c : cases)
-    for (const int shown : {0, 2})
-      for (const auto& way : ways) {
-        SCOPED_TRACE(std::string(c.name) + ", line " + std::to_string(shown) + ", " + way.name);
-        if (!started) w = &Start();
-        started = false;
-        w->resize(1400, 1000);
-        QApplication::processEvents();
-        ASSERT_EQ(MainSurface, &MainPicture);
-        const int line = LineMap(shown);
-        c.page(line);
-        RedrawWholePage();
-        RedrawWholePage();
-        EntryOn(way.way, kEntered, shown);
-        if (HasFatalFailure()) return;
-        const QImage before = MainPicture.Image().copy();
-        // A4 flat (the key 6) or A4 (the key Y): on the row below the middle line.
-        const Qt::Key key = c.flat ? Qt::Key_6 : Qt::Key_Y;
-        const int midiKey = c.flat ? 68 : 69;
-        KeyDown(way.way, key, midiKey);
-        ASSERT_EQ(Cells.Read(kEntered, 24, line).符号类别, 5);
-        ASSERT_EQ(Cells.Read(kEntered, 24, line).升降记号, c.flat ? -1 : 0);
-        const QImage partial = MainPicture.Image().copy();
-        const std::vector<std::string> score = GridPicture();
-        Cells = ScoreGrid(std::as_const(Cells));
-        RedrawWholePage();
-        ASSERT_TRUE(GridPicture() == score);
-        const QImage& whole = MainPicture.Image();
-        // The columns the entry redraws, in pixels.
-        const double half = ColumnWidth(shown) / 2;
-        const int bandLeft = static_cast<int>(std::floor((XFromColumn(kEntered - 1, line) - half) / 15));
-        const int bandRight = static_cast<int>(std::ceil((XFromColumn(kEntered + 1, line) + half) / 15));
-        const Difference moved = Compare(before, whole);
-        EXPECT_TRUE(moved.left < bandLeft || moved.right > bandRight)
-            << "the page changed between x " << moved.left << " and " << moved.right << " alone, the band "
-            << bandLeft << " to " << bandRight;
-        const Difference d = Compare(partial, whole);
-        EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right << ", the band " << bandLeft
-                              << " to " << bandRight;
-        KeyDown(way.way, key, midiKey, false);
-        CloseEditor();
-        ResetAppState();
-        if (HasFatalFailure()) return;
-      }
+    void (*page)(int line);
+    Qt::Key key;
+    int midiKey, row, sign;  // and the note's row and sign
+  } cases[] = {
+      {"F beside a dotted E", [](int line) { DottedQuarters(kEntered, {27}, line, 1); }, Qt::Key_R, 65, 26, 0},
+      {"F beside a double-dotted E", [](int line) { DottedQuarters(kEntered, {27}, line, 2); }, Qt::Key_R, 65, 26, 0},
+      {"E under a dotted F", [](int line) { DottedQuarters(kEntered, {26}, line, 1); }, Qt::Key_E, 64, 27, 0},
+      {"A flat between G flat and B flat",
+       [](int line) { Quarters(kEntered, {23, 25}, line, -1); }, Qt::Key_6, 68, 24, -1},
+  };
+  for (const auto& c : cases) {
+    OnTwoLinesEachWay(c.name, [&](int shown, Way way) {
+      c.page(LineMap(shown));
+      ExpectAnEntryToRedrawAsAWhole(way, kEntered, shown, c.key, c.midiKey, c.row, c.sign);
+    });
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
