@@ -980,8 +980,8 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
 // A chord without signs one or two columns after a dotted chord whose dots
 // stand further right than a lone note's: a second with its stem up, whose
 // upper head stands right of the stem and takes the chord's dots past it
-// (one dot and two, a chord of three), a second with its stem down for
-// the other side, on one staff, on the staves of a piano system, on the
+// (one dot and two, a chord of three), two dots after an eighth's flag, a
+// second with its stem down for the other side, on one staff, on the staves of a piano system, on the
 // first system and later ones, with a bar line right after the chord that
 // moves, and with the dotted chord entered last. On the window and on A4
 // and 16K paper nothing meets anything, each chord that moved stands no
@@ -989,15 +989,17 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
 // window's page as a whole redraw draws it.
 TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
   struct Chord {
-    int column;             // from the case's first column
-    std::vector<int> rows;  // quarters, clicked in turn
-    int dots = 0;           // clicks of the dot tool right of its first head
+    int column;                 // from the case's first column
+    std::vector<int> rows;      // clicked in turn
+    int dots = 0;               // clicks of the dot tool right of its first head
+    const char* value = "a-3";  // the note tool, a quarter's
   };
   struct Case {
     std::string what;
     int line;
     std::vector<Chord> chords;  // clicked in turn
     int bar = 0;                // the column (from the case's first) of a bar line clicked first, or 0
+    int first = 0;              // the case's first column, from the first of all
   };
   struct Score {
     int templ;  // the wizard's template, 0 the editor's first score
@@ -1012,7 +1014,8 @@ TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
         {"a quarter two columns after a dotted chord of three seconds, stem up", 3,
          {{0, {27, 26, 25}, 1}, {2, {25}}}},
         {"a quarter two columns after a dotted second, stem down", 4, {{0, {20, 19}, 1}, {2, {19}}}},
-        {"the dotted second entered after the quarter, a bar line right after it", 5, {{2, {26}}, second}, 3}}},
+        {"the dotted second entered after the quarter, a bar line right after it", 5, {{2, {26}}, second}, 3},
+        {"a quarter two columns after a double-dotted eighth with its flag", 4, {{0, {26}, 2, "a-4"}, {2, {26}}}, 0, 6}}},
       {1,
        {{"a quarter two columns after a dotted second on the lower staff of the first system", 1,
          {second, {2, {26}}}, 8},
@@ -1026,12 +1029,12 @@ TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
       SCOPED_TRACE(k.what);
       if (k.bar != 0) {
         Press("a13");
-        Click(at + k.bar, 23, k.line);
-        ASSERT_NE(Cell(at + k.bar, kBarRow, k.line).符号类别, 0);
+        Click(at + k.first + k.bar, 23, k.line);
+        ASSERT_NE(Cell(at + k.first + k.bar, kBarRow, k.line).符号类别, 0);
       }
       for (const Chord& chord : k.chords) {
-        const int c = at + chord.column;
-        Press("a-3");
+        const int c = at + k.first + chord.column;
+        Press(chord.value);
         for (const int row : chord.rows) Click(c, row, k.line);
         for (const int row : chord.rows) ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
         Press("a15");
@@ -1048,13 +1051,14 @@ TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
     // signs (0.4 rows).
     for (const Case& k : score.cases) {
       const int shown = LineMapInverse(k.line);
+      const int dotted = at + k.first;
       for (const Chord& chord : k.chords) {
-        const int c = at + chord.column;
+        const int c = dotted + chord.column;
         if (chord.column == 0 || ChordShiftX(c, k.line, shown) <= 0) continue;
         double dotsRight = -1e18, headsLeft = 1e18;
         for (const Drawn& d : pages.front().items) {
           if (d.tag.shown != shown || d.ink.isEmpty()) continue;
-          if (d.tag.kind == InkKind::kDot && d.tag.column == at) dotsRight = std::max(dotsRight, d.ink.right());
+          if (d.tag.kind == InkKind::kDot && d.tag.column == dotted) dotsRight = std::max(dotsRight, d.ink.right());
           if (d.tag.kind == InkKind::kHead && d.tag.column == c) headsLeft = std::min(headsLeft, d.ink.left());
         }
         EXPECT_LE(headsLeft - dotsRight, 0.4 * RowSpacing + 15) << k.what;
