@@ -249,7 +249,7 @@ bool MeetsBarLine(const QRectF& ink, int32_t line, int32_t position) {
 }
 
 // The kind of the bar line in the column of the line, or 0.
-int32_t BarKindAt(int32_t column, int32_t line) {
+[[gnu::always_inline]] inline int32_t BarKindAt(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kBarRow, line)) return 0;
   const int32_t kind = Cells.Read(column, kBarRow, line).符号类别;
   return IsBarKind(kind) ? kind : 0;
@@ -366,6 +366,31 @@ ColumnHolds WhatColumnHolds(int32_t column, int32_t first, int32_t staves) {
       holds = ColumnHolds::kBarLines;
     }
   return holds;
+}
+
+// The nearest column before (step -1) or after (step 1) the column, within
+// a chord's reach, that holds anything on the lines first..first+staves-1
+// between the top pitch row and the bar row, where it holds bar lines and
+// nothing else: its column; 0 where it holds more, or none does.
+int32_t BarsAloneBeside(int32_t column, int32_t first, int32_t staves, int step) {
+  int32_t from = step > 0 ? column + 1 : std::max(FirstColumn + 1, column - kNeighbourReach);
+  int32_t to = step > 0 ? std::min(ColumnsPerRow, column + kNeighbourReach) : column - 1;
+  int32_t nearest = 0;
+  for (int32_t l = first; l < first + staves && from <= to; ++l)
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, from, to, kTopPitchRow, kBarRow)) {
+      if (at.Cell.符号类别 == 0) continue;
+      // Anything but a bar line in the column beside it: none nearer.
+      if (at.Column == column + step && (at.Row != kBarRow || !IsBarKind(at.Cell.符号类别))) return 0;
+      nearest = at.Column;
+      // Nearer columns only on the lines after this one.
+      if (step > 0) {
+        to = at.Column;
+        break;
+      }
+      from = at.Column;
+    }
+  if (nearest == 0 || WhatColumnHolds(nearest, first, staves) != ColumnHolds::kBarLines) return 0;
+  return nearest;
 }
 
 // The farthest the bar line of the column of the line's system may move
@@ -771,66 +796,16 @@ double BarNeedOf(int32_t column, int32_t line, int32_t position, const std::vect
   return need;
 }
 
-// How far left (twips) the bar line of the column moves, on every staff of
-// its system alike: where the chord right after it on a staff has not the
-// room its signs (or its heads) need between the bar line and what follows
-// it (the next chord, the next bar line moved its most), the bar line moves
-// left into the empty columns before it, as far as keeps a gap clear of
-// what stands there (notes moved for their signs, their marks, bar lines),
-// and no farther than two columns, which a partial redraw of the columns
-// around it still takes in. 0 where every such chord has the room, or where
-// anything stands in the bar line's own column.
-double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
-  const int32_t staves = Staves();
-  const int32_t first = SystemFirstLine(line, staves);
-  const double x = XFromColumn(column, line);
-  const double gap = kColumnGap * RowSpacing;
-  double want = 0;
-  for (int32_t l = first; l < first + staves; ++l) {
-    if (BarKindAt(column, l) == 0) continue;
-    const int32_t after = NeighbourChord(column, l, 1);
-    if (after == 0 || after > column + 3 || !ReachesBack(after, l)) continue;
-    const std::vector<Sign> signs = SignsOf(after, l, position);
-    const BarBefore bar = NearestBarBefore(after, l, position, signs, NeighbourChord(after, l, -1));
-    if (bar.column != column) continue;
-    want = std::max(want, BarNeedOf(after, l, position, signs, bar, x) - ChordRoomRight(after, l, position));
-  }
-  if (want <= 0) return 0;
-  // The rightmost ink before it on the system's lines; the first note
-  // column counts as taken, where the line's metre may stand.
-  const int32_t from = std::max(FirstNoteColumn, column - kNeighbourReach);
-  double taken = XFromColumn(FirstNoteColumn, line) + FixedColumnWidth / 2.0;
-  for (int32_t l = first; l < first + staves; ++l) {
-    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, from, column, kFirstRow, kBarRow)) {
-      const int32_t code = at.Cell.符号类别;
-      if (code == 0 || (at.Column == column && at.Row == kBarRow)) continue;
-      if (at.Column == column) return 0;
-      if (code == 5 && at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) continue;
-      const double cx = XFromColumn(at.Column, line);
-      QRectF mark;
-      if (at.Row == kBarRow && IsBarKind(code)) {
-        taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
-        continue;
-      }
-      if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow)
-        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);
-      taken = std::max(taken, mark.isEmpty() ? cx + FixedColumnWidth / 2.0 : mark.right());
-    }
-    for (int32_t c = from; c < column; ++c) {
-      if (!HasStaffNote(c, l)) continue;
-      for (const QRectF& o : InkOfChordAt(c, l, position, XFromColumn(c, line) + ChordShiftX(c, l, position)))
-        if (MeetsBarLine(o, l, position)) taken = std::max(taken, o.right());
-    }
-  }
-  double room = 2.0 * FixedColumnWidth;
-  for (int32_t l = first; l < first + staves; ++l)
-    if (const int32_t kind = BarKindAt(column, l)) room = std::min(room, BarInkLeftReach(kind, x) - gap - taken);
-  // On whole pixels of the window, as the chords.
-  const double move = std::min(15.0 * std::ceil(want / 15.0 - 1e-6), 15.0 * std::floor(room / 15.0 + 1e-6));
-  return std::max(0.0, move);
-}
-
-double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
+// How far right (twips) the bar line of the column moves, on every staff of
+// its system alike, for what stands before it: as far as the heads, stems,
+// flags, dots and ledger lines of the chords before it on any of those
+// staves need to keep clear of it where it runs, and as far as a bar line
+// before it that moved on, with nothing but empty columns between them,
+// needs to keep a gap clear of it; within its own column, or into the empty
+// ones after it, on whole pixels of the window. 0 where nothing before it
+// reaches it. What stands after it plays no part (a bar line moving left
+// asks the ones before it how far they move right).
+double RightBarShift(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
   const double x = XFromColumn(column, line);
@@ -859,7 +834,7 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
     if (holds == ColumnHolds::kMore) break;
     int32_t held = first;
     while (BarKindAt(c, held) == 0) ++held;
-    const double shift = BarShiftX(c, held, position);
+    const double shift = RightBarShift(c, held, position);
     if (shift <= 0) break;
     const double at = XFromColumn(c, line) + shift;
     double right = -1e18, left = 1e18;
@@ -870,11 +845,129 @@ double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
     need = std::max(need, right + gap - left);
     break;
   }
+  if (need <= 0) return 0;
   // Within its own column, or into the empty ones after it, and on whole
   // pixels of the window, as the chords.
   if (need > MostBarShift()) need = std::min(need, BarRoom(column, line, position));
-  if (need <= 0) return -BarMoveLeft(column, line, position);
   return 15.0 * std::ceil(need / 15.0 - 1e-6);
+}
+
+// The ink of the bar lines of the column on the lines first..first+staves-1,
+// drawn at x: its left edge and its right edge.
+[[gnu::cold]] std::pair<double, double> BarsInkAcross(int32_t column, int32_t first, int32_t staves, double x) {
+  double left = 1e18, right = -1e18;
+  for (int32_t l = first; l < first + staves; ++l)
+    if (const int32_t kind = BarKindAt(column, l)) {
+      left = std::min(left, BarInkLeftReach(kind, x));
+      right = std::max(right, BarInkReach(kind, x));
+    }
+  return {left, right};
+}
+
+// How far left (twips, on whole pixels of the window) the bar line of the
+// column may move, on every staff of its system alike: into the empty
+// columns before it, as far as keeps a gap clear of what stands there
+// (notes moved for their signs, their marks, bar lines), and no farther
+// than two columns, which a partial redraw of the columns around it still
+// takes in. Bar lines standing alone before it, with nothing but empty
+// columns between, that nothing before them moves right follow it as far as
+// they may themselves: it comes as near them, moved their most, as keeps a
+// gap clear of their ink. 0 or less where anything stands in its own
+// column, or it has no room.
+[[gnu::cold]] double BarLeftRoom(int32_t column, int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const double x = XFromColumn(column, line);
+  const double gap = kColumnGap * RowSpacing;
+  int32_t follows = BarsAloneBeside(column, first, staves, -1);
+  if (follows != 0) {
+    int32_t held = first;
+    while (BarKindAt(follows, held) == 0) ++held;
+    if (RightBarShift(follows, held, position) > 0) follows = 0;
+  }
+  // The rightmost ink before it on the system's lines; the first note
+  // column counts as taken, where the line's metre may stand. The bar lines
+  // that follow it, and those before them (which their own room takes in),
+  // are left to their room.
+  const int32_t from = std::max(FirstNoteColumn, column - kNeighbourReach);
+  double taken = XFromColumn(FirstNoteColumn, line) + FixedColumnWidth / 2.0;
+  for (int32_t l = first; l < first + staves; ++l) {
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, from, column, kFirstRow, kBarRow)) {
+      const int32_t code = at.Cell.符号类别;
+      if (code == 0 || (at.Column == column && at.Row == kBarRow)) continue;
+      if (at.Column == column) return 0;
+      if (code == 5 && at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) continue;
+      const double cx = XFromColumn(at.Column, line);
+      QRectF mark;
+      if (at.Row == kBarRow && IsBarKind(code)) {
+        if (at.Column > follows)
+          taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
+        continue;
+      }
+      if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow)
+        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);
+      taken = std::max(taken, mark.isEmpty() ? cx + FixedColumnWidth / 2.0 : mark.right());
+    }
+    for (int32_t c = from; c < column; ++c) {
+      if (!HasStaffNote(c, l)) continue;
+      for (const QRectF& o : InkOfChordAt(c, l, position, XFromColumn(c, line) + ChordShiftX(c, l, position)))
+        if (MeetsBarLine(o, l, position)) taken = std::max(taken, o.right());
+    }
+  }
+  double room = 2.0 * FixedColumnWidth;
+  const double left = BarsInkAcross(column, first, staves, x).first;
+  room = std::min(room, left - gap - taken);
+  if (follows != 0) {
+    const double before = std::max(0.0, BarLeftRoom(follows, line, position));
+    room = std::min(room, left - gap - BarsInkAcross(follows, first, staves, XFromColumn(follows, line)).second +
+                              before);
+  }
+  return 15.0 * std::floor(room / 15.0 + 1e-6);
+}
+
+// How far left (twips) the bar line of the column moves, on every staff of
+// its system alike: where the chord right after it on a staff has not the
+// room its signs (or its heads) need between the bar line and what follows
+// it (the next chord, the next bar line moved its most), or where bar lines
+// standing alone right after it, with nothing but empty columns between,
+// moved left, the bar line moves left into the empty columns before it as
+// far as its room allows (BarLeftRoom). 0 where every such chord has the
+// room, or where anything stands in the bar line's own column.
+double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const double x = XFromColumn(column, line);
+  double want = 0;
+  for (int32_t l = first; l < first + staves; ++l) {
+    if (BarKindAt(column, l) == 0) continue;
+    const int32_t after = NeighbourChord(column, l, 1);
+    if (after == 0 || after > column + 3 || !ReachesBack(after, l)) continue;
+    const std::vector<Sign> signs = SignsOf(after, l, position);
+    const BarBefore bar = NearestBarBefore(after, l, position, signs, NeighbourChord(after, l, -1));
+    if (bar.column != column) continue;
+    want = std::max(want, BarNeedOf(after, l, position, signs, bar, x) - ChordRoomRight(after, l, position));
+  }
+  // Bar lines alone after it that moved left: a gap clear of their ink,
+  // where it stands alone too (as they count on it, BarLeftRoom).
+  if (want <= 0) {
+    if (const int32_t next = BarsAloneBeside(column, first, staves, 1);
+        next != 0 && WhatColumnHolds(column, first, staves) == ColumnHolds::kBarLines) {
+      int32_t held = first;
+      while (BarKindAt(next, held) == 0) ++held;
+      if (const double shift = BarShiftX(next, held, position); shift < 0)
+        want = BarsInkAcross(column, first, staves, x).second + kColumnGap * RowSpacing -
+               BarsInkAcross(next, first, staves, XFromColumn(next, line) + shift).first;
+    }
+  }
+  if (want <= 0) return 0;
+  // On whole pixels of the window, as the chords.
+  const double move = std::min(15.0 * std::ceil(want / 15.0 - 1e-6), BarLeftRoom(column, line, position));
+  return std::max(0.0, move);
+}
+
+double WorkOutBarShiftX(int32_t column, int32_t line, int32_t position) {
+  const double right = RightBarShift(column, line, position);
+  return right > 0 ? right : -BarMoveLeft(column, line, position);
 }
 
 // The systems of the shown lines first..first+count-1, each once.

@@ -3923,3 +3923,131 @@ TEST_F(EngravingWindowTest, BarLinesSideBySideMoveOnTogetherForAChordCrowdedBefo
     }
   }
 }
+
+// A chord of four notes whose signs stand in four columns, two columns after
+// a bar line that stands right after another bar line (an end repeat and a
+// start repeat, a double bar line after a bar line), two columns before the
+// next bar line and two quarters after that one: the chord has not the room
+// its signs need, the second bar line moves left into the column of the
+// first, and the first moves left with it, as far as keeps the two apart,
+// short of the metre or of a flagged second before them.
+// On one staff right after the metre on the first system and further in, on
+// a later system after a bar line the new score laid, on the lower staff of
+// a piano system and the upper staff of a later one, the second bar line
+// entered first or last; with two columns more after the chord it has the
+// room, and neither bar line moves. On the window and on A4 and 16K paper
+// nothing of the chord meets a bar line, the bar lines keep apart and nothing
+// meets anything, and the clicks leave the window's page as a whole redraw
+// draws it.
+TEST_F(EngravingWindowTest, BarLinesSideBySideMoveBackTogetherForACrowdedChordAfterThem) {
+  struct Case {
+    std::string what;
+    int line;
+    int at;                   // the second bar line's column; the first stands in the column before
+    const char* first;        // the first bar line's tool; none: the new score laid one there
+    const char* second;       // the second bar line's tool
+    bool secondLast = false;  // the second bar line entered after the chords
+    int after = 4;            // columns from the second bar line to the next
+    bool flagged = true;      // a flagged second four columns before the first bar line
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  // The new score lays a bar line in the column after `laid`; none after
+  // `spare` and the twelve columns on.
+  const int laid = FirstNoteColumn + 16, spare = FirstNoteColumn + 24;
+  const std::vector<Score> scores = {
+      {0,
+       {{"a bar line and a double bar line right after the metre, first system", 0, FirstNoteColumn + 3, "a13",
+         "a78", false, 4, false},
+        {"an end repeat and a start repeat further in, the start repeat entered last", 1, spare, "a62", "a61", true},
+        {"a double bar line after a laid bar line on a later system", 2, laid + 2, nullptr, "a78"},
+        {"the same, two columns more after the chord", 3, laid + 2, nullptr, "a78", false, 6}}},
+      {1,
+       {{"an end repeat and a start repeat on the lower staff of a piano system", 1, spare, "a62", "a61"},
+        {"a bar line and a double bar line on the upper staff of a later piano system, entered last", 2, spare,
+         "a13", "a78", true}}},
+  };
+  const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    std::vector<std::vector<int>> systems;
+    std::vector<std::map<int, double>> unmoved[2];
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      const std::vector<int> system = ShownSystemOf(k.line);
+      systems.push_back(system);
+      auto bar = [&](const char* tool, int column) {
+        Press(tool);
+        Click(column, 23, k.line);
+        ASSERT_NE(Cell(column, kBarRow, k.line).符号类别, 0);
+      };
+      if (k.first != nullptr) bar(k.first, k.at - 1);
+      ASSERT_NE(Cell(k.at - 1, kBarRow, k.line).符号类别, 0);
+      ASSERT_EQ(Cell(k.at, kBarRow, k.line).符号类别, 0);
+      bar("a13", k.at + k.after);
+      bar(k.second, k.at);
+      const std::vector<Drawn> before = WindowItems();
+      for (int b = 0; b < 2; ++b) {
+        unmoved[b].push_back(BarLeftByLine(before, k.at - 1 + b, system));
+        ASSERT_FALSE(unmoved[b].back().empty());
+      }
+      if (k.secondLast) {
+        Undo(1);
+        ASSERT_EQ(Cell(k.at, kBarRow, k.line).符号类别, 0);
+      }
+      // A flagged second with a flat four columns before the first bar line.
+      Press("a-5");
+      if (k.flagged) {
+        for (int row : {30, 29}) Click(k.at - 5, row, k.line);
+        Press("a46");
+        Click(k.at - 6, 30, k.line);
+        ASSERT_NE(Cell(k.at - 5, 30, k.line).升降记号, 0);
+        Press("a-5");
+      }
+      for (const auto& [row, sign] : crowded) Click(k.at + 2, row, k.line);
+      for (const auto& [row, sign] : crowded) {
+        Press(sign);
+        Click(k.at + 1, row, k.line);
+        ASSERT_NE(Cell(k.at + 2, row, k.line).升降记号, 0) << row;
+      }
+      // Two quarters right after the next bar line leave it no room to
+      // move on.
+      Press("a-3");
+      for (int c = k.at + k.after + 1; c <= k.at + k.after + 2; ++c) {
+        Click(c, 24, k.line);
+        ASSERT_EQ(Cell(c, 24, k.line).符号类别, 5);
+      }
+      if (k.secondLast) bar(k.second, k.at);
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    const std::vector<Drawn> window = WindowItems();
+    for (size_t i = 0; i < score.cases.size(); ++i) {
+      const Case& k = score.cases[i];
+      SCOPED_TRACE(k.what);
+      for (int b = 0; b < 2; ++b) {
+        const std::map<int, double> now = BarLeftByLine(window, k.at - 1 + b, systems[i]);
+        ASSERT_EQ(now.size(), unmoved[b][i].size());
+        for (const auto& [shown, left] : now) {
+          if (k.after > 4)
+            EXPECT_EQ(left, unmoved[b][i].at(shown)) << "bar " << b << ", shown line " << shown;
+          else
+            EXPECT_LT(left, unmoved[b][i].at(shown)) << "bar " << b << ", shown line " << shown;
+        }
+      }
+    }
+    for (const Page& p : Pages()) {
+      for (size_t i = 0; i < score.cases.size(); ++i) {
+        const Case& k = score.cases[i];
+        SCOPED_TRACE(k.what);
+        const int shown = LineMapInverse(k.line);
+        EXPECT_EQ(ChordInkOnBarLine(p.items, shown, k.at + 2, k.at), "") << p.name;
+        EXPECT_EQ(ChordInkOnBarLine(p.items, shown, k.at + 2, k.at + k.after), "") << p.name;
+        EXPECT_EQ(BarLinesMeeting(p.items, k.at - 1, systems[i]), "") << p.name;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
