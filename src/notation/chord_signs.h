@@ -34,7 +34,10 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position);
 // needs to keep a gap clear of it (at most half a column, or on into empty
 // columns after it); left of it (negative) where a chord right
 // after it has not the room its signs need before what follows it, and the
-// columns before the bar line are empty; 0 for a column without a bar line. Worked out once for each bar line and
+// columns before the bar line are empty or hold bar lines alone, which move
+// left with it as far as they may; and left as far as bar lines standing
+// alone right after it, with nothing but empty columns between, moved left
+// need; 0 for a column without a bar line. Worked out once for each bar line and
 // kept until a cell of its system's lines, or what its columns are laid out
 // by, changes.
 double BarShiftX(int32_t column, int32_t line, int32_t position);
