@@ -21,12 +21,16 @@
 #include "editing/entry_cursor.h"
 #include "editing/midi_key_entry.h"
 #include "editing/tool_state.h"
+#include "engraving/redraw_score.h"
+#include "ink_collisions.h"
 #include "mainwindow/control_state.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/midi_input.h"
 #include "model/message_texts.h"
 #include "model/pitch_tables.h"
+#include "platform/recording_surface.h"
+#include "platform/surfaces.h"
 #include "platform/user_paths.h"
 #include "page_input_fixture.h"
 #include "scripted_dialogs.h"
@@ -391,6 +395,56 @@ TEST_F(MidiKeyEntryTest, AVirtualPortPlaysAChordIntoThePage) {
   EXPECT_EQ(echoed, (std::vector<uint32_t>{0x643C90, 0x644090, 0x644390, 0x3C80, 0x4080, 0x4380}));
   Press("a84");
   EXPECT_FALSE(MidiInIsOpen());
+}
+
+// A chord of C sharp, D sharp, F sharp and G sharp played two columns after
+// an end repeat and a start repeat side by side, the cursor moved there with
+// the arrow keys, two columns before a bar line with quarters right after
+// it: its sharps stand in several columns and it has not the room they need,
+// so the start repeat moves left and the end repeat with it. On the window
+// nothing meets anything, and the entry leaves the page as a whole redraw
+// draws it.
+TEST_F(MidiKeyEntryTest, AChordPlayedAfterBarLinesSideBySideMovesThemBackTogether) {
+  const int at = Start() + 6;  // the start repeat; the end repeat stands before it
+  for (const auto& [tool, column] : {std::pair{"a62", at - 1}, std::pair{"a61", at}, std::pair{"a13", at + 4}}) {
+    Press(tool);
+    Click(column, 23, 0);
+    ASSERT_NE(Cell(column, kBarRow, 0).符号类别, 0) << tool;
+  }
+  Press("a-3");
+  for (int c = at + 5; c <= at + 6; ++c) {
+    Click(c, 24, 0);
+    ASSERT_EQ(Cell(c, 24, 0).符号类别, 5);
+  }
+  On();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  while (CursorColumn < at + 2) {
+    const int was = CursorColumn;
+    QTest::keyClick(KeyTarget(), Qt::Key_Right);
+    ASSERT_GT(CursorColumn, was);
+  }
+  ASSERT_EQ(CursorColumn, at + 2);
+  const unsigned char keys[] = {61, 63, 66, 68};
+  for (unsigned char key : keys) Send(10000 + key, {0x90, key, 90});
+  for (unsigned char key : keys) Send(10500, {0x80, key, 0});
+  Deliver();
+  Press("a84");
+  ASSERT_EQ(NotesIn(at + 2, 0), 4);
+  int signs = 0;
+  for (unsigned char key : keys) signs += Cell(at + 2, RowOf(key), 0).升降记号 != 0;
+  ASSERT_EQ(signs, 4);
+
+  const QImage left = MainPicture.Image().copy();
+  RecordingSurface window(15.0);
+  Surface* const savedMain = MainSurface;
+  MainSurface = &window;
+  RedrawWholePage();
+  MainSurface = savedMain;
+  RedrawWholePage();
+  EXPECT_TRUE(left == MainPicture.Image()) << "the entry left the page otherwise than a whole redraw draws it";
+  const std::vector<InkCollision> collisions = FindInkCollisions(window);
+  EXPECT_TRUE(collisions.empty()) << DescribeInkCollisions(collisions);
 }
 
 }  // namespace
