@@ -925,13 +925,28 @@ double RightBarShift(int32_t column, int32_t line, int32_t position) {
   return 15.0 * std::floor(room / 15.0 + 1e-6);
 }
 
+// How far left (twips) the bar line of the column, of `kind`, has to move
+// to keep a gap clear of the sign of `digit`, the cell in the middle of the
+// staff right after it, where that is a digit of numbered notation with a
+// sign (which stands two thirds of a nominal column before the digit); 0 or
+// less for any other cell.
+[[gnu::cold]] double DigitSignNeed(const ScoreCell& digit, int32_t column, int32_t line, int32_t kind) {
+  if (!(digit.符号类别 == -1 || (digit.符号类别 >= 1 && digit.符号类别 <= 3))) return 0;
+  const int glyph = AccidentalGlyph(digit.升降记号);
+  if (glyph == 0) return 0;
+  const double sign = XFromColumn(column + 1, line) - NominalColumnWidth / 1.5;
+  return BarInkReach(kind, XFromColumn(column, line)) + kColumnGap * RowSpacing -
+         GlyphInk(glyph, SignPoints(), sign, 0).left();
+}
+
 // How far left (twips) the bar line of the column moves, on every staff of
 // its system alike: where the chord right after it on a staff has not the
 // room its signs (or its heads) need between the bar line and what follows
-// it (the next chord, the next bar line moved its most), or where bar lines
-// standing alone right after it, with nothing but empty columns between,
-// moved left, the bar line moves left into the empty columns before it as
-// far as its room allows (BarLeftRoom). 0 where every such chord has the
+// it (the next chord, the next bar line moved its most), where the sign of
+// a digit of numbered notation right after it would meet it, or where bar
+// lines standing alone right after it, with nothing but empty columns
+// between, moved left, the bar line moves left into the empty columns
+// before it as far as its room allows (BarLeftRoom). 0 where every such chord has the
 // room, or where anything stands in the bar line's own column.
 double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
   const int32_t staves = Staves();
@@ -939,7 +954,11 @@ double BarMoveLeft(int32_t column, int32_t line, int32_t position) {
   const double x = XFromColumn(column, line);
   double want = 0;
   for (int32_t l = first; l < first + staves; ++l) {
-    if (BarKindAt(column, l) == 0) continue;
+    const int32_t kind = BarKindAt(column, l);
+    if (kind == 0) continue;
+    if (column < ColumnsPerRow && Cells.Contains(column + 1, 23, l))
+      if (const ScoreCell& digit = Cells.Read(column + 1, 23, l); digit.升降记号 != 0)
+        want = std::max(want, DigitSignNeed(digit, column, line, kind));
     const int32_t after = NeighbourChord(column, l, 1);
     if (after == 0 || after > column + 3 || !ReachesBack(after, l)) continue;
     const std::vector<Sign> signs = SignsOf(after, l, position);

@@ -33,7 +33,8 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position);
 // before it that moved on, with nothing but empty columns between them,
 // needs to keep a gap clear of it (at most half a column, or on into empty
 // columns after it); left of it (negative) where a chord right
-// after it has not the room its signs need before what follows it, and the
+// after it has not the room its signs need before what follows it, or the
+// sign of a digit of numbered notation right after it would meet it, and the
 // columns before the bar line are empty or hold bar lines alone, which move
 // left with it as far as they may; and left as far as bar lines standing
 // alone right after it, with nothing but empty columns between, moved left

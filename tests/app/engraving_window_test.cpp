@@ -4051,3 +4051,63 @@ TEST_F(EngravingWindowTest, BarLinesSideBySideMoveBackTogetherForACrowdedChordAf
     }
   }
 }
+
+// A digit of numbered notation clicked with its tool right after a bar line
+// of each kind, and two columns after one, its sharp, flat or natural as a
+// score opened from a file holds it (no tool gives a digit a sign): the bar
+// line moves left into the empty columns before it for the sign, and the
+// sign stands right of the bar line's ink, clear of it, on the window and on
+// A4 and 16K paper, and nothing meets anything; the sign of the digit two
+// columns on stands where it stood, two thirds of a column before the digit.
+TEST_F(EngravingWindowTest, TheSignOfADigitRightAfterABarLineStandsClearOfIt) {
+  struct Case {
+    std::string what;
+    const char* bar;  // the bar tool
+    int line;
+    int after;        // columns from the bar line to the digit
+    int sign;         // 1 sharp, -1 flat, 2 natural
+  };
+  const std::vector<Case> cases = {
+      {"a sharp right after a bar line, first system", "a13", 0, 1, 1},
+      {"a flat right after a double bar line", "a78", 1, 1, -1},
+      {"a natural right after a start repeat", "a61", 2, 1, 2},
+      {"a sharp right after an end repeat", "a62", 3, 1, 1},
+      {"a flat two columns after a bar line", "a13", 4, 2, -1},
+  };
+  const int bar = FirstNoteColumn + 8;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press(k.bar);
+    Click(bar, 23, k.line);
+    ASSERT_NE(Cell(bar, kBarRow, k.line).符号类别, 0);
+    Press("a31");
+    Click(bar + k.after, 23, k.line);
+    ASSERT_EQ(Cell(bar + k.after, 23, k.line).符号类别, -1);
+    Cells(bar + k.after, 23, k.line).升降记号 = static_cast<int16_t>(k.sign);
+  }
+  Press("a-3");
+  RedrawWholePage();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      const int shown = LineMapInverse(k.line);
+      QRectF sign, digit;
+      double barRight = -1e18;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kSign && d.tag.column == bar + k.after) sign |= d.ink;
+        if (d.tag.kind == InkKind::kDigit && d.tag.column == bar + k.after) digit |= d.ink;
+        if (d.tag.kind == InkKind::kBarLine && d.tag.column == bar) barRight = std::max(barRight, d.ink.right());
+      }
+      ASSERT_FALSE(sign.isEmpty()) << p.name;
+      ASSERT_FALSE(digit.isEmpty()) << p.name;
+      EXPECT_GT(sign.left(), barRight) << p.name;
+      if (k.after == 2) {
+        // Two thirds of a nominal column (120 twips) before the digit's
+        // middle, as the sign's glyph lies about its place.
+        EXPECT_LT(sign.right(), digit.center().x() - 120 + 15) << p.name;
+      }
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
