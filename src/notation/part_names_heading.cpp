@@ -178,6 +178,18 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   return top;
 }
 
+// How far (twips, 0 for none) a heading text whose ink spans left..right
+// across and ends at `bottom` moves up to keep kAuthorClearance over what
+// the first shown line draws under it (MarksTop).
+double LiftOffFirstLine(double left, double right, double bottom) {
+  const int32_t position = vb::CLng(Sz(kFirstShown));
+  const int32_t line = ShownLine(position, position);
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
+  const int32_t first = std::max(FirstNoteColumn, ColumnFromX(left, line) - 1);
+  const int32_t last = std::min(ColumnsPerRow, ColumnFromX(right, line) + 1);
+  return std::max(0.0, bottom + kAuthorClearance - MarksTop(first, last, line, position));
+}
+
 }  // namespace
 
 void DrawPartName(int32_t line, int32_t shown) {
@@ -205,17 +217,9 @@ void DrawScoreHeading() {
     const double width = std::max(musicShown ? *WindowTextWidth(TextFont, authorSize, MusicBy) : 0.0,
                                   wordsShown ? *WindowTextWidth(TextFont, authorSize, WordsBy) : 0.0);
     const double bottom = (musicShown ? musicY : wordsY) + *authorHeight;
-    const int32_t position = vb::CLng(Sz(kFirstShown));
-    const int32_t line = ShownLine(position, position);
-    if (Cells.Contains(FirstColumn, kLineStartRow, line)) {
-      const int32_t first = std::max(FirstNoteColumn, ColumnFromX(authorX, line) - 1);
-      const int32_t last = std::min(ColumnsPerRow, ColumnFromX(authorX + width, line) + 1);
-      const double lift = bottom + kAuthorClearance - MarksTop(first, last, line, position);
-      if (lift > 0) {
-        musicY -= lift;
-        wordsY -= lift;
-      }
-    }
+    const double lift = LiftOffFirstLine(authorX, authorX + width, bottom);
+    musicY -= lift;
+    wordsY -= lift;
   }
 
   // The title in its own font (the page set-up's "标题字体"), centred on the
@@ -226,7 +230,16 @@ void DrawScoreHeading() {
   const double titleSize = title.Size * Zoom;
   const int32_t c = vb::CLng((ColumnsPerRow - FirstNoteColumn) / 2.0);
   const double titleX = XFromColumn(c, 17) - 85.0 * title.Size / 20 * vb::AnsiLen(ScoreTitle) + Sz(kTitleOffsetX);
-  const double titleY = Sz(kTitleOffsetY) + PageOriginY + 1120.0;
+  double titleY = Sz(kTitleOffsetY) + PageOriginY + 1120.0;
+  // The title too moves up off what the first line puts under it: notes
+  // high over the staff, the arcs over them with a tuplet's number, and the
+  // volta brackets and octave lines lifted over those.
+  if (!ScoreTitle.empty()) {
+    if (const std::optional<double> height = WindowTextHeight(title.Name, titleSize, ScoreTitle)) {
+      const double width = *WindowTextWidth(title.Name, titleSize, ScoreTitle);
+      titleY -= LiftOffFirstLine(titleX, titleX + width, titleY + *height);
+    }
+  }
 
   // The window shows the author lines over the score's first line only; a
   // sheet of paper carries them whatever the window shows.

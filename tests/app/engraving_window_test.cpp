@@ -3494,6 +3494,80 @@ TEST_F(EngravingWindowTest, TextsTheTempoMarkOctaveLinesAndTheHeadingStandClearO
   }
 }
 
+// The title over what the first system draws high over its staff under
+// it: a volta bracket and an octave line lifted over a tuplet's arc and
+// number over high notes, on one staff and on the upper staff of a piano
+// system; then a note added under the tuplet lifts them further. The title
+// moves up, clear of them: on the window and on both papers it stands over
+// everything of the first line under it and nothing meets anything, and
+// the page the window's own redraws leave is the page a whole redraw
+// draws.
+TEST_F(EngravingWindowTest, TheTitleStandsClearOfTheArcsOfTheFirstSystemUnderIt) {
+  enum class Over { kVolta, kOctave };
+  struct Case {
+    std::string what;
+    int templ;  // the wizard's template: 1 a piano system
+    Over over;  // over the tuplet over three eighths of row 12
+  };
+  const std::vector<Case> cases = {
+      {"a volta bracket over a tuplet over high notes", 0, Over::kVolta},
+      {"an octave line over a tuplet over high notes", 0, Over::kOctave},
+      {"a volta bracket over a tuplet on the upper staff of a piano system", 1, Over::kVolta},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(k.templ);
+    QueueDialogScript([](QDialog& d) {
+      auto* box = Child<QLineEdit>(d, "Text3");
+      ASSERT_NE(box, nullptr);
+      // The wizard's placeholder selected, and typed over.
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      Type(box, QString::fromUtf8("春天在哪里"));
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("SZZCZQ")->trigger();
+    ASSERT_EQ(ScoreTitle, "春天在哪里");
+    // Under the title, which stands about its middle column.
+    const int middle = (ColumnsPerRow - FirstNoteColumn) / 2, from = middle - 4, to = middle;
+    Press("a-4");
+    for (const auto& [column, row] : {std::pair{from, 12}, {from + 2, 12}, {to, 12}}) {
+      Click(column, row, 0);
+      ASSERT_EQ(Cell(column, row, 0).符号类别, 5);
+    }
+    if (k.over == Over::kOctave) {
+      Press("a43");
+      Click(from, 16, 0);
+      Press("a44");
+      Click(to, 16, 0);
+      Press("a-3");
+    }
+    ArcWithTool("a12", from, 12, to, 12, 0);
+    if (HasFatalFailure()) return;
+    if (k.over == Over::kVolta) Volta(1, from, to, 0);
+    if (HasFatalFailure()) return;
+    // A note added to the middle chord lifts all of them a step further,
+    // the title with them.
+    Press("a-4");
+    Click(from + 2, 11, 0);
+    ASSERT_EQ(Cell(from + 2, 11, 0).符号类别, 5);
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF title, arcs, under;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kHeading && d.text == ScoreTitle) title |= d.ink;
+        if (d.tag.kind == InkKind::kHeading || d.tag.shown != 0 || d.tag.column < from || d.tag.column > to) continue;
+        under |= d.ink;
+        if (d.tag.kind == InkKind::kArc) arcs |= d.ink;
+      }
+      ASSERT_FALSE(title.isEmpty() || arcs.isEmpty()) << p.name;
+      EXPECT_GT(under.top(), title.bottom()) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Ties drawn with their tool between chords whose other notes put ledger
 // lines beside the tied note's end: over the lower note of a chord over the
 // staff, under the upper note of a chord under it; on the first system and
