@@ -409,6 +409,25 @@ double SlurColumnX(int c, int line, int position) {
   return XFromColumnPosDraw(c, line) + ChordShiftX(c, line, position);
 }
 
+// How far either side of the notes' x (twips) the ledger lines of column c
+// reach that lie beyond y on the side (-1 above it, +1 below it), their pen
+// included; 0 where none does.
+double LedgersBeyond(int c, int line, int position, double y, int side) {
+  double reach = 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 5 || at.Cell.音符头 == 2) continue;
+    const LedgerRows ledgers = LedgerRowsOf(at.Row);
+    for (int k = ledgers.first; k <= ledgers.last; k += 2) {
+      const double ly = YFromRowLine(k, position);
+      if (side < 0 ? ly - kTiePen < y : ly + kTiePen > y) {
+        reach = std::max(reach, LedgerHalfLength(c, at.Row, line));
+        break;
+      }
+    }
+  }
+  return reach;
+}
+
 // What the notes of column c put on the slur's side, as boxes (twips):
 // heads with their stems, flags, beams, ledger lines, rests and digits (as
 // far as their edge reaches), the signs and the dots.
@@ -563,16 +582,24 @@ bool PlaceSlurOff(float x1, float y1, float x2, float y2, int line, int position
   const int side = CurveAt(p, 0.5).y() < (p[0].y() + p[3].y()) / 2 ? -1 : 1;
   bent = side;
   // An end on a note stands over (or under) it, clear of what its chord
-  // draws on that side; its control point keeps its place beside it.
-  auto onNote = [&](size_t end, size_t control, float x, float y) {
+  // draws on that side; its control point keeps its place beside it. Where
+  // the chord's ledger lines lie on that side beyond the end (over a note
+  // under the staff, under one over it), the curve leaving it would cross
+  // them: the end stands past their ends instead, towards the other end.
+  auto onNote = [&](size_t end, size_t control, float x, float y, float otherX) {
     if (!SlurNoteEnd(x, y, line)) return;
     const int c = static_cast<int>(x);
-    const QPointF shift = QPointF(SlurColumnX(c, line, position), NotesEdge(c, c, line, position, side) + side * kSlurGap) - p[end];
+    const double noteX = SlurColumnX(c, line, position);
+    const double endY = NotesEdge(c, c, line, position, side) + side * kSlurGap;
+    const double ledgers = LedgersBeyond(c, line, position, endY, side);
+    const double toward = otherX >= x ? 1 : -1;
+    const double endX = ledgers > 0 ? noteX + toward * (ledgers + kSlurGap / 2) : noteX;
+    const QPointF shift = QPointF(endX, endY) - p[end];
     p[end] += shift;
     p[control] += shift;
   };
-  onNote(0, 1, x1, y1);
-  onNote(3, 2, x2, y2);
+  onNote(0, 1, x1, y1, x2);
+  onNote(3, 2, x2, y2, x1);
   std::vector<QRectF> boxes;
   const int from = std::max(FirstNoteColumn, static_cast<int>(std::floor(std::min(x1, x2))));
   const int to = std::min(ColumnsPerRow, static_cast<int>(std::ceil(std::max(x1, x2))));
@@ -626,6 +653,10 @@ bool PlaceSlurOff(float x1, float y1, float x2, float y2, int line, int position
 double TupletEndsOff(int first, float row, int last, int line, int position, const std::vector<PlacedArc>& inner) {
   double under = std::min({YFromRowLine(row, position), NotesTop(first, last, line, position),
                            SignsAndDotsTop(first, last, line, position)});
+  // And over the ledger lines of notes under the staff (a whole note's, or
+  // a note's whose stem points down).
+  for (int c = std::max(first, Cells.ColumnLo()); c <= std::min(last, Cells.ColumnHi()); ++c)
+    if (LedgersBeyond(c, line, position, under, -1) > 0) under = std::min(under, YFromRowLine(29, position) - kTiePen);
   const double left = XFromColumnPosDraw(first, line) - kSlurGap, right = XFromColumnPosDraw(last, line) + kSlurGap;
   for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
     if (m.up && m.ink.right() > left && m.ink.left() < right) under = std::min(under, m.ink.top());

@@ -3620,6 +3620,60 @@ TEST_F(EngravingWindowTest, TiesClearTheLedgerLinesBesideTheirEnds) {
   }
 }
 
+// Slurs and tuplet brackets drawn with their tools from and to notes whose
+// ledger lines lie on the arc's side: a slur over from a low chord whose
+// stem points down (beamed with a high note) and one over to such a note, a
+// slur under from a high chord whose stem points up (beamed with a low
+// note), a slur over from a low whole note and a tuplet over low whole
+// notes; on the first system and later ones. Each arc stands clear of the ledger lines of the chords
+// it joins: on the window and on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, SlursAndTupletsClearTheLedgerLinesOfTheChordsTheyJoin) {
+  struct Case {
+    std::string what;
+    int line;
+    const char* value;                 // the notes' tool
+    std::vector<int> fromRows, toRows;  // the chords at two columns apart (three for whole notes)
+    const char* tool;                  // a11 slur, a12 tuplet
+    int fromRow, toRow;                // the rows clicked with the tool
+  };
+  const std::vector<Case> cases = {
+      {"a slur over from a low chord whose stem points down", 0, "a-4", {34, 32}, {14, 11}, "a11", 32, 11},
+      {"a slur over to a low note whose stem points down", 1, "a-4", {14, 12}, {32}, "a11", 12, 32},
+      {"a slur under from a high chord whose stem points up", 2, "a-4", {12, 14}, {33, 35}, "a11", 14, 35},
+      {"a slur over from a low whole note to a high one", 3, "a-1", {32}, {14}, "a11", 32, 14},
+      {"a tuplet over low whole notes", 3, "a-1", {33}, {32}, "a12", 33, 33},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  std::vector<int> firsts;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const bool whole = std::string(k.value) == "a-1";
+    const int from = FirstNoteColumn + 4 + (i == 4 ? 24 : 0), to = from + (whole ? 8 : 2);
+    firsts.push_back(from);
+    Press(k.value);
+    for (const auto& [c, rows] : {std::pair{from, k.fromRows}, {to, k.toRows}})
+      for (const int r : rows) {
+        Click(c, r, k.line);
+        ASSERT_EQ(Cell(c, r, k.line).符号类别, 5);
+      }
+    ArcWithTool(k.tool, from, k.fromRow, to, k.toRow, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& k = cases[i];
+      const int shown = LineMapInverse(k.line), from = firsts[i];
+      QRectF arc;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == from && !d.ink.isEmpty()) arc |= d.ink;
+      ASSERT_FALSE(arc.isEmpty()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Slurs and tuplet brackets drawn with their tools over the same notes as
 // other slurs and tuplets: a tuplet over a slur of the same notes and over
 // one within its span, a slur over a tuplet within its span, a tuplet
