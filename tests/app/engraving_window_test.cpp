@@ -3674,6 +3674,71 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearTheLedgerLinesOfTheChordsTheyJoi
   }
 }
 
+// Slurs drawn with their tool across a bar line of a piano system right
+// before their last note: over the digits of the upper line and of the
+// lower one in plain numbered notation (whose bar lines run from the lower
+// line up through the upper one), on the first system and the second, and
+// under low notes of the upper staff, where the slur dips into the gap the
+// joining bar line runs through. Each slur runs on over the bar line
+// between its ends, as over a bar line of its own line: on the window and
+// on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, ArcsOfAPianoSystemRunOnOverTheBarLinesBetweenTheirEnds) {
+  struct Case {
+    std::string what;
+    int line, row;  // its notes' (a digit's row 23)
+  };
+  const std::vector<std::vector<Case>> scores = {
+      {
+          {"a slur over digits of the upper line", 0, 23},
+          {"a slur over digits of the upper line of the second system", 2, 23},
+          {"a slur over digits of the lower line", 3, 23},
+      },
+      {
+          {"a slur under low notes of the upper staff", 0, 30},
+      },
+  };
+  const int from = FirstNoteColumn + 4, to = from + 3, bar = to - 1;
+  for (size_t score = 0; score < scores.size(); ++score) {
+    const bool plain = score == 0;
+    OpenTemplate(1);
+    ASSERT_EQ(Sz(kVoices), 2);
+    if (plain) w->MenuAction("CCYF")->trigger();
+    ASSERT_EQ(Sz(kPlainNotes), plain ? 1 : 0);
+    const std::vector<Case>& cases = scores[score];
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      JoinedBar("a13", bar, k.line);
+      if (HasFatalFailure()) return;
+      Press(plain ? "a33" : "a-3");
+      for (const int c : {from, to}) {
+        Click(c, k.row, k.line);
+        ASSERT_NE(Cell(c, k.row, k.line).符号类别, 0);
+      }
+      ArcWithTool("a11", from, k.row, to, k.row, k.line);
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : cases) {
+        const int shown = LineMapInverse(k.line);
+        QRectF arc;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == from && !d.ink.isEmpty())
+            arc |= d.ink;
+        ASSERT_FALSE(arc.isEmpty()) << p.name << ": " << k.what;
+        // The bar line between its ends, of its line or of the line under it.
+        bool crossed = false;
+        for (const Drawn& d : p.items)
+          crossed = crossed || (d.tag.kind == InkKind::kBarLine && d.tag.column == bar &&
+                                (d.tag.shown == shown || d.tag.shown == shown + 1) && d.ink.intersects(arc));
+        EXPECT_TRUE(crossed) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+    if (plain) w->MenuAction("CCYF")->trigger();
+  }
+}
+
 // Slurs and tuplet brackets drawn with their tools over the same notes as
 // other slurs and tuplets: a tuplet over a slur of the same notes and over
 // one within its span, a slur over a tuplet within its span, a tuplet

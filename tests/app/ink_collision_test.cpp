@@ -679,7 +679,7 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
   // Ink at one height (the same top and bottom), for the lines that join.
   const QRectF level(1200, 1000, 300, 200);
   // A bar line through `a` joining two staves, one as high as a staff, and
-  // one that ends inside `a`.
+  // one that ends inside `a` (its top end).
   const QRectF joined(1100, 0, 15, 2000), staffHigh(1100, 900, 15, 480), endsWithin(1100, 1100, 15, 2000);
   struct Case {
     const char* what;
@@ -727,6 +727,10 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
        {InkKind::kBarLine, 2, 15, 45, 15, joined}, true},
       {"an octave line and the bar line of the next staff, no taller than a staff",
        {InkKind::kText, 0, 10, 30, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, staffHigh}, true},
+      {"a tie and the joining bar line of the line after that starts within it",
+       {InkKind::kArc, 0, 10, 23, 20, a}, {InkKind::kBarLine, 1, 15, 45, 15, endsWithin}, false},
+      {"a tie and a joining bar line that starts within it past its end", {InkKind::kArc, 0, 10, 23, 20, a},
+       {InkKind::kBarLine, 1, 21, 45, 21, endsWithin}, true},
       {"an octave line and a joining bar line that ends within it", {InkKind::kText, 0, 10, 30, 20, a},
        {InkKind::kBarLine, 1, 15, 45, 15, endsWithin}, true},
       {"an octave sign and a joining bar line", {InkKind::kText, 0, 15, 30, 15, a},

@@ -206,14 +206,21 @@ bool InkBelongsTogether(const InkTag& a, const InkTag& b, const QRectF& inkA, co
   // slur or hairpin, or an octave line's dotted line, that stands in the gap
   // runs on over it where it passes between the span's ends, the bar line
   // reaching past it on both sides: on the span's own line (the bar line
-  // of the staff under it) or the line after (the staff under it).
+  // of the staff under it) or the line after (the staff under it). Where
+  // the joining bar line is the one that runs through the upper staff too
+  // (numbered lines drawn without staff lines have no bar line of their
+  // own), a tie or slur of that staff runs on over it between its ends as
+  // over its own line's bar line, wherever it crosses it.
   if (Pair(a, b, InkKind::kBarLine, InkKind::kArc) || Pair(a, b, InkKind::kBarLine, InkKind::kText)) {
     const bool barFirst = a.kind == InkKind::kBarLine;
     const InkTag &bar = barFirst ? a : b, &span = barFirst ? b : a;
     const QRectF &barInk = barFirst ? inkA : inkB, &spanInk = barFirst ? inkB : inkA;
+    const bool reachesPast = barInk.top() < spanInk.top() && barInk.bottom() > spanInk.bottom();
+    const bool throughItsStaff = span.kind == InkKind::kArc && bar.shown == span.shown + 1 &&
+                                 barInk.top() < spanInk.bottom() && barInk.bottom() > spanInk.bottom();
     if (span.column2 != span.column && bar.column > span.column && bar.column <= span.column2 &&
         (bar.shown == span.shown || bar.shown == span.shown + 1) && !barInk.isEmpty() &&
-        barInk.height() > 10.0 * RowSpacing && barInk.top() < spanInk.top() && barInk.bottom() > spanInk.bottom())
+        barInk.height() > 10.0 * RowSpacing && (reachesPast || throughItsStaff))
       return true;
   }
   // An octave line (a text span on its signs' row) joins its sign and its
