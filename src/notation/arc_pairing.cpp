@@ -28,6 +28,7 @@
 #include "platform/vb.h"
 #include "drawing/digit_marks.h"
 #include "drawing/note_glyphs.h"
+#include "drawing/mark_clearance.h"
 
 std::array<OpenArcRecord, 8> OpenArcTable;
 
@@ -232,9 +233,25 @@ double TieNoteX(int c, int r, int line, int s, int shownLine) {
   return x + ChordShiftX(c, line, s);
 }
 
+// Where the ties of a line are worked out without drawing them
+// (TieInksOfLine), their boxes, or none.
+std::vector<QRectF>* g_tieInks = nullptr;
+
+// A tie's pen and more on every surface, twips.
+constexpr double kTieHalfPen = 15;
+
 // One tie from x1 to x2 with its ends at yEnd: as flat as its length allows.
+// The marks of the line drawn after it move past it as past its notes.
 void DrawTie(double x1, double x2, double yEnd, bool above) {
   const double rise = std::clamp(0.1 * (x2 - x1), kTieLowest, kTieHighest);
+  const QRectF box = x2 > x1 ? QRectF(QPointF(x1, above ? yEnd - rise : yEnd), QPointF(x2, above ? yEnd : yEnd + rise))
+                                   .adjusted(0, -kTieHalfPen, 0, kTieHalfPen)
+                             : QRectF();
+  if (g_tieInks != nullptr) {
+    if (!box.isEmpty()) g_tieInks->push_back(box);
+    return;
+  }
+  NoteInkRect(box);
   DrawTieCurve(x1, x2, yEnd, rise, above);
 }
 
@@ -884,6 +901,43 @@ std::vector<LineArc> ArcsOfLine(int line) {
                              static_cast<float>(ColumnsPerRow + 1), static_cast<float>(s.row - 7), 5.95f, 0.38f, 0.33f,
                              0.38f});
   return arcs;
+}
+
+std::vector<QRectF> TieInksOfLine(int line, int position) {
+  std::vector<QRectF> inks;
+  if (ArcIdCounter == 0 || !LineMap.InRange(position)) return inks;
+  struct Start {
+    int32_t id, column, row;
+  };
+  std::vector<Start> open;
+  std::vector<QRectF>* const before = g_tieInks;
+  const InkTag owner = InkOwner;
+  g_tieInks = &inks;
+  // Paired as the pass pairs them: an end with the last start of its ID on
+  // the line, from the line's start where none is; a start left open runs
+  // on to the line's end.
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), Cells.ColumnHi())) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.文本串.empty() || !CanCarryArcLabel(cell.符号类别)) continue;
+    ForEachArcLabel(cell.文本串, [&](const ArcLabelRead& label) {
+      if (label.mark == kTieStartMark) {
+        open.push_back(Start{label.id, at.Column, at.Row});
+      } else if (label.mark == kTieEndMark) {
+        auto k = std::find_if(open.rbegin(), open.rend(), [&](const Start& s) { return s.id == label.id; });
+        if (k == open.rend()) {
+          DrawTieFromLineStart(at.Column, at.Row, line, position, label.direction);
+          return;
+        }
+        DrawTieSegments(at.Column, at.Row, line, k->column, position, label.direction);
+        open.erase(std::next(k).base());
+      }
+    });
+  }
+  for (const Start& s : open)
+    DrawTieToLineEnd(OpenArcRecord{s.column, s.row, line, 1, s.id, 1}, position);
+  g_tieInks = before;
+  InkOwner = owner;
+  return inks;
 }
 
 void ClearOpenArcs() { OpenArcTable.fill(OpenArcRecord{}); }

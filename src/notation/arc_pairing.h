@@ -5,6 +5,7 @@
 // arc still open is drawn out to the right edge.
 #pragma once
 
+#include <QRectF>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,11 @@ struct LineArc {
   float a1 = 0, r1 = 0, a2 = 0, r2 = 0;
 };
 std::vector<LineArc> ArcsOfLine(int line);
+
+// The boxes (twips on the display position) of the ties of a grid line as
+// the pass draws them, their pens included: the marks of the line move past
+// them as past its notes.
+std::vector<QRectF> TieInksOfLine(int line, int position);
 
 // Where the ends of a tuplet's arc from column first to column last of the
 // grid line stand (y, twips on the display position): half a staff space

@@ -99,13 +99,17 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
   };
   std::vector<Waiting> waiting;
   HairpinPairing hairpins;
+  bool labels = false;  // a note or digit of the line carries a text (an arc's label)
   const int first = std::max(FirstNoteColumn, Cells.ColumnLo());
   const int last = std::min(ColumnsPerRow, Cells.ColumnHi());
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
-      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
+      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) {
+        labels = labels || !at.Cell.文本串.empty();
+        continue;
+      }
       if (hairpins.Take(c, at.Row, code, line, position) || c > lastMarkColumn) continue;
       const double y = YFromRowLine(at.Row, position);
       // The marks go with their chord where its signs move it.
@@ -119,6 +123,9 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
   const double middle = YFromRowLine(kMiddleRow, position);
   std::vector<QRectF> placed = out.hairpins;
   placed.insert(placed.end(), drawnBefore.begin(), drawnBefore.end());
+  // And the ties, drawn with the notes.
+  if (labels && !waiting.empty())
+    for (const QRectF& tie : TieInksOfLine(line, position)) placed.push_back(tie);
   out.marks.reserve(waiting.size());
   const std::vector<BarLineInk> bars = waiting.empty() ? std::vector<BarLineInk>{} : BarLinesAcross(line, position);
   for (const Waiting& m : waiting) {

@@ -3739,6 +3739,65 @@ TEST_F(EngravingWindowTest, ArcsOfAPianoSystemRunOnOverTheBarLinesBetweenTheirEn
   }
 }
 
+// Marks from the tools at the notes a tie joins: a fermata over the note a
+// tie reaches, which a natural before it lifts the tie over, an accent
+// over the note a tie leaves, a staccato under the note a tie under low
+// notes reaches; on the first system and later ones. Each mark moves off
+// the tie as off its notes: on the window and on both papers nothing meets
+// anything, and the page the window's own redraws leave is the page a
+// whole redraw draws.
+TEST_F(EngravingWindowTest, MarksAtTheNotesATieJoinsStandClearOfTheTie) {
+  struct Case {
+    std::string what;
+    int line, row;      // the tied notes' (quarters)
+    const char* sign;   // a sign's tool for the second note, or none
+    int markAt;         // 0 the first note, 1 the second
+    const char* mark;   // the mark's tool
+    int markRow;
+  };
+  const std::vector<Case> cases = {
+      {"a fermata over the note a tie over a natural reaches", 0, 16, "a71", 1, "a14", 15},
+      {"an accent over the note a tie leaves", 1, 16, nullptr, 0, "a16", 15},
+      {"a staccato under the note a tie under low notes reaches", 2, 30, nullptr, 1, "a17", 31},
+      {"a fermata over the note a tie reaches", 3, 17, nullptr, 1, "a14", 16},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  const int from = FirstNoteColumn + 4, to = from + 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (const int c : {from, to}) {
+      Click(c, k.row, k.line);
+      ASSERT_EQ(Cell(c, k.row, k.line).符号类别, 5);
+    }
+    if (k.sign != nullptr) {
+      Press(k.sign);
+      Click(to, k.row, k.line);
+      Press("a-3");
+    }
+    ArcWithTool("a39", from, k.row, to, k.row, k.line);
+    if (HasFatalFailure()) return;
+    Press(k.mark);
+    Click(k.markAt == 0 ? from : to, k.markRow, k.line);
+    Press("a-3");
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line), at = k.markAt == 0 ? from : to;
+      QRectF tie, mark;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == from) tie |= d.ink;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == at) mark |= d.ink;
+      }
+      ASSERT_FALSE(tie.isEmpty() || mark.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_FALSE(tie.intersects(mark)) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Slurs and tuplet brackets drawn with their tools over the same notes as
 // other slurs and tuplets: a tuplet over a slur of the same notes and over
 // one within its span, a slur over a tuplet within its span, a tuplet
