@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -148,36 +149,35 @@ std::vector<QRectF> HeaderInk(int32_t line, int32_t position, int32_t parts) {
 // Stands for every column of a line in what the room was worked out from.
 constexpr int32_t kWholeLine = std::numeric_limits<int32_t>::max();
 
-// The room (twips, before rounding) the lines of a system need so that the
-// first columns of each stand a staff space clear of its header's ink.
-// `lastRead` becomes the last column whose cells it read (kWholeLine where
-// it read what depends on the whole line: the digits' boxes, or a whole
-// rest placed in its bar).
-double RoomSystemNeeds(int32_t system, int32_t parts, int32_t& lastRead) {
+// The room (twips, before rounding) the line needs so that its first
+// columns stand a staff space clear of its header's ink; 0 for a line
+// without a header. `lastRead` becomes the last column whose cells it read
+// (kWholeLine where it read what depends on the whole line: the digits'
+// boxes, or a whole rest placed in its bar). Only the line's own cells are
+// read.
+double RoomLineNeeds(int32_t line, int32_t parts, int32_t& lastRead) {
   lastRead = FirstColumn;
-  const double columns = ColumnsPerRow - FirstColumn;
   double room = 0;
-  for (int32_t line = system * parts; line < (system + 1) * parts && line <= Cells.LineHi(); ++line) {
-    if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
-    const int32_t position = LineMapInverse.InRange(line) && LineMapInverse(line) >= 0 ? LineMapInverse(line) : line;
-    const std::vector<QRectF> header = HeaderInk(line, position, parts);
-    if (header.empty()) continue;
-    double right = -std::numeric_limits<double>::infinity();
-    for (const QRectF& h : header) right = std::max(right, h.right());
-    LineDigits digits{line, position};
-    for (int32_t c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
-      const double x = XFromColumn(c, line) - HeaderRoomShift(c, line);
-      if (x - kFarthestLeft >= right + HeaderClearance()) break;
-      lastRead = std::max(lastRead, c);
-      for (const QRectF& ink : InkOfColumn(c, line, position, digits))
-        for (const QRectF& h : header) {
-          if (ink.bottom() <= h.top() || ink.top() >= h.bottom()) continue;
-          const double need = h.right() + HeaderClearance() - (x + ink.left());
-          if (need > 0) room = std::max(room, need * columns / (ColumnsPerRow - c));
-        }
-    }
-    if (digits.known || digits.restPlaced) lastRead = kWholeLine;
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return room;
+  const double columns = ColumnsPerRow - FirstColumn;
+  const int32_t position = LineMapInverse.InRange(line) && LineMapInverse(line) >= 0 ? LineMapInverse(line) : line;
+  const std::vector<QRectF> header = HeaderInk(line, position, parts);
+  if (header.empty()) return room;
+  double right = -std::numeric_limits<double>::infinity();
+  for (const QRectF& h : header) right = std::max(right, h.right());
+  LineDigits digits{line, position};
+  for (int32_t c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
+    const double x = XFromColumn(c, line) - HeaderRoomShift(c, line);
+    if (x - kFarthestLeft >= right + HeaderClearance()) break;
+    lastRead = std::max(lastRead, c);
+    for (const QRectF& ink : InkOfColumn(c, line, position, digits))
+      for (const QRectF& h : header) {
+        if (ink.bottom() <= h.top() || ink.top() >= h.bottom()) continue;
+        const double need = h.right() + HeaderClearance() - (x + ink.left());
+        if (need > 0) room = std::max(room, need * columns / (ColumnsPerRow - c));
+      }
   }
+  if (digits.known || digits.restPlaced) lastRead = kWholeLine;
   return room;
 }
 
@@ -187,12 +187,22 @@ double RoomSystemNeeds(int32_t system, int32_t parts, int32_t& lastRead) {
 // two more, as a chord reads the columns beside it), its header's width,
 // the position its first line is shown at and the room then, with the room
 // it needed. An edit further along its lines leaves it as it was.
+// With it, what each line of the system needed, and the newest revision of
+// the columns of the line it read then: an edit of one line of a system
+// works out again what that line needs alone.
+struct KeptLineNeed {
+  bool known = false;
+  uint64_t revision = 0;
+  int32_t lastRead = 0;
+  double need = 0;
+};
 struct KeptSystem {
   bool known = false;
   uint64_t revision = 0;
   int32_t headerWidth = 0, position = 0, room = 0;
   int32_t lastRead = 0;
   double need = 0;
+  std::vector<KeptLineNeed> lines;
 };
 struct KeptHeaderRoom {
   bool known = false;
@@ -214,12 +224,43 @@ KeptHeaderRoom g_kept;
 
 int32_t Parts() { return std::max(1, vb::CLng(Sz(kVoices))); }
 
+// The newest revision of the columns of the line up to `lastRead` and two
+// more (as a chord reads the columns beside it).
+uint64_t LineReadRevision(int32_t line, int32_t lastRead) {
+  return lastRead == kWholeLine ? Cells.LineRevision(line) : Cells.ColumnsRevision(line, Cells.ColumnLo(), lastRead + 2);
+}
+
 uint64_t SystemRevision(int32_t system, int32_t parts, int32_t lastRead) {
   uint64_t revision = 0;
   for (int32_t line = system * parts; line < (system + 1) * parts; ++line)
-    revision = std::max(revision, lastRead == kWholeLine ? Cells.LineRevision(line)
-                                                         : Cells.ColumnsRevision(line, Cells.ColumnLo(), lastRead + 2));
+    revision = std::max(revision, LineReadRevision(line, lastRead));
   return revision;
+}
+
+// The room the lines of system s need (RoomLineNeeds, the most of them):
+// a line whose columns read stand as they were keeps what it needed, where
+// the system's header, its position and the room stand as they were
+// (`kept` then holds what its lines needed).
+double RoomSystemNeeds(int32_t s, int32_t parts, KeptSystem& kept, bool linesHold) {
+  if (!linesHold || kept.lines.size() != static_cast<size_t>(parts)) kept.lines.assign(static_cast<size_t>(parts), {});
+  kept.lastRead = FirstColumn;
+  double room = 0;
+  for (int32_t k = 0; k < parts; ++k) {
+    const int32_t line = s * parts + k;
+    KeptLineNeed& l = kept.lines[static_cast<size_t>(k)];
+    if (line > Cells.LineHi()) {
+      l = {};
+      continue;
+    }
+    if (!l.known || l.revision != LineReadRevision(line, l.lastRead)) {
+      l.known = true;
+      l.need = RoomLineNeeds(line, parts, l.lastRead);
+      l.revision = LineReadRevision(line, l.lastRead);
+    }
+    kept.lastRead = std::max(kept.lastRead, l.lastRead);
+    room = std::max(room, l.need);
+  }
+  return room;
 }
 
 int32_t ShownPosition(int32_t line) {
@@ -259,8 +300,12 @@ void LookAtSystem(int32_t s, int32_t parts) {
       kept.position == position && kept.room == HeaderRoom)
     return;
   if (kept.known) g_kept.needs.erase(g_kept.needs.find(kept.need));
-  kept = {true, 0, width, position, HeaderRoom, 0, 0};
-  kept.need = RoomSystemNeeds(s, parts, kept.lastRead);
+  const bool linesHold = kept.known && kept.headerWidth == width && kept.position == position && kept.room == HeaderRoom;
+  kept.known = true;
+  kept.headerWidth = width;
+  kept.position = position;
+  kept.room = HeaderRoom;
+  kept.need = RoomSystemNeeds(s, parts, kept, linesHold);
   kept.revision = SystemRevision(s, parts, kept.lastRead);
   g_kept.needs.insert(kept.need);
 }
@@ -341,12 +386,21 @@ void KeepHeaderRoomAsDrawn(int32_t first, int32_t last) {
   // A pass that wrote nothing leaves every system as it was.
   if (!g_kept.known || g_kept.latest == Cells.LatestLineRevision()) return;
   const int32_t parts = Parts();
+  size_t renewed = SIZE_MAX;  // the system renewed last (its lines are shown one after another)
   for (int32_t p = std::max(first, 0); p < last && LineMap.InRange(p); ++p) {
     const int32_t line = LineMap(p);
     if (line < 0) continue;
     const size_t s = static_cast<size_t>(line / parts);
-    if (s < g_kept.systems.size() && g_kept.systems[s].known)
-      g_kept.systems[s].revision = SystemRevision(static_cast<int32_t>(s), parts, g_kept.systems[s].lastRead);
+    if (s == renewed) continue;
+    renewed = s;
+    if (s < g_kept.systems.size() && g_kept.systems[s].known) {
+      KeptSystem& kept = g_kept.systems[s];
+      kept.revision = SystemRevision(static_cast<int32_t>(s), parts, kept.lastRead);
+      for (size_t k = 0; k < kept.lines.size(); ++k)
+        if (kept.lines[k].known)
+          kept.lines[k].revision = LineReadRevision(static_cast<int32_t>(s) * parts + static_cast<int32_t>(k),
+                                                    kept.lines[k].lastRead);
+    }
   }
   g_kept.latest = Cells.LatestLineRevision();
 }

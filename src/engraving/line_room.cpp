@@ -202,16 +202,15 @@ void WalkReachOfNotes(KeptReach& k, int32_t line, int32_t position, bool inputsH
   const size_t n = static_cast<size_t>(std::max(hi - lo + 1, 0));
   if (inputsHold && since != 0 && k.columnsAt == position && k.columns.size() == n &&
       WalkedFloorHolds(k.walked, position)) {
+    auto walkAgain = [&](int32_t c) {
+      k.columns[static_cast<size_t>(c - lo)] = ReachOfColumn(c, line, position);
+      WalkVerseFloor(k.walked, line, c, c);
+      k.columnsWalk = ++g_columnsWalks;
+    };
+    if (!Cells.ForColumnsWrittenSince(line, lo, hi, since, walkAgain))
+      for (int32_t c = lo; c <= hi; ++c) walkAgain(c);
     bool alone = true;
-    for (int32_t c = lo; c <= hi; ++c) {
-      ColumnReach& kept = k.columns[static_cast<size_t>(c - lo)];
-      if (Cells.ColumnsRevision(line, c, c) > since) {
-        kept = ReachOfColumn(c, line, position);
-        WalkVerseFloor(k.walked, line, c, c);
-        k.columnsWalk = ++g_columnsWalks;
-      }
-      alone = alone && kept.notesAlone;
-    }
+    for (const ColumnReach& kept : k.columns) alone = alone && kept.notesAlone;
     if (alone) {
       k.notes = ReachOfColumns(k.columns, position);
       return;

@@ -516,6 +516,11 @@ struct GroupDigest {
   uint64_t drawing = 0;
   double reach = -1;
 };
+// With it, where a partial pass planned the line, what each column
+// FirstColumn .. ColumnsPerRow - 1 holds of what the reading follows
+// (ColumnReading; empty where not worked out): an edit that leaves that of
+// each column it wrote as it was (a note moved to another row of its
+// column) changes the line's columns alone, not its groups and arcs.
 struct KeptLineCells {
   uint64_t revision = 0;
   int32_t parts = 0, firstColumn = 0, columnsPerRow = 0;
@@ -523,25 +528,119 @@ struct KeptLineCells {
   LineCells read;
   uint64_t digestKey = 0;
   std::vector<GroupDigest> digests;
+  std::vector<uint64_t> columnReadings;
 };
 
-KeptLineCells& LineCellsOf(int32_t line) {
+// What ReadLineCells follows of column c of the line beside the column's
+// own plan (PlainColumn): for a column that holds in its pitch rows nothing
+// but notes without a text, their order down the column with the group
+// flag and voice of each and whether it draws with what another cell left,
+// its bar line and whether it is counted; 0 for any other column (a
+// reading of it follows more).
+uint64_t ColumnReading(int32_t c, int32_t line, int32_t part) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kCountRow)) {
+    const ScoreCell& cell = at.Cell;
+    const int code = cell.符号类别;
+    if (at.Row == kCountRow) {
+      h = Mix(h, code != 0 ? 2 : 3);
+    } else if (at.Row == kBarRow) {
+      h = Mix(h, (int64_t{1} << 40) | (code & 0xFFFF));
+    } else if (code != 0 || !cell.文本串.empty()) {
+      if (code != 5 || !cell.文本串.empty()) return 0;
+      h = Mix(h, (int64_t{2} << 40) | (static_cast<int64_t>(cell.共组合标) << 16) |
+                     (static_cast<int64_t>(cell.共旋律号) << 1) | (DrawsWithWhatWasLeft(cell, at.Row, part) ? 1 : 0));
+    }
+  }
+  return h == 0 ? 1 : h;
+}
+
+// The plan of column c of the line, as ReadLineCells plans it.
+PlainColumn PlanOfColumn(int32_t c, int32_t line) {
+  PlainColumn plain;
+  plain.plain = true;
+  bool anyNote = false;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kCountRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
+    if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
+    if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
+      if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
+      else plain.voicesKnown = false;
+    }
+    if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
+      if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
+        anyNote = true;
+        plain.lastRow = static_cast<int8_t>(at.Row);
+        plain.rowZero = plain.rowZero || at.Row == 0;
+      } else {
+        plain.plain = false;
+      }
+    }
+  }
+  plain.plain = plain.plain && anyNote && c > FirstColumn;
+  return plain;
+}
+
+// Brings what was read of the line up to its cells where each column
+// written since (of those the reading looks at) reads as it did: those
+// columns are planned again and the digests of the groups over them
+// dropped. False, leaving `k` as it was, where any reads otherwise or is
+// not known.
+bool ReadAgainWhereWritten(KeptLineCells& k, int32_t line) {
+  const size_t n = static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0));
+  if (k.columnReadings.size() != n || k.read.plainColumns.size() != n) return false;
+  const int32_t part = line % PartsPerSystem();
+  std::vector<std::pair<int32_t, PlainColumn>> planned;
+  bool same = true;
+  // (Where every column may have changed, none is listed.)
+  if (!Cells.ForColumnsWrittenSince(line, FirstColumn, ColumnsPerRow - 1, k.revision, [&](int32_t c) {
+        if (!same) return;
+        const uint64_t reading = ColumnReading(c, line, part);
+        same = reading != 0 && reading == k.columnReadings[static_cast<size_t>(c - FirstColumn)];
+        if (same) planned.emplace_back(c, PlanOfColumn(c, line));
+      }) ||
+      !same)
+    return false;
+  for (const auto& [c, plain] : planned) {
+    k.read.plainColumns[static_cast<size_t>(c - FirstColumn)] = plain;
+    for (size_t i = 0; i < k.read.spans.size() && i < k.digests.size(); ++i) {
+      const ColumnSpan& span = k.read.spans[i];
+      if (span.group && span.from <= c && c <= span.to) k.digests[i].known = false;
+    }
+  }
+  return true;
+}
+
+// What was read of the line, current; `columns` where the columns'
+// readings are wanted beside (a partial pass's plan).
+KeptLineCells& LineCellsOf(int32_t line, bool columns = false) {
   static std::unordered_map<int32_t, KeptLineCells> kept;
   const int32_t parts = PartsPerSystem(), part = line % parts;
   const Single drum = Sz(kDrumFlagBase + part), playStyle = Sz(kPlayStyleBase + part);
   const uint64_t revision = Cells.LineRevision(line);
   auto hit = kept.find(line);
+  KeptLineCells* k = nullptr;
   if (hit != kept.end()) {
-    const KeptLineCells& k = hit->second;
-    if (k.revision == revision && k.parts == parts && k.firstColumn == FirstColumn &&
-        k.columnsPerRow == ColumnsPerRow && k.drum == drum && k.playStyle == playStyle)
-      return hit->second;
+    KeptLineCells& h = hit->second;
+    if (h.parts == parts && h.firstColumn == FirstColumn && h.columnsPerRow == ColumnsPerRow && h.drum == drum &&
+        h.playStyle == playStyle && (h.revision == revision || (columns && ReadAgainWhereWritten(h, line)))) {
+      h.revision = revision;
+      k = &h;
+    }
   } else if (kept.size() >= 512) {
     kept.clear();
   }
-  KeptLineCells& k = kept[line];
-  k = {revision, parts, FirstColumn, ColumnsPerRow, drum, playStyle, ReadLineCells(line), 0, {}};
-  return k;
+  if (k == nullptr) {
+    k = &kept[line];
+    *k = {revision, parts, FirstColumn, ColumnsPerRow, drum, playStyle, ReadLineCells(line), 0, {}, {}};
+  }
+  if (columns && k->columnReadings.empty()) {
+    k->columnReadings.resize(static_cast<size_t>(std::max(ColumnsPerRow - FirstColumn, 0)));
+    for (int32_t c = FirstColumn; c < ColumnsPerRow; ++c)
+      k->columnReadings[static_cast<size_t>(c - FirstColumn)] = ColumnReading(c, line, part);
+  }
+  return *k;
 }
 
 // What the digests and reaches of a line's groups are worked out from
@@ -579,7 +678,9 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
     }
     return {};
   }
-  KeptLineCells& kept = LineCellsOf(line);
+  // A partial pass's plan (which reads the line's columns) reads again only
+  // what an edit changed.
+  KeptLineCells& kept = LineCellsOf(line, plainColumns != nullptr);
   const LineCells& read = kept.read;
   if (plainColumns != nullptr) *plainColumns = read.plainColumns;
   if (drawsWithLeft != nullptr) *drawsWithLeft = *drawsWithLeft || read.drawsWithLeft;

@@ -310,6 +310,25 @@ class ScoreGrid {
     return revision;
   }
 
+  // Calls f(c) for each column c of columnFrom..columnTo of line l whose
+  // ColumnsRevision(l, c, c) is past `revision`, left to right, and returns
+  // true; returns false, calling nothing, where every column of the line may
+  // have been written since (the grid made, resized or replaced, or a visit
+  // that may write reaching the line). Costs a look at each column's
+  // revision alone.
+  template <class F>
+  bool ForColumnsWrittenSince(int l, int columnFrom, int columnTo, uint64_t revision, F f) const {
+    if (l < kFirstLine || l > lineHi_ || allLines_ > revision) return false;
+    const size_t i = static_cast<size_t>(l - kFirstLine);
+    if (i < lineVisits_.size() && lineVisits_[i] > revision) return false;
+    const Line* line = LineAt(l);
+    if (line == nullptr) return true;
+    const int from = std::max(columnFrom, colLo_), to = std::min(columnTo, colHi_);
+    for (int c = from; c <= to; ++c)
+      if (line->columns[static_cast<size_t>(c - colLo_)].written > revision) f(c);
+    return true;
+  }
+
   // The newest of the LineRevision of every line: unchanged as long as no
   // cell of any line may have been written.
   uint64_t LatestLineRevision() const { return std::max(allLines_, latestLineWrite_); }

@@ -233,7 +233,13 @@ void DrawBarLine(int32_t mode, int32_t originX, int32_t originY, int32_t column,
     StaffBottomY[tc][b.Slot] = vb::CLng(b.Y(27));
     b.Top = BarTopY[tc][b.FirstSlot];
     b.Bottom = BarBottomY[tc][b.Slot];
-    b.X = vb::CLng(XFromColumn(tc, b.GridLine) + (kind == 252 ? 0 : BarShiftX(column, line, shown)));
+    // A bar line that cannot reach what a partial pass renews, however it
+    // moves, is drawn unmoved: its move is not worked out for nothing (the
+    // segno over it is drawn where it moves, as it leaves the surface).
+    const double unmoved = XFromColumn(tc, b.GridLine);
+    const bool unseen = kind != 247 && win.ClipMissesColumn(BarInkLeftReach(kind, unmoved) - MostBarMove(),
+                                                             BarInkReach(kind, unmoved) + MostBarMove());
+    b.X = vb::CLng(unmoved + (kind == 252 || unseen ? 0 : BarShiftX(column, line, shown)));
 
     if (kind == 252 && b.KindHere == 0) return;  // a staff outside any group has no system start
     if (mode != 3) {

@@ -274,12 +274,15 @@ bool PlainChord(int32_t column, int32_t line) {
 // True for a column right after a bar line, close enough for the heads,
 // stems and ledger lines of its staff notes to reach it (a column without
 // any moves nowhere, whatever this says).
-bool JustAfterABar(int32_t column, int32_t line) {
+// `barAsked`, where given, becomes true where the answer took a bar line's
+// move (then it follows more than the columns column - 2..column).
+bool JustAfterABar(int32_t column, int32_t line, bool* barAsked = nullptr) {
   if (column - 2 <= FirstColumn) return false;
   for (int32_t c = column - 1; c >= column - 2; --c) {
     const int32_t kind = BarKindAt(c, line);
     if (kind == 0) continue;
     if (!PlainChord(column, line)) return true;
+    if (barAsked != nullptr) *barAsked = true;
     // A plain chord's ink stands within half a column of its x (twips,
     // with a pixel to spare).
     const double x = XFromColumn(c, line);
@@ -464,6 +467,10 @@ struct SystemBars {
   // chord may move (MayShift); by staff and column from FirstColumn, -1:
   // nothing yet.
   std::vector<int8_t> mayShift;
+  // The answers of MayShift that asked a bar line's move, by the same
+  // index: every other answer follows the cells of its column and the two
+  // before it alone, and outlasts an edit of other columns of the system.
+  std::vector<size_t> mayShiftAskedBar;
   std::vector<double> drawn;  // as the window last drew them; NaN: not drawn
 };
 std::vector<SystemBars> g_systems;  // by system
@@ -504,9 +511,21 @@ void SystemInputs(BarInputs& in, int32_t first) {
 // The kept moves of the system of the line, current: checked once a pass
 // (the pass changes no cell its bar lines move for), and on every ask
 // outside one.
+SystemBars& BarsCheckedOf(int32_t line, int32_t staves, size_t s);
+
 SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
   const int32_t staves = Staves();
   const size_t s = static_cast<size_t>(SystemOf(line, staves));
+  // Asked for every chord: the system found current by the pass is
+  // answered at once, the check kept out of line.
+  if (s < g_systems.size()) {
+    SystemBars& b = g_systems[s];
+    if (b.known && g_kept.pass != 0 && b.pass == g_kept.pass) return b;
+  }
+  return BarsCheckedOf(line, staves, s);
+}
+
+[[gnu::noinline]] SystemBars& BarsCheckedOf(int32_t line, int32_t staves, size_t s) {
   if (s >= g_systems.size()) g_systems.resize(s + 1);
   SystemBars& b = g_systems[s];
   if (b.known && g_kept.pass != 0 && b.pass == g_kept.pass) return b;
@@ -518,13 +537,33 @@ SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
   for (int32_t k = 0; k < staves && current; ++k)
     current = b.revisions[static_cast<size_t>(k)] == Cells.LineRevision(first + k);
   if (!current) {
+    const size_t columns = static_cast<size_t>(std::max(0, ColumnsPerRow - FirstColumn + 1));
+    // The answers of MayShift outlast the edit where neither the columns
+    // they read nor anything else they follow changed since they were
+    // found (the cells then were those of the revisions kept; no answer
+    // reads a column before FirstColumn).
+    if (b.known && b.inputs == in && b.revisions.size() == static_cast<size_t>(staves) &&
+        b.mayShift.size() == columns * static_cast<size_t>(staves)) {
+      for (const size_t at : b.mayShiftAskedBar) b.mayShift[at] = -1;
+      for (int32_t k = 0; k < staves; ++k) {
+        const int32_t line = first + k;
+        const uint64_t was = b.revisions[static_cast<size_t>(k)];
+        if (Cells.LineRevision(line) == was) continue;
+        int8_t* answers = b.mayShift.data() + static_cast<size_t>(k) * columns;
+        const bool listed = Cells.ForColumnsWrittenSince(line, FirstColumn, ColumnsPerRow, was, [&](int32_t c) {
+          for (int32_t d = c; d <= c + 2 && d <= ColumnsPerRow; ++d) answers[d - FirstColumn] = -1;
+        });
+        if (!listed) std::fill(answers, answers + columns, int8_t{-1});
+      }
+    } else {
+      b.mayShift.assign(columns * static_cast<size_t>(staves), -1);
+    }
+    b.mayShiftAskedBar.clear();
     b.known = true;
     b.inputs = in;
     b.revisions.resize(static_cast<size_t>(staves));
     for (int32_t k = 0; k < staves; ++k) b.revisions[static_cast<size_t>(k)] = Cells.LineRevision(first + k);
-    const size_t columns = static_cast<size_t>(std::max(0, ColumnsPerRow - FirstColumn + 1));
     b.shift.assign(columns, std::numeric_limits<double>::quiet_NaN());
-    b.mayShift.assign(columns * static_cast<size_t>(staves), -1);
     b.drawn.resize(columns, std::numeric_limits<double>::quiet_NaN());
     b.workedOutIn = g_kept.pass;
   }
@@ -580,9 +619,11 @@ bool MayShift(int32_t column, int32_t line) {
       break;
     }
   // Worked out before it is stored: the work may ask other systems.
-  if (!may) may = JustAfterABar(column, line);
-  kept = &g_systems[system].mayShift;
-  (*kept)[k] = static_cast<int8_t>((*kept)[k] | kMayKnown | (may ? kMay : 0));
+  bool barAsked = false;
+  if (!may) may = JustAfterABar(column, line, &barAsked);
+  SystemBars& stored = g_systems[system];
+  stored.mayShift[k] = static_cast<int8_t>(stored.mayShift[k] | kMayKnown | (may ? kMay : 0));
+  if (barAsked) stored.mayShiftAskedBar.push_back(k);
   return may;
 }
 
@@ -1003,6 +1044,8 @@ void ForEachShownSystem(int32_t first, int32_t count, Visit visit) {
 }
 
 }  // namespace
+
+double MostBarMove() { return std::max(2.0 * FixedColumnWidth, kChordInkReachRight) + 15; }
 
 double BarShiftX(int32_t column, int32_t line, int32_t position) {
   if (BarKindAt(column, line) == 0) return 0;

@@ -42,6 +42,11 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position);
 // kept until a cell of its system's lines, or what its columns are laid out
 // by, changes.
 double BarShiftX(int32_t column, int32_t line, int32_t position);
+// The farthest (twips) BarShiftX moves a bar line either way: into the
+// empty columns after it or two columns left, each on whole pixels. A bar
+// line whose ink, moved that far either way, misses what a pass renews
+// draws nothing there, wherever it moves.
+double MostBarMove();
 
 // True when a bar line of a shown line near the column (as far as a chord
 // looks for its neighbours) now moves otherwise than the window last drew

@@ -93,7 +93,15 @@ double StaffLinesEnd(const PassSurface& pass, int32_t line, int32_t shown) {
     if (c < ColumnsPerRow - kClosingBarReach && bar.符号类别 != kFinalBarKind) return open;
     // A bar left off paper closes nothing there.
     if (pass.paper && Sz(kPrintEmptyLines) != 1 && bar.Velocity == 2) return open;
-    return BarInkRight(bar.符号类别, vb::CLng(XFromColumn(c, line) + BarShiftX(c, line, shown)));
+    // Where the bar's ink, however it moves, misses what a partial pass
+    // renews, the lines end there alike wherever it moves: its move is not
+    // worked out for nothing.
+    const double unmoved = XFromColumn(c, line);
+    if (pass.surface != nullptr &&
+        pass.surface->ClipMissesColumn(BarInkLeftReach(bar.符号类别, unmoved) - MostBarMove(),
+                                       BarInkReach(bar.符号类别, unmoved) + MostBarMove()))
+      return BarInkRight(bar.符号类别, vb::CLng(unmoved));
+    return BarInkRight(bar.符号类别, vb::CLng(unmoved + BarShiftX(c, line, shown)));
   }
   return open;
 }

@@ -39,6 +39,7 @@
 #include "editing/tool_state.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/midi_input.h"
+#include "notation/chord_signs.h"
 #include "platform/user_paths.h"
 #include "page_input_fixture.h"
 #include "scripted_dialogs.h"
@@ -645,6 +646,47 @@ TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditInABeamedGroupLeavesTheWholeRe
       ResetAppState();
     }
   }
+}
+
+// The group marks of every note of the column of the line (a chord's notes
+// share theirs).
+void SetGroupMarks(int column, int line, int group) {
+  for (int r = -3; r <= 44; ++r)
+    if (Cells.Read(column, r, line).符号类别 == 5) Cells(column, r, line).共组合标 = static_cast<uint8_t>(group);
+}
+
+// On the music page, the third line's groups of its second bar stand apart:
+// the first of four notes (columns 9 to 12 of the line's notes), two
+// columns without notes, and the second of two. A column redraw plans the
+// line and keeps what it read of it; then the two groups are joined into
+// one (its last note and the next one's first made middle notes), and the
+// columns around the first group's end redrawn: the page is the one the
+// whole redraw with nothing kept leaves, pixel for pixel (the joined group
+// reaches columns far from those redrawn).
+TEST_F(PartialRedrawTest, GroupsJoinedAfterAColumnRedrawAreRenewedWhereTheJoinedGroupReaches) {
+  constexpr int kLine = 2;
+  Start().resize(1400, 1300);
+  QApplication::processEvents();
+  ASSERT_EQ(MainSurface, &MainPicture);
+  MusicPage();
+  for (const int column : {FirstNoteColumn + 13, FirstNoteColumn + 14})
+    for (int r = -3; r <= 44; ++r)
+      if (Cells.Read(column, r, kLine).符号类别 == 5) Take(column, r, kLine);
+  SetGroupMarks(FirstNoteColumn + 15, kLine, 1);
+  RedrawWholePage();
+  RedrawScore(0, 0, 0, FirstNoteColumn + 12);
+  const QImage before = MainPicture.Image().copy();
+  SetGroupMarks(FirstNoteColumn + 12, kLine, 2);
+  SetGroupMarks(FirstNoteColumn + 15, kLine, 2);
+  RedrawScore(0, 0, 0, FirstNoteColumn + 12);
+  const QImage partial = MainPicture.Image().copy();
+  Cells = ScoreGrid(std::as_const(Cells));
+  RedrawWholePage();
+  EXPECT_GT(Compare(before, MainPicture.Image()).count, 0);
+  const Difference d = Compare(partial, MainPicture.Image());
+  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  CloseEditor();
+  ResetAppState();
 }
 
 // Twenty edits, each followed by the redraw of its columns, leave the page
@@ -1617,3 +1659,86 @@ TEST_F(EntryRedrawTest, AnEntryWhoseSignsAndDotsReachPastItsColumnsRedrawsThemWh
 
 }  // namespace
 
+namespace {
+
+// Systems of two staves under seven flats, quarters along each staff.
+void TwoStaffFlatsPage() {
+  Sz(kVoices) = 2;
+  for (int line = 0; line <= 3; ++line) {
+    for (int c = FirstNoteColumn + 3; c < ColumnsPerRow; c += 3) Quarters(c, {17 + (c + line) % 9}, line, 0);
+    if (Cells.Read(FirstColumn, kLineStartRow, line).符号类别 == 0) Put(FirstColumn, kLineStartRow, line, 19);
+    Cells(FirstColumn, kLineStartRow, line).升降记号 = -7;
+  }
+}
+
+// What a redraw keeps from the passes before it for a line of a system, or
+// a column of it, while the system's other lines are edited, is worked out
+// again where an entry writes to that line or column: the room after the
+// headers a line's first chord needs, and whether a chord may move right
+// for its signs. A flat entered at the cursor by the computer keyboard on
+// a system whose other staff was edited just before (its columns
+// redrawn); the page the entry leaves, its key still
+// down, is the page drawn whole with nothing kept, pixel for pixel, with
+// the same room after the headers.
+TEST_F(EntryRedrawTest, AnEntryRenewsWhatTheRedrawKeptOfItsLineAndColumn) {
+  const struct {
+    const char* name;
+    void (*page)();
+    int shown, column;  // where the flat is entered
+    int otherShown;     // the staff of its system edited before
+    int roomChange;     // how the entry changes the room after the headers: -1, 0 or 1
+    bool moves;         // the chord entered into stands right of its column for its flat
+  } cases[] = {
+      {"next to the header of a system's second staff", TwoStaffFlatsPage, 1, 1, 0, 1, false},
+      {"into a plain chord right after a second, on a system's second staff",
+       [] {
+         TwoStaffFlatsPage();
+         Quarters(FirstNoteColumn + 23, {25, 26}, 3, 0);
+       },
+       3, 24, 2, 0, true},
+  };
+  bool started = true;
+  for (const auto& c : cases) {
+    {
+      SCOPED_TRACE(c.name);
+      if (!started) w = &Start();
+      started = false;
+      w->resize(1400, 1000);
+      QApplication::processEvents();
+      ASSERT_EQ(MainSurface, &MainPicture);
+      c.page();
+      RedrawWholePage();
+      RedrawWholePage();
+      const int column = FirstNoteColumn + c.column;
+      EntryOn(Way::kKeyboard, column, c.shown);
+      if (HasFatalFailure()) return;
+      // The other staff of the system edited, its columns redrawn: what the
+      // redraw keeps of the entry's line stands from before.
+      const int other = LineMap(c.otherShown);
+      Quarters(FirstNoteColumn + 30, {21}, other, 0);
+      RedrawScore(0, 0, 0, FirstNoteColumn + 30);
+      const int32_t roomBefore = HeaderRoom;
+      // A4 flat (the key 6): on the row below the middle line.
+      KeyDown(Way::kKeyboard, Qt::Key_6, 68);
+      const int line = LineMap(c.shown);
+      ASSERT_EQ(Cells.Read(column, 24, line).符号类别, 5);
+      ASSERT_EQ(Cells.Read(column, 24, line).升降记号, -1);
+      const QImage partial = MainPicture.Image().copy();
+      const int32_t room = HeaderRoom;
+      EXPECT_EQ(room > roomBefore ? 1 : room < roomBefore ? -1 : 0, c.roomChange)
+          << "room " << roomBefore << " -> " << room;
+      EXPECT_EQ(ChordShiftX(column, line, c.shown) > 0, c.moves);
+      Cells = ScoreGrid(std::as_const(Cells));
+      RedrawWholePage();
+      EXPECT_EQ(HeaderRoom, room);
+      const Difference d = Compare(partial, MainPicture.Image());
+      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+      KeyDown(Way::kKeyboard, Qt::Key_6, 68, false);
+      CloseEditor();
+      ResetAppState();
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace

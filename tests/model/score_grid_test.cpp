@@ -70,11 +70,24 @@ TEST(ScoreGrid, TheRevisionOfColumnsFollowsTheWritesToThem) {
   };
   for (const Step& s : steps) {
     const uint64_t before = view.ColumnsRevision(2, 9, 11), other = view.ColumnsRevision(2, 13, 20);
+    const uint64_t since = view.LatestLineRevision();
     s.step(g);
     EXPECT_EQ(view.ColumnsRevision(2, 9, 11) != before, s.changes) << s.what;
     EXPECT_GE(view.ColumnsRevision(2, 9, 11), before) << s.what;
     if (!s.changes) {
       EXPECT_EQ(view.ColumnsRevision(2, 13, 20), other) << s.what;
+    }
+    // The columns listed as written since are those whose revision moved
+    // past it; where none is listed, every one's did.
+    std::vector<int> listed, written;
+    const bool known = view.ForColumnsWrittenSince(2, 0, 59, since, [&](int c) { listed.push_back(c); });
+    for (int c = 0; c <= 59; ++c)
+      if (view.ColumnsRevision(2, c, c) > since) written.push_back(c);
+    if (known) {
+      EXPECT_EQ(listed, written) << s.what;
+    } else {
+      EXPECT_TRUE(listed.empty()) << s.what;
+      EXPECT_EQ(written.size(), 60u) << s.what;
     }
   }
 }
