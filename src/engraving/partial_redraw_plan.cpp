@@ -325,6 +325,30 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
   return h == 0 ? 1 : h;
 }
 
+// What one cell of a column tells its plan (PlainColumn): the bar and count
+// rows, the beam groups starting there, and whether the column holds plain
+// notes only; `anyNote` becomes true at a note. ReadLineCells and
+// PlanOfColumn read a column alike through it, so that a column read again
+// compares with the line's reading.
+inline void PlanCell(PlainColumn& plain, bool& anyNote, const GridPlace& at) {
+  const ScoreCell& cell = at.Cell;
+  if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
+  if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
+  if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
+    if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
+    else plain.voicesKnown = false;
+  }
+  if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
+    if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
+      anyNote = true;
+      plain.lastRow = static_cast<int8_t>(at.Row);
+      plain.rowZero = plain.rowZero || at.Row == 0;
+    } else {
+      plain.plain = false;
+    }
+  }
+}
+
 // What the plan reads of a line's cells alone: its groups and arcs (without
 // digests), its columns, and whether a cell draws with what another left.
 struct LineCells {
@@ -389,21 +413,7 @@ LineCells ReadLineCells(int32_t line) {
     if (!*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
         DrawsWithWhatWasLeft(cell, at.Row, part))
       *drawsWithLeft = true;
-    if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
-    if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
-    if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
-      if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
-      else plain.voicesKnown = false;
-    }
-    if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
-      if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
-        anyNote = true;
-        plain.lastRow = static_cast<int8_t>(at.Row);
-        plain.rowZero = plain.rowZero || at.Row == 0;
-      } else {
-        plain.plain = false;
-      }
-    }
+    PlanCell(plain, anyNote, at);
     if (at.Row == kBarRow) {
       if (cell.符号类别 != 0) lastBar = column;
       continue;
@@ -560,24 +570,8 @@ PlainColumn PlanOfColumn(int32_t c, int32_t line) {
   PlainColumn plain;
   plain.plain = true;
   bool anyNote = false;
-  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kCountRow)) {
-    const ScoreCell& cell = at.Cell;
-    if (at.Row == kBarRow) plain.bar = cell.符号类别 != 0;
-    if (at.Row == kCountRow) plain.counted = cell.符号类别 != 0;
-    if (at.Row <= kBottomPitchRow && IsBeamableCode(cell.符号类别) && cell.共组合标 == 1) {
-      if (cell.共旋律号 < 64) plain.startVoices |= uint64_t{1} << cell.共旋律号;
-      else plain.voicesKnown = false;
-    }
-    if (at.Row <= kBarRow && cell.符号类别 != 0 && plain.plain) {
-      if (cell.符号类别 == 5 && cell.文本串.empty() && (cell.共组合标 == 1 || cell.共组合标 == 2)) {
-        anyNote = true;
-        plain.lastRow = static_cast<int8_t>(at.Row);
-        plain.rowZero = plain.rowZero || at.Row == 0;
-      } else {
-        plain.plain = false;
-      }
-    }
-  }
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kCountRow))
+    PlanCell(plain, anyNote, at);
   plain.plain = plain.plain && anyNote && c > FirstColumn;
   return plain;
 }
