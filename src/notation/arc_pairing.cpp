@@ -690,8 +690,8 @@ PlacedArc PlaceArc(const LineArc& arc, int line, int position, const std::vector
     placed.drawn = true;
     placed.ends = TupletEndsOff(static_cast<int>(arc.x1), arc.y1, static_cast<int>(arc.x2), line, position, inner);
     const double top = placed.ends - 2.0 * RowSpacing - 20.0 * 11 * Zoom * 1.45;
-    placed.ink.emplace_back(QPointF(XFromColumnPosDraw(arc.x1, line), top),
-                            QPointF(XFromColumnPosDraw(arc.x2, line), placed.ends));
+    placed.ink.emplace_back(QPointF(XFromColumnPosDraw(TupletEndColumn(arc.x1, line, position), line), top),
+                            QPointF(XFromColumnPosDraw(TupletEndColumn(arc.x2, line, position), line), placed.ends));
     return placed;
   }
   const std::array<BezierPoint, 4> kept = BezierPoints;
@@ -820,6 +820,16 @@ double TupletEnds(int first, float row, int last, int line, int position) {
     if (!p.arc.slur && static_cast<int>(p.arc.x1) == first && p.arc.y1 == row && static_cast<int>(p.arc.x2) == last)
       return p.ends;
   return TupletEndsOff(first, row, last, line, position, {});
+}
+
+float TupletEndColumn(float c, int line, int position) {
+  // A start carried over from the line before lies left of the notes.
+  if (c != std::floor(c) || c < FirstNoteColumn || c > ColumnsPerRow) return c;
+  const int column = static_cast<int>(c);
+  const double shift = ChordShiftX(column, line, position);
+  if (shift == 0) return c;
+  const double width = XFromColumnPosDraw(column + 1, line) - XFromColumnPosDraw(column, line);
+  return width > 0 ? static_cast<float>(c + shift / width) : c;
 }
 
 std::optional<std::pair<double, double>> ArcInkSpan(const LineArc& arc, int line, int position) {
@@ -1049,14 +1059,18 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
     const int countFrom = static_cast<int>(c0);
     const double ends = TupletEnds(countFrom, r0, c, line, s);
     const float endRow = static_cast<float>(r0 + (ends - YFromRowLine(r0, s)) / RowSpacing);
-    const float h = DrawArc(c0, endRow, cEnd, endRow, s, 0, out, a1, r1, a2, r2);
+    // Its ends over its first and last chords, moved as they are.
+    float from = TupletEndColumn(c0, line, s);
+    cEnd = TupletEndColumn(cEnd, line, s);
+    NameInk(InkKind::kArc, s, static_cast<int32_t>(std::floor(c0)), static_cast<int32_t>(std::lround(endRow)), c);
+    const float h = DrawArcOfTheSameItem(from, endRow, cEnd, endRow, s, 0, out, a1, r1, a2, r2);
     const int n = CountTupletNotes(countFrom, c, line);
     // The number stands centred on the arc's top, its cell's foot on it.
     const std::string number = vb::Str(n).substr(1);
     if (Surface* t = CurrentPassSurface().surface) {
       t->FontName = TextFont;
       t->FontSize = Zoom * 11;
-      t->CurrentX = XFromColumnPosDraw(c0 + (c - c0) / 2.0, line) - t->TextWidth(number) / 2;
+      t->CurrentX = XFromColumnPosDraw(from + (cEnd - from) / 2.0, line) - t->TextWidth(number) / 2;
       t->CurrentY = YFromRowLine(endRow - out - h, s) - t->TextHeight(number);
       t->Print(number);
     }

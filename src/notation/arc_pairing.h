@@ -92,6 +92,13 @@ std::vector<QRectF> TieInksOfLine(int line, int position);
 // the arc and its number clear them.
 double TupletEnds(int first, float row, int last, int line, int position);
 
+// The column (fractional) over which the end of a tuplet's arc at column c
+// of the grid line stands: over the notes of the column where its chord
+// moved right for its signs (or for a bar line before it), so that the arc
+// starts over its first chord, never over the signs or the bar line before
+// it, and ends over its last; the column itself where nothing moved it.
+float TupletEndColumn(float c, int line, int position);
+
 // The top and bottom (twips on the display position) of the ink of an arc
 // of the grid line: a slur where PlaceSlur places it, its pen included; a
 // tuplet's arc with its number. Nothing where it draws nothing.

@@ -3674,6 +3674,94 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearTheLedgerLinesOfTheChordsTheyJoi
   }
 }
 
+// Tuplet brackets and slurs drawn with their tools from a chord with signs
+// two columns after a bar line that a sixteenth chord with signs right
+// before it (an eighth before that leaves its signs little room) moves
+// right: on a staff of its own, on the first system and a later one, and
+// on the lower staff of a piano system. The chord moves right for its
+// signs; the arc starts over its heads, never over its signs or the bar
+// line before them: on the window and on both papers the arc meets no bar
+// line and nothing meets anything.
+TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
+  struct Case {
+    std::string what;
+    int templ;  // the wizard's template: 0 a staff of its own, 1 a piano system
+    int line;
+    const char* tool;  // a12 tuplet, a11 slur
+    bool above;        // a bar line two columns before the eighth, and an eighth chord with signs two columns
+                       // after it on the staff above
+  };
+  const std::vector<Case> cases = {
+      {"a tuplet on the first system", 0, 0, "a12", false},
+      {"a tuplet on a later system", 0, 2, "a12", false},
+      {"a slur on a later system", 0, 3, "a11", false},
+      {"a tuplet on the lower staff of a piano system", 1, 1, "a12", true},
+  };
+  // Row and sign tool (none) of each note of the chords.
+  using Chord = std::vector<std::pair<int, const char*>>;
+  const Chord before = {{19, "a45"}, {21, nullptr}, {24, "a70"}};
+  const Chord above = {{27, "a71"}, {28, "a69"}, {30, "a46"}, {31, "a46"}};
+  const Chord first = {{25, nullptr}, {27, "a71"}, {29, "a46"}};
+  const int bar = FirstNoteColumn + 8, from = bar + 2, to = from + 4;
+  for (const int templ : {0, 1}) {
+    OpenTemplate(templ);
+    for (const Case& k : cases) {
+      if (k.templ != templ) continue;
+      SCOPED_TRACE(k.what);
+      if (templ == 1) {
+        for (const int at : {bar - 4, bar}) JoinedBar("a13", at, k.line);
+        if (HasFatalFailure()) return;
+      } else {
+        Press("a13");
+        Click(bar, 23, k.line);
+        ASSERT_NE(Cell(bar, kBarRow, k.line).符号类别, 0);
+      }
+      Press("a-4");
+      Click(bar - 3, 24, k.line);
+      for (const auto& [c, line, value, notes] :
+           {std::tuple{bar - 1, k.line, "a-5", before}, {from, k.line, "a-4", first}, {bar - 2, k.line - 1, "a-4", above}}) {
+        if (line != k.line && !k.above) continue;
+        Press(value);
+        for (const auto& [row, sign] : notes) Click(c, row, line);
+        for (const auto& [row, sign] : notes) {
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, line);
+          ASSERT_NE(Cell(c, row, line).升降记号, 0) << c << " " << row;
+        }
+      }
+      // The sixteenth dotted.
+      Press("a15");
+      Click(bar, 19, k.line);
+      Press("a-4");
+      Click(to, 25, k.line);
+      ArcWithTool(k.tool, from, 25, to, 25, k.line);
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : cases) {
+        if (k.templ != templ) continue;
+        const int shown = LineMapInverse(k.line);
+        QRectF arc;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kArc && d.tag.shown == shown && d.tag.column == from && !d.ink.isEmpty())
+            arc |= d.ink;
+        ASSERT_FALSE(arc.isEmpty()) << p.name << ": " << k.what;
+        ExpectClearOfTheBarLines(p, arc, p.name + ": " + k.what);
+        // It starts over the heads of its first chord, right of their signs.
+        QRectF heads;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == from) heads |= d.ink;
+        ASSERT_FALSE(heads.isEmpty()) << p.name << ": " << k.what;
+        EXPECT_GE(arc.left(), heads.left()) << p.name << ": " << k.what;
+        EXPECT_LE(arc.left(), heads.right()) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Slurs drawn with their tool across a bar line of a piano system right
 // before their last note: over the digits of the upper line and of the
 // lower one in plain numbered notation (whose bar lines run from the lower
