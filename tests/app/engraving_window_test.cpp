@@ -3677,11 +3677,11 @@ TEST_F(EngravingWindowTest, SlursAndTupletsClearTheLedgerLinesOfTheChordsTheyJoi
 // Tuplet brackets and slurs drawn with their tools from a chord with signs
 // two columns after a bar line that a sixteenth chord with signs right
 // before it (an eighth before that leaves its signs little room) moves
-// right: on a staff of its own, on the first system and a later one, and
-// on the lower staff of a piano system. The chord moves right for its
-// signs; the arc starts over its heads, never over its signs or the bar
-// line before them: on the window and on both papers the arc meets no bar
-// line and nothing meets anything.
+// right, to an eighth with a sharp: on a staff of its own, on the first
+// system and a later one, and on the lower staff of a piano system. The
+// chords move right for their signs; the arc starts and ends over their
+// heads, never over the signs or the bar line before them: on the window
+// and on both papers the arc meets no bar line and nothing meets anything.
 TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
   struct Case {
     std::string what;
@@ -3702,7 +3702,7 @@ TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
   const Chord before = {{19, "a45"}, {21, nullptr}, {24, "a70"}};
   const Chord above = {{27, "a71"}, {28, "a69"}, {30, "a46"}, {31, "a46"}};
   const Chord first = {{25, nullptr}, {27, "a71"}, {29, "a46"}};
-  const int bar = FirstNoteColumn + 8, from = bar + 2, to = from + 4;
+  const int bar = FirstNoteColumn + 8, from = bar + 2, to = from + 2;
   for (const int templ : {0, 1}) {
     OpenTemplate(templ);
     for (const Case& k : cases) {
@@ -3735,6 +3735,9 @@ TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
       Click(bar, 19, k.line);
       Press("a-4");
       Click(to, 25, k.line);
+      Press("a45");
+      Click(to - 1, 25, k.line);
+      ASSERT_NE(Cell(to, 25, k.line).升降记号, 0);
       ArcWithTool(k.tool, from, 25, to, 25, k.line);
       if (HasFatalFailure()) return;
     }
@@ -3749,13 +3752,16 @@ TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
             arc |= d.ink;
         ASSERT_FALSE(arc.isEmpty()) << p.name << ": " << k.what;
         ExpectClearOfTheBarLines(p, arc, p.name + ": " + k.what);
-        // It starts over the heads of its first chord, right of their signs.
-        QRectF heads;
-        for (const Drawn& d : p.items)
-          if (d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == from) heads |= d.ink;
-        ASSERT_FALSE(heads.isEmpty()) << p.name << ": " << k.what;
-        EXPECT_GE(arc.left(), heads.left()) << p.name << ": " << k.what;
-        EXPECT_LE(arc.left(), heads.right()) << p.name << ": " << k.what;
+        // It starts over the heads of its first chord, right of their signs,
+        // and ends over those of its last, a sharp moved right.
+        for (const auto& [column, end] : {std::pair{from, arc.left()}, {to, arc.right()}}) {
+          QRectF heads;
+          for (const Drawn& d : p.items)
+            if (d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == column) heads |= d.ink;
+          ASSERT_FALSE(heads.isEmpty()) << p.name << ": " << k.what;
+          EXPECT_GE(end, heads.left()) << p.name << ": " << k.what << ": the end at column " << column;
+          EXPECT_LE(end, heads.right()) << p.name << ": " << k.what << ": the end at column " << column;
+        }
       }
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
