@@ -96,6 +96,17 @@ Difference Compare(const QImage& a, const QImage& b) {
   return d;
 }
 
+// The page the redraws left on the window (taken before anything else is
+// drawn) against the one a whole redraw draws now: the same pixel for
+// pixel, and, where `before` is given, another than that one.
+void ExpectTheWholeRedrawsPage(const QImage* before = nullptr) {
+  const QImage partial = MainPicture.Image().copy();
+  RedrawWholePage();
+  if (before != nullptr) EXPECT_GT(Compare(*before, MainPicture.Image()).count, 0);
+  const Difference d = Compare(partial, MainPicture.Image());
+  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+}
+
 // Four voices of eighths beamed in fours through ledger lines above and
 // below the staff, in two-voice chords now and then, a lyric syllable under
 // every note, bar lines after every eight.
@@ -637,11 +648,7 @@ TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditInABeamedGroupLeavesTheWholeRe
       ASSERT_LT(YFromRowLine(kBottomPitchRow, LineMapInverse(e.line)) / 15, MainPicture.Image().height());
       Apply(e);
       RedrawScore(0, 0, 0, e.column);
-      const QImage partial = MainPicture.Image().copy();
-      RedrawWholePage();
-      EXPECT_GT(Compare(before, MainPicture.Image()).count, 0);
-      const Difference d = Compare(partial, MainPicture.Image());
-      EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+      ExpectTheWholeRedrawsPage(&before);
       CloseEditor();
       ResetAppState();
     }
@@ -679,12 +686,8 @@ TEST_F(PartialRedrawTest, GroupsJoinedAfterAColumnRedrawAreRenewedWhereTheJoined
   SetGroupMarks(FirstNoteColumn + 12, kLine, 2);
   SetGroupMarks(FirstNoteColumn + 15, kLine, 2);
   RedrawScore(0, 0, 0, FirstNoteColumn + 12);
-  const QImage partial = MainPicture.Image().copy();
   Cells = ScoreGrid(std::as_const(Cells));
-  RedrawWholePage();
-  EXPECT_GT(Compare(before, MainPicture.Image()).count, 0);
-  const Difference d = Compare(partial, MainPicture.Image());
-  EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+  ExpectTheWholeRedrawsPage(&before);
   CloseEditor();
   ResetAppState();
 }
@@ -706,10 +709,7 @@ TEST_F(PartialRedrawTest, TwentyColumnRedrawsAfterEditsLeaveTheWholeRedrawsPictu
       Apply(e);
       RedrawScore(0, 0, 0, c);
     }
-    const QImage partial = MainPicture.Image().copy();
-    RedrawWholePage();
-    const Difference d = Compare(partial, MainPicture.Image());
-    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    ExpectTheWholeRedrawsPage();
     CloseEditor();
     ResetAppState();
   }
@@ -1099,11 +1099,8 @@ TEST_F(PartialRedrawTest, ANoteOfTheLineBesideAGroupsRenewedStretchIsDrawnThereA
     RedrawScore(0, 0, 0, first + 1);
     // The lines stay where they were: the move redrew its columns alone.
     ASSERT_EQ(YFromRowLine(23, shown), lineY);
-    const QImage partial = MainPicture.Image().copy();
     Cells = ScoreGrid(std::as_const(Cells));
-    RedrawWholePage();
-    const Difference d = Compare(partial, MainPicture.Image());
-    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    ExpectTheWholeRedrawsPage();
     CloseEditor();
     ResetAppState();
     if (HasFatalFailure()) return;
