@@ -552,6 +552,10 @@ void SettleVerseFloor(VerseFloor& f, int32_t line) {
       if (p.code == 90 && Cells.Read(p.column, kCountRow, line).符号类别 != 0)
         if (const QRectF text = PlacedFreeTextInk(p.column, p.row, line, f.shown); !text.isEmpty())
           placed.push_back(text);
+  // And the ties, drawn with the notes: a mark at a tied note moves off the
+  // tie, and the verses hang below it where it then stands.
+  if (!f.marks.empty())
+    for (const QRectF& tie : TieInksOfLine(line, f.shown)) placed.push_back(tie);
   const std::vector<BarLineInk> bars = f.marks.empty() ? std::vector<BarLineInk>{} : BarLinesAcross(line, f.shown);
   for (const VerseFloor::Mark& m : f.marks) {
     const double x = XFromColumn(m.column, line) + ChordShiftX(m.column, line, f.shown);

@@ -3892,6 +3892,63 @@ TEST_F(EngravingWindowTest, MarksAtTheNotesATieJoinsStandClearOfTheTie) {
   }
 }
 
+// Marks under the notes a tie under low notes joins, on lines with two
+// verses typed into their boxes: a staccato at the note the tie reaches,
+// the palette's fermata at the note it leaves, an accent on a later
+// system. Each mark moves down off the tie, and the verses hang below the
+// mark where it then stands: on the window and on both papers no verse
+// meets a mark, nothing meets anything, and the page the window's own
+// redraws leave is the page a whole redraw draws.
+TEST_F(EngravingWindowTest, VersesHangBelowAMarkMovedOffATie) {
+  struct Case {
+    std::string what;
+    int line, row;  // the tied notes' (quarters)
+    int markAt;     // 0 the first note, 1 the second
+    const char* mark;
+  };
+  const std::vector<Case> cases = {
+      {"a staccato under the note a tie reaches", 0, 30, 1, "a17"},
+      {"the palette's fermata under the note a tie leaves", 1, 31, 0, "a121"},
+      {"an accent under the note a tie reaches on a later system", 3, 29, 1, "a16"},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  const int from = FirstNoteColumn + 4, to = from + 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (const int c : {from, to}) {
+      Click(c, k.row, k.line);
+      ASSERT_EQ(Cell(c, k.row, k.line).符号类别, 5);
+    }
+    ArcWithTool("a39", from, k.row, to, k.row, k.line);
+    if (HasFatalFailure()) return;
+    // The palette's marks show when their category is open.
+    if (std::string(k.mark) == "a121" && Sz(kPaletteCategoryOpen) != 1) Press("a100");
+    Press(k.mark);
+    Click(k.markAt == 0 ? from : to, k.row + 1, k.line);
+    Press("a-3");
+  }
+  TypeTwoVerses({0, 1, 3}, QString::fromUtf8("山高水长路远"), QString::fromUtf8("la la la la la la"));
+  if (HasFatalFailure()) return;
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line), at = k.markAt == 0 ? from : to;
+      QRectF tie, mark, verses;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == from) tie |= d.ink;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == at) mark |= d.ink;
+        if (d.tag.kind == InkKind::kLyric) verses |= d.ink;
+      }
+      ASSERT_FALSE(tie.isEmpty() || mark.isEmpty() || verses.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_FALSE(tie.intersects(mark)) << p.name << ": " << k.what;
+      EXPECT_LT(mark.bottom(), verses.top()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Slurs and tuplet brackets drawn with their tools over the same notes as
 // other slurs and tuplets: a tuplet over a slur of the same notes and over
 // one within its span, a slur over a tuplet within its span, a tuplet
