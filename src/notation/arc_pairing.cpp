@@ -674,7 +674,10 @@ double TupletEndsOff(int first, float row, int last, int line, int position, con
   // a note's whose stem points down).
   for (int c = std::max(first, Cells.ColumnLo()); c <= std::min(last, Cells.ColumnHi()); ++c)
     if (LedgersBeyond(c, line, position, under, -1) > 0) under = std::min(under, YFromRowLine(29, position) - kTiePen);
-  const double left = XFromColumnPosDraw(first, line) - kSlurGap, right = XFromColumnPosDraw(last, line) + kSlurGap;
+  // Between its ends where the chords' signs moved them (TupletEndColumn):
+  // the marks move with their chords.
+  const double left = XFromColumnPosDraw(TupletEndColumn(static_cast<float>(first), line, position), line) - kSlurGap;
+  const double right = XFromColumnPosDraw(TupletEndColumn(static_cast<float>(last), line, position), line) + kSlurGap;
   for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
     if (m.up && m.ink.right() > left && m.ink.left() < right) under = std::min(under, m.ink.top());
   for (const QRectF& b : InnerInk(inner, -1, left, right)) under = std::min(under, b.top());

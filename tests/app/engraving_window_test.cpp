@@ -3768,6 +3768,66 @@ TEST_F(EngravingWindowTest, ArcsStartOverTheirChordRightOfTheBarLineBeforeIt) {
   }
 }
 
+// Tuplet brackets drawn with their tool over eighths whose signs move
+// them right, with a mark from the tools over the chord at one end: an
+// accent over the last chord, a fermata over the first, a staccato over
+// the last on a later system. The mark moves right with its chord, and the
+// bracket stands over it as over the marks of chords that stay: on the
+// window and on both papers the bracket meets no mark, nothing meets
+// anything, and the page the window's own redraws leave is the page a
+// whole redraw draws.
+TEST_F(EngravingWindowTest, TupletsStandOverTheMarksOfChordsTheirSignsMoved) {
+  struct Case {
+    std::string what;
+    int line;
+    int markAt;  // 0 the first chord, 1 the last
+    const char* mark;
+  };
+  const std::vector<Case> cases = {
+      {"an accent over the last chord", 0, 1, "a16"},
+      {"a fermata over the first chord", 1, 0, "a14"},
+      {"a staccato over the last chord on a later system", 3, 1, "a17"},
+  };
+  // Row and sign tool of each note of the two chords.
+  using Chord = std::vector<std::pair<int, const char*>>;
+  const Chord chords[2] = {{{20, "a46"}, {22, "a70"}, {24, "a45"}}, {{19, "a46"}, {21, "a70"}, {23, "a45"}}};
+  ASSERT_GE(VisibleLineCount(), 4);
+  const int from = FirstNoteColumn + 6, to = from + 2;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const int end : {0, 1}) {
+      const int c = end == 0 ? from : to;
+      Press("a-4");
+      for (const auto& [row, sign] : chords[end]) Click(c, row, k.line);
+      for (const auto& [row, sign] : chords[end]) {
+        Press(sign);
+        Click(c - 1, row, k.line);
+        ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << c << " " << row;
+      }
+    }
+    Press(k.mark);
+    const int at = k.markAt == 0 ? from : to;
+    Click(at, chords[k.markAt].front().first - 1, k.line);
+    ArcWithTool("a12", from, 20, to, 19, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line), at = k.markAt == 0 ? from : to;
+      QRectF arc, mark;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == from) arc |= d.ink;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == at) mark |= d.ink;
+      }
+      ASSERT_FALSE(arc.isEmpty() || mark.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_LT(arc.bottom(), mark.top()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Slurs drawn with their tool across a bar line of a piano system right
 // before their last note: over the digits of the upper line and of the
 // lower one in plain numbered notation (whose bar lines run from the lower
