@@ -302,8 +302,14 @@ void DrawShownPage(bool printing) {
   PageTable(0) = PageRecord{0, ScreenLineCount, ScreenLineCount};
   PrintFlag = printing ? 1 : 0;
   PrintMode = printing ? 1 : 0;
+  // The lines the window shows go on one sheet of the taller paper (A4),
+  // whatever paper a print run before left its height for: a page's foot
+  // would cut a line that pagination moves to the next page.
+  const int32_t height = PageHeight;
+  PageHeight = 16845;
   int32_t zero = 0;
   RedrawScore(zero, zero, zero, zero);
+  PageHeight = height;
   PrintFlag = 0;
   PrintMode = 0;
 }
