@@ -480,6 +480,28 @@ void SlurObstacles(int c, int line, int position, int side, std::vector<QRectF>&
     boxes.push_back(QRectF(QPointF(left, std::min(edge, inner)), QPointF(right, edge)));
 }
 
+// The signs of the chord in column c that reach back past its column, and
+// the dots that reach on past it: a slur ending or starting next to the
+// chord passes over (or under) them as over its own notes' signs and dots.
+void NeighbourSignsAndDots(int c, int line, int position, std::vector<QRectF>& boxes) {
+  if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) return;
+  const double x = SlurColumnX(c, line, position);
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || (cell.升降记号 == 0 && cell.附点音符 == 0)) continue;
+    const double y = YFromRowLine(at.Row, position);
+    if (const int sign = AccidentalGlyph(cell.升降记号))
+      boxes.push_back(GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, at.Row, line, position), y));
+    const NoteDotPlaces dots = StaffNoteDots(c, at.Row, line);
+    if (dots.count > 0) {
+      const double radius = GlyphInk(96, 20 * Zoom).width() / 2;
+      const double dotY = y + dots.dy;
+      boxes.push_back(QRectF(QPointF(x + dots.first - radius, dotY - radius),
+                             QPointF(x + (dots.count == 2 ? dots.second : dots.first) + radius, dotY + radius)));
+    }
+  }
+}
+
 // A point of the cubic curve through p at t.
 QPointF CurveAt(const std::array<QPointF, 4>& p, double t) {
   const double u = 1 - t;
@@ -621,6 +643,10 @@ bool PlaceSlurOff(float x1, float y1, float x2, float y2, int line, int position
   const int from = std::max(FirstNoteColumn, static_cast<int>(std::floor(std::min(x1, x2))));
   const int to = std::min(ColumnsPerRow, static_cast<int>(std::ceil(std::max(x1, x2))));
   for (int c = from; c <= to; ++c) SlurObstacles(c, line, position, side, boxes);
+  // And the signs of the chords just after its end that reach back into it,
+  // and the dots of those just before its start that reach into it.
+  for (const int c : {from - 2, from - 1, to + 1, to + 2})
+    if (c >= FirstNoteColumn && c <= ColumnsPerRow) NeighbourSignsAndDots(c, line, position, boxes);
   const double left = std::min(p[0].x(), p[3].x()), right = std::max(p[0].x(), p[3].x());
   // And the marks on its side, where the marks' clearance has moved them.
   if (!boxes.empty())
@@ -680,6 +706,13 @@ double TupletEndsOff(int first, float row, int last, int line, int position, con
   const double right = XFromColumnPosDraw(TupletEndColumn(static_cast<float>(last), line, position), line) + kSlurGap;
   for (const MarkAsMoved& m : MarksOfLineAsMoved(line, position).marks)
     if (m.up && m.ink.right() > left && m.ink.left() < right) under = std::min(under, m.ink.top());
+  // And over the signs of the chords just after it that reach back under
+  // its end, and the dots of those just before it that reach under its start.
+  std::vector<QRectF> neighbours;
+  for (const int c : {first - 2, first - 1, last + 1, last + 2})
+    if (c >= FirstNoteColumn && c <= ColumnsPerRow) NeighbourSignsAndDots(c, line, position, neighbours);
+  for (const QRectF& b : neighbours)
+    if (b.right() > left && b.left() < right) under = std::min(under, b.top());
   for (const QRectF& b : InnerInk(inner, -1, left, right)) under = std::min(under, b.top());
   return under - RowSpacing;
 }

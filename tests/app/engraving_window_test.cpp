@@ -3828,6 +3828,70 @@ TEST_F(EngravingWindowTest, TupletsStandOverTheMarksOfChordsTheirSignsMoved) {
   }
 }
 
+// Slurs and tuplet brackets drawn with their tools to a note with a chord
+// two columns after it whose double flats (on the outer notes of a cluster
+// of three) reach back over the arc's end: a slur over the notes to a
+// chord of high double flats, one under low notes to a chord of low ones,
+// a slur on a later system, and a tuplet over the notes, whose end goes
+// down to them. (A tie's end stands beside its note, short of such signs.)
+// The end stands clear of the signs: on the window and on both papers
+// nothing meets anything, and the page the window's own redraws leave is
+// the page a whole redraw draws.
+TEST_F(EngravingWindowTest, ArcsEndClearOfTheSignsOfTheChordAfterThem) {
+  struct Case {
+    std::string what;
+    int line;
+    const char* tool;  // a11 slur, a12 tuplet
+    int row;           // the notes the arc joins (eighths)
+    std::vector<int> after;  // the rows of the chord after (halves), the first and last with a double flat
+  };
+  const std::vector<Case> cases = {
+      {"a slur over the notes", 0, "a11", 21, {18, 17, 16}},
+      {"a slur under low notes", 1, "a11", 26, {29, 30, 31}},
+      {"a slur over the notes on a later system", 3, "a11", 21, {18, 17, 16}},
+      {"a tuplet over the notes", 2, "a12", 21, {18, 17, 16}},
+  };
+  ASSERT_GE(VisibleLineCount(), 4);
+  const int from = FirstNoteColumn + 6, to = from + 4, next = to + 2;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-4");
+    for (const int c : {from, to}) {
+      Click(c, k.row, k.line);
+      ASSERT_EQ(Cell(c, k.row, k.line).符号类别, 5);
+    }
+    Press("a-2");
+    for (const int row : k.after) Click(next, row, k.line);
+    for (const int row : {k.after.front(), k.after.back()}) {
+      Press("a70");
+      Click(next - 1, row, k.line);
+      ASSERT_NE(Cell(next, row, k.line).升降记号, 0) << row;
+    }
+    ArcWithTool(k.tool, from, k.row, to, k.row, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      QRectF arc;
+      std::vector<QRectF> signs;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == from) arc |= d.ink;
+        if (d.tag.kind == InkKind::kSign && d.tag.column == next) signs.push_back(d.ink);
+      }
+      // The signs reach back over the arc's end: the audit below finds
+      // where they meet it.
+      ASSERT_FALSE(arc.isEmpty() || signs.empty()) << p.name << ": " << k.what;
+      double signsLeft = 1e18;
+      for (const QRectF& sign : signs) signsLeft = std::min(signsLeft, sign.left());
+      EXPECT_LT(signsLeft, arc.right()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Slurs drawn with their tool across a bar line of a piano system right
 // before their last note: over the digits of the upper line and of the
 // lower one in plain numbered notation (whose bar lines run from the lower
