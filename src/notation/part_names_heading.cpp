@@ -146,14 +146,16 @@ bool AuthorLineShown(const std::string& text, const char* caption) {
 }
 
 // The top (twips) of what the cells of columns first..last of a line put on
-// the page: notes with their stems and beams, slurs and tuplet arcs, octave
+// the page: notes with their stems and beams, the accidentals (a flat of a
+// high note reaches over its head) and dots, slurs and tuplet arcs, octave
 // lines and volta brackets; the marks and hairpins of the line whose ink reaches over those
 // columns, each where the drawing puts it (MarksOfLineAsMoved: a mark moved
 // up off its notes goes on past the hairpins and the marks drawn before it
 // from the line's start); and any other symbol a staff space above its
 // point.
 double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
-  double top = std::min({NotesTop(first, last, line, position), ArcsTop(first, last, line, position),
+  double top = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last, line, position),
+                         ArcsTop(first, last, line, position),
                          OctaveLinesAboveTop(first, last, line, position), VoltaBracketsTop(first, last, line, position)});
   const double left = XFromColumn(first, line), right = XFromColumn(last, line);
   const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position, last);

@@ -3568,6 +3568,63 @@ TEST_F(EngravingWindowTest, TheTitleStandsClearOfTheArcsOfTheFirstSystemUnderIt)
   }
 }
 
+// The title and the author lines over a chord of high notes whose double
+// flats reach over their heads: under the author lines on one staff and on
+// the upper staff of a piano system, and under the title. The heading moves
+// up clear of the signs as of the notes: on the window and on both papers
+// it stands over everything of the first line under it and nothing meets
+// anything.
+TEST_F(EngravingWindowTest, TheHeadingStandsClearOfTheSignsOfHighNotesUnderIt) {
+  struct Case {
+    std::string what;
+    int templ;    // the wizard's template: 1 a piano system
+    bool title;   // under the title, else under the author lines
+  };
+  const std::vector<Case> cases = {
+      {"double flats under the author lines", 0, false},
+      {"double flats under the author lines of a piano system", 1, false},
+      {"double flats under the title", 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(k.templ);
+    QueueDialogScript([](QDialog& d) {
+      for (const auto& [name, text] : {std::pair{"Text3", "春天在哪里"}, {"Text1", "张三丰"}, {"Text2", "周七"}}) {
+        auto* box = Child<QLineEdit>(d, name);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        Type(box, QString::fromUtf8(text));
+      }
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("SZZCZQ")->trigger();
+    ASSERT_EQ(MusicBy, "张三丰");
+    const int column = k.title ? (ColumnsPerRow - FirstNoteColumn) / 2 : ColumnsPerRow - 7;
+    Press("a-5");
+    for (const int row : {13, 11}) Click(column, row, 0);
+    for (const int row : {13, 11}) {
+      Press("a70");
+      Click(column - 1, row, 0);
+      ASSERT_NE(Cell(column, row, 0).升降记号, 0) << row;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF heading, signs;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kHeading &&
+            (k.title ? d.text == ScoreTitle : d.text == MusicBy || d.text == WordsBy))
+          heading |= d.ink;
+        if (d.tag.kind == InkKind::kSign && d.tag.shown == 0 && d.tag.column == column) signs |= d.ink;
+      }
+      ASSERT_FALSE(heading.isEmpty() || signs.isEmpty()) << p.name;
+      EXPECT_GT(signs.top(), heading.bottom()) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Ties drawn with their tool between chords whose other notes put ledger
 // lines beside the tied note's end: over the lower note of a chord over the
 // staff, under the upper note of a chord under it; on the first system and
