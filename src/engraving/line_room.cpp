@@ -173,10 +173,22 @@ ColumnReach ReachOfColumn(int32_t c, int32_t line, int32_t position) {
 // NotesReach of a line of notes alone, from what its columns reach: its
 // staff, and the farthest of its counted columns' notes, accidentals and
 // dots.
-LineInkReach ReachOfColumns(const std::vector<ColumnReach>& columns, int32_t position) {
+// Whether the line's staff reaches as far as its lines: always where they
+// are drawn; without them (numbered notes alone) where its bar lines are,
+// which stand the staff's height — those of its bars, and the line that
+// starts a system of several parts.
+bool StaffSpanDrawn(int32_t line) {
+  if (Sz(kPlainNotes) == 0 || Sz(kVoices) > 1) return true;
+  const int32_t first = std::max(FirstColumn, Cells.ColumnLo()), last = std::min(ColumnsPerRow, Cells.ColumnHi());
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, first, last, kBarRow, kBarRow))
+    if (at.Cell.符号类别 != 0) return true;
+  return false;
+}
+
+LineInkReach ReachOfColumns(const std::vector<ColumnReach>& columns, int32_t line, int32_t position) {
   LineInkReach reach;
   const double middle = YFromRowLine(kMiddleRow, position);
-  if (Sz(kPlainNotes) == 0) {
+  if (StaffSpanDrawn(line)) {
     reach.top = YFromRowLine(19, position) - middle;
     reach.bottom = YFromRowLine(StaffBottomRow, position) - middle;
   }
@@ -212,7 +224,7 @@ void WalkReachOfNotes(KeptReach& k, int32_t line, int32_t position, bool inputsH
     bool alone = true;
     for (const ColumnReach& kept : k.columns) alone = alone && kept.notesAlone;
     if (alone) {
-      k.notes = ReachOfColumns(k.columns, position);
+      k.notes = ReachOfColumns(k.columns, line, position);
       return;
     }
   }
@@ -229,7 +241,7 @@ void WalkReachOfNotes(KeptReach& k, int32_t line, int32_t position, bool inputsH
     }
     k.columnsAt = position;
     if (alone) {
-      k.notes = ReachOfColumns(k.columns, position);
+      k.notes = ReachOfColumns(k.columns, line, position);
     } else {
       k.columns.clear();
       k.notes = NotesReach(line);
@@ -299,7 +311,7 @@ LineInkReach NotesReach(int32_t line) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return reach;
   const int32_t position = Reference();
   const double middle = YFromRowLine(kMiddleRow, position);
-  if (Sz(kPlainNotes) == 0) {
+  if (StaffSpanDrawn(line)) {
     reach.top = YFromRowLine(19, position) - middle;
     reach.bottom = YFromRowLine(StaffBottomRow, position) - middle;
   }

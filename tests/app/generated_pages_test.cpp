@@ -78,8 +78,10 @@ namespace {
 // with wide letters; seed 43 two labelled staves joined by a bracket on 16K
 // paper; seed 1061 a beamed chord on the first note column, right after the
 // metre; seed 30 an octave line above a high chord whose top head has a
-// sign.
-const std::vector<uint32_t> kSeeds = {19, 24, 30, 33, 43, 165, 1061};
+// sign; seed 53046 two verses under numbered notes alone over the next
+// system, whose bar lines stand the staff's height though its staff lines
+// are hidden.
+const std::vector<uint32_t> kSeeds = {19, 24, 30, 33, 43, 165, 1061, 53046};
 
 // A seeded choice that gives the same page from the same seed with every
 // standard library.
