@@ -1151,6 +1151,13 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     });
     if (barMoved) c0 = 0;
   }
+  // The tempo mark over the first line moves up off the notes under it, and
+  // reaches beyond the columns redrawn.
+  if (c0 != 0 && !CurrentPassSurface().paper) {
+    bool moved = false;
+    Guarded([&moved] { moved = TempoMarkMovedSinceDrawn(); });
+    if (moved) c0 = 0;
+  }
   // A chord moves for the chords and bar lines beside it: one an edit moved
   // beyond the columns redrawn is renewed where it stood and where it
   // stands, and a bar line it moves makes the redraw one of the whole page.
@@ -1221,6 +1228,7 @@ void RedrawScore(int32_t, int32_t, int32_t, int32_t column) {
     Guarded([&] { KeepBarShiftsAsDrawn(!partial); });
     Guarded([&] { KeepChordShiftsAsDrawn(!partial, first, count); });
     Guarded([&] { KeepInkBeyondAsDrawn(!partial, c0, g_partial.movedChords); });
+    Guarded([] { KeepTempoMarkAsDrawn(); });
   }
 
   Guarded([] {

@@ -11,6 +11,16 @@ void DrawTempoMark(int32_t shown, int32_t line);
 // a pass draws the mark once, and the lines after the one that drew it find
 // the surface as they did when each line drew it again.
 void KeepTempoMarkFont();
+// True when the tempo mark the window shows now stands higher or lower (an
+// edit of the first shown line under it moved its notes): a redraw of a few
+// columns, which renews the page around them alone, cannot move it, as the
+// mark reaches beyond them. Asked before the window's pass; false where the
+// window shows no mark or the line under it holds what it held when the
+// window drew it.
+bool TempoMarkMovedSinceDrawn();
+// What the window's pass drew the tempo mark with becomes what the window
+// shows (asked as the pass ends).
+void KeepTempoMarkAsDrawn();
 void DrawGraceNotes(int32_t column, int32_t row, int32_t line);
 void DrawOctaveLine(int32_t column, int32_t row, int32_t line);
 // The height (twips) of the octave line whose sign or end stands at the cell:

@@ -5,6 +5,9 @@
 #include "platform/surfaces.h"
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "model/glyph_atlas.h"
 #include "model/line_map.h"
@@ -37,68 +40,118 @@ void KeepTempoMarkFont() {
   if (Sz(kFirstShown) == 0 && Sz(kHideTempoMark) == 0) win->FontSize = 11 * Zoom;
 }
 
+namespace {
+
+// Where the mark stands: the note's glyph centred on (xg, yg), the number's
+// top-left at (numberX, numberY), each lifted by `lift` (twips, 0 where it
+// stands at its place) clear of the notes of the first line under it; the
+// ink of the glyph and the box of the number (lifted), where measured.
+struct TempoMarkPlace {
+  double xg = 0, yg = 0, numberX = 0, numberY = 0, lift = 0;
+  bool measured = false;
+  QRectF note, number;
+};
+
+TempoMarkPlace PlaceTempoMark(const std::string& tempo) {
+  TempoMarkPlace p;
+  const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 0);
+  p.xg = x0 + Sz(kNoteSpacing);
+  p.yg = YFromRowLine(11, 0) + Sz(kLyricSpacing);
+  p.numberX = p.xg + 100 + Sz(kNoteSpacing);
+  p.numberY = YFromRowLine(8, 0) + Sz(kLyricSpacing) + 15;
+  // The mark stands at its place unless the notes of the first line under
+  // it (heads, stems, beams) or its staff reach up into it: then it moves
+  // up, clear of them.
+  if (!LineMap.InRange(0)) return p;
+  const int32_t line = LineMap(0);
+  const MusicGlyph note = LookupMusicGlyph(1, kTempoGlyph, 20 * Zoom);
+  const QRectF ink = note.outline.boundingRect();
+  const double noteLeft = p.xg + 20 * (ink.left() - note.anchor.x());
+  const double noteRight = p.xg + 20 * (ink.right() - note.anchor.x());
+  const double noteBottom = p.yg + 20 * (ink.bottom() - note.anchor.y());
+  // The number measured alike on every surface (the window's whole pixels
+  // would widen it), so that the marks beside it move alike on the window
+  // and on paper.
+  const TextFontSpec font{TextFont, 11 * Zoom};
+  const double numberRight = p.numberX + MeasureFontTextWidth(font, tempo, kPlacingDpi);
+  const double numberHeight = MeasureFontLineHeight(font, kPlacingDpi);
+  const double numberBottom = p.numberY + numberHeight;
+  // What stands under the mark: the notes with their signs and dots
+  // (the signs of the chords right of it reach left under it), the slurs
+  // and tuplet arcs over them, an octave line or a volta bracket above
+  // them, and the staff's top line (on the
+  // compact staff of the second style the mark's place comes nearer to
+  // it).
+  const double staffTop = YFromRowLine(19, 0);
+  auto under = [&](double left, double right) {
+    const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
+    return std::min({staffTop, NotesTop(first, last, line, 0), SignsAndDotsTop(first, last + 1, line, 0),
+                     SignsReachingBack(last + 1, right + kTempoClearance, line, 0).first,
+                     ArcsTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0),
+                     VoltaBracketsTop(first, last, line, 0)});
+  };
+  p.lift = std::max({0.0, noteBottom + kTempoClearance - under(noteLeft, noteRight),
+                     numberBottom + kTempoClearance - under(p.numberX, numberRight)});
+  p.yg -= p.lift;
+  p.numberY -= p.lift;
+  p.measured = true;
+  p.note = QRectF(noteLeft, noteBottom - p.lift - 20 * ink.height(), noteRight - noteLeft, 20 * ink.height());
+  p.number = QRectF(p.numberX, p.numberY, numberRight - p.numberX, numberHeight);
+  return p;
+}
+
+// The lift of the mark the window shows, and the line under it and the
+// revision of its cells as the window's pass left them (NaN: not shown); the
+// lift the window's pass drew it with, until the pass ends.
+double g_shownLift = std::numeric_limits<double>::quiet_NaN();
+uint64_t g_shownRevision = 0;
+int32_t g_shownLine = 0;
+double g_passLift = std::numeric_limits<double>::quiet_NaN();
+
+bool TempoMarkShown() { return Sz(kFirstShown) == 0 && Sz(kHideTempoMark) == 0; }
+
+}  // namespace
+
+bool TempoMarkMovedSinceDrawn() {
+  if (!TempoMarkShown() || std::isnan(g_shownLift) || !LineMap.InRange(0)) return false;
+  // The cells of the line under it unchanged: it stands where it stood.
+  const int32_t line = LineMap(0);
+  if (line == g_shownLine && Cells.LineRevision(line) == g_shownRevision) return false;
+  return PlaceTempoMark(vb::Str(ChangeMarkTable.Read(0).Tempo)).lift != g_shownLift;
+}
+
+void KeepTempoMarkAsDrawn() {
+  g_shownLift = g_passLift;
+  g_passLift = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(g_shownLift) || !LineMap.InRange(0)) return;
+  g_shownLine = LineMap(0);
+  g_shownRevision = Cells.LineRevision(g_shownLine);
+}
+
 // The mark does not depend on the line the pass is drawing.
 void DrawTempoMark(int32_t, int32_t) {
   const PassSurface pass = CurrentPassSurface();
   Surface* win = pass.surface;
   if (win != nullptr) win->FontName = TextFont;
-  if (Sz(kFirstShown) != 0 || Sz(kHideTempoMark) != 0) return;
+  if (!TempoMarkShown()) return;
 
   const int32_t savedGlyph = CurrentGlyph;
   CurrentGlyph = kTempoGlyph;
 
-  const double x0 = XFromColumnPosDraw(FirstNoteColumn + 0.8, 0);
-  const double xg = x0 + Sz(kNoteSpacing);
-  double yg = YFromRowLine(11, 0) + Sz(kLyricSpacing);
   const double w = GlyphRects(kTempoGlyph).width;
   const double h = GlyphRects(kTempoGlyph).height;
-  const double numberX = xg + 100 + Sz(kNoteSpacing);
-  double numberY = YFromRowLine(8, 0) + Sz(kLyricSpacing) + 15;
   const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
-
-  // The mark stands at its place unless the notes of the first line under
-  // it (heads, stems, beams) or its staff reach up into it: then it moves
-  // up, clear of them.
-  if (win != nullptr && LineMap.InRange(0)) {
+  const TempoMarkPlace place = win != nullptr ? PlaceTempoMark(tempo) : TempoMarkPlace{};
+  const double xg = place.xg, yg = place.yg, numberX = place.numberX, numberY = place.numberY;
+  if (win != nullptr && place.measured) {
     win->FontSize = 11 * Zoom;
-    const int32_t line = LineMap(0);
-    const MusicGlyph note = LookupMusicGlyph(1, kTempoGlyph, 20 * Zoom);
-    const QRectF ink = note.outline.boundingRect();
-    const double noteLeft = xg + 20 * (ink.left() - note.anchor.x());
-    const double noteRight = xg + 20 * (ink.right() - note.anchor.x());
-    const double noteBottom = yg + 20 * (ink.bottom() - note.anchor.y());
-    // The number measured alike on every surface (the window's whole pixels
-    // would widen it), so that the marks beside it move alike on the window
-    // and on paper.
-    const TextFontSpec font{TextFont, 11 * Zoom};
-    const double numberRight = numberX + MeasureFontTextWidth(font, tempo, kPlacingDpi);
-    const double numberHeight = MeasureFontLineHeight(font, kPlacingDpi);
-    const double numberBottom = numberY + numberHeight;
-    // What stands under the mark: the notes with their signs and dots
-    // (the signs of the chords right of it reach left under it), the slurs
-    // and tuplet arcs over them, an octave line or a volta bracket above
-    // them, and the staff's top line (on the
-    // compact staff of the second style the mark's place comes nearer to
-    // it).
-    const double staffTop = YFromRowLine(19, 0);
-    auto under = [&](double left, double right) {
-      const int32_t first = ColumnFromX(left, line), last = ColumnFromX(right, line) + 1;
-      return std::min({staffTop, NotesTop(first, last, line, 0), SignsAndDotsTop(first, last + 1, line, 0),
-                       SignsReachingBack(last + 1, right + kTempoClearance, line, 0).first,
-                       ArcsTop(first, last, line, 0), OctaveLinesAboveTop(first, last, line, 0),
-                       VoltaBracketsTop(first, last, line, 0)});
-    };
-    const double lift = std::max(noteBottom + kTempoClearance - under(noteLeft, noteRight),
-                                 numberBottom + kTempoClearance - under(numberX, numberRight));
-    if (lift > 0) {
-      yg -= lift;
-      numberY -= lift;
-    }
     // The marks of the line keep clear of it as of its notes, moving up past
     // it where they meet it.
-    const double up = std::max(0.0, lift);
-    NoteInkRect(QRectF(noteLeft, noteBottom - up - 20 * ink.height(), noteRight - noteLeft, 20 * ink.height()));
-    NoteInkRect(QRectF(numberX, numberY, numberRight - numberX, numberHeight));
+    NoteInkRect(place.note);
+    NoteInkRect(place.number);
+    // What the window shows (KeepTempoMarkAsDrawn keeps it as the window's
+    // pass ends), which an edit under it may move.
+    if (!pass.paper) g_passLift = place.lift;
   }
 
   // The note's cell centred on (xg, yg): on the window the atlas picture at

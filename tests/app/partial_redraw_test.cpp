@@ -1739,3 +1739,88 @@ TEST_F(EntryRedrawTest, AnEntryRenewsWhatTheRedrawKeptOfItsLineAndColumn) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// Systems of two staves under the key (sharps above 0, flats below),
+// quarters along each staff from the fourth column, and a chord of three
+// notes with that sign at the first note column of each system's lower
+// staff.
+void TwoStaffKeyPage(int key, int sign) {
+  Sz(kVoices) = 2;
+  for (int line = 0; line <= 3; ++line) {
+    for (int c = FirstNoteColumn + 3; c < ColumnsPerRow; c += 3) Quarters(c, {17 + (c + line) % 9}, line, 0);
+    if (Cells.Read(FirstColumn, kLineStartRow, line).符号类别 == 0) Put(FirstColumn, kLineStartRow, line, 19);
+    Cells(FirstColumn, kLineStartRow, line).升降记号 = static_cast<int16_t>(key);
+  }
+  for (int line = 1; line <= 3; line += 2) Quarters(FirstNoteColumn, {17, 19, 21}, line, sign);
+}
+
+// The tempo mark over the first line moves up off the notes under it. A
+// note entered under it at the cursor, by the computer keyboard or by the
+// MIDI keyboard, whose stem reaches up to the mark, moves the mark up; where
+// a key of seven flats or seven sharps, and the signs of a chord at the
+// first note column of the lower staff, widen the room after the headers
+// and so narrow the columns, the mark's number stands beyond the columns
+// the entry redraws: on two-staff systems under such a key. The page the
+// entry leaves, its key still down, is the page drawn whole with nothing
+// kept, pixel for pixel, and the whole page differs from the page before
+// the entry beyond the columns redrawn (the mark moved).
+TEST_F(EntryRedrawTest, AnEntryUnderTheTempoMarkRenewsTheMarkWhereTheWholeRedrawPutsIt) {
+  const struct {
+    const char* name;
+    int key, chordSign;
+    Way way;
+  } cases[] = {
+      {"seven flats, sharps on the lower staff, keyed", -7, 1, Way::kKeyboard},
+      {"seven flats, sharps on the lower staff, played on the MIDI keyboard", -7, 1, Way::kMidi},
+      {"seven sharps, flats on the lower staff, keyed", 7, -1, Way::kKeyboard},
+      {"seven sharps, flats on the lower staff, played on the MIDI keyboard", 7, -1, Way::kMidi},
+  };
+  bool started = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!started) w = &Start();
+    started = false;
+    w->resize(1400, 1000);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    TwoStaffKeyPage(c.key, c.chordSign);
+    RedrawWholePage();
+    RedrawWholePage();
+    const int column = FirstNoteColumn + 1, line = LineMap(0);
+    EntryOn(c.way, column, 0);
+    if (HasFatalFailure()) return;
+    const QImage before = MainPicture.Image().copy();
+    // A4 flat (the key 6) under flats, A4 (the key Y) under sharps: on the
+    // row below the middle line.
+    const Qt::Key key = c.key < 0 ? Qt::Key_6 : Qt::Key_Y;
+    const int midiKey = c.key < 0 ? 68 : 69;
+    KeyDown(c.way, key, midiKey);
+    ASSERT_EQ(Cells.Read(column, 24, line).符号类别, 5);
+    const QImage partial = MainPicture.Image().copy();
+    const std::vector<std::string> score = GridPicture();
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    ASSERT_TRUE(GridPicture() == score);
+    const QImage& whole = MainPicture.Image();
+    // The columns the entry redraws, in pixels.
+    const double half = ColumnWidth(0) / 2;
+    const int bandLeft = static_cast<int>(std::floor((XFromColumn(column - 1, line) - half) / 15));
+    const int bandRight = static_cast<int>(std::ceil((XFromColumn(column + 1, line) + half) / 15));
+    const Difference moved = Compare(before, whole);
+    EXPECT_TRUE(moved.left < bandLeft || moved.right > bandRight)
+        << "the page changed between x " << moved.left << " and " << moved.right << " alone, the band " << bandLeft
+        << " to " << bandRight;
+    const Difference d = Compare(partial, whole);
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right << ", the band " << bandLeft << " to "
+                          << bandRight;
+    KeyDown(c.way, key, midiKey, false);
+    CloseEditor();
+    ResetAppState();
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
