@@ -84,13 +84,14 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) 
 
 double DashOffset(int n) { return n * (Sz(kDashSpacing) + 2) * NominalColumnWidth; }
 
-std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int32_t position, double* end) {
+std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int32_t position,
+                                  ChordShiftOf digitShift, double* end) {
   std::vector<DashSpan> dashes;
   if (end != nullptr) *end = 1e18;
   const int mark = Cells.Read(column, row + 1, line).符号类别;
   if (mark < 67 || mark > 69) return dashes;
   const int n = mark - 66;
-  const double x = vb::CLng(XFromColumn(column, line)), w = DigitHalfWidth;
+  const double x = vb::CLng(XFromColumn(column, line) + digitShift(column, line, position)), w = DigitHalfWidth;
   for (int k = 1; k <= n; ++k) dashes.push_back({x + DashOffset(k) - w, x + DashOffset(k) + w});
   // Dashes spaced to the left or onto the digit are left where they are.
   if (DashOffset(1) <= 0) return dashes;
@@ -115,7 +116,7 @@ std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int
   // it; where that leaves less than the shortest dash, the gaps shrink to a
   // pixel, and where even that does not do, the shortest dashes go on past
   // the limit rather than onto the digit.
-  const double right = x + w * DigitWidthShare(column, row, line, position);
+  const double right = x + w * DigitWidthShare(column, row, line, position, digitShift);
   double gap = DigitGap;
   if ((limit - right - gap) / n - gap < kShortestDash) {
     gap = kTightGap;
@@ -151,22 +152,22 @@ double UnderlineOffset(int n, int32_t row) {
   return natural;
 }
 
-double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t /*position*/) {
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position, ChordShiftOf digitShift) {
   if (DigitHalfWidth <= 0) return 1;
-  const double x = vb::CLng(XFromColumn(column, line));
+  const double x = vb::CLng(XFromColumn(column, line) + digitShift(column, line, position));
   double nearest = 1e9;
   for (int32_t k = column - 3; k <= column + 3; ++k) {
     if (k == column || k < FirstNoteColumn || k > ColumnsPerRow) continue;
     const int code = Cells.Read(k, row, line).符号类别;
     if (code == -1 || (code >= 1 && code <= 3))
-      nearest = std::min(nearest, std::abs(vb::CLng(XFromColumn(k, line)) - x));
+      nearest = std::min(nearest, std::abs(vb::CLng(XFromColumn(k, line) + digitShift(k, line, position)) - x));
   }
   // Each of two neighbours takes half the room between them, less half the gap.
   const double share = (nearest - DigitGap) / (2 * DigitHalfWidth);
   return std::clamp(share, 0.3, 1.0);
 }
 
-std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
+std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShiftOf digitShift) {
   std::vector<TwipsRect> boxes;
   if (DigitHalfHeight <= 0) return boxes;
   auto box = [&boxes](double x, double y, double halfWidth, double halfHeight) {
@@ -186,8 +187,9 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
     const int r = at.Row, c = at.Column;
     const int code = at.Cell.符号类别;
     if (!(code == -1 || code == 1 || code == 2 || code == 3)) continue;
-    const double x = vb::CLng(XFromColumn(c, line)), y = vb::CLng(YFromRowLine(r, position));
-    const double narrow = w * DigitWidthShare(c, r, line, position);
+    const double x = vb::CLng(XFromColumn(c, line) + digitShift(c, line, position));
+    const double y = vb::CLng(YFromRowLine(r, position));
+    const double narrow = w * DigitWidthShare(c, r, line, position, digitShift);
     // The digit's own ink, and a pixel round it for the window's rounding
     // of its place: the lines its ink would cross give way behind it.
     boxes.push_back({x - narrow - kDigitSideClear, y - std::max(DigitInkAbove, kDigitInkTop * h) - kDigitSideClear,
@@ -204,7 +206,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
       if (r == 23 && (code == 1 || code == 3))
         for (int k = c + 1; k <= c + 25 && k <= ColumnsPerRow; ++k)
           if (const int next = Cells.Read(k, r, line).符号类别; next == -1 || (next >= 1 && next <= 3)) {
-            right = std::max(right, vb::CLng(XFromColumn(k, line)) + w);
+            right = std::max(right, vb::CLng(XFromColumn(k, line) + digitShift(k, line, position)) + w);
             break;
           }
       for (int n = 0; n <= under - 64; ++n) {
@@ -216,7 +218,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position) {
       // digit to half a column past the last dash, or they would read as the
       // line; a bar line or the line's end closer than that ends the gap.
       double end = 0;
-      const std::vector<DashSpan> dashes = DigitDashes(c, r, line, position, &end);
+      const std::vector<DashSpan> dashes = DigitDashes(c, r, line, position, digitShift, &end);
       const double right = std::min(dashes.back().right + NominalColumnWidth / 2.0, end);
       boxes.push_back({std::min(x, dashes.front().left), y - kMarkLineHalf, right, y + kMarkLineHalf});
     }

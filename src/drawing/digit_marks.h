@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/mark_clearance.h"
 #include "platform/surface.h"
 
 // True for the rows that hold the digits of numbered notation (23 and every
@@ -32,12 +33,13 @@ double DashOffset(int n);
 // line's end; where it would not, they share the room between the digit and
 // that bar or end evenly, each shorter, a clear gap apart. With `end`, also
 // where the room ends: the first bar line the dashes would reach, or the
-// line's end (far off for dashes spaced to the left).
+// line's end (far off for dashes spaced to the left). The digits of a
+// column stand `digitShift` right of its x (see DigitShiftX).
 struct DashSpan {
   double left, right;
 };
 std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int32_t position,
-                                  double* end = nullptr);
+                                  ChordShiftOf digitShift, double* end = nullptr);
 // The places of the augmentation dots right of a digit (pixels), and how far
 // above its centre they sit on a digit of an odd row.
 inline constexpr double kDigitDotShift[2] = {-8, -15};
@@ -55,10 +57,12 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line);
 // digit's drawing hands it to the glyph output in DigitScaleX
 // (drawing/pass_cell.h).
 inline constexpr double DigitGap = 30;
-double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position);
+// The digits of a column stand `digitShift` right of its x.
+double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position, ChordShiftOf digitShift);
 
 // The ink that the digits of the shown position's line put down with their
 // marks (octave dots, underlines and time lines, dashes, augmentation dots),
-// as boxes in twips around each. The staff lines are kept clear of them.
-std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position);
+// as boxes in twips around each, the digits of each column `digitShift`
+// right of its x. The staff lines are kept clear of them.
+std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShiftOf digitShift);
 

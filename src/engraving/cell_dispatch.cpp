@@ -11,6 +11,7 @@
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/beam_groups.h"
+#include "notation/digit_shift.h"
 #include "notation/page_furniture.h"
 #include "notation/staff_skeleton.h"
 #include "platform/vb.h"
@@ -29,6 +30,10 @@ void DispatchCell(int32_t code) {
       cell.line = Pass.Line;
       cell.position = Pass.Shown;
       cell.x = Pass.X;
+      // A digit and the marks over and under it stand where the digits of
+      // their column moved.
+      if (code <= 3 || code >= 58)
+        cell.x = vb::CLng(XFromColumn(cell.column, cell.line) + DigitShiftX(cell.column, cell.line, cell.position));
       cell.y = Pass.Y;
       cell.part = Pass.Part;
       cell.workPosition = Pass.Column;

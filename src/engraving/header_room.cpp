@@ -23,6 +23,7 @@
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/chord_signs.h"
+#include "notation/digit_shift.h"
 #include "notation/palette_symbols.h"
 #include "platform/music_glyphs.h"
 #include "platform/vb.h"
@@ -84,7 +85,7 @@ struct LineDigits {
   std::vector<TwipsRect> boxes;
   bool restPlaced = false;  // a whole rest was placed by its bar
   const std::vector<TwipsRect>& Boxes() {
-    if (!known) boxes = DigitMarkBoxes(line, position);
+    if (!known) boxes = DigitMarkBoxes(line, position, DigitShiftX);
     known = true;
     return boxes;
   }

@@ -8,6 +8,7 @@
 #include "engraving/ink_beyond_columns.h"
 #include "engraving/chord_column.h"
 #include "notation/chord_signs.h"
+#include "notation/digit_shift.h"
 #include "engraving/clef_key_drawing.h"
 #include "engraving/old_span_marks.h"
 #include "engraving/sloped_links.h"
@@ -62,7 +63,7 @@ void DrawCellAccidental(CellContext& c) {
 void DrawDigitCell(CellContext& c) {
   if (!IsDigitRow(c.row)) return;
   const ScoreCell& cell = CellOf(c);
-  DigitScaleX = DigitWidthShare(c.column, c.row, c.line, c.position);
+  DigitScaleX = DigitWidthShare(c.column, c.row, c.line, c.position, DigitShiftX);
   DrawGlyphAt(c.x, c.y);
 
   if (cell.符号类别 == 2) {
@@ -112,7 +113,7 @@ void DrawStackedDurationMarks(CellContext& c) {
     for (int n = 0; n <= code - 64; ++n) Glyph(c, 81, 0, -1 + UnderlineOffset(n, c.row - 1) / RowSpacing);
   } else if (code >= 67 && code <= 69) {
     // Each dash a stroke of its own length, level with the digit.
-    for (const DashSpan& dash : DigitDashes(c.column, c.row - 1, c.line, c.position)) {
+    for (const DashSpan& dash : DigitDashes(c.column, c.row - 1, c.line, c.position, DigitShiftX)) {
       if (DigitHalfWidth > 0) DigitScaleX = (dash.right - dash.left) / (2 * DigitHalfWidth);
       Glyph(c, 81, (dash.left + dash.right) / 2 - c.x, -1);
     }

@@ -10,6 +10,7 @@
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
+#include "notation/digit_shift.h"
 #include "platform/vb.h"
 
 namespace {
@@ -72,7 +73,10 @@ void DrawDigitTimeLines(int32_t& line, int32_t& column, int32_t& row, int32_t& d
   if (found && g.first != 0) {
     if (Sz(kSeaBlueLinks) == 1 && pass.colouredLinks) out.ForeColor = RGB(0, 0, 255);
     const double y23 = LineOffsetY(23, k);
-    auto x = [&](int i) { return XFromColumnPosDraw(g.columns[i + kMaxBack], L); };
+    auto x = [&](int i) {
+      const float c = g.columns[i + kMaxBack];
+      return XFromColumnPosDraw(c, L) + DigitShiftX(static_cast<int32_t>(c), L, displayPosition);
+    };
     auto mark = [&](int i) { return MarkUnder(static_cast<int>(g.columns[i + kMaxBack]), L); };
     auto forward = [&](int i, int lv) { Segment(out, x(i) + 30, x(i + 1) + endOffset, y23 + level[lv]); };
     auto back = [&](int i, double a) { Segment(out, x(i) + a, x(i - 1) + endOffset, y23 + level[2]); };

@@ -22,6 +22,7 @@
 #include "model/score_settings.h"
 #include "notation/arc_drawing.h"
 #include "notation/chord_signs.h"
+#include "notation/digit_shift.h"
 #include "notation/moved_marks.h"
 #include "platform/ink_tag.h"
 #include "model/arc_labels.h"
@@ -226,10 +227,13 @@ double TieEnd(int c, int r, int line, int s, double x, double yEnd, bool above) 
 }
 
 // x of the note at (c, r): its column's, and for a staff note the chord's
-// move for its signs.
+// move for its signs, for a digit the digits' move (DigitShiftX).
 double TieNoteX(int c, int r, int line, int s, int shownLine) {
   const double x = XFromColumnPosDraw(c, shownLine);
-  if (!Cells.Contains(c, r, line) || Cells.Read(c, r, line).符号类别 != 5) return x;
+  if (!Cells.Contains(c, r, line)) return x;
+  const int code = Cells.Read(c, r, line).符号类别;
+  if (IsDigitCode(code)) return x + DigitShiftX(c, line, s);
+  if (code != 5) return x;
   return x + ChordShiftX(c, line, s);
 }
 
@@ -421,9 +425,9 @@ bool SlurNoteEnd(float x, float y, int line) {
 }
 
 // The x (twips) of the notes of column c: the column's, moved for the
-// chord's signs.
+// chord's signs (or, for digits, as DigitShiftX moves them).
 double SlurColumnX(int c, int line, int position) {
-  return XFromColumnPosDraw(c, line) + ChordShiftX(c, line, position);
+  return XFromColumnPosDraw(c, line) + ChordShiftX(c, line, position) + DigitShiftX(c, line, position);
 }
 
 // How far either side of the notes' x (twips) the ledger lines of column c

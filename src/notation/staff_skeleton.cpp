@@ -25,6 +25,7 @@
 #include "notation/bar_lines.h"
 #include "platform/vb.h"
 #include "drawing/digit_marks.h"
+#include "notation/digit_shift.h"
 
 int32_t SkeletonFlag = 0;
 
@@ -128,7 +129,7 @@ void DrawStaffLines(const PassSurface& pass, int32_t first, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t line = ShownLine(first + i);
     if (!Cells.Contains(FirstColumn, kLineStartRow, line)) continue;
-    marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i);
+    marks[static_cast<size_t>(i)] = DigitMarkBoxes(line, first + i, DigitShiftX);
     ends[static_cast<size_t>(i)] = StaffLinesEnd(pass, OnTheLastSystem(line), first + i);
   }
   for (int32_t k = -2; k <= 2; ++k) {

@@ -4695,3 +4695,124 @@ TEST_F(EngravingWindowTest, TheSignOfADigitRightAfterABarLineStandsClearOfIt) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// A digit of numbered notation right after a bar line of each kind that a
+// second right before it moved right (the second on the digit's own line,
+// or on the other staff or line of a piano system, on a staff or in plain
+// numbered notation, on the first system and later ones), an eighth whose
+// underline the tool puts under it and an octave dot over it, with a sign
+// as a score opened from a file holds it (no tool gives a digit a sign) or
+// none, and where asked another eighth in the column after it: the bar line
+// cannot move left, so the digit moves on right with its sign, its dot and
+// its underline, and the digit after it moves on as far as keeps clear of
+// it. On the window and on A4 and 16K paper the digit and its sign stand
+// right of the bar line's ink, the digit right of its sign and the next
+// digit right of the digit, the dot and the underline stand centred on
+// their digit, and nothing meets anything.
+TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeItMovesOnRight) {
+  struct Case {
+    std::string what;
+    const char* bar;  // the bar tool
+    int chordLine;    // the second's, right before the bar line
+    int digitLine;
+    int sign;         // 1 sharp, -1 flat, 2 double sharp, 3 natural, 0 none
+    bool next;        // an eighth in the column after the digit
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+    bool plain = false;  // numbered notation without staff lines
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"a sharp after a bar line, first system", "a13", 0, 0, 1, false},
+        {"a flat after a double bar line, an eighth after it", "a78", 1, 1, -1, true},
+        {"a double sharp after a start repeat", "a61", 2, 2, 2, false},
+        {"a sharp after a repeat both ways, an eighth after it", "a79", 3, 3, 1, true},
+        {"a flat after an end repeat", "a62", 4, 4, -1, false},
+        {"no sign after a repeat both ways, an eighth after it", "a79", 5, 5, 0, true}}},
+      {1,
+       {{"a sharp on the lower staff of a piano system after a second on the upper one", "a13", 0, 1, 1, true},
+        {"a flat on the lower staff of the second system after a second on the upper one", "a78", 2, 3, -1,
+         false},
+        {"no sign on the lower staff of the third system after an end repeat", "a62", 4, 5, 0, false}}},
+      {1,
+       {{"a natural on the lower line of plain numbered notation after a second on the upper one", "a13", 0, 1, 3,
+         true},
+        {"a sharp on the upper line of plain numbered notation after a second on it", "a61", 2, 2, 1, false}},
+       true},
+  };
+  const int bar = FirstNoteColumn + 8;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    if (score.plain != (Sz(kPlainNotes) == 1)) w->MenuAction("CCYF")->trigger();
+    ASSERT_EQ(Sz(kPlainNotes), score.plain ? 1 : 0);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      Press(k.bar);
+      Click(bar, 23, k.chordLine);
+      ASSERT_NE(Cell(bar, kBarRow, k.chordLine).符号类别, 0);
+      ASSERT_NE(Cell(bar, kBarRow, k.digitLine).符号类别, 0);
+      Press("a-2");
+      for (int row : {26, 25}) Click(bar - 1, row, k.chordLine);
+      for (int c = bar + 1; c <= bar + (k.next ? 2 : 1); ++c) {
+        Press("a31");
+        Press("a7");
+        Press("a21");
+        Click(c, 23, k.digitLine);
+        Press("a7");
+        Press("a21");
+        ASSERT_NE(Cell(c, 23, k.digitLine).符号类别, 0);
+        ASSERT_NE(Cell(c, 22, k.digitLine).符号类别, 0);
+        ASSERT_NE(Cell(c, 24, k.digitLine).符号类别, 0);
+      }
+      if (k.sign != 0) Cells(bar + 1, 23, k.digitLine).升降记号 = static_cast<int16_t>(k.sign);
+    }
+    Press("a-3");
+    RedrawWholePage();
+    for (const Case& k : score.cases) EXPECT_GT(BarShiftX(bar, k.digitLine, LineMapInverse(k.digitLine)), 0) << k.what;
+    for (const Page& p : Pages()) {
+      for (const Case& k : score.cases) {
+        SCOPED_TRACE(k.what);
+        const int shown = LineMapInverse(k.digitLine);
+        QRectF sign;
+        std::map<int, QRectF> digit, dot, under;
+        double barRight = -1e18;
+        for (const Drawn& d : p.items) {
+          if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+          const int c = d.tag.column;
+          if (d.tag.kind == InkKind::kSign && c == bar + 1) sign |= d.ink;
+          if (d.tag.kind == InkKind::kDigit && c > bar) digit[c] |= d.ink;
+          if (d.tag.kind == InkKind::kOctaveDot && c > bar) dot[c] |= d.ink;
+          if (d.tag.kind == InkKind::kDigitLine && c > bar) under[c] |= d.ink;
+        }
+        ASSERT_EQ(sign.isEmpty(), k.sign == 0) << p.name;
+        ASSERT_FALSE(digit[bar + 1].isEmpty()) << p.name;
+        // The bar line where it runs beside the digit: of the digit's line,
+        // or drawn from the line below up through it.
+        const QRectF beside = digit[bar + 1] | sign;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kBarLine && d.tag.column == bar && d.ink.top() < beside.bottom() &&
+              d.ink.bottom() > beside.top())
+            barRight = std::max(barRight, d.ink.right());
+        ASSERT_GT(barRight, 0) << p.name;
+        EXPECT_GT(beside.left(), barRight) << p.name;
+        if (k.sign != 0) EXPECT_LT(sign.right(), digit[bar + 1].left()) << p.name;
+        if (k.next) {
+          ASSERT_FALSE(digit[bar + 2].isEmpty()) << p.name;
+          EXPECT_LT(digit[bar + 1].right(), digit[bar + 2].left()) << p.name;
+        }
+        for (int c = bar + 1; c <= bar + (k.next ? 2 : 1); ++c) {
+          ASSERT_FALSE(dot[c].isEmpty()) << p.name << " column " << c;
+          ASSERT_FALSE(under[c].isEmpty()) << p.name << " column " << c;
+          EXPECT_NEAR(dot[c].center().x(), digit[c].center().x(), 15) << p.name << " column " << c;
+          EXPECT_LE(under[c].left(), digit[c].center().x()) << p.name << " column " << c;
+          EXPECT_GE(under[c].right(), digit[c].center().x()) << p.name << " column " << c;
+          EXPECT_GT(under[c].left(), barRight) << p.name << " column " << c;
+        }
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
