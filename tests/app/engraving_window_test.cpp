@@ -4637,8 +4637,8 @@ TEST_F(EngravingWindowTest, BarLinesSideBySideMoveBackTogetherForACrowdedChordAf
 }
 
 // A digit of numbered notation clicked with its tool right after a bar line
-// of each kind, and two columns after one, its sharp, flat or natural as a
-// score opened from a file holds it (no tool gives a digit a sign): the bar
+// of each kind, and two columns after one, its sharp, flat or double sharp as
+// a score opened from a file holds it (no tool gives a digit a sign): the bar
 // line moves left into the empty columns before it for the sign, and the
 // sign stands right of the bar line's ink, clear of it, on the window and on
 // A4 and 16K paper, and nothing meets anything; the sign of the digit two
@@ -4649,12 +4649,12 @@ TEST_F(EngravingWindowTest, TheSignOfADigitRightAfterABarLineStandsClearOfIt) {
     const char* bar;  // the bar tool
     int line;
     int after;        // columns from the bar line to the digit
-    int sign;         // 1 sharp, -1 flat, 2 natural
+    int sign;         // 1 sharp, -1 flat, 2 double sharp
   };
   const std::vector<Case> cases = {
       {"a sharp right after a bar line, first system", "a13", 0, 1, 1},
       {"a flat right after a double bar line", "a78", 1, 1, -1},
-      {"a natural right after a start repeat", "a61", 2, 1, 2},
+      {"a double sharp right after a start repeat", "a61", 2, 1, 2},
       {"a sharp right after an end repeat", "a62", 3, 1, 1},
       {"a flat two columns after a bar line", "a13", 4, 2, -1},
   };
