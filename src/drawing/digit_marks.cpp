@@ -164,7 +164,7 @@ double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t positi
   }
   // Each of two neighbours takes half the room between them, less half the gap.
   const double share = (nearest - DigitGap) / (2 * DigitHalfWidth);
-  return std::clamp(share, 0.3, 1.0);
+  return std::clamp(share, kNarrowestDigitShare, 1.0);
 }
 
 std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShiftOf digitShift) {

@@ -57,6 +57,8 @@ std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line);
 // digit's drawing hands it to the glyph output in DigitScaleX
 // (drawing/pass_cell.h).
 inline constexpr double DigitGap = 30;
+// The narrowest share of its width a digit is drawn at.
+inline constexpr double kNarrowestDigitShare = 0.3;
 // The digits of a column stand `digitShift` right of its x.
 double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t position, ChordShiftOf digitShift);
 

@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "drawing/digit_marks.h"
 #include "drawing/note_glyphs.h"
@@ -70,27 +71,61 @@ bool HoldsDigit(int32_t column, int32_t line) {
   return need;
 }
 
+// The nearest digit column after (step 1) or before (step -1) the column,
+// one or two columns on with no bar line between; 0 for none.
+int32_t NextDigitColumn(int32_t column, int32_t line, int step) {
+  for (int32_t k = 1; k <= 2; ++k) {
+    const int32_t c = column + step * k;
+    if (c <= FirstNoteColumn || c > ColumnsPerRow || BarKindAt(c, line) != 0) return 0;
+    if (HoldsDigit(c, line)) return c;
+  }
+  return 0;
+}
+
 }  // namespace
 
 double DigitShiftX(int32_t column, int32_t line, int32_t position) {
   if (column <= FirstNoteColumn || column > ColumnsPerRow) return 0;
-  double need = 0;
-  for (int32_t back = 1; back <= 2; ++back) {
-    const int32_t c = column - back;
-    if (const int32_t kind = BarKindAt(c, line)) {
-      if (back == 1 && HoldsDigit(column, line)) need = BarNeed(column, line, position, kind);
-      break;
-    }
-    if (c <= FirstNoteColumn || !HoldsDigit(c, line)) continue;
-    // The digits before moved on: these keep the room they had between them,
-    // up to a digit's width and a gap.
-    const double before = DigitShiftX(c, line, position);
-    if (before > 0 && HoldsDigit(column, line)) {
-      const double room = XFromColumn(column, line) - XFromColumn(c, line) - (2 * DigitHalfWidth + DigitGap);
-      need = before - std::max(0.0, room);
-    }
+  // The run of digits the column belongs to: from the column right after a
+  // bar line, each digit one or two columns after the one before.
+  const int32_t bar = column - 1;
+  if (BarKindAt(bar, line) == 0 && !HoldsDigit(column - 1, line) && !HoldsDigit(column - 2, line)) return 0;
+  if (!HoldsDigit(column, line)) return 0;
+  int32_t start = column;
+  while (BarKindAt(start - 1, line) == 0) {
+    start = NextDigitColumn(start, line, -1);
+    if (start == 0) return 0;
+  }
+  std::vector<int32_t> run = {start};
+  while (const int32_t next = NextDigitColumn(run.back(), line, 1)) run.push_back(next);
+  const size_t at = static_cast<size_t>(std::find(run.begin(), run.end(), column) - run.begin());
+  if (at >= run.size()) return 0;
+  // The first moves for the bar line before it; each after it as far as
+  // keeps them as far apart as they stood (up to a digit's width and a gap).
+  const double first = BarNeed(start, line, position, BarKindAt(start - 1, line));
+  if (first <= 0) return 0;
+  const double w = DigitHalfWidth;
+  std::vector<double> wanted(run.size(), first);
+  for (size_t i = 1; i < run.size(); ++i) {
+    const double room = XFromColumn(run[i], line) - XFromColumn(run[i - 1], line) - (2 * w + DigitGap);
+    wanted[i] = std::max(0.0, wanted[i - 1] - std::max(0.0, room));
+  }
+  // No farther than keeps the last a gap clear of the bar line after the
+  // run, and each as far before the next as the narrowest digits need
+  // (DigitWidthShare narrows them).
+  double most = 1e18;
+  const int32_t last = run.back();
+  for (int32_t c = last + 1; c <= std::min(ColumnsPerRow, last + 8); ++c) {
+    const int32_t kind = BarKindAt(c, line);
+    if (kind == 0) continue;
+    const double left = BarInkLeftReach(kind, XFromColumn(c, line) + BarShiftX(c, line, position));
+    most = left - kBarGapRows * RowSpacing - (XFromColumn(last, line) + w);
     break;
   }
-  if (need <= 0) return 0;
-  return 15.0 * std::ceil(need / 15.0 - 1e-6);
+  for (size_t i = run.size() - 1; i > at; --i)
+    most = std::min(most, wanted[i]) + XFromColumn(run[i], line) - XFromColumn(run[i - 1], line) -
+           (2 * w * kNarrowestDigitShare + DigitGap);
+  // On whole pixels of the window.
+  const double s = std::min(15.0 * std::ceil(wanted[at] / 15.0 - 1e-6), 15.0 * std::floor(most / 15.0 + 1e-6));
+  return std::max(0.0, s);
 }

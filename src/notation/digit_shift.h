@@ -17,6 +17,9 @@
 // digits themselves and their underlines; and
 // where the digits of the nearest column before it, one or two columns back
 // with no bar line between, moved on, as far as keeps them as far apart as
-// they stood (no farther than a digit's width and a gap). 0 for every other
-// column, and for a column holding no digit.
+// they stood (no farther than a digit's width and a gap). Never so far that
+// the last digit of such a run comes within a gap of the bar line after it,
+// nor a digit nearer the next than the narrowest digits allow (crowded
+// digits are drawn narrower, DigitWidthShare). 0 for every other column,
+// and for a column holding no digit.
 double DigitShiftX(int32_t column, int32_t line, int32_t position);

@@ -4702,13 +4702,15 @@ TEST_F(EngravingWindowTest, TheSignOfADigitRightAfterABarLineStandsClearOfIt) {
 // numbered notation, on the first system and later ones), an eighth whose
 // underline the tool puts under it and an octave dot over it, with a sign
 // as a score opened from a file holds it (no tool gives a digit a sign) or
-// none, and where asked another eighth in the column after it: the bar line
-// cannot move left, so the digit moves on right with its sign, its dot and
-// its underline, and the digit after it moves on as far as keeps clear of
-// it. On the window and on A4 and 16K paper the digit and its sign stand
-// right of the bar line's ink, the digit right of its sign and the next
-// digit right of the digit, the dot and the underline stand centred on
-// their digit, and nothing meets anything.
+// none, and where asked more eighths in the columns after it, up to a bar
+// line in the next column or not: the bar line cannot move left, so the
+// digit moves on right with its sign, its dot and its underline, and the
+// digits after it move on as far as keeps clear of it, and no farther than
+// keeps clear of the bar line after them. On the window and on A4 and 16K
+// paper the digit and its sign stand right of the bar line's ink, the digit
+// right of its sign, each digit right of the one before and left of the bar
+// line after them, the dot and the underline stand centred on their digit,
+// and nothing meets anything.
 TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeItMovesOnRight) {
   struct Case {
     std::string what;
@@ -4716,7 +4718,8 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
     int chordLine;    // the second's, right before the bar line
     int digitLine;
     int sign;         // 1 sharp, -1 flat, 2 double sharp, 3 natural, 0 none
-    bool next;        // an eighth in the column after the digit
+    int after;        // eighths in the columns after the digit
+    bool closed = false;  // a bar line in the column after the last
   };
   struct Score {
     int templ;  // the wizard's template, 0 the editor's first score
@@ -4725,21 +4728,21 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
   };
   const std::vector<Score> scores = {
       {0,
-       {{"a sharp after a bar line, first system", "a13", 0, 0, 1, false},
-        {"a flat after a double bar line, an eighth after it", "a78", 1, 1, -1, true},
-        {"a double sharp after a start repeat", "a61", 2, 2, 2, false},
-        {"a sharp after a repeat both ways, an eighth after it", "a79", 3, 3, 1, true},
-        {"a flat after an end repeat", "a62", 4, 4, -1, false},
-        {"no sign after a repeat both ways, an eighth after it", "a79", 5, 5, 0, true}}},
+       {{"a sharp after a bar line, first system", "a13", 0, 0, 1, 0},
+        {"a flat after a double bar line, an eighth after it", "a78", 1, 1, -1, 1},
+        {"a double sharp after a start repeat", "a61", 2, 2, 2, 0},
+        {"a sharp after a repeat both ways, three eighths after it up to a bar line", "a79", 3, 3, 1, 3, true},
+        {"a flat after an end repeat", "a62", 4, 4, -1, 0},
+        {"no sign after a repeat both ways, an eighth after it", "a79", 5, 5, 0, 1}}},
       {1,
-       {{"a sharp on the lower staff of a piano system after a second on the upper one", "a13", 0, 1, 1, true},
-        {"a flat on the lower staff of the second system after a second on the upper one", "a78", 2, 3, -1,
-         false},
-        {"no sign on the lower staff of the third system after an end repeat", "a62", 4, 5, 0, false}}},
+       {{"a sharp on the lower staff of a piano system after a second on the upper one", "a13", 0, 1, 1, 1},
+        {"a flat on the lower staff of the second system after a second on the upper one", "a78", 2, 3, -1, 0},
+        {"no sign on the lower staff of the third system after an end repeat", "a62", 4, 5, 0, 0}}},
       {1,
-       {{"a natural on the lower line of plain numbered notation after a second on the upper one", "a13", 0, 1, 3,
-         true},
-        {"a sharp on the upper line of plain numbered notation after a second on it", "a61", 2, 2, 1, false}},
+       {{"a natural on the lower line of plain numbered notation after a second on the upper one", "a13", 0, 1, 3, 1},
+        {"a sharp on the upper line of plain numbered notation after a second on it, two eighths after it up to a "
+         "bar line",
+         "a61", 2, 2, 1, 2, true}},
        true},
   };
   const int bar = FirstNoteColumn + 8;
@@ -4756,7 +4759,12 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
       ASSERT_NE(Cell(bar, kBarRow, k.digitLine).符号类别, 0);
       Press("a-2");
       for (int row : {26, 25}) Click(bar - 1, row, k.chordLine);
-      for (int c = bar + 1; c <= bar + (k.next ? 2 : 1); ++c) {
+      if (k.closed) {
+        Press("a13");
+        Click(bar + k.after + 2, 23, k.digitLine);
+        ASSERT_NE(Cell(bar + k.after + 2, kBarRow, k.digitLine).符号类别, 0);
+      }
+      for (int c = bar + 1; c <= bar + 1 + k.after; ++c) {
         Press("a31");
         Press("a7");
         Press("a21");
@@ -4787,6 +4795,12 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
           if (d.tag.kind == InkKind::kOctaveDot && c > bar) dot[c] |= d.ink;
           if (d.tag.kind == InkKind::kDigitLine && c > bar) under[c] |= d.ink;
         }
+        // The bar line closing the digits where it runs beside them.
+        double closingLeft = 1e18;
+        for (const Drawn& d : p.items)
+          if (k.closed && d.tag.kind == InkKind::kBarLine && d.tag.column == bar + k.after + 2 &&
+              d.ink.top() < digit[bar + 1].bottom() && d.ink.bottom() > digit[bar + 1].top())
+            closingLeft = std::min(closingLeft, d.ink.left());
         ASSERT_EQ(sign.isEmpty(), k.sign == 0) << p.name;
         ASSERT_FALSE(digit[bar + 1].isEmpty()) << p.name;
         // The bar line where it runs beside the digit: of the digit's line,
@@ -4799,11 +4813,16 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
         ASSERT_GT(barRight, 0) << p.name;
         EXPECT_GT(beside.left(), barRight) << p.name;
         if (k.sign != 0) EXPECT_LT(sign.right(), digit[bar + 1].left()) << p.name;
-        if (k.next) {
-          ASSERT_FALSE(digit[bar + 2].isEmpty()) << p.name;
-          EXPECT_LT(digit[bar + 1].right(), digit[bar + 2].left()) << p.name;
+        for (int c = bar + 2; c <= bar + 1 + k.after; ++c) {
+          ASSERT_FALSE(digit[c].isEmpty()) << p.name << " column " << c;
+          EXPECT_LT(digit[c - 1].right(), digit[c].left()) << p.name << " column " << c;
         }
-        for (int c = bar + 1; c <= bar + (k.next ? 2 : 1); ++c) {
+        if (k.closed) {
+          ASSERT_LT(closingLeft, 1e17) << p.name;
+          EXPECT_LT(digit[bar + 1 + k.after].right(), closingLeft) << p.name;
+          EXPECT_LT(under[bar + 1 + k.after].right(), closingLeft) << p.name;
+        }
+        for (int c = bar + 1; c <= bar + 1 + k.after; ++c) {
           ASSERT_FALSE(dot[c].isEmpty()) << p.name << " column " << c;
           ASSERT_FALSE(under[c].isEmpty()) << p.name << " column " << c;
           EXPECT_NEAR(dot[c].center().x(), digit[c].center().x(), 15) << p.name << " column " << c;
