@@ -237,22 +237,31 @@ double TieNoteX(int c, int r, int line, int s, int shownLine) {
   return x + ChordShiftX(c, line, s);
 }
 
+// A tie of a line as worked out without drawing it: its box (pen
+// included), the side of its notes it bends to and the columns it joins.
+struct TieInk {
+  QRectF box;
+  bool above = true;
+  int32_t from = 0, to = 0;
+};
 // Where the ties of a line are worked out without drawing them
-// (TieInksOfLine), their boxes, or none.
-std::vector<QRectF>* g_tieInks = nullptr;
+// (TiesOfLine), or none.
+std::vector<TieInk>* g_tieInks = nullptr;
+std::vector<TieInk> TiesOfLine(int line, int position);
 
 // A tie's pen and more on every surface, twips.
 constexpr double kTieHalfPen = 15;
 
-// One tie from x1 to x2 with its ends at yEnd: as flat as its length allows.
-// The marks of the line drawn after it move past it as past its notes.
-void DrawTie(double x1, double x2, double yEnd, bool above) {
+// One tie from x1 to x2 with its ends at yEnd, joining the notes of columns
+// from and to: as flat as its length allows. The marks of the line drawn
+// after it move past it as past its notes.
+void DrawTie(double x1, double x2, double yEnd, bool above, int32_t from, int32_t to) {
   const double rise = std::clamp(0.1 * (x2 - x1), kTieLowest, kTieHighest);
   const QRectF box = x2 > x1 ? QRectF(QPointF(x1, above ? yEnd - rise : yEnd), QPointF(x2, above ? yEnd : yEnd + rise))
                                    .adjusted(0, -kTieHalfPen, 0, kTieHalfPen)
                              : QRectF();
   if (g_tieInks != nullptr) {
-    if (!box.isEmpty()) g_tieInks->push_back(box);
+    if (!box.isEmpty()) g_tieInks->push_back(TieInk{box, above, from, to});
     return;
   }
   NoteInkRect(box);
@@ -285,7 +294,7 @@ void DrawTieBetween(int i, int o, int r, int line, int s, bool above) {
     x2 = xo - NoteHalfWidth(Cells.Read(o, r, line));
   }
   NameInk(InkKind::kArc, s, i, r, o);
-  DrawTie(x1, x2, yEnd, above);
+  DrawTie(x1, x2, yEnd, above, i, o);
 }
 
 // Draws the tie segments between neighbouring notes of the end's row.
@@ -318,7 +327,8 @@ void DrawTieToLineEnd(const OpenArcRecord& start, int s) {
   const double x = TieNoteX(start.Column, start.Row, start.Line, s, shownLine);
   const double staffEnd = XFromColumn(ColumnsPerRow, shownLine) - kStaffEndInset;
   NameInk(InkKind::kArc, s, start.Column, start.Row, ColumnsPerRow);
-  DrawTie(TieStart(start.Column, start.Row, start.Line, x, y, yEnd, above), staffEnd, yEnd, above);
+  DrawTie(TieStart(start.Column, start.Row, start.Line, x, y, yEnd, above), staffEnd, yEnd, above, start.Column,
+          ColumnsPerRow);
 }
 
 // The second half of a tie whose start lies on an earlier line: from the end
@@ -331,7 +341,8 @@ void DrawTieFromLineStart(int c, int r, int line, int s, std::string_view direct
   const double headerEnd = 2 * XFromColumnPosDraw(FirstNoteColumn, shownLine) -
                            XFromColumnPosDraw(FirstNoteColumn + 1, shownLine);
   NameInk(InkKind::kArc, s, FirstNoteColumn, r, c);
-  DrawTie(headerEnd, TieEnd(c, r, line, s, TieNoteX(c, r, line, s, shownLine), yEnd, above), yEnd, above);
+  DrawTie(headerEnd, TieEnd(c, r, line, s, TieNoteX(c, r, line, s, shownLine), yEnd, above), yEnd, above,
+          FirstNoteColumn, c);
 }
 
 // How far an unbeamed note's stem reaches from its head's centre: three
@@ -812,15 +823,34 @@ const std::vector<PlacedArc>& PlacedArcsOfLine(int line, int position) {
     if (width(a) != width(b)) return width(a) < width(b);
     return arcs[a].slur && !arcs[b].slur;
   });
-  // Each stands off those placed before it that share more than an end
-  // column with it: two tuplets side by side keep their own heights.
+  // The ties of the line go inside every slur and tuplet arc over their
+  // notes: a slur over tied notes stands outside their ties, and one that
+  // ends at a tied note ends over (or under) the tie's end, never on it.
+  std::vector<PlacedArc> ties;
+  if (!arcs.empty())
+    for (const TieInk& tie : TiesOfLine(line, position)) {
+      PlacedArc p;
+      p.arc.slur = false;
+      p.arc.x1 = static_cast<float>(tie.from);
+      p.arc.x2 = static_cast<float>(tie.to);
+      p.drawn = true;
+      p.side = tie.above ? -1 : 1;
+      p.ink.push_back(tie.box);
+      ties.push_back(std::move(p));
+    }
+  // Each stands off those placed before it (and the ties) that share more
+  // than an end column with it: two tuplets side by side keep their own
+  // heights, and a tie from the last note of a slur on to the next note
+  // lies outside it.
   std::vector<PlacedArc> placed;
   placed.reserve(arcs.size());
   for (const size_t i : order) {
     const float from = std::min(arcs[i].x1, arcs[i].x2), to = std::max(arcs[i].x1, arcs[i].x2);
     std::vector<PlacedArc> inner;
-    for (const PlacedArc& p : placed)
-      if (std::min(to, std::max(p.arc.x1, p.arc.x2)) > std::max(from, std::min(p.arc.x1, p.arc.x2))) inner.push_back(p);
+    for (const std::vector<PlacedArc>* before : {&ties, &placed})
+      for (const PlacedArc& p : *before)
+        if (std::min(to, std::max(p.arc.x1, p.arc.x2)) > std::max(from, std::min(p.arc.x1, p.arc.x2)))
+          inner.push_back(p);
     placed.push_back(PlaceArc(arcs[i], line, position, inner));
   }
   g_placingLine = placingBefore;
@@ -953,14 +983,17 @@ std::vector<LineArc> ArcsOfLine(int line) {
   return arcs;
 }
 
-std::vector<QRectF> TieInksOfLine(int line, int position) {
-  std::vector<QRectF> inks;
+namespace {
+
+// The ties of a grid line as the pass draws them.
+std::vector<TieInk> TiesOfLine(int line, int position) {
+  std::vector<TieInk> inks;
   if (ArcIdCounter == 0 || !LineMap.InRange(position)) return inks;
   struct Start {
     int32_t id, column, row;
   };
   std::vector<Start> open;
-  std::vector<QRectF>* const before = g_tieInks;
+  std::vector<TieInk>* const before = g_tieInks;
   const InkTag owner = InkOwner;
   g_tieInks = &inks;
   // Paired as the pass pairs them: an end with the last start of its ID on
@@ -988,6 +1021,14 @@ std::vector<QRectF> TieInksOfLine(int line, int position) {
   g_tieInks = before;
   InkOwner = owner;
   return inks;
+}
+
+}  // namespace
+
+std::vector<QRectF> TieInksOfLine(int line, int position) {
+  std::vector<QRectF> boxes;
+  for (const TieInk& tie : TiesOfLine(line, position)) boxes.push_back(tie.box);
+  return boxes;
 }
 
 void ClearOpenArcs() { OpenArcTable.fill(OpenArcRecord{}); }

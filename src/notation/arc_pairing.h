@@ -65,7 +65,8 @@ double NotesBottom(int first, int last, int line, int position);
 // numbers shape, bending to the side they choose, each end that lies on a
 // note moved off the notes of its column to that side, and the curve lifted
 // clear of what the notes between draw there (heads, stems, flags, beams,
-// ledger lines, signs, dots, digits). False where it draws nothing.
+// ledger lines, signs, dots, digits) and of the ties under it. False where
+// it draws nothing.
 bool PlaceSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
                float r2);
 
@@ -88,8 +89,9 @@ std::vector<QRectF> TieInksOfLine(int line, int position);
 // Where the ends of a tuplet's arc from column first to column last of the
 // grid line stand (y, twips on the display position): half a staff space
 // over its start's row, over the highest head, stem, beam, flag, sign or
-// dot under it, and over the marks over those notes where they end moved off them, so that
-// the arc and its number clear them.
+// dot under it, over the marks over those notes where they end moved off
+// them, and over the ties over them, so that the arc and its number clear
+// them.
 double TupletEnds(int first, float row, int last, int line, int position);
 
 // The column (fractional) over which the end of a tuplet's arc at column c

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -4125,6 +4126,118 @@ TEST_F(EngravingWindowTest, VersesHangBelowAMarkMovedOffATie) {
       ASSERT_FALSE(tie.isEmpty() || mark.isEmpty() || verses.isEmpty()) << p.name << ": " << k.what;
       EXPECT_FALSE(tie.intersects(mark)) << p.name << ": " << k.what;
       EXPECT_LT(mark.bottom(), verses.top()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// The least room (twips) between the pens of two drawn items: curves along
+// their paths, anything else by its ink's rectangle.
+double RoomBetween(const Drawn& a, const Drawn& b) {
+  auto points = [](const Drawn& d) {
+    if (!d.path.empty()) return d.path;
+    const QRectF& r = d.ink;
+    std::vector<QPointF> edge;
+    for (int k = 0; k <= 8; ++k) {
+      const double t = k / 8.0;
+      for (const QPointF& p : {QPointF(r.left() + t * r.width(), r.top()), QPointF(r.left() + t * r.width(), r.bottom()),
+                               QPointF(r.left(), r.top() + t * r.height()), QPointF(r.right(), r.top() + t * r.height())})
+        edge.push_back(p);
+    }
+    return edge;
+  };
+  // Points of a path taken every few twips along it.
+  auto dense = [](const std::vector<QPointF>& path) {
+    std::vector<QPointF> out;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      const int n = std::max(1, static_cast<int>(std::ceil(QLineF(path[i], path[i + 1]).length() / 4)));
+      for (int k = 0; k < n; ++k) out.push_back(path[i] + (path[i + 1] - path[i]) * (static_cast<double>(k) / n));
+    }
+    if (!path.empty()) out.push_back(path.back());
+    return out;
+  };
+  const std::vector<QPointF> pa = dense(points(a)), pb = dense(points(b));
+  double least = std::numeric_limits<double>::infinity();
+  for (const QPointF& p : pa)
+    for (const QPointF& q : pb) least = std::min(least, QLineF(p, q).length());
+  return least - a.penWidth / 2 - b.penWidth / 2;
+}
+
+// Slurs and tuplet brackets drawn with their tools over notes a tie joins:
+// a slur over two tied high notes and under two tied low ones, a slur
+// rising from a low note to a tied high one and one falling from a tied
+// high note to a low one, over a tie between its ends, over one across a
+// bar line and under one between low notes; a tuplet over tied notes; a
+// slur that ends at the note a tie leaves and one from the note a tie
+// reaches (the tie outside it); on the first system and later ones. Each
+// arc stands outside the ties under it, a slur that ends at a tied note
+// over (or under) the tie's end: on the window and on both papers the arc
+// keeps two and a half points from every tie (the room a slur keeps from
+// the notes it passes), and nothing meets anything.
+TEST_F(EngravingWindowTest, SlursAndTupletsStandOutsideTheTiesOfTheirNotes) {
+  struct Case {
+    std::string what;
+    int line, first;        // the notes stand three columns apart from the first
+    std::vector<int> rows;  // of each note
+    int tieFrom;            // the tie joins this note and the next
+    const char* tool;       // a11 slur, a12 tuplet
+    int arcFrom, arcTo;     // the notes the arc joins
+    int barBefore = -1;     // a bar line right before this note
+  };
+  const int a = FirstNoteColumn + 2, b = FirstNoteColumn + 16;
+  const std::vector<Case> cases = {
+      {"a slur over two tied high notes", 0, a, {16, 16}, 0, "a11", 0, 1},
+      {"a slur over high notes with a tie across a bar line", 0, b, {14, 16, 16, 14}, 1, "a11", 0, 3, 2},
+      {"a slur rising from a low note to a tied high note", 1, a, {26, 16, 16}, 1, "a11", 0, 2},
+      {"a tuplet over tied notes", 1, b, {16, 16, 17}, 0, "a12", 0, 2},
+      {"a slur falling from a tied high note to a low note", 2, a, {16, 16, 26}, 0, "a11", 0, 2},
+      {"a slur that ends at the note a tie leaves", 2, b, {14, 16, 16}, 1, "a11", 0, 1},
+      {"a slur under two tied low notes", 3, a, {30, 30}, 0, "a11", 0, 1},
+      {"a slur from the note a tie reaches", 3, b, {16, 16, 14}, 0, "a11", 1, 2},
+      {"a slur over high notes with a tie between", 4, a, {14, 16, 16, 14}, 1, "a11", 0, 3},
+      {"a slur under low notes with a tie between", 4, b, {30, 32, 32, 30}, 1, "a11", 0, 3},
+  };
+  auto column = [](const Case& k, int note) { return k.first + 3 * note; };
+  constexpr double kArcRoom = 50;
+  ASSERT_GE(VisibleLineCount(), 5);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.barBefore >= 0) {
+      Press("a13");
+      Click(column(k, k.barBefore) - 1, 23, k.line);
+      ASSERT_NE(Cell(column(k, k.barBefore) - 1, kBarRow, k.line).符号类别, 0);
+    }
+    Press("a-3");
+    for (size_t i = 0; i < k.rows.size(); ++i) {
+      Click(column(k, static_cast<int>(i)), k.rows[i], k.line);
+      ASSERT_EQ(Cell(column(k, static_cast<int>(i)), k.rows[i], k.line).符号类别, 5);
+    }
+    ArcWithTool("a39", column(k, k.tieFrom), k.rows[k.tieFrom], column(k, k.tieFrom + 1), k.rows[k.tieFrom], k.line);
+    if (HasFatalFailure()) return;
+    ArcWithTool(k.tool, column(k, k.arcFrom), k.rows[k.arcFrom], column(k, k.arcTo), k.rows[k.arcTo], k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line), tieFrom = column(k, k.tieFrom);
+      // The tie starts right of the head it leaves; a slur over the same
+      // two notes (named alike) starts over it.
+      double headRight = -std::numeric_limits<double>::infinity();
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == tieFrom && !d.ink.isEmpty())
+          headRight = std::max(headRight, d.ink.right());
+      std::vector<const Drawn*> arc, tie;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kArc || d.tag.shown != shown || d.ink.isEmpty()) continue;
+        const bool tied = d.tag.column == tieFrom && d.tag.column2 == column(k, k.tieFrom + 1) && !d.path.empty() &&
+                          d.path.front().x() >= headRight;
+        if (tied) tie.push_back(&d);
+        else if (d.tag.column == column(k, k.arcFrom) && d.tag.column2 == column(k, k.arcTo)) arc.push_back(&d);
+      }
+      ASSERT_FALSE(arc.empty() || tie.empty()) << p.name << ": " << k.what;
+      for (const Drawn* x : arc)
+        for (const Drawn* y : tie) EXPECT_GE(RoomBetween(*x, *y), kArcRoom) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
