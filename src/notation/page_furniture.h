@@ -2,11 +2,18 @@
 // heading, the tempo mark, grace notes, octave lines and measure numbers.
 #pragma once
 
+#include <QRectF>
 #include <cstdint>
+#include <optional>
 
 void DrawPartName(int32_t line, int32_t shown);
 void DrawScoreHeading();
 void DrawTempoMark(int32_t shown, int32_t line);
+// The ink (twips) of the tempo mark over the first line, its note and its
+// number where this pass draws them (moved up off the notes under them);
+// nothing where the pass draws no tempo mark, or where it stands clear of
+// left..right across (twips).
+std::optional<QRectF> TempoMarkInk(double left, double right);
 // Leaves the pass surface's font as DrawTempoMark leaves it, without drawing:
 // a pass draws the mark once, and the lines after the one that drew it find
 // the surface as they did when each line drew it again.

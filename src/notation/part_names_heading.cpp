@@ -192,6 +192,17 @@ double LiftOffFirstLine(double left, double right, double bottom) {
   return std::max(0.0, bottom + kAuthorClearance - MarksTop(first, last, line, position));
 }
 
+// How far (twips, 0 for none) a heading text whose ink spans left..right
+// across and ends at `bottom` moves up to keep kAuthorClearance over the
+// ink of another item (where there is one) that it stands over: a title
+// wide enough to reach over the first notes or over the author lines
+// stands over the tempo mark and over them, however far the notes under
+// them lift them.
+double LiftOver(double left, double right, double bottom, const std::optional<QRectF>& ink) {
+  if (!ink || ink->right() + kAuthorClearance <= left || ink->left() - kAuthorClearance >= right) return 0;
+  return std::max(0.0, bottom + kAuthorClearance - ink->top());
+}
+
 }  // namespace
 
 void DrawPartName(int32_t line, int32_t shown) {
@@ -210,18 +221,25 @@ void DrawScoreHeading() {
   const bool wordsShown = AuthorLineShown(WordsBy, "作词：");
 
   // The author lines stand at their place unless a mark of the first shown
-  // line under them reaches up into it: then both move up, clear of it.
+  // line under them, or the tempo mark, reaches up into it: then both move
+  // up, clear of it.
   // They are measured on the window, whose face they follow on every surface.
   const double authorSize = 9 * Zoom;
   const std::optional<double> authorHeight =
       musicShown || wordsShown ? WindowTextHeight(TextFont, authorSize, "曲") : std::nullopt;
+  // Where they stand then, for the title to stand over them.
+  std::optional<QRectF> authors;
   if (authorHeight) {
     const double width = std::max(musicShown ? *WindowTextWidth(TextFont, authorSize, MusicBy) : 0.0,
                                   wordsShown ? *WindowTextWidth(TextFont, authorSize, WordsBy) : 0.0);
     const double bottom = (musicShown ? musicY : wordsY) + *authorHeight;
-    const double lift = LiftOffFirstLine(authorX, authorX + width, bottom);
+    const double right = authorX + width;
+    const double lift = std::max(LiftOffFirstLine(authorX, right, bottom),
+                                 LiftOver(authorX, right, bottom, TempoMarkInk(authorX, right)));
     musicY -= lift;
     wordsY -= lift;
+    const double top = wordsShown ? wordsY : musicY;
+    authors = QRectF(authorX, top, width, bottom - lift - top);
   }
 
   // The title in its own font (the page set-up's "标题字体"), centred on the
@@ -235,11 +253,15 @@ void DrawScoreHeading() {
   double titleY = Sz(kTitleOffsetY) + PageOriginY + 1120.0;
   // The title too moves up off what the first line puts under it: notes
   // high over the staff, the arcs over them with a tuplet's number, and the
-  // volta brackets and octave lines lifted over those.
+  // volta brackets and octave lines lifted over those; and off the tempo
+  // mark and the author lines where it reaches over them.
   if (!ScoreTitle.empty()) {
     if (const std::optional<double> height = WindowTextHeight(title.Name, titleSize, ScoreTitle)) {
       const double width = *WindowTextWidth(title.Name, titleSize, ScoreTitle);
-      titleY -= LiftOffFirstLine(titleX, titleX + width, titleY + *height);
+      const double bottom = titleY + *height, right = titleX + width;
+      titleY -= std::max({LiftOffFirstLine(titleX, right, bottom),
+                          LiftOver(titleX, right, bottom, TempoMarkInk(titleX, right)),
+                          LiftOver(titleX, right, bottom, authors)});
     }
   }
 
@@ -254,7 +276,10 @@ void DrawScoreHeading() {
   NameInk(InkKind::kHeading, vb::CLng(Sz(kFirstShown)), 0, 0);
   PrintAt(s, title.Name, titleSize, title.Style != 0, ScoreTitle, titleX, titleY);
   if (pass.paper || (Sz(kHideAuthors) == 0 && Sz(kFirstShown) == 0)) {
+    // Each line named apart, as an item of its own beside the title.
+    NameInk(InkKind::kHeading, vb::CLng(Sz(kFirstShown)), 0, 1);
     if (musicShown) PrintAt(s, TextFont, 9 * Zoom, false, MusicBy, authorX, musicY);
+    NameInk(InkKind::kHeading, vb::CLng(Sz(kFirstShown)), 0, 2);
     if (wordsShown) PrintAt(s, TextFont, 9 * Zoom, false, WordsBy, authorX, wordsY);
   }
   InkOwner = owner;

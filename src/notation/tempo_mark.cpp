@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "model/glyph_atlas.h"
@@ -126,6 +127,21 @@ void KeepTempoMarkAsDrawn() {
   if (std::isnan(g_shownLift) || !LineMap.InRange(0)) return;
   g_shownLine = LineMap(0);
   g_shownRevision = Cells.LineRevision(g_shownLine);
+}
+
+std::optional<QRectF> TempoMarkInk(double left, double right) {
+  if (!TempoMarkShown() || !LineMap.InRange(0)) return std::nullopt;
+  // Its note starts a little left of its column's place at most, and its
+  // number ends within a full character's width for each of its
+  // characters: where left..right lies beyond those, the mark is not worked
+  // out (the usual heading stands clear of it).
+  const std::string tempo = vb::Str(ChangeMarkTable.Read(0).Tempo);
+  const double columnX = XFromColumnPosDraw(FirstNoteColumn + 0.8, 0);
+  const double numberX = columnX + 100 + 2 * Sz(kNoteSpacing);
+  const double widest = 20 * 11 * Zoom * static_cast<double>(tempo.size());
+  if (right <= columnX - 20 * 20 * Zoom || left >= numberX + widest) return std::nullopt;
+  const TempoMarkPlace at = PlaceTempoMark(tempo);
+  return at.note | at.number;
 }
 
 // The mark does not depend on the line the pass is drawing.

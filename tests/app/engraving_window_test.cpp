@@ -3626,6 +3626,76 @@ TEST_F(EngravingWindowTest, TheHeadingStandsClearOfTheSignsOfHighNotesUnderIt) {
   }
 }
 
+// A title wide enough to reach over the first notes and over the author
+// lines, typed in 设置作词作曲曲名 with both author lines, over a score whose
+// first line lifts the tempo mark or the author lines: a tuplet over high
+// eighths under the tempo mark or under the author lines, a volta bracket
+// over it; on one staff and on a piano system. The tempo mark and the
+// author lines move up off what lies under them, and the title, however
+// wide, stands over them: on the window and on both papers the title keeps
+// clear of the tempo mark and of the author lines, and nothing meets
+// anything.
+TEST_F(EngravingWindowTest, AWideTitleStandsOverTheTempoMarkAndTheAuthorLines) {
+  struct Case {
+    std::string what;
+    int templ;    // the wizard's template: 1 a piano system
+    bool tempo;   // under the tempo mark, or under the author lines
+    bool volta;   // a volta bracket over the tuplet
+  };
+  const std::vector<Case> cases = {
+      {"a tuplet under the tempo mark", 0, true, false},
+      {"a volta bracket over a tuplet under the tempo mark", 0, true, true},
+      {"a tuplet under the author lines", 0, false, false},
+      {"a volta bracket over a tuplet under the author lines", 0, false, true},
+      {"a volta bracket over a tuplet under the tempo mark of a piano system", 1, true, true},
+  };
+  const std::string title = "春天在哪里春天在哪里春天在哪里春天在哪里春天在哪里春天在哪里";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(k.templ);
+    QueueDialogScript([&title](QDialog& d) {
+      for (const auto& [name, text] : {std::pair{"Text3", title}, {"Text1", std::string("作曲：聂耳")},
+                                       {"Text2", std::string("作词：田汉")}}) {
+        auto* box = Child<QLineEdit>(d, name);
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        Type(box, QString::fromStdString(text));
+      }
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("SZZCZQ")->trigger();
+    ASSERT_EQ(ScoreTitle, title);
+    ASSERT_EQ(MusicBy, "作曲：聂耳");
+    const int from = k.tempo ? FirstNoteColumn + 1 : ColumnsPerRow - 8, to = from + 4;
+    Press("a-4");
+    for (const int column : {from, from + 2, to}) {
+      Click(column, 12, 0);
+      ASSERT_EQ(Cell(column, 12, 0).符号类别, 5);
+    }
+    ArcWithTool("a12", from, 12, to, 12, 0);
+    if (HasFatalFailure()) return;
+    if (k.volta) Volta(1, from, to, 0);
+    if (HasFatalFailure()) return;
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF titleInk, under;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kHeading && d.text == ScoreTitle) titleInk |= d.ink;
+        const bool tempo = d.tag.kind == InkKind::kText && d.tag.shown == 0 && d.tag.column == FirstNoteColumn &&
+                           d.tag.row == 0;
+        const bool authors = d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy);
+        if (k.tempo ? tempo : authors) under |= d.ink;
+      }
+      ASSERT_FALSE(titleInk.isEmpty() || under.isEmpty()) << p.name;
+      ASSERT_TRUE(titleInk.left() < under.right() && titleInk.right() > under.left()) << p.name;
+      EXPECT_GE(under.top() - titleInk.bottom(), 15) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Ties drawn with their tool between chords whose other notes put ledger
 // lines beside the tied note's end: over the lower note of a chord over the
 // staff, under the upper note of a chord under it; on the first system and
