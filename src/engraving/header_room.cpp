@@ -22,6 +22,7 @@
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
+#include "notation/arc_pairing.h"
 #include "notation/chord_signs.h"
 #include "notation/digit_shift.h"
 #include "notation/palette_symbols.h"
@@ -91,6 +92,31 @@ struct LineDigits {
   }
 };
 
+// The row of the staff's middle line.
+constexpr int32_t kMiddleLineRow = 23;
+
+// The stems of the beamed notes of column c whose stems point down, where
+// their beam takes them past the stem a note has alone: a beam reaches
+// three staff spaces past the heads of its group, and the staff's middle
+// line at least where its notes stand beyond the staff. Each stands on its
+// head's left edge; across, relative to the column's x before the room
+// moves it.
+[[gnu::cold]] void BeamedStemsDown(int32_t c, int32_t line, int32_t position, std::vector<QRectF>& ink) {
+  const double space = 2.0 * RowSpacing;
+  double end = -std::numeric_limits<double>::infinity();
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.音符头 == 2 || cell.CrossLineMark != 0 || cell.共组合标 == 0 ||
+        cell.增减时线 < 6 || !StemPointsDown(cell))
+      continue;
+    if (!std::isfinite(end))
+      end = std::max(NotesBottom(c, c, line, position), YFromRowLine(kMiddleLineRow, position) + space / 2);
+    const double y = YFromRowLine(at.Row, position);
+    const double half = GlyphBox(141, 20 * Zoom, 0, y).width() / 2;
+    if (end > y) ink.emplace_back(QPointF(-half, y), QPointF(-half / 2, end));
+  }
+}
+
 // What the cells of column c of the line put down at and left of their
 // place that could meet the header: the chords of staff notes (a whole rest
 // alone in its bar stands in the bar's middle), numbered digits with their
@@ -103,10 +129,11 @@ std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineD
     if (item.rest) digits.restPlaced = true;
     if (!item.rest || BarRestShift(c, item.row, line, position) == 0) ink.push_back(item.ink);
   }
-  bool digit = false;
+  bool digit = false, beamed = false;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
     const int code = at.Cell.符号类别;
     const double y = YFromRowLine(at.Row, position);
+    beamed = beamed || (code == 5 && at.Cell.共组合标 != 0);
     if (code == 5 || (code >= 58 && code <= 69)) continue;  // the chords, and among the digits' boxes
     if (code == -1 || (code >= 1 && code <= 3)) {
       if (IsDigitRow(at.Row)) {
@@ -121,6 +148,7 @@ std::vector<QRectF> InkOfColumn(int32_t c, int32_t line, int32_t position, LineD
       if (const int glyph = SignGlyphOfCode(code)) mark = GlyphBox(glyph, (glyph <= 69 ? 19 : 20) * Zoom, 0, y);
     if (!mark.isEmpty()) ink.push_back(mark);
   }
+  if (beamed) BeamedStemsDown(c, line, position, ink);
   // The digits' boxes that stand at this column (a digit's time line reaches
   // on from the digit before it).
   if (digit || digits.known)

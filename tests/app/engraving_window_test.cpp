@@ -1799,7 +1799,8 @@ double HeaderGap(const std::vector<Drawn>& items, int shown) {
 // clear of the header its staff starts with on the window and on both
 // papers, and nothing meets anything: after the metre of the first system,
 // each pitch from above the staff to below it, a chord with sharps where
-// keyboard entry starts, a rest, a numbered digit; after key signatures of
+// keyboard entry starts, eighths high above the staff whose beam brings
+// their stems down into the staff, a rest, a numbered digit; after key signatures of
 // seven sharps and of seven flats chosen in the key dialog, and after the
 // clef of the second system, which has no metre, chords whose signs reach
 // left over the staff and above it. The columns of the two systems stay
@@ -1838,6 +1839,15 @@ TEST_F(EngravingWindowTest, WhatFollowsTheHeaderStandsAStaffSpaceClearOfIt) {
                      w->NoteHeadAction(1)->trigger();
                      Press("a-3");
                      return 1;
+                   }});
+  // Their beam reaches the staff's middle line, and with it their stems,
+  // which stand on the heads' left edges.
+  cases.push_back({"eighths high above the staff beamed with their stems down", 0, 0, [this] {
+                     Press("a-4");
+                     for (const int c : {FirstNoteColumn, FirstNoteColumn + 2}) Click(c, 12, 0);
+                     Press("a-3");
+                     EXPECT_NE(Cell(FirstNoteColumn, 12, 0).共组合标, 0);
+                     return 2;
                    }});
   cases.push_back({"a numbered digit", 0, 0, [this] {
                      Press("a31");
