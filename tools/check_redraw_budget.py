@@ -12,12 +12,11 @@ same step on the short one. The three-column redraw of a page with small
 notes (voice 3) keeps the band's budget too, and so does the three-column
 redraw after a syllable of the lyrics is given another character (a session
 that has drawn that character before), the edit made in each of the bands
-the unchanged redraws are measured on, and the three-column redraw after
-a note of a beamed group is moved a row, in each of those bands, against
-its own budget (--moved; the band's where not given), on the short score
-and the long one alike: what an edit makes a redraw work out again is what
-it changed. Exits 77 (skipped)
-where valgrind is not installed.
+the unchanged redraws are measured on, and so does the three-column redraw
+after a note of a beamed group is moved a row, in each of those bands, on
+the short score and the long one alike: what an edit makes a redraw work
+out again is what it changed. Exits 77 (skipped) where valgrind is not
+installed.
 """
 import argparse
 import json
@@ -31,7 +30,6 @@ def main():
     ap.add_argument("bench")
     ap.add_argument("--whole", type=float, required=True, help="budget of a whole-page redraw")
     ap.add_argument("--band", type=float, required=True, help="budget of a three-column redraw")
-    ap.add_argument("--moved", type=float, help="budget of a three-column redraw after a moved note")
     ap.add_argument("--flat", type=float, default=1.05, help="long score against short, at most")
     a = ap.parse_args()
     if not shutil.which("valgrind"):
@@ -76,7 +74,6 @@ def main():
     print(f"ThreeColumnRedraw after a lyric edit: {edit / 1e6:.3f} M; budget {a.band / 1e6:.3f} M")
     if edit <= 0 or edit > a.band:
         failed = True
-    moved_budget = a.moved if a.moved is not None else a.band
     short = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/15", 0)
     long_ = counts.get("BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/1981", 0)
     if short <= 0 or long_ <= 0:
@@ -84,8 +81,8 @@ def main():
         failed = True
     else:
         print(f"ThreeColumnRedraw after a moved note: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M "
-              f"(1982 lines); budget {moved_budget / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
-        if max(short, long_) > moved_budget or long_ / short > a.flat:
+              f"(1982 lines); budget {a.band / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
+        if max(short, long_) > a.band or long_ / short > a.flat:
             failed = True
     return 1 if failed else 0
 

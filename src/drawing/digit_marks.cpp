@@ -1,5 +1,7 @@
 #include "drawing/digit_marks.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -167,9 +169,29 @@ double DigitWidthShare(int32_t column, int32_t row, int32_t line, int32_t positi
   return std::clamp(share, kNarrowestDigitShare, 1.0);
 }
 
+namespace {
+
+// Whether a line holds a digit in the digit rows of its note columns, as
+// last found, with the line's cell revision and the columns looked at: a
+// line of staff notes alone is not walked again until its cells change.
+struct KeptDigitsOfLine {
+  int32_t line = 0, firstNoteColumn = -1, columnsPerRow = -1;
+  uint64_t revision = 0;
+  bool digits = true;
+};
+std::array<KeptDigitsOfLine, 64> g_digitsOfLines;
+
+}  // namespace
+
 std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShiftOf digitShift) {
   std::vector<TwipsRect> boxes;
   if (DigitHalfHeight <= 0) return boxes;
+  KeptDigitsOfLine& kept = g_digitsOfLines[static_cast<uint32_t>(line) % g_digitsOfLines.size()];
+  const uint64_t revision = Cells.LineRevision(line);
+  const bool known = kept.revision == revision && kept.line == line && kept.firstNoteColumn == FirstNoteColumn &&
+                     kept.columnsPerRow == ColumnsPerRow;
+  if (known && !kept.digits) return boxes;
+  bool digits = false;
   auto box = [&boxes](double x, double y, double halfWidth, double halfHeight) {
     boxes.push_back({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight});
   };
@@ -187,6 +209,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShift
     const int r = at.Row, c = at.Column;
     const int code = at.Cell.符号类别;
     if (!(code == -1 || code == 1 || code == 2 || code == 3)) continue;
+    digits = true;
     const double x = vb::CLng(XFromColumn(c, line) + digitShift(c, line, position));
     const double y = vb::CLng(YFromRowLine(r, position));
     const double narrow = w * DigitWidthShare(c, r, line, position, digitShift);
@@ -226,6 +249,7 @@ std::vector<TwipsRect> DigitMarkBoxes(int32_t line, int32_t position, ChordShift
     const double up = r % 2 != 0 ? RowSpacing : 0;
     for (int n = 0; n < dots; ++n) box(x - 15 * kDigitDotShift[n], y - up, dot, dot);
   }
+  if (!known) kept = {line, FirstNoteColumn, ColumnsPerRow, revision, digits};
   return boxes;
 }
 

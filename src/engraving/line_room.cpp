@@ -512,6 +512,18 @@ std::optional<LineInkReach> ShownInkReachOfLine(int32_t line) {
   return g_kept[i].shown;
 }
 
+std::optional<LineInkReach> NotesInkReachOfLine(int32_t line) {
+  if (!Cells.Contains(FirstColumn, kLineStartRow, line) || !LineTexts.InRange(line)) return std::nullopt;
+  (void)InkReachOfLine(line);  // the notes as the cells hold them now
+  const size_t i = static_cast<size_t>(line - kFirstLine);
+  if (line < kFirstLine || i >= g_kept.size()) return std::nullopt;
+  const KeptReach& k = g_kept[i];
+  // Not walked again since the last pass on the window drew the line: the
+  // page shows its notes as they reach now.
+  if (k.revision == 0 || !k.shown || k.shownColumnsWalk != k.columnsWalk) return std::nullopt;
+  return k.notes;
+}
+
 std::optional<LineInkReach> ColumnsInkReachOfLine(int32_t line, int32_t from, int32_t to) {
   (void)InkReachOfLine(line);  // the columns as the cells hold them now
   const size_t i = static_cast<size_t>(line - kFirstLine);

@@ -36,6 +36,12 @@ LineInkReach InkReachOfLine(int32_t line);
 // did.
 std::optional<LineInkReach> ShownInkReachOfLine(int32_t line);
 
+// How far the ink of a line's notes, marks and arcs reaches (its verses
+// left out), where the window's page shows them as the line's cells hold
+// them now (its reach was not worked out again since the last pass on the
+// window drew it); nothing otherwise.
+std::optional<LineInkReach> NotesInkReachOfLine(int32_t line);
+
 // How far the ink of the notes of columns from..to of a line reaches above
 // and below its middle line (their heads, stems, beams, accidentals and
 // dots), now and as the window's page shows them, the farther of the two;

@@ -715,6 +715,56 @@ bool MeetsAnyColumn(const ColumnSpan& span, const std::vector<int32_t>& columns)
 // it renewed. They become what the page shows (KeepShownSpans).
 std::vector<std::pair<int32_t, LineSpans>> g_passSpans;
 
+// True when the notes of the shown line beside the line of a renewed
+// rectangle (a stretch over a group of that line, `above` where the shown
+// line stands above it) stay clear of it, with a staff space and a beam to
+// spare: the notes, marks and arcs of the whole line where the page shows
+// them as they are; else the notes of every column of the line whose ink
+// may reach the rectangle across (within kNearReach of it), and of every
+// group over those columns as the score holds it now and as the page shows
+// it (its beam follows all its heads), now and as the page shows them.
+// False where that is not known (the line holds more than notes). `spans`
+// are the line's spans for this pass. Its verses are not asked.
+[[gnu::cold]] [[gnu::noinline]] bool NotesBesideMissTheRect(int32_t shown, bool above, const TwipsRect& r,
+                                                            const LineSpans& spans) {
+  const int32_t line = LineMap(shown);
+  const double middle = YFromRowLine(23, shown), spare = 2.0 * RowSpacing + 30;
+  auto misses = [&](const LineInkReach& notes) {
+    return above ? middle + notes.bottom + spare <= r.top : middle + notes.top - spare >= r.bottom;
+  };
+  // The notes of the whole line, where they stay clear of it.
+  if (const std::optional<LineInkReach> notes = NotesInkReachOfLine(line); notes && misses(*notes)) return true;
+  int32_t from = ColumnsPerRow + 1, to = FirstColumn - 1;
+  for (int32_t c = FirstColumn; c <= ColumnsPerRow; ++c) {
+    const double x = XFromColumn(c, line);
+    if (x + kNearReach < r.left || x - kNearReach > r.right) continue;
+    from = std::min(from, c);
+    to = std::max(to, c);
+  }
+  if (from > to) return true;
+  // The groups over the columns, each taking in its whole span.
+  const LineSpans* shownSpans = ShownSpansOf(line);
+  for (bool widened = true; widened;) {
+    widened = false;
+    for (const LineSpans* list : {&spans, shownSpans}) {
+      if (list == nullptr) continue;
+      for (const ColumnSpan& span : *list) {
+        if (!span.group || span.to < from || span.from > to) continue;
+        if (span.from < from) {
+          from = static_cast<int32_t>(std::floor(span.from));
+          widened = true;
+        }
+        if (span.to > to) {
+          to = static_cast<int32_t>(std::ceil(span.to));
+          widened = true;
+        }
+      }
+    }
+  }
+  const std::optional<LineInkReach> notes = ColumnsInkReachOfLine(line, from, to);
+  return notes && misses(*notes);
+}
+
 }  // namespace
 
 void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
@@ -748,6 +798,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   p.verseFloors.resize(lines);
   p.drawsWithWhatWasLeft = true;
   bool drawsWithLeft = false;
+  std::vector<uint8_t> taken;  // by line, its storage used again
   for (size_t k = 0; k < lines; ++k) {
     const int32_t shown = first + static_cast<int32_t>(k);
     const int32_t line = LineMap(shown);
@@ -862,7 +913,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     };
     LineSpans kept;
     // The shown spans that a span far from the columns takes the picture of.
-    std::vector<bool> taken(before != nullptr ? before->size() : 0, false);
+    taken.assign(before != nullptr ? before->size() : 0, 0);
     for (ColumnSpan& span : now) {
       if (meets(span)) {
         if (!shows(span, before)) renew(span);
@@ -874,7 +925,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
       for (size_t j = 0; j < taken.size(); ++j) {
         const ColumnSpan& o = (*before)[j];
         if (taken[j] || o.from != span.from || o.to != span.to) continue;
-        taken[j] = true;
+        taken[j] = 1;
         span.drawing = o.drawing;
         span.reach = o.reach;
         break;
@@ -907,10 +958,10 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
   // it (top and bottom, y; nothing where either is not known), worked out
   // where a stretch asks.
   std::vector<std::optional<std::pair<double, double>>> inks(lines);
-  std::vector<bool> inkKnown(lines, false);
+  std::vector<uint8_t> inkKnown(lines, 0);
   auto inkOf = [&](size_t j) -> const std::optional<std::pair<double, double>>& {
     if (!inkKnown[j]) {
-      inkKnown[j] = true;
+      inkKnown[j] = 1;
       const int32_t shown = first + static_cast<int32_t>(j), line = LineMap(shown);
       if (LineInGrid(line))
         if (const std::optional<LineInkReach> was = ShownInkReachOfLine(line)) {
@@ -934,19 +985,7 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
     if (!ink || (r.top < ink->second && r.bottom > ink->first)) return false;
     return true;
   };
-  // A line's drawing reaches into the bands of the lines beside it: it
-  // draws in a stretch that meets them, unless its ink misses it.
-  p.parts.resize(lines);
-  for (size_t k = 0; k < lines; ++k) {
-    std::vector<BandPart>& parts = p.parts[k];
-    parts.clear();
-    for (size_t j = k == 0 ? 0 : k - 1; j <= k + 1 && j < lines; ++j)
-      parts.push_back({bands[j].left, bands[j].right});
-    const double reachTop = bands[k == 0 ? 0 : k - 1].top, reachBottom = bands[std::min(k + 1, lines - 1)].bottom;
-    for (size_t i = 0; i < stretches.size(); ++i) {
-      const TwipsRect& r = p.renewed[renewedBands + i];
-      if (r.top < reachBottom && r.bottom > reachTop && !drawsNothingIn(k, i)) parts.push_back(stretches[i].across);
-    }
+  auto merge = [](std::vector<BandPart>& parts) {
     std::sort(parts.begin(), parts.end(), [](const BandPart& a, const BandPart& b) { return a.left < b.left; });
     size_t merged = 0;
     for (const BandPart& part : parts) {
@@ -957,6 +996,37 @@ void PlanPartialPass(int32_t column, int32_t first, int32_t count) {
       }
     }
     parts.resize(merged);
+  };
+  // A line's drawing reaches into the bands of the lines beside it: it
+  // draws in a stretch that meets them, unless its ink misses it. Where its
+  // verses reach a stretch over a group of a line beside it and its notes
+  // stay clear of it, its verses alone are drawn there.
+  p.parts.resize(lines);
+  p.verseParts.resize(lines);
+  for (size_t k = 0; k < lines; ++k) {
+    std::vector<BandPart>& parts = p.parts[k];
+    std::vector<BandPart>& verseParts = p.verseParts[k];
+    parts.clear();
+    verseParts.clear();
+    for (size_t j = k == 0 ? 0 : k - 1; j <= k + 1 && j < lines; ++j)
+      parts.push_back({bands[j].left, bands[j].right});
+    const double reachTop = bands[k == 0 ? 0 : k - 1].top, reachBottom = bands[std::min(k + 1, lines - 1)].bottom;
+    size_t versesOnly = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+      const TwipsRect& r = p.renewed[renewedBands + i];
+      if (!(r.top < reachBottom && r.bottom > reachTop) || drawsNothingIn(k, i)) continue;
+      const Stretch& s = stretches[i];
+      if (s.height && s.line != k &&
+          NotesBesideMissTheRect(first + static_cast<int32_t>(k), k < s.line, r, g_passSpans[k].second)) {
+        if (versesOnly++ == 0) verseParts = parts;
+        verseParts.push_back(s.across);
+        continue;
+      }
+      parts.push_back(s.across);
+      if (versesOnly != 0) verseParts.push_back(s.across);
+    }
+    merge(parts);
+    if (versesOnly != 0) merge(verseParts);
   }
   p.drawsWithWhatWasLeft = drawsWithLeft;
   p.bands = std::move(bands);

@@ -96,6 +96,11 @@ struct PartialPass {
   // rectangles that the line's drawing can reach (those that meet its own
   // height or that of a line beside it), merged.
   std::vector<std::vector<BandPart>> parts;
+  // Likewise, where they differ, the stretches its verses can reach (those
+  // of the parts and the stretches over groups of the lines beside it that
+  // its verses meet and its notes stay clear of); empty where they are the
+  // parts.
+  std::vector<std::vector<BandPart>> verseParts;
   // By shown position from `first`, by column from FirstColumn: what a
   // column whose cells are all beamed notes that end no group and carry no
   // text leaves behind when it is far from the band (known without walking
@@ -136,6 +141,16 @@ inline const std::vector<BandPart>* BandPartsOf(int32_t shown) {
   if (!g_partial.skipping) return nullptr;
   const size_t k = static_cast<size_t>(shown - g_partial.first);
   return k < g_partial.parts.size() ? &g_partial.parts[k] : nullptr;
+}
+
+// The stretches of the renewed part of the page that the verses of the
+// shown position can reach, while far cells are left out; nullptr
+// otherwise.
+inline const std::vector<BandPart>* VersePartsOf(int32_t shown) {
+  const std::vector<BandPart>* parts = BandPartsOf(shown);
+  if (parts == nullptr) return nullptr;
+  const size_t k = static_cast<size_t>(shown - g_partial.first);
+  return k < g_partial.verseParts.size() && !g_partial.verseParts[k].empty() ? &g_partial.verseParts[k] : parts;
 }
 
 // The columns of the shown position as the partial pass planned them (from

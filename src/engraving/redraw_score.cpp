@@ -727,7 +727,7 @@ double SyllableScale(Surface& s, const std::string& verse, std::vector<Syllable>
 // have left it.
 void PrintVerseByCharacter(Surface& s, const std::string& verse, std::vector<Syllable>& syllables, double y,
                            double w, bool capToPage, int v) {
-  const std::vector<BandPart>* parts = BandPartsOf(Pass.Shown);
+  const std::vector<BandPart>* parts = VersePartsOf(Pass.Shown);
   // A character's ink keeps within an em (20 twips to the point) of its
   // cell, which starts at its place and is at most an em wide: it reaches an
   // em left of its place and two ems right, and a pixel more for rounding.

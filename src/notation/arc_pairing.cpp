@@ -573,13 +573,6 @@ void NotesEdgeWalk::TakeBeamedHead(const ScoreCell& cell, int row, int position)
   beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, y) : std::max(beamedHeads_, y);
 }
 
-void NotesEdgeWalk::Merge(const NotesEdgeWalk& other) {
-  auto farther = [this](double a, double b) { return side_ < 0 ? std::min(a, b) : std::max(a, b); };
-  edge_ = farther(edge_, other.edge_);
-  beamedHeads_ = farther(beamedHeads_, other.beamedHeads_);
-  beamed_ = beamed_ || other.beamed_;
-}
-
 double NotesEdgeWalk::Edge() const {
   if (!beamed_) return edge_;
   const double beam = beamedHeads_ + side_ * (3.0 * 2.0 * RowSpacing) + side_ * 30.0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRectF>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -138,7 +139,11 @@ class NotesEdgeWalk {
   double BeamedHeads() const { return beamedHeads_; }
   // Takes what another walk of the same side took: the edge of their
   // columns together.
-  void Merge(const NotesEdgeWalk& other);
+  void Merge(const NotesEdgeWalk& other) {
+    edge_ = side_ < 0 ? std::min(edge_, other.edge_) : std::max(edge_, other.edge_);
+    beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, other.beamedHeads_) : std::max(beamedHeads_, other.beamedHeads_);
+    beamed_ = beamed_ || other.beamed_;
+  }
 
  private:
   int side_;

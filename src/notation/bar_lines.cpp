@@ -1,6 +1,7 @@
 #include "notation/bar_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -320,7 +321,9 @@ LastBarLine LastLineOfBar(int32_t kind, double X, double thin, double thick) {
 
 bool IsBarKind(int32_t kind) { return kind == 4 || (kind >= 241 && kind <= 251); }
 
-int32_t PieceEndColumn(int32_t line) {
+namespace {
+
+int32_t WorkOutPieceEndColumn(int32_t line) {
   for (int32_t c = ColumnsPerRow; c >= FirstNoteColumn; --c) {
     if (!Cells.Contains(c, kCountRow, line)) return 0;
     const int32_t count = Cells.Read(c, kCountRow, line).符号类别;
@@ -331,6 +334,28 @@ int32_t PieceEndColumn(int32_t line) {
     if (kind != 4 || count != 1) return 0;
   }
   return 0;
+}
+
+// The piece's end column of a few lines as last worked out, each with the
+// line's cell revision and the columns it was worked out for: asked for
+// every bar line a pass draws, it is worked out again only after the
+// line's cells changed.
+struct KeptPieceEnd {
+  int32_t line = 0, columnsPerRow = -1, firstNoteColumn = -1, end = 0;
+  uint64_t revision = 0;
+};
+std::array<KeptPieceEnd, 64> g_pieceEnds;
+
+}  // namespace
+
+int32_t PieceEndColumn(int32_t line) {
+  KeptPieceEnd& kept = g_pieceEnds[static_cast<uint32_t>(line) % g_pieceEnds.size()];
+  const uint64_t revision = Cells.LineRevision(line);
+  if (kept.revision != revision || kept.line != line || kept.columnsPerRow != ColumnsPerRow ||
+      kept.firstNoteColumn != FirstNoteColumn) {
+    kept = {line, ColumnsPerRow, FirstNoteColumn, WorkOutPieceEndColumn(line), revision};
+  }
+  return kept.end;
 }
 
 namespace {

@@ -1191,6 +1191,8 @@ ChordsMoved ChordsMovedNear(int32_t column, int32_t first, int32_t count) {
     for (int32_t c = std::max(FirstColumn + 1, near - kNeighbourReach - 1); c <= to; ++c) {
       const double was = DrawnShift(*drawn, c);
       if (c < near && was == 0) continue;
+      // A chord that may not move stands where it stood unmoved.
+      if (was == 0 && !MayShift(c, line)) continue;
       const double now = HasStaffNote(c, line) ? ChordShiftX(c, line, shown) : 0;
       if (now == was) continue;
       found.chords.push_back({shown, c});

@@ -39,6 +39,7 @@
 #include "editing/tool_state.h"
 #include "mainwindow/window_controls.h"
 #include "midiin/midi_input.h"
+#include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
 #include "platform/user_paths.h"
 #include "page_input_fixture.h"
@@ -652,6 +653,55 @@ TEST_F(PartialRedrawTest, AColumnRedrawAfterAnEditInABeamedGroupLeavesTheWholeRe
       CloseEditor();
       ResetAppState();
     }
+  }
+}
+
+// What a pass keeps of a line's cells from one redraw to the next is worked
+// out again once an edit writes to the line: where the piece ends on it
+// (the bar lines after its final bar stand on no staff, and its staff lines
+// end there), and whether it holds digits (its staff lines give way behind
+// them). The notes page, its second line's notes ending four columns before
+// a plain bar line, drawn whole twice; after each edit the page drawn whole
+// is another than before, and the page drawn whole with nothing kept, pixel
+// for pixel.
+TEST_F(PartialRedrawTest, AWholeRedrawAfterAnEditRenewsWhatItKeptOfTheLinesCells) {
+  static int kEnd;
+  kEnd = FirstNoteColumn + 35;
+  const struct {
+    const char* name;
+    void (*edit)();
+  } edits[] = {
+      {"a final bar closing the piece before that bar line", [] { Put(kEnd, kBarRow, 1, kFinalBarKind); }},
+      {"a digit on a staff line",
+       [] {
+         Put(FirstNoteColumn + 1, 23, 2, 1);
+         Cells(FirstNoteColumn + 1, 23, 2).音符头 = 1;
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    Start().resize(1400, 1000);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+    FillPage();
+    for (int c = kEnd; c < ColumnsPerRow; ++c)
+      for (int r = kTopPitchRow; r <= kBarRow; ++r)
+        if (Cells.Read(c, r, 1).符号类别 != 0) Take(c, r, 1);
+    Put(kEnd + 4, kBarRow, 1, 4);
+    RedrawWholePage();
+    RedrawWholePage();
+    const QImage before = MainPicture.Image().copy();
+    e.edit();
+    RedrawWholePage();
+    const QImage kept = MainPicture.Image().copy();
+    Cells = ScoreGrid(std::as_const(Cells));
+    RedrawWholePage();
+    EXPECT_GT(Compare(before, MainPicture.Image()).count, 0);
+    const Difference d = Compare(kept, MainPicture.Image());
+    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right;
+    CloseEditor();
+    ResetAppState();
+    if (HasFatalFailure()) return;
   }
 }
 
