@@ -100,25 +100,31 @@ bool GroupReachesTheBand(int32_t column, int32_t row, int32_t line, int32_t show
     return parts == nullptr;
   const int voice = Cells.Read(column, row, line).共旋律号;
   const std::vector<PlainColumn>* planned = PlannedColumnsOf(shown);
+  // The walk back stops at the group's start, at a bar line before it, or
+  // 25 columns back: the group reaches no farther back than that column
+  // (and reaches the band where anything from there on lies near it).
+  int32_t farthest = column;
   for (int32_t c = column - 1; c >= column - 25 && c >= FirstColumn; --c) {
-    if (NearTheBand(XFromColumn(c, line), last, shown)) return true;
+    farthest = c;
     // What the plan read of the column, where it holds it.
     const size_t i = static_cast<size_t>(c - FirstColumn);
     if (planned != nullptr && i < planned->size() && (*planned)[i].voicesKnown && voice < 64) {
       const PlainColumn& p = (*planned)[i];
-      if (p.bar) return false;
+      if (p.bar) break;
       if (c != FirstColumn && !p.counted) continue;
-      if ((p.startVoices >> voice) & 1) return false;
+      if ((p.startVoices >> voice) & 1) break;
       continue;
     }
-    if (Cells.Read(c, kBarRow, line).符号类别 != 0) return false;
+    if (Cells.Read(c, kBarRow, line).符号类别 != 0) break;
     if (c != FirstColumn && Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    bool start = false;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const ScoreCell& n = at.Cell;
-      if (IsBeamableCode(n.符号类别) && n.共旋律号 == voice && n.共组合标 == 1) return false;
+      if (IsBeamableCode(n.符号类别) && n.共旋律号 == voice && n.共组合标 == 1) start = true;
     }
+    if (start) break;
   }
-  return false;
+  return farthest != column && NearTheBand(XFromColumn(farthest, line), last, shown);
 }
 
 bool LeftOutFarFromTheBand(const ScoreCell& cell, int32_t c, int32_t r, int32_t line, int32_t shown) {
