@@ -460,6 +460,21 @@ double LedgersBeyond(int c, int line, int position, double y, int side) {
   return reach;
 }
 
+// The boxes of the accidental and the dots of the staff note `cell` at
+// (c, row), its column's x and its row's y given.
+void SignAndDotBoxes(const ScoreCell& cell, int c, int row, double x, double y, int line, int position,
+                     std::vector<QRectF>& boxes) {
+  if (const int sign = AccidentalGlyph(cell.升降记号))
+    boxes.push_back(GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, row, line, position), y));
+  const NoteDotPlaces dots = StaffNoteDots(c, row, line);
+  if (dots.count > 0) {
+    const double radius = GlyphInk(96, 20 * Zoom).width() / 2;
+    const double dotY = y + dots.dy;
+    boxes.push_back(QRectF(QPointF(x + dots.first - radius, dotY - radius),
+                           QPointF(x + (dots.count == 2 ? dots.second : dots.first) + radius, dotY + radius)));
+  }
+}
+
 // What the notes of column c put on the slur's side, as boxes (twips):
 // heads with their stems, flags, beams, ledger lines, rests and digits (as
 // far as their edge reaches), the signs and the dots.
@@ -479,15 +494,7 @@ void SlurObstacles(int c, int line, int position, int side, std::vector<QRectF>&
     left = std::min(left, x - half);
     // A flag reaches about a head's width past its stem.
     right = std::max(right, x + half + (cell.增减时线 >= 24 && cell.共组合标 == 0 ? 2 * NoteHalfWidth(cell) : 0.0));
-    if (const int sign = AccidentalGlyph(cell.升降记号))
-      boxes.push_back(GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, at.Row, line, position), y));
-    const NoteDotPlaces dots = StaffNoteDots(c, at.Row, line);
-    if (dots.count > 0) {
-      const double radius = GlyphInk(96, 20 * Zoom).width() / 2;
-      const double dotY = y + dots.dy;
-      boxes.push_back(QRectF(QPointF(x + dots.first - radius, dotY - radius),
-                             QPointF(x + (dots.count == 2 ? dots.second : dots.first) + radius, dotY + radius)));
-    }
+    SignAndDotBoxes(cell, c, at.Row, x, y, line, position, boxes);
   }
   if (side < 0)
     boxes.push_back(QRectF(QPointF(left, edge), QPointF(right, std::max(edge, inner))));
@@ -505,15 +512,7 @@ void NeighbourSignsAndDots(int c, int line, int position, std::vector<QRectF>& b
     const ScoreCell& cell = at.Cell;
     if (cell.符号类别 != 5 || (cell.升降记号 == 0 && cell.附点音符 == 0)) continue;
     const double y = YFromRowLine(at.Row, position);
-    if (const int sign = AccidentalGlyph(cell.升降记号))
-      boxes.push_back(GlyphInk(sign, 19 * Zoom).translated(ChordAccidentalX(c, at.Row, line, position), y));
-    const NoteDotPlaces dots = StaffNoteDots(c, at.Row, line);
-    if (dots.count > 0) {
-      const double radius = GlyphInk(96, 20 * Zoom).width() / 2;
-      const double dotY = y + dots.dy;
-      boxes.push_back(QRectF(QPointF(x + dots.first - radius, dotY - radius),
-                             QPointF(x + (dots.count == 2 ? dots.second : dots.first) + radius, dotY + radius)));
-    }
+    SignAndDotBoxes(cell, c, at.Row, x, y, line, position, boxes);
   }
 }
 

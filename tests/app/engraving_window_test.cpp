@@ -235,6 +235,23 @@ class EngravingWindowTest : public PageInputTest {
     Press("a59");
   }
 
+  // Types the heading into 设置作词作曲曲名 as a user does, each box's text
+  // selected and typed over: (box, text) pairs, "Text3" the title, "Text1"
+  // the composer's line, "Text2" the lyricist's.
+  void TypeHeading(const std::vector<std::pair<QString, std::string>>& texts) {
+    QueueDialogScript([texts](QDialog& d) {
+      for (const auto& [name, text] : texts) {
+        auto* box = Child<QLineEdit>(d, name);
+        ASSERT_NE(box, nullptr) << name.toStdString();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        Type(box, QString::fromStdString(text));
+      }
+      ::Click(d, "Command1");
+    });
+    w->MenuAction("SZZCZQ")->trigger();
+  }
+
   void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line) {
     Press(tool);
     Click(from, fromRow, line);
@@ -3528,16 +3545,8 @@ TEST_F(EngravingWindowTest, TheTitleStandsClearOfTheArcsOfTheFirstSystemUnderIt)
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     OpenTemplate(k.templ);
-    QueueDialogScript([](QDialog& d) {
-      auto* box = Child<QLineEdit>(d, "Text3");
-      ASSERT_NE(box, nullptr);
-      // The wizard's placeholder selected, and typed over.
-      box->setFocus();
-      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-      Type(box, QString::fromUtf8("春天在哪里"));
-      ::Click(d, "Command1");
-    });
-    w->MenuAction("SZZCZQ")->trigger();
+    // The wizard's placeholder selected, and typed over.
+    TypeHeading({{"Text3", "春天在哪里"}});
     ASSERT_EQ(ScoreTitle, "春天在哪里");
     // Under the title, which stands about its middle column.
     const int middle = (ColumnsPerRow - FirstNoteColumn) / 2, from = middle - 4, to = middle;
@@ -3599,17 +3608,7 @@ TEST_F(EngravingWindowTest, TheHeadingStandsClearOfTheSignsOfHighNotesUnderIt) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     OpenTemplate(k.templ);
-    QueueDialogScript([](QDialog& d) {
-      for (const auto& [name, text] : {std::pair{"Text3", "春天在哪里"}, {"Text1", "张三丰"}, {"Text2", "周七"}}) {
-        auto* box = Child<QLineEdit>(d, name);
-        ASSERT_NE(box, nullptr);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        Type(box, QString::fromUtf8(text));
-      }
-      ::Click(d, "Command1");
-    });
-    w->MenuAction("SZZCZQ")->trigger();
+    TypeHeading({{"Text3", "春天在哪里"}, {"Text1", "张三丰"}, {"Text2", "周七"}});
     ASSERT_EQ(MusicBy, "张三丰");
     const int column = k.title ? (ColumnsPerRow - FirstNoteColumn) / 2 : ColumnsPerRow - 7;
     Press("a-5");
@@ -3663,18 +3662,7 @@ TEST_F(EngravingWindowTest, AWideTitleStandsOverTheTempoMarkAndTheAuthorLines) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     OpenTemplate(k.templ);
-    QueueDialogScript([&title](QDialog& d) {
-      for (const auto& [name, text] : {std::pair{"Text3", title}, {"Text1", std::string("作曲：聂耳")},
-                                       {"Text2", std::string("作词：田汉")}}) {
-        auto* box = Child<QLineEdit>(d, name);
-        ASSERT_NE(box, nullptr) << name;
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        Type(box, QString::fromStdString(text));
-      }
-      ::Click(d, "Command1");
-    });
-    w->MenuAction("SZZCZQ")->trigger();
+    TypeHeading({{"Text3", title}, {"Text1", "作曲：聂耳"}, {"Text2", "作词：田汉"}});
     ASSERT_EQ(ScoreTitle, title);
     ASSERT_EQ(MusicBy, "作曲：聂耳");
     const int from = k.tempo ? FirstNoteColumn + 1 : ColumnsPerRow - 8, to = from + 4;

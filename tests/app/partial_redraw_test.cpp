@@ -1822,11 +1822,12 @@ TEST_F(EntryRedrawTest, AnEntryUnderTheTempoMarkRenewsTheMarkWhereTheWholeRedraw
     const char* name;
     int key, chordSign;
     Way way;
+    int sign;  // what the entry writes in the note's sign field
   } cases[] = {
-      {"seven flats, sharps on the lower staff, keyed", -7, 1, Way::kKeyboard},
-      {"seven flats, sharps on the lower staff, played on the MIDI keyboard", -7, 1, Way::kMidi},
-      {"seven sharps, flats on the lower staff, keyed", 7, -1, Way::kKeyboard},
-      {"seven sharps, flats on the lower staff, played on the MIDI keyboard", 7, -1, Way::kMidi},
+      {"seven flats, sharps on the lower staff, keyed", -7, 1, Way::kKeyboard, -1},
+      {"seven flats, sharps on the lower staff, played on the MIDI keyboard", -7, 1, Way::kMidi, 0},
+      {"seven sharps, flats on the lower staff, keyed", 7, -1, Way::kKeyboard, 0},
+      {"seven sharps, flats on the lower staff, played on the MIDI keyboard", 7, -1, Way::kMidi, -1},
   };
   bool started = true;
   for (const auto& c : cases) {
@@ -1837,36 +1838,11 @@ TEST_F(EntryRedrawTest, AnEntryUnderTheTempoMarkRenewsTheMarkWhereTheWholeRedraw
     QApplication::processEvents();
     ASSERT_EQ(MainSurface, &MainPicture);
     TwoStaffKeyPage(c.key, c.chordSign);
-    RedrawWholePage();
-    RedrawWholePage();
-    const int column = FirstNoteColumn + 1, line = LineMap(0);
-    EntryOn(c.way, column, 0);
-    if (HasFatalFailure()) return;
-    const QImage before = MainPicture.Image().copy();
     // A4 flat (the key 6) under flats, A4 (the key Y) under sharps: on the
     // row below the middle line.
     const Qt::Key key = c.key < 0 ? Qt::Key_6 : Qt::Key_Y;
     const int midiKey = c.key < 0 ? 68 : 69;
-    KeyDown(c.way, key, midiKey);
-    ASSERT_EQ(Cells.Read(column, 24, line).符号类别, 5);
-    const QImage partial = MainPicture.Image().copy();
-    const std::vector<std::string> score = GridPicture();
-    Cells = ScoreGrid(std::as_const(Cells));
-    RedrawWholePage();
-    ASSERT_TRUE(GridPicture() == score);
-    const QImage& whole = MainPicture.Image();
-    // The columns the entry redraws, in pixels.
-    const double half = ColumnWidth(0) / 2;
-    const int bandLeft = static_cast<int>(std::floor((XFromColumn(column - 1, line) - half) / 15));
-    const int bandRight = static_cast<int>(std::ceil((XFromColumn(column + 1, line) + half) / 15));
-    const Difference moved = Compare(before, whole);
-    EXPECT_TRUE(moved.left < bandLeft || moved.right > bandRight)
-        << "the page changed between x " << moved.left << " and " << moved.right << " alone, the band " << bandLeft
-        << " to " << bandRight;
-    const Difference d = Compare(partial, whole);
-    EXPECT_EQ(d.count, 0) << "between x " << d.left << " and " << d.right << ", the band " << bandLeft << " to "
-                          << bandRight;
-    KeyDown(c.way, key, midiKey, false);
+    ExpectAnEntryToRedrawAsAWhole(c.way, FirstNoteColumn + 1, 0, key, midiKey, 24, c.sign);
     CloseEditor();
     ResetAppState();
     if (HasFatalFailure()) return;
