@@ -331,6 +331,11 @@ uint64_t GroupDrawing(uint64_t lineDrawing, int32_t start, int32_t end, int32_t 
   return h == 0 ? 1 : h;
 }
 
+// True for a staff note whose chord may move, and push the chords after it
+// on: one with a sign or dots (a second, whose head may stand aside, is
+// told by the rows).
+inline bool MayMoveChords(const ScoreCell& note) { return note.升降记号 != 0 || note.附点音符 != 0; }
+
 // What one cell of a column tells its plan (PlainColumn): the bar and count
 // rows, the beam groups starting there, and whether the column holds plain
 // notes only; `anyNote` becomes true at a note. ReadLineCells and
@@ -401,6 +406,10 @@ LineCells ReadLineCells(int32_t line) {
   // The column being walked: plain so far, and with a note.
   PlainColumn plain;
   bool anyNote = false;
+  // A chord that may move stands in a column walked (before the one being
+  // walked, or in it); the last staff note's column and row.
+  bool moverBefore = false, mover = false;
+  int32_t noteColumn = kNone, noteRow = kNone;
   auto closePlain = [&] {
     if (plainColumns == nullptr || column == kNone) return;
     plain.plain = plain.plain && anyNote && column > FirstColumn;
@@ -414,7 +423,14 @@ LineCells ReadLineCells(int32_t line) {
       column = at.Column;
       plain = PlainColumn{};
       plain.plain = true;
+      moverBefore = moverBefore || mover;
+      plain.mayMove = moverBefore;
       anyNote = false;
+    }
+    if (at.Row <= kBottomPitchRow && cell.符号类别 == 5) {
+      mover = mover || MayMoveChords(cell) || (noteColumn == at.Column && at.Row == noteRow + 1);
+      noteColumn = at.Column;
+      noteRow = at.Row;
     }
     if (!*drawsWithLeft && at.Row <= kBarRow && MayDrawWithWhatWasLeft(cell) &&
         DrawsWithWhatWasLeft(cell, at.Row, part))
@@ -555,6 +571,7 @@ struct KeptLineCells {
 // reading of it follows more).
 uint64_t ColumnReading(int32_t c, int32_t line, int32_t part) {
   uint64_t h = 0xcbf29ce484222325ULL;
+  int32_t lastRow = -100;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kCountRow)) {
     const ScoreCell& cell = at.Cell;
     const int code = cell.符号类别;
@@ -564,7 +581,10 @@ uint64_t ColumnReading(int32_t c, int32_t line, int32_t part) {
       h = Mix(h, (int64_t{1} << 40) | (code & 0xFFFF));
     } else if (code != 0 || !cell.文本串.empty()) {
       if (code != 5 || !cell.文本串.empty()) return 0;
-      h = Mix(h, (int64_t{2} << 40) | (static_cast<int64_t>(cell.共组合标) << 16) |
+      // Whether it may move the chords after it (ReadLineCells) reads too.
+      const bool mover = MayMoveChords(cell) || at.Row == lastRow + 1;
+      lastRow = at.Row;
+      h = Mix(h, (int64_t{2} << 40) | (int64_t{mover} << 32) | (static_cast<int64_t>(cell.共组合标) << 16) |
                      (static_cast<int64_t>(cell.共旋律号) << 1) | (DrawsWithWhatWasLeft(cell, at.Row, part) ? 1 : 0));
     }
   }
@@ -602,7 +622,9 @@ bool ReadAgainWhereWritten(KeptLineCells& k, int32_t line) {
       }) ||
       !same)
     return false;
-  for (const auto& [c, plain] : planned) {
+  for (auto& [c, plain] : planned) {
+    // What stands before it reads as it did.
+    plain.mayMove = k.read.plainColumns[static_cast<size_t>(c - FirstColumn)].mayMove;
     k.read.plainColumns[static_cast<size_t>(c - FirstColumn)] = plain;
     for (size_t i = 0; i < k.read.spans.size() && i < k.digests.size(); ++i) {
       const ColumnSpan& span = k.read.spans[i];
@@ -702,6 +724,15 @@ LineSpans SpansOfLine(int32_t line, int32_t shown, double digestFrom = -1e9, dou
       const int32_t from = static_cast<int32_t>(span.from), to = static_cast<int32_t>(span.to);
       digest.drawing = GroupDrawing(*lineDrawing, from, to, line, shown);
       digest.reach = digest.drawing != 0 ? GroupReach(from, to, line) : -1;
+      // Where a chord before the group pushed one of its chords on, the
+      // group moves by what stands before it, as a group with signs does.
+      if (digest.drawing != 0 && to > FirstColumn && static_cast<size_t>(to - FirstColumn) < read.plainColumns.size() &&
+          read.plainColumns[static_cast<size_t>(to - FirstColumn)].mayMove)
+        for (int32_t c = std::max(from, FirstColumn + 1); c <= to && digest.drawing != 0; ++c)
+          if (ChordShiftX(c, line, shown) != 0) {
+            digest.drawing = 0;
+            digest.reach = -1;
+          }
       digest.known = true;
     }
     span.drawing = digest.drawing;

@@ -74,9 +74,13 @@ inline bool FarFromTheParts(const std::vector<BandPart>* parts, double from, dou
 // the top row of the grid's numbering (row 0). And what the walk back from a
 // group's last note reads of it: a bar line, a count, and the voices (below
 // 64) that start a group there (all known unless `voicesKnown` is false).
+// And whether a chord before it on its line may move (its staff notes have
+// signs or dots, or stand a second apart), and may push the chords after it
+// on: then the column's chord may stand right of its x.
 struct PlainColumn {
   bool plain = false;
   bool rowZero = false;
+  bool mayMove = false;
   int8_t lastRow = 0;
   bool bar = false, counted = false, voicesKnown = true;
   uint64_t startVoices = 0;

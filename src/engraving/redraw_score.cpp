@@ -1009,15 +1009,16 @@ void KeepWhatAPlainColumnLeaves(const PlainColumn& plain, int32_t c, int32_t lin
         Pass.Line = line;
         Pass.Shown = shown;
         bool leaveOut = far;
+        // A chord pushed on by one before it draws further.
         if (!far && IsPlainBeamedNote(cell)) {
-          if (reach < 0) reach = PlainColumnReach(c, line);
+          if (reach < 0) reach = planned != nullptr && planned->mayMove ? kNearReach : PlainColumnReach(c, line);
           leaveOut = reach < kNearReach && ColumnMissesTheClip(c, shown, reach);
         }
         // The plain last note of a group whose heads cannot show draws its
         // group's stems and beams alone, and nothing where they cannot show
         // either.
         if (g_partial.skipping && IsPlainLastBeamedNote(cell)) {
-          if (!far && reach < 0) reach = PlainColumnReach(c, line);
+          if (!far && reach < 0) reach = planned != nullptr && planned->mayMove ? kNearReach : PlainColumnReach(c, line);
           if (far || (reach < kNearReach && ColumnMissesTheClip(c, shown, reach))) {
             const bool groupShows =
                 (!far || GroupReachesTheBand(c, r, line, shown)) && !GroupMissesTheClip(c, r, line, shown);

@@ -67,7 +67,7 @@ int HeadGlyphOf(int32_t column, int32_t row, int32_t line) {
   return glyph;
 }
 
-bool HasStaffNote(int32_t column, int32_t line) {
+[[gnu::flatten]] bool HasStaffNote(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return false;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
     if (at.Cell.符号类别 == 5) return true;
@@ -258,7 +258,7 @@ bool MeetsBarLine(const QRectF& ink, int32_t line, int32_t position) {
 // True for a column whose staff notes stand within the ledger lines' half
 // column of its x: none has a dot, a flag of its own or a second beside it,
 // and none is a whole note.
-bool PlainChord(int32_t column, int32_t line) {
+[[gnu::flatten]] bool PlainChord(int32_t column, int32_t line) {
   if (!Cells.Contains(column, kTopPitchRow, line)) return true;
   int32_t last = -100;
   for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow)) {
@@ -302,7 +302,7 @@ bool JustAfterABar(int32_t column, int32_t line, bool* barAsked = nullptr) {
 struct ColumnScan {
   bool staffNote = false, reachesBack = false, farDots = false;
 };
-ColumnScan ScanColumn(int32_t column, int32_t line) {
+[[gnu::flatten]] ColumnScan ScanColumn(int32_t column, int32_t line) {
   ColumnScan scan;
   if (!Cells.Contains(column, kTopPitchRow, line)) return scan;
   int32_t last = -100;
@@ -413,8 +413,18 @@ double BarRoom(int32_t column, int32_t line, int32_t position);
 // dots and ledger lines clear of the bar line after it moved its most, nor
 // what it draws right of its x within kChordInkReachRight (a pixel to spare
 // for the rounding of its move); at most that, or kMostShift rows where
-// more.
-double ChordRoomRight(int32_t column, int32_t line, int32_t position);
+// more. Where it wants more room than the chord after it leaves, that chord
+// moves on as far as it may itself, and so on along the chords after it,
+// `pushes` of them at most.
+double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want = 0, int pushes = 0);
+// How far the chord of the column moves on for a chord before it that wants
+// `want` more room than it leaves (ChordRoomRight), at least 0.
+[[gnu::cold]] [[gnu::noinline]] double PushRoom(int32_t column, int32_t line, int32_t position, double want,
+                                                int pushes) {
+  return std::max(0.0, ChordRoomRight(column, line, position, want, pushes));
+}
+// How many chords after it a chord short of room for its signs pushes on.
+constexpr int kPushesOn = 8;
 
 // The shifts of one line's chords kept during a pass, by column (NaN: not
 // asked yet).
@@ -449,6 +459,33 @@ struct BarInputs {
   bool operator==(const BarInputs&) const = default;
 };
 
+// The bits kept of a column with the system's bar lines (SystemBars::
+// mayShift): its scan (ScanColumn) once made; whether its chord may move
+// for what it holds or what stands before it (MayShift), and whether it may
+// for what the cells alone say (its signs or heads set aside, dots just
+// before it, or a bar line just before a chord that is not plain), once
+// known; and whether the chord before it may move for what the cells say or
+// be pushed on itself, and so may push it on, once known. -1 for nothing
+// known.
+enum : int16_t {
+  kScanned = 1,
+  kStaffNote = 2,
+  kReachesBack = 4,
+  kFarDots = 8,
+  kMayKnown = 16,
+  kMay = 32,
+  kPushKnown = 64,
+  kPush = 128,
+  kCellsMay = 256,
+};
+
+// Forgets whether the chords of the columns kept in [from, to) may be
+// pushed on.
+void DropPushAnswers(int16_t* from, int16_t* to) {
+  for (int16_t* a = from; a < to; ++a)
+    if (*a >= 0) *a = static_cast<int16_t>(*a & ~(kPushKnown | kPush));
+}
+
 // The bar lines' moves of one system, worked out when first asked after its
 // cells or their inputs changed, and kept from pass to pass.
 struct SystemBars {
@@ -466,11 +503,17 @@ struct SystemBars {
   // What is known of each staff's columns: the notes' scan, and whether the
   // chord may move (MayShift); by staff and column from FirstColumn, -1:
   // nothing yet.
-  std::vector<int8_t> mayShift;
+  std::vector<int16_t> mayShift;
   // The answers of MayShift that asked a bar line's move, by the same
   // index: every other answer follows the cells of its column and the two
   // before it alone, and outlasts an edit of other columns of the system.
   std::vector<size_t> mayShiftAskedBar;
+  // By staff: the first column whose notes have signs or a head set aside
+  // left, or dots standing further right than a lone note's, as the scans
+  // tell it (no chord before it moves for what the cells say, and none is
+  // pushed on), once found, else -1; and the last column looked at for it
+  // (the line's first column, which holds its start, is not).
+  std::vector<int32_t> firstMover, moverLookedTo;
   std::vector<double> drawn;  // as the window last drew them; NaN: not drawn
 };
 std::vector<SystemBars> g_systems;  // by system
@@ -544,19 +587,40 @@ SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
     // reads a column before FirstColumn).
     if (b.known && b.inputs == in && b.revisions.size() == static_cast<size_t>(staves) &&
         b.mayShift.size() == columns * static_cast<size_t>(staves)) {
-      for (const size_t at : b.mayShiftAskedBar) b.mayShift[at] = -1;
+      // By staff, the first column written: whether a chord may be pushed
+      // on follows every chord before it, and is asked again from there on.
+      std::vector<size_t> dropped(static_cast<size_t>(staves), columns);
+      // An answer that asked a bar line's move is asked again; what the
+      // cells alone say of its chord stays.
+      for (const size_t at : b.mayShiftAskedBar)
+        if (b.mayShift[at] >= 0) b.mayShift[at] = static_cast<int16_t>(b.mayShift[at] & ~(kMayKnown | kMay));
       for (int32_t k = 0; k < staves; ++k) {
         const int32_t line = first + k;
         const uint64_t was = b.revisions[static_cast<size_t>(k)];
-        if (Cells.LineRevision(line) == was) continue;
-        int8_t* answers = b.mayShift.data() + static_cast<size_t>(k) * columns;
-        const bool listed = Cells.ForColumnsWrittenSince(line, FirstColumn, ColumnsPerRow, was, [&](int32_t c) {
-          for (int32_t d = c; d <= c + 2 && d <= ColumnsPerRow; ++d) answers[d - FirstColumn] = -1;
-        });
-        if (!listed) std::fill(answers, answers + columns, int8_t{-1});
+        int16_t* answers = b.mayShift.data() + static_cast<size_t>(k) * columns;
+        size_t& from = dropped[static_cast<size_t>(k)];
+        if (Cells.LineRevision(line) != was) {
+          const bool listed = Cells.ForColumnsWrittenSince(line, FirstColumn, ColumnsPerRow, was, [&](int32_t c) {
+            for (int32_t d = c; d <= c + 2 && d <= ColumnsPerRow; ++d) answers[d - FirstColumn] = -1;
+            from = std::min(from, static_cast<size_t>(c - FirstColumn));
+          });
+          if (!listed) {
+            std::fill(answers, answers + columns, int16_t{-1});
+            from = 0;
+          }
+        }
+        DropPushAnswers(answers + std::min(from, columns), answers + columns);
+        // What was looked at before the first column written stands.
+        int32_t& lookedTo = b.moverLookedTo[static_cast<size_t>(k)];
+        int32_t& mover = b.firstMover[static_cast<size_t>(k)];
+        const int32_t written = FirstColumn + static_cast<int32_t>(std::min(from, columns));
+        if (mover >= written) mover = -1;
+        lookedTo = std::min(lookedTo, std::max(FirstColumn, written - 1));
       }
     } else {
       b.mayShift.assign(columns * static_cast<size_t>(staves), -1);
+      b.firstMover.assign(static_cast<size_t>(staves), -1);
+      b.moverLookedTo.assign(static_cast<size_t>(staves), FirstColumn);
     }
     b.mayShiftAskedBar.clear();
     b.known = true;
@@ -572,59 +636,160 @@ SystemBars& BarsOf(int32_t line, int32_t /*position*/) {
   return b;
 }
 
-// The bits kept of a column with the system's bar lines (SystemBars::
-// mayShift): its scan (ScanColumn) once made, and whether its chord may
-// move once known.
-enum : int8_t {
-  kScanned = 1,
-  kStaffNote = 2,
-  kReachesBack = 4,
-  kFarDots = 8,
-  kMayKnown = 16,
-  kMay = 32,
-};
-
-int8_t ScanBits(const ColumnScan& scan) {
-  return static_cast<int8_t>(kScanned | (scan.staffNote ? kStaffNote : 0) | (scan.reachesBack ? kReachesBack : 0) |
-                             (scan.farDots ? kFarDots : 0));
+int16_t ScanBits(const ColumnScan& scan) {
+  return static_cast<int16_t>(kScanned | (scan.staffNote ? kStaffNote : 0) | (scan.reachesBack ? kReachesBack : 0) |
+                              (scan.farDots ? kFarDots : 0));
 }
 
-// True for a column whose chord may stand right of its x: one with signs or
-// a head set aside left, right after a bar line, or one or two columns
-// after dots standing further right than a lone note's. Kept with the
-// system's bar lines, and so is each column's scan, which the chords after
-// it look at: a line without such dots asks nothing more of them.
-bool MayShift(int32_t column, int32_t line) {
+// The bits kept at index `i` of a column, its scan made where not yet.
+int16_t ScannedBits(std::vector<int16_t>& kept, size_t i, int32_t column, int32_t line) {
+  if (kept[i] < 0 || (kept[i] & kScanned) == 0)
+    kept[i] = static_cast<int16_t>(std::max<int16_t>(kept[i], 0) | ScanBits(ScanColumn(column, line)));
+  return kept[i];
+}
+
+[[gnu::noinline]] bool PushedOnKnown(int32_t column, int32_t line, size_t k);
+
+// Looks for the staff's first column whose notes may move their chord or
+// the one after it (SystemBars::firstMover) up to the column before the
+// one at index k of the system's kept bits; true where none is found.
+[[gnu::noinline]] bool NoMoverBefore(int32_t line, size_t k, size_t system) {
+  const size_t columns = static_cast<size_t>(ColumnsPerRow - FirstColumn + 1);
+  const size_t staff = k / columns, at = staff * columns;
+  const int32_t to = FirstColumn + static_cast<int32_t>(k % columns) - 1;
+  SystemBars& b = g_systems[system];
+  int16_t* kept = b.mayShift.data() + at - FirstColumn;
+  for (int32_t c = b.moverLookedTo[staff] + 1; c <= to; ++c) {
+    int16_t bits = kept[c];
+    if (bits < 0 || (bits & kScanned) == 0)
+      kept[c] = bits = static_cast<int16_t>(std::max<int16_t>(bits, 0) | ScanBits(ScanColumn(c, line)));
+    if ((bits & (kReachesBack | kFarDots)) != 0) {
+      b.moverLookedTo[staff] = b.firstMover[staff] = c;
+      return false;
+    }
+  }
+  b.moverLookedTo[staff] = std::max(b.moverLookedTo[staff], to);
+  return true;
+}
+
+// True where no chord before the column, at index k of its system's kept
+// bits, can push it on: none before it moves for what the cells say.
+inline bool NothingPushes(int32_t column, int32_t line, size_t k, size_t system) {
+  const size_t staff = k / static_cast<size_t>(ColumnsPerRow - FirstColumn + 1);
+  const SystemBars& b = g_systems[system];
+  if (b.firstMover[staff] >= 0) return column <= b.firstMover[staff];
+  return b.moverLookedTo[staff] >= column - 1 || NoMoverBefore(line, k, system);
+}
+
+// Whether a column's chord may stand right of its x: kMoves for one with
+// signs or a head set aside left, right after a bar line, or one or two
+// columns after dots standing further right than a lone note's; kPushed for
+// one whose nearest chord before it (within a chord's reach) may move for
+// what the cells say or be pushed on itself, and so may push it on; kStays
+// for any other. Kept with the system's bar lines, and so is each column's
+// scan, which the chords after it look at: a line without such dots asks
+// nothing more of them.
+enum MayMove : int { kStays = 0, kMoves = 1, kPushed = 2 };
+MayMove MayShift(int32_t column, int32_t line) {
   if (column < FirstColumn || column > ColumnsPerRow)
-    return ReachesBack(column, line) || JustAfterABar(column, line) || FarDotsJustBefore(column, line);
+    return ReachesBack(column, line) || JustAfterABar(column, line) || FarDotsJustBefore(column, line) ? kMoves
+                                                                                                        : kStays;
   const int32_t staves = Staves();
   const size_t k = static_cast<size_t>(line - SystemFirstLine(line, staves)) *
                        static_cast<size_t>(ColumnsPerRow - FirstColumn + 1) +
                    static_cast<size_t>(column - FirstColumn);
   const size_t system = static_cast<size_t>(SystemOf(line, staves));
-  std::vector<int8_t>* kept = &BarsOf(line, line).mayShift;
-  if ((*kept)[k] >= 0 && ((*kept)[k] & kMayKnown) != 0) return ((*kept)[k] & kMay) != 0;
+  std::vector<int16_t>* kept = &BarsOf(line, line).mayShift;
+  if (const int16_t known = (*kept)[k]; known >= 0 && (known & kMayKnown) != 0) {
+    if ((known & kMay) != 0) return kMoves;
+    if ((known & kPushKnown) != 0) return (known & kPush) != 0 ? kPushed : kStays;
+    if (NothingPushes(column, line, k, system)) {
+      (*kept)[k] = static_cast<int16_t>(known | kPushKnown);
+      return kStays;
+    }
+    return PushedOnKnown(column, line, k) ? kPushed : kStays;
+  }
   // The scans of the column and of the two before it, each made once.
-  auto scan = [&](size_t i, int32_t c) {
-    if ((*kept)[i] < 0 || ((*kept)[i] & kScanned) == 0)
-      (*kept)[i] = static_cast<int8_t>(std::max<int8_t>((*kept)[i], 0) | ScanBits(ScanColumn(c, line)));
-    return (*kept)[i];
-  };
+  auto scan = [&](size_t i, int32_t c) { return ScannedBits(*kept, i, c, line); };
   bool may = (scan(k, column) & kReachesBack) != 0;
+  // The chord one or two columns before it: whether it may push this one
+  // on, where known.
+  int16_t pushed = -1;
   if (!may)
     for (size_t back = 1; back <= 2 && column - static_cast<int32_t>(back) > FirstColumn; ++back) {
-      const int8_t before = scan(k - back, column - static_cast<int32_t>(back));
+      const int16_t before = scan(k - back, column - static_cast<int32_t>(back));
       if ((before & kStaffNote) == 0) continue;
       may = (before & kFarDots) != 0;
+      if ((before & kCellsMay) != 0) pushed = kPush;
+      else if ((before & (kMayKnown | kPushKnown)) == (kMayKnown | kPushKnown)) pushed = before & kPush;
       break;
     }
   // Worked out before it is stored: the work may ask other systems.
   bool barAsked = false;
   if (!may) may = JustAfterABar(column, line, &barAsked);
+  if (!may && pushed < 0 && NothingPushes(column, line, k, system)) pushed = 0;
   SystemBars& stored = g_systems[system];
-  stored.mayShift[k] = static_cast<int8_t>(stored.mayShift[k] | kMayKnown | (may ? kMay : 0));
+  int16_t bits = static_cast<int16_t>(kMayKnown | (may ? kMay : 0) | (may && !barAsked ? kCellsMay : 0));
+  int16_t kept16 = static_cast<int16_t>(stored.mayShift[k] & ~(kMayKnown | kMay | kCellsMay));
+  if (pushed >= 0) kept16 = static_cast<int16_t>((kept16 & ~(kPushKnown | kPush)) | kPushKnown | pushed);
+  stored.mayShift[k] = static_cast<int16_t>(kept16 | bits);
   if (barAsked) stored.mayShiftAskedBar.push_back(k);
-  return may;
+  if (may) return kMoves;
+  if (pushed >= 0) return pushed != 0 ? kPushed : kStays;
+  return PushedOnKnown(column, line, k) ? kPushed : kStays;
+}
+
+// Whether the chord before the column at index k of its system's kept
+// bits, the nearest within a chord's reach, may move for what the cells
+// say or be pushed on itself (and so may push this one on): worked out and
+// kept with them. A chord that moves only for a bar line moved right before
+// it pushes nothing on: the bar line comes no nearer it than leaves it its
+// room.
+bool PushedOnKnown(int32_t column, int32_t line, size_t k) {
+  const int32_t staves = Staves();
+  const size_t system = static_cast<size_t>(SystemOf(line, staves));
+  std::vector<int16_t>* kept = &BarsOf(line, line).mayShift;
+  int32_t before = 0;
+  for (int32_t back = 1; back <= kNeighbourReach && column - back > FirstColumn; ++back)
+    if ((ScannedBits(*kept, k - static_cast<size_t>(back), column - back, line) & kStaffNote) != 0) {
+      before = column - back;
+      break;
+    }
+  bool pushed = false;
+  if (before != 0) {
+    const size_t b = k - static_cast<size_t>(column - before);
+    // Worked out before it is stored: the work may ask other systems.
+    if ((g_systems[system].mayShift[b] & kMayKnown) == 0) MayShift(before, line);
+    pushed = (g_systems[system].mayShift[b] & kCellsMay) != 0;
+    if (!pushed) {
+      if ((g_systems[system].mayShift[b] & kPushKnown) == 0) PushedOnKnown(before, line, b);
+      pushed = (g_systems[system].mayShift[b] & kPush) != 0;
+    }
+  }
+  int16_t& stored = g_systems[system].mayShift[k];
+  stored = static_cast<int16_t>(stored | kPushKnown | (pushed ? kPush : 0));
+  return pushed;
+}
+
+// How far (twips) the chord of the column stands right of its x where the
+// chord before it may push it on: as far as it must to keep clear of that
+// chord where that chord moved, else 0.
+[[gnu::noinline]] double PushedShiftX(int32_t column, int32_t line, int32_t position) {
+  const int32_t before = NeighbourChord(column, line, -1);
+  return before != 0 && ChordShiftX(before, line, position) > 0 ? WorkOutChordShiftX(column, line, position) : 0;
+}
+
+// How far (twips) the chord of the column stands right of its x, worked out
+// afresh.
+double ShiftOf(int32_t column, int32_t line, int32_t position) {
+  switch (MayShift(column, line)) {
+    case kMoves:
+      return WorkOutChordShiftX(column, line, position);
+    case kPushed:
+      return PushedShiftX(column, line, position);
+    default:
+      return 0;
+  }
 }
 
 // The passes a pass within them interrupted, outermost first.
@@ -658,8 +823,31 @@ ChordShiftsKept::~ChordShiftsKept() {
   g_kept.used = 0;
 }
 
+namespace {
+
+// Outside a pass: the shifts worked out while one is asked, each once (a
+// chord asks the chords before it, which ask theirs in turn).
+[[gnu::cold]] [[gnu::noinline]] double ShiftOutsideAPass(int32_t column, int32_t line, int32_t position) {
+  struct Known {
+    int32_t column, line, position;
+    double shift;
+  };
+  static std::vector<Known> known;
+  static int depth = 0;
+  if (depth == 0) known.clear();
+  for (const Known& k : known)
+    if (k.column == column && k.line == line && k.position == position) return k.shift;
+  ++depth;
+  const double shift = ShiftOf(column, line, position);
+  --depth;
+  known.push_back({column, line, position, shift});
+  return shift;
+}
+
+}  // namespace
+
 double ChordShiftX(int32_t column, int32_t line, int32_t position) {
-  if (g_kept.passes == 0) return MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  if (g_kept.passes == 0) return ShiftOutsideAPass(column, line, position);
   // The line asked last first: a pass asks line by line, and a bar line
   // asks the staves of its system.
   KeptShifts::Line* kept = nullptr;
@@ -686,12 +874,12 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position) {
   }
   const size_t k = static_cast<size_t>(column - kept->firstColumn);
   if (column < kept->firstColumn || k >= kept->shift.size())
-    return MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+    return ShiftOf(column, line, position);
   if (!std::isnan(kept->shift[k])) return kept->shift[k];
   // Worked out before it is stored: the work asks other columns and lines,
   // which may add lines to the list.
   const size_t at = static_cast<size_t>(kept - g_kept.lines.data());
-  const double shift = MayShift(column, line) ? WorkOutChordShiftX(column, line, position) : 0;
+  const double shift = ShiftOf(column, line, position);
   g_kept.lines[at].shift[k] = shift;
   return shift;
 }
@@ -772,7 +960,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   return std::clamp(room, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
 }
 
-double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
+double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want, int pushes) {
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double right = 0;
@@ -780,7 +968,8 @@ double ChordRoomRight(int32_t column, int32_t line, int32_t position) {
   double most = std::max(kMostShift * RowSpacing, kChordInkReachRight - 15 - right);
   const int32_t after = NeighbourChord(column, line, 1);
   if (after != 0) {
-    const double room = XFromColumn(after, line) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+    double room = XFromColumn(after, line) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
+    if (pushes > 0 && room < want) room += PushRoom(after, line, position, want - std::max(0.0, room), pushes - 1);
     most = std::min(most, std::max(0.0, room));
   }
   // The bar line after it moved as far as it may (a pixel less, for the
@@ -1299,7 +1488,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     barNeed = BarNeedOf(column, line, position, signs, bar,
                         XFromColumn(bar.column, line) + BarShiftX(bar.column, line, position));
   if (need <= 0 && barNeed <= 0) return 0;
-  need = std::max(std::min(need, ChordRoomRight(column, line, position)), barNeed);
+  need = std::max(std::min(need, ChordRoomRight(column, line, position, need, kPushesOn)), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
   // too, where they stand as on the window.
   need = 15.0 * std::ceil(need / 15.0 - 1e-6);

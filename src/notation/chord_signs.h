@@ -99,8 +99,10 @@ uint64_t ChordShiftsPass();
 // out once, when first asked, and kept for the rest of the pass: a pass
 // changes no sign and no head, and draws a chord only after the chord before
 // it, whose stems it may set. A chord without signs, without a head set
-// aside left of its stem and not right after a bar line is not worked out
-// at all. A pass within a pass (a page drawn
+// aside left of its stem, not right after a bar line nor after dots that
+// stand far right, and that no chord before it on its line moved right
+// (which pushes it on as far as it must) is not worked out at all. A pass
+// within a pass (a page drawn
 // while the window's is) starts afresh.
 class ChordShiftsKept {
  public:

@@ -1085,6 +1085,94 @@ TEST_F(EngravingWindowTest, AChordAfterDotsSetAsideStandsClearOfThem) {
   }
 }
 
+// A chord whose signs stand in two, three or four columns before its heads
+// and reach back past the column before it, with chords close after it:
+// after a quarter with its stem up or down, a rest, a chord with a sign of
+// its own, and right after a start repeat that a quarter before it keeps
+// from moving left; the chord moves right as far as its signs need to keep
+// clear of what stands before it, and the chords after it (one, two or
+// three columns on, two in a row) move on as far as they must. On one
+// staff, on the first system and later ones, and on both staves of a piano
+// system. On the window and on A4 and 16K paper nothing meets anything, and
+// the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordWhoseSignsReachBackPushesTheChordsAfterItOn) {
+  struct Chord {
+    int column;                                     // from the case's first column
+    std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
+    bool rest = false;                              // a quarter rest in place of a chord
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Chord> chords;  // clicked in turn
+    const char* bar = nullptr;  // a bar tool clicked at the case's first column, or none
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  // D sharp, E flat and F natural: three columns of signs.
+  const std::vector<std::pair<int, const char*>> three = {{21, "a45"}, {20, "a46"}, {19, "a71"}};
+  const std::vector<std::pair<int, const char*>> four = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
+  const std::vector<Score> scores = {
+      {0,
+       {{"three columns of signs after a quarter, stem up, a quarter right after", 0,
+         {{0, {{26, nullptr}}}, {2, three}, {3, {{24, nullptr}}}}},
+        {"three columns of signs after a quarter, stem down, a quarter two columns after", 1,
+         {{0, {{20, nullptr}}}, {2, three}, {4, {{24, nullptr}}}}},
+        {"four columns of signs after a rest, two quarters right after", 2,
+         {{0, {}, true}, {2, four}, {3, {{24, nullptr}}}, {4, {{27, nullptr}}}}},
+        {"three columns of signs after a chord with a sharp, a quarter right after", 3,
+         {{0, {{24, "a45"}}}, {2, three}, {3, {{23, nullptr}}}}},
+        {"three columns of signs right after a repeat both ways, a quarter three columns on", 4,
+         {{-1, {{26, nullptr}}}, {1, three}, {4, {{24, nullptr}}}}, "a79"},
+        {"two columns of signs right after a quarter, a quarter right after", 5,
+         {{0, {{26, nullptr}}}, {1, {{20, "a45"}, {19, "a46"}}}, {2, {{24, nullptr}}}}}}},
+      {1,
+       {{"three columns of signs on the lower staff of the first system, a quarter right after", 1,
+         {{0, {{26, nullptr}}}, {2, three}, {3, {{24, nullptr}}}}},
+        {"three columns of signs right after a repeat both ways on the upper staff of the second system", 2,
+         {{-1, {{26, nullptr}}}, {1, three}, {4, {{24, nullptr}}}}, "a79"}}},
+  };
+  const int at = FirstNoteColumn + 12;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      if (k.bar != nullptr) {
+        Press(k.bar);
+        Click(at, 23, k.line);
+        ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+      }
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column;
+        if (chord.rest) {
+          w->NoteHeadAction(2)->trigger();
+          Press("a-3");
+          Click(c, 23, k.line);
+          w->NoteHeadAction(1)->trigger();
+          ASSERT_EQ(Cell(c, 23, k.line).音符头, 2);
+          continue;
+        }
+        Press("a-3");
+        for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
+        for (const auto& [row, sign] : chord.rows) {
+          ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, k.line);
+          Press("a-3");
+          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
+        }
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones,
 // the lines as far apart as the page set-up sets them (a brace between

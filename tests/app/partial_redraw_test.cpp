@@ -1615,8 +1615,9 @@ void Quarters(int column, std::initializer_list<int> rows, int line, int sign, i
 // move beyond the columns the entry redraws: the chords with flats after
 // it, which keep their flats clear of its head (one column or two on, and
 // the chord after one that moved, whose flats keep clear of it in turn),
-// with the group they are beamed in; the chord before it, which moved right
-// for the chord before that as far as the room the next chord left it; and
+// with the group they are beamed in; the quarter after it, which the note
+// pushes on where the chord before it moved right for the chord before that
+// (the note moving on to leave it room); and
 // the note itself, a flat right after a second, which stands right of its
 // column for its sign, its head past the columns redrawn. Each entered by
 // the computer keyboard and by the MIDI keyboard, on the first system and a
@@ -1647,10 +1648,12 @@ TEST_F(EntryRedrawTest, AnEntryThatMovesChordsBeyondItsColumnsRedrawsThemWhereTh
          Quarters(kEntered + 9, {27}, line, 0, 3);
        },
        false},
-      {"a chord with flats two columns before, moved its most for the chord before it",
+      {"a chord with flats two columns before, moved its most for the chord before it, a quarter right after "
+       "the note, which the note pushes on",
        [](int line) {
          Quarters(kEntered - 3, {17, 19, 21, 23, 25}, line, 0);
          Quarters(kEntered - 2, {18, 20, 22, 24}, line, -1);
+         Quarters(kEntered + 1, {24}, line, 0);
        },
        false},
       {"a flat right after a second", [](int line) { Quarters(kEntered - 1, {25, 26}, line, 0); }, true},
