@@ -1173,6 +1173,59 @@ TEST_F(EngravingWindowTest, AChordWhoseSignsReachBackPushesTheChordsAfterItOn) {
   }
 }
 
+// Eighths clicked into neighbouring columns, which pair into beam groups,
+// the last chord of a group given signs: it moves right as far as its signs
+// need to keep clear of the stem and beam before it, and the first chord of
+// the next group moves on for it. A sharp, a flat, a natural, and a chord
+// whose signs stand in two columns; stems up and down; on one staff, on the
+// first system and later ones, and on the lower staff of a piano system. On
+// the window and on A4 and 16K paper nothing meets anything, and the clicks
+// leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, TheLastChordOfABeamGroupMakesRoomForItsSignsFromTheNextGroup) {
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<int> rows;                                 // of the four eighths, in turn
+    std::vector<std::pair<int, const char*>> signs;        // rows of the second eighth's chord and their sign tools
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"a sharp, stems up", 0, {26, 24, 26, 26}, {{24, "a45"}}},
+        {"a flat, stems up", 1, {26, 25, 26, 26}, {{25, "a46"}}},
+        {"a natural, stems down", 2, {20, 21, 20, 20}, {{21, "a71"}}},
+        {"a chord whose signs stand in two columns, stems up", 3, {26, 24, 26, 26}, {{24, "a45"}, {23, "a46"}}},
+        {"a sharp on a later system", 5, {26, 24, 26, 26}, {{24, "a45"}}}}},
+      {1, {{"a sharp on the lower staff of a piano system", 1, {26, 24, 26, 26}, {{24, "a45"}}}}},
+  };
+  const int at = FirstNoteColumn + 12;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      Press("a-4");
+      for (size_t i = 0; i < k.rows.size(); ++i) Click(at + static_cast<int>(i), k.rows[i], k.line);
+      for (const auto& [row, sign] : k.signs)
+        if (row != k.rows[1]) Click(at + 1, row, k.line);
+      ASSERT_EQ(Cell(at + 1, k.rows[1], k.line).共组合标, 3);
+      ASSERT_EQ(Cell(at + 2, k.rows[2], k.line).共组合标, 1);
+      for (const auto& [row, sign] : k.signs) {
+        Press(sign);
+        Click(at, row, k.line);
+        ASSERT_NE(Cell(at + 1, row, k.line).升降记号, 0) << row;
+      }
+      Press("a-4");
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Part labels typed into their dialog for a two-staff score of the wizard,
 // its staves joined by a brace or by a bracket, short labels and long ones,
 // the lines as far apart as the page set-up sets them (a brace between
