@@ -1531,6 +1531,17 @@ class EntryRedrawTest : public PageInputTest {
       QApplication::processEvents();
     }
   }
+  // The window of a case of a table: the fixture's own for the first
+  // (`started` still true), one started anew for each after it, at the size
+  // the band tests draw at.
+  void WindowForCase(bool& started) {
+    if (!started) w = &Start();
+    started = false;
+    w->resize(1400, 1000);
+    QApplication::processEvents();
+    ASSERT_EQ(MainSurface, &MainPicture);
+  }
+
   // A note entered by `way` at the cursor on the column of the shown line
   // (the key's note lands on `row` with `sign`), the page drawn whole twice
   // before: the page the entry leaves, its key still down, is the page
@@ -1751,11 +1762,8 @@ TEST_F(EntryRedrawTest, AnEntryRenewsWhatTheRedrawKeptOfItsLineAndColumn) {
   for (const auto& c : cases) {
     {
       SCOPED_TRACE(c.name);
-      if (!started) w = &Start();
-      started = false;
-      w->resize(1400, 1000);
-      QApplication::processEvents();
-      ASSERT_EQ(MainSurface, &MainPicture);
+      WindowForCase(started);
+      if (HasFatalFailure()) return;
       c.page();
       RedrawWholePage();
       RedrawWholePage();
@@ -1835,11 +1843,8 @@ TEST_F(EntryRedrawTest, AnEntryUnderTheTempoMarkRenewsTheMarkWhereTheWholeRedraw
   bool started = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!started) w = &Start();
-    started = false;
-    w->resize(1400, 1000);
-    QApplication::processEvents();
-    ASSERT_EQ(MainSurface, &MainPicture);
+    WindowForCase(started);
+    if (HasFatalFailure()) return;
     TwoStaffKeyPage(c.key, c.chordSign);
     // A4 flat (the key 6) under flats, A4 (the key Y) under sharps: on the
     // row below the middle line.
