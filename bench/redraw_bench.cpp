@@ -295,6 +295,61 @@ void BM_MusicPageThreeColumnRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicPageThreeColumnRedraw)->Arg(15)->Arg(1981)->Unit(benchmark::kMicrosecond);
 
+// A page of chords with signs in every note column of every line: three
+// notes a second and a third apart, each with a sharp, a flat or a natural,
+// whose signs stand in two columns reaching back past the chord before it,
+// so that each chord moves right and pushes the chords after it on. The
+// page is drawn whole after the top note of a chord of the third line moves
+// a row up on odd calls and back down on even ones: the line's room on the
+// page is worked out again, and its chords' moves with it.
+void SetUpSignedChordPage() {
+  StartFourVoicePage(96, 0, 15);
+  ChangeMarkTable(0).MetreNum = ChangeMarkTable(0).MetreDen = 4;
+  for (int line = 0; line <= 15; ++line)
+    for (int c = FirstNoteColumn; c < ColumnsPerRow; ++c) {
+      if ((c - FirstNoteColumn) % 9 == 8) {
+        Cells(c, 45, line).符号类别 = 4;
+        Cells(c, 46, line).符号类别 = 1;
+        continue;
+      }
+      const int top = 17 + (c + line) % 5;
+      const int rows[] = {top, top + 1, top + 3};
+      for (int k = 0; k < 3; ++k) {
+        ScoreCell& note = Cells(c, rows[k], line);
+        note.符号类别 = 5;
+        note.音符头 = 1;
+        note.增减时线 = 48;
+        note.升降记号 = static_cast<int16_t>(1 + (c + k) % 3);
+      }
+      Cells(c, 46, line).符号类别 = 1;
+      // An accent over every other chord.
+      if (c % 2 == 0) Cells(c, 14, line).符号类别 = 17;
+    }
+  FinishFourVoicePage();
+  WholeRedraw();
+  WholeRedraw();
+}
+
+void MoveSignedChordNote(int call) {
+  MoveNote(call, FirstNoteColumn + 20);
+  WholeRedraw();
+}
+
+void BM_SignedChordPageWholeRedraw(benchmark::State& state) {
+  SetUpSignedChordPage();
+  for (auto _ : state) WholeRedraw();
+  Count(state, "BM_SignedChordPageWholeRedraw", WholeRedraw);
+}
+BENCHMARK(BM_SignedChordPageWholeRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_SignedChordPageWholeRedrawAfterMovedNote(benchmark::State& state) {
+  SetUpSignedChordPage();
+  static int calls = 0;
+  for (auto _ : state) MoveSignedChordNote(++calls);
+  Count(state, "BM_SignedChordPageWholeRedrawAfterMovedNote", [] { MoveSignedChordNote(++calls); });
+}
+BENCHMARK(BM_SignedChordPageWholeRedrawAfterMovedNote)->Unit(benchmark::kMillisecond);
+
 // A scroll step down by one system onto lines never shown before, as the
 // scroll bar makes it: the first shown line moves on and the page is drawn
 // whole. The music page is the first page of a score of 16 lines and of one

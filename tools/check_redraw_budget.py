@@ -15,7 +15,10 @@ that has drawn that character before), the edit made in each of the bands
 the unchanged redraws are measured on, and so does the three-column redraw
 after a note of a beamed group is moved a row, in each of those bands, on
 the short score and the long one alike: what an edit makes a redraw work
-out again is what it changed. Exits 77 (skipped) where valgrind is not
+out again is what it changed. On a page of chords with signs and accents
+in every column, a whole redraw after a note of one chord moved (its line's
+room on the page worked out again) may cost no more than the allowed share
+over a whole redraw of the page unchanged. Exits 77 (skipped) where valgrind is not
 installed.
 """
 import argparse
@@ -31,13 +34,16 @@ def main():
     ap.add_argument("--whole", type=float, required=True, help="budget of a whole-page redraw")
     ap.add_argument("--band", type=float, required=True, help="budget of a three-column redraw")
     ap.add_argument("--flat", type=float, default=1.05, help="long score against short, at most")
+    ap.add_argument("--edited", type=float, default=1.5,
+                    help="whole redraw after an edit against unchanged, on the page of signed chords, at most")
     a = ap.parse_args()
     if not shutil.which("valgrind"):
         print("valgrind is not installed: no instructions to count")
         return 77
     run = subprocess.run(
         [a.bench, "--benchmark_filter=^((BM_MusicPage(WholeRedraw|ThreeColumnRedraw)|BM_ScrollStepOntoFreshLines)/(15|1981)|BM_MusicPageWithSmallNotesThreeColumnRedraw|BM_MusicPageThreeColumnRedrawAfterEditInEachBand"
-         "|BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/(15|1981))$",
+         "|BM_MusicPageThreeColumnRedrawAfterMovedNoteInEachBand/(15|1981)"
+         "|BM_SignedChordPageWholeRedraw(AfterMovedNote)?)$",
          "--benchmark_min_time=0.01", "--benchmark_format=json"],
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -83,6 +89,16 @@ def main():
         print(f"ThreeColumnRedraw after a moved note: {short / 1e6:.3f} M (16 lines), {long_ / 1e6:.3f} M "
               f"(1982 lines); budget {a.band / 1e6:.3f} M, long/short {long_ / short:.3f} (at most {a.flat})")
         if max(short, long_) > a.band or long_ / short > a.flat:
+            failed = True
+    unchanged = counts.get("BM_SignedChordPageWholeRedraw", 0)
+    edited = counts.get("BM_SignedChordPageWholeRedrawAfterMovedNote", 0)
+    if unchanged <= 0 or edited <= 0:
+        print(f"WholeRedraw of signed chords: no count ({counts})")
+        failed = True
+    else:
+        print(f"WholeRedraw of signed chords: {unchanged / 1e6:.3f} M unchanged, {edited / 1e6:.3f} M after a "
+              f"moved note; edited/unchanged {edited / unchanged:.3f} (at most {a.edited})")
+        if edited / unchanged > a.edited:
             failed = True
     return 1 if failed else 0
 

@@ -451,6 +451,7 @@ bool WorkOutLineRoom(int32_t first, int32_t last) {
   if (RoomStands(first, last, page)) return false;
   // Known again only once worked out to the end.
   g_room.known = false;
+  const ChordShiftsAskedTogether shifts;
   bool changed = false;
   auto give = [&changed](int32_t p, int32_t room) {
     changed = changed || LineRoomAbove(p) != room;

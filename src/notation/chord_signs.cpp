@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/mark_clearance.h"
@@ -826,25 +827,47 @@ ChordShiftsKept::~ChordShiftsKept() {
 namespace {
 
 // Outside a pass: the shifts worked out while one is asked, each once (a
-// chord asks the chords before it, which ask theirs in turn).
+// chord asks the chords before it, which ask theirs in turn), and kept on
+// while a ChordShiftsAskedTogether is alive.
+struct ShiftAsked {
+  int32_t column, line, position;
+  bool operator==(const ShiftAsked&) const = default;
+};
+struct ShiftAskedHash {
+  size_t operator()(const ShiftAsked& k) const {
+    uint64_t h = static_cast<uint32_t>(k.line);
+    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.column);
+    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.position);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+struct ShiftsOutsideAPass {
+  std::unordered_map<ShiftAsked, double, ShiftAskedHash> known;
+  int depth = 0;   // asks under way
+  int scopes = 0;  // ChordShiftsAskedTogether alive
+};
+ShiftsOutsideAPass g_outside;
+
 [[gnu::cold]] [[gnu::noinline]] double ShiftOutsideAPass(int32_t column, int32_t line, int32_t position) {
-  struct Known {
-    int32_t column, line, position;
-    double shift;
-  };
-  static std::vector<Known> known;
-  static int depth = 0;
-  if (depth == 0) known.clear();
-  for (const Known& k : known)
-    if (k.column == column && k.line == line && k.position == position) return k.shift;
-  ++depth;
+  if (g_outside.depth == 0 && g_outside.scopes == 0) g_outside.known.clear();
+  const ShiftAsked key{column, line, position};
+  if (const auto found = g_outside.known.find(key); found != g_outside.known.end()) return found->second;
+  ++g_outside.depth;
   const double shift = ShiftOf(column, line, position);
-  --depth;
-  known.push_back({column, line, position, shift});
+  --g_outside.depth;
+  g_outside.known.emplace(key, shift);
   return shift;
 }
 
 }  // namespace
+
+ChordShiftsAskedTogether::ChordShiftsAskedTogether() {
+  if (g_outside.scopes++ == 0 && g_outside.depth == 0) g_outside.known.clear();
+}
+
+ChordShiftsAskedTogether::~ChordShiftsAskedTogether() {
+  if (--g_outside.scopes == 0 && g_outside.depth == 0) g_outside.known.clear();
+}
 
 double ChordShiftX(int32_t column, int32_t line, int32_t position) {
   if (g_kept.passes == 0) return ShiftOutsideAPass(column, line, position);

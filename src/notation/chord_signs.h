@@ -112,6 +112,19 @@ class ChordShiftsKept {
   ChordShiftsKept& operator=(const ChordShiftsKept&) = delete;
 };
 
+// Outside a pass, while one is alive, each chord's shift is worked out once,
+// when first asked, and kept until the outermost one ends: a measure of
+// whole lines (their room on the page) asks every chord of a line, and each
+// chord asks the chords before it, which may push it on. Nothing may write
+// a cell while one is alive.
+class ChordShiftsAskedTogether {
+ public:
+  ChordShiftsAskedTogether();
+  ~ChordShiftsAskedTogether();
+  ChordShiftsAskedTogether(const ChordShiftsAskedTogether&) = delete;
+  ChordShiftsAskedTogether& operator=(const ChordShiftsAskedTogether&) = delete;
+};
+
 // The x (twips) of the anchor of the accidental of the staff note in the
 // cell on the pass surface, the chord's move included; the glyph of the
 // sign is drawn centred there. Only for a cell with an accidental.
