@@ -68,14 +68,31 @@ constexpr double kDigitSideClear = 15;
 
 }  // namespace
 
-std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) {
+namespace {
+
+// The dots of the mark in (column, row, line) as they stand: low ones of
+// the bottom digit below its underlines.
+DotSet PlacedOctaveDots(int32_t column, int32_t row, int32_t line) {
   DotSet dots = OctaveDots(Cells.Read(column, row, line).符号类别);
   if (row == 22 && !dots.above) {
-    // Below the underlines of the bottom digit.
     const int under = Cells.Read(column, 24, line).符号类别;
     if (under >= 64 && under <= 66)
       dots.first = UnderlineOffset(under - 64, row + 1) / DigitHalfHeight + kDotsUnderUnderlines[under - 64];
   }
+  return dots;
+}
+
+}  // namespace
+
+double OctaveDotsReach(int32_t column, int32_t row, int32_t line) {
+  const int code = Cells.Read(column, row, line).符号类别;
+  if (code < 58 || code > 63) return 0;
+  const DotSet dots = PlacedOctaveDots(column, row, line);
+  return (dots.first + kDotPitch * (dots.count - 1) + kDotInkHalf) * DigitHalfHeight;
+}
+
+std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line) {
+  const DotSet dots = PlacedOctaveDots(column, row, line);
   std::vector<double> offsets;
   for (int n = 0; n < dots.count; ++n) {
     const double k = dots.first + kDotPitch * n;

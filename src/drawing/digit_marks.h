@@ -48,6 +48,10 @@ inline constexpr double kDigitDotShift[2] = {-8, -15};
 // above its digit: each dot's distance from the digit's centre in twips,
 // negative above it.
 std::vector<double> OctaveDotOffsets(int32_t column, int32_t row, int32_t line);
+// How far from its digit's centre (twips) the ink of those dots reaches on
+// their side, above or below (0 for a cell of another kind): what stands
+// beside a digit keeps clear of its dots by this.
+double OctaveDotsReach(int32_t column, int32_t row, int32_t line);
 
 // The share of their own width at which the digits are drawn: a digit whose
 // nearest neighbour in its row stands closer than a digit's width and a clear

@@ -159,8 +159,8 @@ ColumnReach ReachOfColumn(int32_t c, int32_t line, int32_t position) {
     if (at.Row < kTopPitchRow || at.Row > kBottomPitchRow || cell.符号类别 == 0) continue;
     if (cell.符号类别 != 5 && !(cell.符号类别 == 19 && at.Row == kLineStartRow)) r.notesAlone = false;
     if (!noted) continue;
-    r.top.Take(cell, at.Row, position);
-    r.bottom.Take(cell, at.Row, position);
+    r.top.Take(cell, c, at.Row, line, position);
+    r.bottom.Take(cell, c, at.Row, line, position);
     if (HasSignOrDots(cell)) {
       const auto [top, bottom] = SignAndDotsOfNote(cell, c, at.Row, line, YFromRowLine(at.Row, position));
       r.signsTop = std::min(r.signsTop, top);

@@ -390,7 +390,7 @@ void WalkVerseFloor(VerseFloor& f, int32_t line, int32_t from, int32_t to) {
       continue;
     }
     if (code < 100) {
-      walk.Take(at.Cell, at.Row, f.shown);
+      walk.Take(at.Cell, column, at.Row, line, f.shown);
       if (code == 5) beams.Take(at.Cell);
       if (code == 5 && f.onStaff && HasSignOrDots(at.Cell))
         signs = std::max(signs, SignAndDotsOfNote(at.Cell, column, at.Row, line, YFromRowLine(at.Row, f.shown)).second);

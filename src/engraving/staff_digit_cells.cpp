@@ -51,6 +51,22 @@ void HandToPass(const CellContext& c) {
   Pass.Y = c.y;
 }
 
+// The line's marks keep clear of a digit and of its octave dots and
+// underlines as far as the notes' edge reaches for them on either side
+// (NotesEdgeWalk), as the marks' places worked out ahead of the drawing
+// take them.
+[[gnu::cold]] void NoteDigitInk(const CellContext& c) {
+  NotesEdgeWalk top(-1), bottom(+1);
+  for (int32_t r = std::max(c.row - 1, kTopPitchRow); r <= std::min(c.row + 1, kBottomPitchRow); ++r) {
+    if (!Cells.Contains(c.column, r, c.line)) continue;
+    const ScoreCell& cell = Cells.Read(c.column, r, c.line);
+    if (r != c.row && !(cell.符号类别 >= 58 && cell.符号类别 <= 66)) continue;
+    top.Take(cell, c.column, r, c.line, c.position);
+    bottom.Take(cell, c.column, r, c.line, c.position);
+  }
+  NoteInkRect(QRectF(QPointF(c.x - DigitHalfWidth, top.Edge()), QPointF(c.x + DigitHalfWidth, bottom.Edge())), false);
+}
+
 }  // namespace
 
 void DrawCellAccidental(CellContext& c) {
@@ -65,6 +81,7 @@ void DrawDigitCell(CellContext& c) {
   const ScoreCell& cell = CellOf(c);
   DigitScaleX = DigitWidthShare(c.column, c.row, c.line, c.position, DigitShiftX);
   DrawGlyphAt(c.x, c.y);
+  NoteDigitInk(c);
 
   if (cell.符号类别 == 2) {
     Sz(kClosingDigitColumn) = static_cast<Single>(c.column);

@@ -112,8 +112,7 @@ double TieEndOffset(int c, int r, int line, bool above) {
   const double h = DigitHalfHeight;
   double offset = 0.8 * h;
   const int dots = Cells.Contains(c, r - 1, line) ? Cells.Read(c, r - 1, line).符号类别 : 0;
-  if (above && dots >= 58 && dots <= 60) offset = (1.0 + 0.5 * (60 - dots)) * h + 0.2 * h;
-  if (!above && dots >= 61 && dots <= 63) offset = (1.1 + 0.5 * (dots - 61)) * h + 0.2 * h;
+  if (above ? dots >= 58 && dots <= 60 : dots >= 61 && dots <= 63) offset = OctaveDotsReach(c, r - 1, line);
   if (!above && Cells.Contains(c, r + 1, line)) {
     const int under = Cells.Read(c, r + 1, line).符号类别;
     if (under >= 64 && under <= 66) offset = std::max(offset, UnderlineOffset(under - 64, r));
@@ -400,7 +399,7 @@ double NotesEdge(int first, int last, int line, int position, int side) {
   for (int c = first; c <= last; ++c) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
-      walk.Take(at.Cell, at.Row, position);
+      walk.Take(at.Cell, c, at.Row, line, position);
       if (const int mark = BeamedMark(at.Cell, side)) {
         if (firstMark == 0) firstBeamed = c, firstMark = mark;
         lastBeamed = c, lastMark = mark;
@@ -526,7 +525,7 @@ QPointF CurveAt(const std::array<QPointF, 4>& p, double t) {
 
 NotesEdgeWalk::NotesEdgeWalk(int side) : side_(side), edge_(side < 0 ? 1e18 : -1e18), beamedHeads_(edge_) {}
 
-void NotesEdgeWalk::Take(const ScoreCell& cell, int row, int position) {
+void NotesEdgeWalk::Take(const ScoreCell& cell, int column, int row, int line, int position) {
   const double space = 2.0 * RowSpacing;
   const int side = side_;
   const bool above = side < 0;
@@ -553,10 +552,12 @@ void NotesEdgeWalk::Take(const ScoreCell& cell, int row, int position) {
   } else if (code == -1 || (code >= 1 && code <= 3) || code == 20) {
     edge = farther(edge, y + side * DigitHalfHeight);
   } else if (above && code >= 58 && code <= 60) {
-    // Octave dots above the digit under the cell.
-    edge = farther(edge, y + RowSpacing - 2.2 * DigitHalfHeight);
+    // Octave dots above the digit under the cell, as far as they reach, and
+    // never less than the room of three.
+    edge = farther(edge, y + RowSpacing - std::max(2.2 * DigitHalfHeight, OctaveDotsReach(column, row, line)));
   } else if (!above && code >= 61 && code <= 63) {
-    edge = farther(edge, y + RowSpacing + 2.3 * DigitHalfHeight);
+    // Below it: under its underlines where it has them.
+    edge = farther(edge, y + RowSpacing + std::max(2.3 * DigitHalfHeight, OctaveDotsReach(column, row, line)));
   } else if (!above && code >= 64 && code <= 66) {
     edge = farther(edge, y - RowSpacing +
                              std::max(1.4 * DigitHalfHeight, UnderlineOffset(code - 64, row - 1) + 0.1 * DigitHalfHeight));

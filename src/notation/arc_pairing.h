@@ -120,15 +120,16 @@ bool PlacingArcsOf(int line);
 
 // The same edge taken cell by cell, for a walk of its own over the cells of
 // counted columns: side -1 for the top, +1 for the bottom. Take each cell
-// of the pitch rows (others are passed over); Edge answers the farthest
-// reach of the cells taken, the beams over the beamed heads among them
-// included (far beyond the page for none). The edge of several columns is
-// the farthest of their own edges.
+// of the pitch rows (others are passed over) with its column and grid line
+// (a digit's octave dots stand where its underlines leave them); Edge
+// answers the farthest reach of the cells taken, the beams over the beamed
+// heads among them included (far beyond the page for none). The edge of
+// several columns is the farthest of their own edges.
 struct ScoreCell;
 class NotesEdgeWalk {
  public:
   explicit NotesEdgeWalk(int side);
-  void Take(const ScoreCell& cell, int row, int position);
+  void Take(const ScoreCell& cell, int column, int row, int line, int position);
   // A beamed note of the same groups outside the cells taken: only its part
   // in the height of its group's beam.
   void TakeBeamedHead(const ScoreCell& cell, int row, int position);

@@ -252,13 +252,21 @@ class EngravingWindowTest : public PageInputTest {
     w->MenuAction("SZZCZQ")->trigger();
   }
 
-  void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line) {
+  // With `bentDown`, the dialog's 曲线向下 bends the slur under the notes
+  // first.
+  void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line,
+                   bool bentDown = false) {
     Press(tool);
     Click(from, fromRow, line);
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        for (QAction* a : dialog->findChildren<QAction*>())
+    QTimer::singleShot(0, [bentDown] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        const QList<QAction*> actions = dialog->findChildren<QAction*>();
+        if (bentDown)
+          for (QAction* a : actions)
+            if (a->objectName() == "qxxx") a->trigger();
+        for (QAction* a : actions)
           if (a->objectName() == "gbck") a->trigger();
+      }
     });
     Click(to, toRow, line);
     QApplication::processEvents();
@@ -5152,6 +5160,128 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
           EXPECT_GE(under[c].right(), digit[c].center().x()) << p.name << " column " << c;
           EXPECT_GT(under[c].left(), barRight) << p.name << " column " << c;
         }
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
+// Digits of numbered notation with octave dots, one to three, above them
+// or below them under their one to three underlines (eighths to
+// thirty-seconds), each entered with the digit, octave and underline tools
+// at a click: a fermata clicked under (or over) one, a slur drawn between
+// two and bent under them in the curve dialog (or left over them), and two
+// verses typed under them; in plain numbered notation and on a staff (where
+// the underlines drop into the staff space below the digit), on the first
+// system and later ones. What stands there keeps clear of the dots as they
+// are drawn, under the underlines: on the window and on A4 and 16K paper it
+// stands wholly beyond the dots on its side and nothing meets anything,
+// and the page the window's own redraws leave is the page a whole redraw
+// draws.
+TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsUnderlines) {
+  enum class Beyond { kMark, kSlur, kVerses };
+  struct Case {
+    std::string what;
+    int line, column;     // from the first column of the cases
+    const char* octave;   // a7 one up, a8 two up, a55 three up, a9 one down, a10 two down, a56 three down
+    const char* value;    // a21 one underline, a22 two, a23 three
+    Beyond beyond;
+    bool below;
+  };
+  struct Score {
+    bool plain;  // numbered notation without the staff's lines
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {true,
+       {{"a fermata under a digit two octaves down with two underlines", 0, 0, "a10", "a22", Beyond::kMark, true},
+        {"a fermata under a digit one octave down with three underlines", 0, 4, "a9", "a23", Beyond::kMark, true},
+        {"a fermata under a digit three octaves down with one underline", 0, 8, "a56", "a21", Beyond::kMark, true},
+        {"a fermata over a digit three octaves up with three underlines", 0, 12, "a55", "a23", Beyond::kMark, false},
+        {"a slur under digits two octaves down with three underlines", 1, 0, "a10", "a23", Beyond::kSlur, true},
+        {"a slur under digits three octaves down with two underlines", 1, 8, "a56", "a22", Beyond::kSlur, true},
+        {"a slur over digits two octaves up with two underlines", 1, 16, "a8", "a22", Beyond::kSlur, false},
+        {"verses under a digit two octaves down with three underlines", 2, 0, "a10", "a23", Beyond::kVerses, true},
+        {"verses under a digit three octaves down with one underline", 2, 4, "a56", "a21", Beyond::kVerses, true},
+        {"verses under a digit one octave down with two underlines", 2, 8, "a9", "a22", Beyond::kVerses, true},
+        {"a fermata under a digit three octaves down with three underlines on a later system", 3, 4, "a56", "a23",
+         Beyond::kMark, true}}},
+      {false,
+       {{"a fermata under a digit two octaves down with two underlines on a staff", 0, 0, "a10", "a22", Beyond::kMark,
+         true},
+        {"a fermata under a digit one octave down with three underlines on a staff", 0, 6, "a9", "a23", Beyond::kMark,
+         true},
+        {"a slur under digits two octaves down with three underlines on a staff", 1, 0, "a10", "a23", Beyond::kSlur,
+         true},
+        {"verses under a digit three octaves down with two underlines on a staff", 2, 0, "a56", "a22",
+         Beyond::kVerses, true}}},
+  };
+  const int first = FirstNoteColumn + 4;
+  for (const Score& score : scores) {
+    SCOPED_TRACE(score.plain ? "plain numbered notation" : "on a staff");
+    if (score.plain != (Sz(kPlainNotes) == 1)) w->MenuAction("CCYF")->trigger();
+    ASSERT_EQ(Sz(kPlainNotes), score.plain ? 1 : 0);
+    ASSERT_GE(VisibleLineCount(), 4);
+    std::vector<int> verseLines;
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      const int c = first + k.column;
+      std::vector<int> digits = {c};
+      if (k.beyond == Beyond::kSlur) digits.push_back(c + 3);
+      for (const int d : digits) {
+        Press("a33");
+        Press(k.octave);
+        Press(k.value);
+        Click(d, 23, k.line);
+        Press(k.octave);
+        Press(k.value);
+        ASSERT_NE(Cell(d, 23, k.line).符号类别, 0);
+        ASSERT_TRUE(Cell(d, 22, k.line).符号类别 >= (k.below ? 61 : 58) &&
+                    Cell(d, 22, k.line).符号类别 <= (k.below ? 63 : 60));
+        ASSERT_TRUE(Cell(d, 24, k.line).符号类别 >= 64 && Cell(d, 24, k.line).符号类别 <= 66);
+      }
+      if (k.beyond == Beyond::kMark) {
+        Press("a14");
+        Click(c, k.below ? 30 : 16, k.line);
+        ASSERT_GE(Cell(c, k.below ? 30 : 16, k.line).符号类别, 100);
+      } else if (k.beyond == Beyond::kSlur) {
+        ArcWithTool("a11", c, 23, c + 3, 23, k.line, k.below);
+        if (HasFatalFailure()) return;
+      } else if (std::find(verseLines.begin(), verseLines.end(), k.line) == verseLines.end()) {
+        verseLines.push_back(k.line);
+      }
+    }
+    Press("a-3");
+    for (const int line : verseLines) {
+      // A syllable a column from the line's first note column on, under
+      // every case of the line.
+      TypeTwoVerses({line}, QString::fromUtf8("山高水长路远山高水长路远山高水长路远山高水长"),
+                    QString::fromUtf8("la la la la la la la la la la la la la la la la"));
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : score.cases) {
+        SCOPED_TRACE(k.what);
+        const int shown = LineMapInverse(k.line), c = first + k.column;
+        QRectF dots;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kOctaveDot && d.tag.shown == shown && d.tag.column == c) dots |= d.ink;
+        ASSERT_FALSE(dots.isEmpty()) << p.name;
+        const InkKind kind = k.beyond == Beyond::kMark     ? InkKind::kMark
+                             : k.beyond == Beyond::kVerses ? InkKind::kLyric
+                                                           : InkKind::kArc;
+        // What of its kind stands across from the dots on the line.
+        QRectF beyond;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == kind && d.tag.shown == shown && !d.ink.isEmpty() && d.ink.right() > dots.left() &&
+              d.ink.left() < dots.right())
+            beyond |= d.ink;
+        ASSERT_FALSE(beyond.isEmpty()) << p.name;
+        if (k.below)
+          EXPECT_GT(beyond.top(), dots.bottom()) << p.name;
+        else
+          EXPECT_LT(beyond.bottom(), dots.top()) << p.name;
       }
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
