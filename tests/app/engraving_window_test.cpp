@@ -45,6 +45,7 @@
 #include "model/score_settings.h"
 #include "model/score_tables.h"
 #include "notation/chord_signs.h"
+#include "notation/digit_shift.h"
 #include "scripted_dialogs.h"
 #include "scripted_prompter.h"
 #include "page_input_fixture.h"
@@ -5172,8 +5173,10 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
 // at a click: a fermata clicked under (or over) one, a slur drawn between
 // two and bent under them in the curve dialog (or left over them), and two
 // verses typed under them; in plain numbered notation and on a staff (where
-// the underlines drop into the staff space below the digit), on the first
-// system and later ones. What stands there keeps clear of the dots as they
+// the underlines drop into the staff space below the digit), on a line of
+// its own and on either line of a piano system, on the first system and
+// later ones, and under a digit that a bar line right before it (a second
+// before that) moves right. What stands there keeps clear of the dots as they
 // are drawn, under the underlines: on the window and on A4 and 16K paper it
 // stands wholly beyond the dots on its side and nothing meets anything,
 // and the page the window's own redraws leave is the page a whole redraw
@@ -5187,13 +5190,16 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
     const char* value;    // a21 one underline, a22 two, a23 three
     Beyond beyond;
     bool below;
+    const char* bar = nullptr;  // a bar tool: its bar line right before the digit, a second before that
   };
   struct Score {
+    int templ;   // the wizard's template: 0 a staff of its own, 1 a piano system
     bool plain;  // numbered notation without the staff's lines
     std::vector<Case> cases;
   };
   const std::vector<Score> scores = {
-      {true,
+      {0,
+       true,
        {{"a fermata under a digit two octaves down with two underlines", 0, 0, "a10", "a22", Beyond::kMark, true},
         {"a fermata under a digit one octave down with three underlines", 0, 4, "a9", "a23", Beyond::kMark, true},
         {"a fermata under a digit three octaves down with one underline", 0, 8, "a56", "a21", Beyond::kMark, true},
@@ -5205,8 +5211,11 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
         {"verses under a digit three octaves down with one underline", 2, 4, "a56", "a21", Beyond::kVerses, true},
         {"verses under a digit one octave down with two underlines", 2, 8, "a9", "a22", Beyond::kVerses, true},
         {"a fermata under a digit three octaves down with three underlines on a later system", 3, 4, "a56", "a23",
-         Beyond::kMark, true}}},
-      {false,
+         Beyond::kMark, true},
+        {"a fermata under a digit two octaves down with three underlines moved right after a bar line", 3, 12, "a10",
+         "a23", Beyond::kMark, true, "a13"}}},
+      {0,
+       false,
        {{"a fermata under a digit two octaves down with two underlines on a staff", 0, 0, "a10", "a22", Beyond::kMark,
          true},
         {"a fermata under a digit one octave down with three underlines on a staff", 0, 6, "a9", "a23", Beyond::kMark,
@@ -5214,11 +5223,24 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
         {"a slur under digits two octaves down with three underlines on a staff", 1, 0, "a10", "a23", Beyond::kSlur,
          true},
         {"verses under a digit three octaves down with two underlines on a staff", 2, 0, "a56", "a22",
-         Beyond::kVerses, true}}},
+         Beyond::kVerses, true},
+        {"a fermata under a digit three octaves down with one underline moved right after a repeat on a staff", 3, 4,
+         "a56", "a21", Beyond::kMark, true, "a62"}}},
+      {1,
+       true,
+       {{"a fermata under a digit of the upper line of a piano system two octaves down with three underlines", 0, 0,
+         "a10", "a23", Beyond::kMark, true},
+        {"a slur under digits of the lower line three octaves down with two underlines", 1, 4, "a56", "a22",
+         Beyond::kSlur, true},
+        {"a fermata over a digit of the lower line of the second system two octaves up with two underlines", 3, 0,
+         "a8", "a22", Beyond::kMark, false}}},
   };
   const int first = FirstNoteColumn + 4;
   for (const Score& score : scores) {
-    SCOPED_TRACE(score.plain ? "plain numbered notation" : "on a staff");
+    SCOPED_TRACE(std::string(score.plain ? "plain numbered notation" : "on a staff") + ", template " +
+                 std::to_string(score.templ));
+    OpenTemplate(score.templ);
+    ASSERT_EQ(Sz(kVoices), score.templ == 1 ? 2 : 1);
     if (score.plain != (Sz(kPlainNotes) == 1)) w->MenuAction("CCYF")->trigger();
     ASSERT_EQ(Sz(kPlainNotes), score.plain ? 1 : 0);
     ASSERT_GE(VisibleLineCount(), 4);
@@ -5228,6 +5250,14 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
       const int c = first + k.column;
       std::vector<int> digits = {c};
       if (k.beyond == Beyond::kSlur) digits.push_back(c + 3);
+      if (k.bar != nullptr) {
+        Press(k.bar);
+        Click(c - 1, 23, k.line);
+        ASSERT_NE(Cell(c - 1, kBarRow, k.line).符号类别, 0);
+        Press("a-2");
+        for (const int row : {26, 25}) Click(c - 2, row, k.line);
+        ASSERT_EQ(Cell(c - 2, 25, k.line).符号类别, 5);
+      }
       for (const int d : digits) {
         Press("a33");
         Press(k.octave);
@@ -5252,6 +5282,8 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
       }
     }
     Press("a-3");
+    for (const Case& k : score.cases)
+      if (k.bar != nullptr) EXPECT_GT(DigitShiftX(first + k.column, k.line, LineMapInverse(k.line)), 0) << k.what;
     for (const int line : verseLines) {
       // A syllable a column from the line's first note column on, under
       // every case of the line.
