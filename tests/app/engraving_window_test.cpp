@@ -5171,8 +5171,9 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
 // or below them under their one to three underlines (eighths to
 // thirty-seconds), each entered with the digit, octave and underline tools
 // at a click: a fermata clicked under (or over) one, a slur drawn between
-// two and bent under them in the curve dialog (or left over them), and two
-// verses typed under them; in plain numbered notation and on a staff (where
+// two and bent under them in the curve dialog (or left over them), a tie
+// under two (whose ends stand beside the digits, beyond their dots), and
+// two verses typed under them; in plain numbered notation and on a staff (where
 // the underlines drop into the staff space below the digit), on a line of
 // its own and on either line of a piano system, on the first system and
 // later ones, and under a digit that a bar line right before it (a second
@@ -5182,7 +5183,7 @@ TEST_F(EngravingWindowTest, ADigitRightAfterABarLineMovedRightForTheChordBeforeI
 // and the page the window's own redraws leave is the page a whole redraw
 // draws.
 TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsUnderlines) {
-  enum class Beyond { kMark, kSlur, kVerses };
+  enum class Beyond { kMark, kSlur, kTie, kVerses };
   struct Case {
     std::string what;
     int line, column;     // from the first column of the cases
@@ -5207,6 +5208,7 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
         {"a slur under digits two octaves down with three underlines", 1, 0, "a10", "a23", Beyond::kSlur, true},
         {"a slur under digits three octaves down with two underlines", 1, 8, "a56", "a22", Beyond::kSlur, true},
         {"a slur over digits two octaves up with two underlines", 1, 16, "a8", "a22", Beyond::kSlur, false},
+        {"a tie under digits two octaves down with two underlines", 2, 12, "a10", "a22", Beyond::kTie, true},
         {"verses under a digit two octaves down with three underlines", 2, 0, "a10", "a23", Beyond::kVerses, true},
         {"verses under a digit three octaves down with one underline", 2, 4, "a56", "a21", Beyond::kVerses, true},
         {"verses under a digit one octave down with two underlines", 2, 8, "a9", "a22", Beyond::kVerses, true},
@@ -5249,7 +5251,7 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
       SCOPED_TRACE(k.what);
       const int c = first + k.column;
       std::vector<int> digits = {c};
-      if (k.beyond == Beyond::kSlur) digits.push_back(c + 3);
+      if (k.beyond == Beyond::kSlur || k.beyond == Beyond::kTie) digits.push_back(c + 3);
       if (k.bar != nullptr) {
         Press(k.bar);
         Click(c - 1, 23, k.line);
@@ -5277,6 +5279,9 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
       } else if (k.beyond == Beyond::kSlur) {
         ArcWithTool("a11", c, 23, c + 3, 23, k.line, k.below);
         if (HasFatalFailure()) return;
+      } else if (k.beyond == Beyond::kTie) {
+        ArcWithTool("a39", c, 23, c + 3, 23, k.line);
+        if (HasFatalFailure()) return;
       } else if (std::find(verseLines.begin(), verseLines.end(), k.line) == verseLines.end()) {
         verseLines.push_back(k.line);
       }
@@ -5303,11 +5308,14 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
         const InkKind kind = k.beyond == Beyond::kMark     ? InkKind::kMark
                              : k.beyond == Beyond::kVerses ? InkKind::kLyric
                                                            : InkKind::kArc;
-        // What of its kind stands across from the dots on the line.
+        // What of its kind stands across from the dots on the line; the
+        // tie from the digit, which leaves it beside its ink, beyond its
+        // dots.
         QRectF beyond;
         for (const Drawn& d : p.items)
-          if (d.tag.kind == kind && d.tag.shown == shown && !d.ink.isEmpty() && d.ink.right() > dots.left() &&
-              d.ink.left() < dots.right())
+          if (d.tag.kind == kind && d.tag.shown == shown && !d.ink.isEmpty() &&
+              (k.beyond == Beyond::kTie ? d.tag.column == c
+                                        : d.ink.right() > dots.left() && d.ink.left() < dots.right()))
             beyond |= d.ink;
         ASSERT_FALSE(beyond.isEmpty()) << p.name;
         if (k.below)
