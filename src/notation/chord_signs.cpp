@@ -406,8 +406,10 @@ int32_t BarsAloneBeside(int32_t column, int32_t first, int32_t staves, int step)
 // farther than a chord before it moved its most needs (kChordInkReachRight);
 // past a chord after it that moves on for it, at most two columns; up to bar
 // lines standing alone in the next column holding anything, which move on
-// for it, as near as they leave it room.
-double BarRoom(int32_t column, int32_t line, int32_t position);
+// for it, as near as they leave it room. With nothing after it up to the
+// line's end, half a column, or with `pastLineEnd` on into the line's last
+// columns (LineEndBarRoom).
+double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd = false);
 
 // How far right (twips) the chord of the column may stand: no farther than
 // keeps its heads clear of the chord after it, nor its heads, stems, flags,
@@ -416,13 +418,18 @@ double BarRoom(int32_t column, int32_t line, int32_t position);
 // for the rounding of its move); at most that, or kMostShift rows where
 // more. Where it wants more room than the chord after it leaves, that chord
 // moves on as far as it may itself, and so on along the chords after it,
-// `pushes` of them at most.
-double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want = 0, int pushes = 0);
+// `pushes` of them at most. With `pastLineEnd` (asked for a chord short of
+// room from the chord before it, and for the chords it pushes on), a bar
+// line that closes the line moves on into its last columns for it; a bar
+// line standing before the chord asks without, and moves back for it
+// itself (BarMoveLeft).
+double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want = 0, int pushes = 0,
+                      bool pastLineEnd = false);
 // How far the chord of the column moves on for a chord before it that wants
 // `want` more room than it leaves (ChordRoomRight), at least 0.
 [[gnu::cold]] [[gnu::noinline]] double PushRoom(int32_t column, int32_t line, int32_t position, double want,
-                                                int pushes) {
-  return std::max(0.0, ChordRoomRight(column, line, position, want, pushes));
+                                                int pushes, bool pastLineEnd) {
+  return std::max(0.0, ChordRoomRight(column, line, position, want, pushes, pastLineEnd));
 }
 // How many chords after it a chord short of room for its signs pushes on.
 constexpr int kPushesOn = 8;
@@ -909,7 +916,23 @@ double ChordShiftX(int32_t column, int32_t line, int32_t position) {
 
 namespace {
 
-double BarRoom(int32_t column, int32_t line, int32_t position) {
+// The room of a bar line with nothing after it up to the line's end (which
+// closes the line, its staff lines ending at it), for a chord before it
+// that has not the room for its signs from the chord before that (nothing
+// else gives way there): on into the line's last columns, as far as keeps
+// its ink within the last one, and at least half a column.
+[[gnu::cold]] [[gnu::noinline]] double LineEndBarRoom(int32_t column, int32_t line) {
+  const int32_t staves = Staves();
+  const int32_t first = SystemFirstLine(line, staves);
+  const double x = XFromColumn(column, line);
+  double reach = 0;
+  for (int32_t l = first; l < first + staves; ++l)
+    if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
+  const double end = XFromColumn(ColumnsPerRow + 1, line) - reach - x;
+  return std::clamp(end, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
+}
+
+double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
   const int32_t last = std::min(ColumnsPerRow, column + kNeighbourReach);
@@ -920,7 +943,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   for (int32_t l = first; l < first + staves; ++l)
     for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, stop - 1, kTopPitchRow, kBarRow))
       if (at.Cell.符号类别 != 0) stop = std::min(stop, at.Column);
-  if (stop > ColumnsPerRow) return MostBarShift();
+  if (stop > ColumnsPerRow) return pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift();
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double reach = 0;
@@ -983,7 +1006,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position) {
   return std::clamp(room, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
 }
 
-double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want, int pushes) {
+double ChordRoomRight(int32_t column, int32_t line, int32_t position, double want, int pushes, bool pastLineEnd) {
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double right = 0;
@@ -992,7 +1015,8 @@ double ChordRoomRight(int32_t column, int32_t line, int32_t position, double wan
   const int32_t after = NeighbourChord(column, line, 1);
   if (after != 0) {
     double room = XFromColumn(after, line) - x - GlyphInk(141, 20 * Zoom, 0, 0).width() - gap;
-    if (pushes > 0 && room < want) room += PushRoom(after, line, position, want - std::max(0.0, room), pushes - 1);
+    if (pushes > 0 && room < want)
+      room += PushRoom(after, line, position, want - std::max(0.0, room), pushes - 1, pastLineEnd);
     most = std::min(most, std::max(0.0, room));
   }
   // The bar line after it moved as far as it may (a pixel less, for the
@@ -1000,7 +1024,8 @@ double ChordRoomRight(int32_t column, int32_t line, int32_t position, double wan
   for (int32_t c = column + 1; c <= std::min(ColumnsPerRow, column + kNeighbourReach) && c != after; ++c) {
     const int32_t kind = BarKindAt(c, line);
     if (kind == 0) continue;
-    const double left = BarInkLeftReach(kind, XFromColumn(c, line) + BarRoom(c, line, position) - 15) - gap;
+    const double left =
+        BarInkLeftReach(kind, XFromColumn(c, line) + BarRoom(c, line, position, pastLineEnd) - 15) - gap;
     double right = x;
     for (const QRectF& o : InkOfChordAt(column, line, position, x))
       if (MeetsBarLine(o, line, position)) right = std::max(right, o.right());
@@ -1101,7 +1126,7 @@ double RightBarShift(int32_t column, int32_t line, int32_t position) {
   if (need <= 0) return 0;
   // Within its own column, or into the empty ones after it, and on whole
   // pixels of the window, as the chords.
-  if (need > MostBarShift()) need = std::min(need, BarRoom(column, line, position));
+  if (need > MostBarShift()) need = std::min(need, BarRoom(column, line, position, true));
   return 15.0 * std::ceil(need / 15.0 - 1e-6);
 }
 
@@ -1511,7 +1536,7 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     barNeed = BarNeedOf(column, line, position, signs, bar,
                         XFromColumn(bar.column, line) + BarShiftX(bar.column, line, position));
   if (need <= 0 && barNeed <= 0) return 0;
-  need = std::max(std::min(need, ChordRoomRight(column, line, position, need, kPushesOn)), barNeed);
+  need = std::max(std::min(need, ChordRoomRight(column, line, position, need, kPushesOn, true)), barNeed);
   // The heads land on whole pixels of the window (15 twips), on the page
   // too, where they stand as on the window.
   need = 15.0 * std::ceil(need / 15.0 - 1e-6);

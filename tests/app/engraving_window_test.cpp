@@ -44,6 +44,7 @@
 #include "model/score_grid.h"
 #include "model/score_settings.h"
 #include "model/score_tables.h"
+#include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
 #include "notation/digit_shift.h"
 #include "scripted_dialogs.h"
@@ -855,6 +856,74 @@ TEST_F(EngravingWindowTest, AChordRightBeforeABarLineHasTheRoomItsSignsNeed) {
         Click(bar + k.quarter, 24, k.line);
         ASSERT_EQ(Cell(bar + k.quarter, 24, k.line).符号类别, 5);
       }
+      if (k.barLast) barLine();
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// A chord with signs in two columns (a double flat under a sharp) and a
+// dot, two columns before the bar line that closes its line (nothing after
+// the bar up to the line's end), the chord two columns before it drawing
+// right of its heads at the signs' height: a flag, a dot, or a stem with a
+// second set aside right of it. The chord cannot move right far enough for
+// its signs unless the bar line moves on into the line's last columns. An
+// end repeat and a final bar; on one staff, on
+// the first system and later ones, and on the lower staff of a piano system
+// whose bar lines join it; the bar line entered first or last. On the window
+// and on A4 and 16K paper nothing meets anything, and the clicks leave the
+// window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomItsSignsNeed) {
+  struct Before {
+    const char* value;      // the note tool
+    std::vector<int> rows;  // its heads
+  };
+  struct Case {
+    std::string what;
+    int line;
+    const char* bar;  // the bar tool
+    Before before;
+    bool barLast = false;
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"an end repeat after a flag, first system", 0, "a62", {"a-4", {31}}},
+        {"an end repeat after a flag, a later system, the bar entered last", 1, "a62", {"a-4", {31}}, true},
+        {"a final bar after a second set aside right of its stem", 2, "a81", {"a-3", {27, 26}}}}},
+      {1, {{"an end repeat on the lower staff of a piano system, after a flag", 1, "a62", {"a-4", {31}}}}},
+  };
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    const int bar = ColumnsPerRow - 1, chord = bar - 2, before = bar - 4;
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      auto barLine = [&] {
+        Press(k.bar);
+        Click(bar, 23, k.line);
+        ASSERT_TRUE(IsBarKind(Cell(bar, kBarRow, k.line).符号类别));
+      };
+      if (!k.barLast) barLine();
+      Press(k.before.value);
+      for (int row : k.before.rows) Click(before, row, k.line);
+      ASSERT_EQ(Cell(before, k.before.rows.front(), k.line).符号类别, 5);
+      Press("a-5");
+      Click(chord, 26, k.line);
+      Click(chord, 24, k.line);
+      for (const auto& [row, sign] : std::vector<std::pair<int, const char*>>{{26, "a70"}, {24, "a45"}}) {
+        Press(sign);
+        Click(chord, row, k.line);
+        ASSERT_NE(Cell(chord, row, k.line).升降记号, 0) << row;
+      }
+      Press("a15");
+      Click(chord + 1, 26, k.line);
+      ASSERT_NE(Cell(chord, 26, k.line).附点音符, 0);
       if (k.barLast) barLine();
     }
     ExpectPageAsAWholeRedrawDrawsIt();
