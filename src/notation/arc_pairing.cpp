@@ -583,6 +583,30 @@ double NotesTop(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, -1);
 }
 
+double NotesUnderMark(int column, int first, int last, int line, int position, int side, std::vector<QRectF>& boxes) {
+  double edge = side < 0 ? 1e18 : -1e18;
+  first = std::max(first, std::max(FirstNoteColumn, Cells.ColumnLo()));
+  last = std::min(last, std::min(ColumnsPerRow, Cells.ColumnHi()));
+  for (int c = first; c <= last; ++c) {
+    if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
+    // A beam on the side runs on from a column before the mark's towards
+    // it (the column's notes are not the last of their group) or from one
+    // after it back towards it (not the first): it passes under the mark.
+    bool beamRuns = false;
+    if (c != column)
+      for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+        if (const int mark = BeamedMark(at.Cell, side)) beamRuns = beamRuns || (c < column ? mark != 3 : mark != 1);
+    if (c == column || beamRuns) {
+      const double e = NotesEdge(c, c, line, position, side);
+      edge = side < 0 ? std::min(edge, e) : std::max(edge, e);
+      NeighbourSignsAndDots(c, line, position, boxes);
+    } else {
+      SlurObstacles(c, line, position, side, boxes);
+    }
+  }
+  return edge;
+}
+
 double NotesBottom(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, +1);
 }

@@ -61,6 +61,16 @@ double NotesTop(int first, int last, int line, int position);
 // rests, digits with their octave dots and underlines below.
 double NotesBottom(int first, int last, int line, int position);
 
+// What the notes of columns first..last of the line put on the page on one
+// side (-1 above, +1 below) under a mark standing at `column`, as the
+// drawing meets it: the edge of what stands wholly under the mark (the
+// notes of its own column, and of the columns whose beam on that side runs
+// on towards it), returned (far beyond the page where none does); and, in
+// `boxes`, the ink of the other columns' notes (heads, stems, flags, ledger
+// lines, digits) and the signs and dots of all, which meet the mark only
+// where they stand under it.
+double NotesUnderMark(int column, int first, int last, int line, int position, int side, std::vector<QRectF>& boxes);
+
 // Places the slur from (x1, y1) to (x2, y2) (columns and rows of the grid
 // line, y on the display position) in BezierPoints: the curve the curve
 // numbers shape, bending to the side they choose, each end that lies on a

@@ -131,14 +131,15 @@ LineMarksAsMoved MarksOfLineAsMoved(int32_t line, int32_t position, int32_t last
   for (const Waiting& m : waiting) {
     const bool up = MarkMovesUp(m.ink, middle, m.column, m.row, line);
     // Moved past the notes of every column under it (dx across from its
-    // place), their signs and dots too.
+    // place), their signs and dots too: past what of them its ink meets, as
+    // the drawing moves it past the ink drawn.
+    std::vector<QRectF> around;
     auto movedBy = [&](double dx) {
       const QRectF ink = m.ink.translated(dx, 0);
       const auto [from, to] = ColumnsUnderMark(m.column, ink.left() - m.x, ink.right() - m.x, line, position);
-      const double notes =
-          up ? std::min(NotesTop(from, to, line, position), SignsAndDotsTop(from, to, line, position))
-             : std::max(NotesBottom(from, to, line, position), SignsAndDotsBottom(from, to, line, position));
-      return MovedMark(ink, up, notes, placed, middle);
+      around = placed;
+      const double notes = NotesUnderMark(m.column, from, to, line, position, up ? -1 : 1, around);
+      return MovedMark(ink, up, notes, around, middle);
     };
     QRectF moved = movedBy(0);
     // And aside past a bar line it then meets.

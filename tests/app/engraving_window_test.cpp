@@ -3130,6 +3130,101 @@ TEST_F(EngravingWindowTest, MarksVoltaBracketsAndHairpinsKeepClearOfEachOther) {
   }
 }
 
+// An accent clicked at a chord's outer head, with a chord two columns
+// before it reaching further out on the accent's side, its signs further
+// still, but standing wholly left of the accent: the accent stays at its
+// own chord, and a volta bracket or an octave line over it (the span
+// leaving out the other chord), or an octave line under it, stands outside
+// it where it is drawn. Over the staff and under it, on the first system
+// and later ones. On the window and on both papers nothing meets anything,
+// and the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, WhatStandsOverOrUnderAMarkClearsItWhereItIsDrawn) {
+  enum class Span { kVolta, kOctaveAbove, kOctaveBelow };
+  struct Chord {
+    int column;  // from the case's first column
+    const char* value;
+    std::vector<std::pair<int, const char*>> rows;  // the heads and their sign tools
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Chord> chords;
+    int markColumn, markRow;  // the accent's click
+    Span span;
+    int spanFrom, spanTo;  // its columns, which leave out the other chord
+  };
+  const std::vector<Case> cases = {
+      {"a volta over an accent on an eighth, a higher chord with signs two columns before", 1,
+       {{1, "a-3", {{14, "a71"}, {12, "a70"}}}, {3, "a-4", {{16, nullptr}, {14, nullptr}}}}, 3, 13, Span::kVolta, 2,
+       6},
+      {"an octave line over an accent on an eighth, a higher chord with signs two columns before", 0,
+       {{1, "a-3", {{14, "a71"}, {12, "a70"}}}, {3, "a-4", {{16, nullptr}, {14, nullptr}}}}, 3, 13,
+       Span::kOctaveAbove, 2, 6},
+      {"an octave line under an accent under an eighth, a lower chord with signs two columns before", 2,
+       {{1, "a-3", {{32, "a71"}, {34, "a70"}}}, {3, "a-4", {{29, nullptr}, {31, nullptr}}}}, 3, 32,
+       Span::kOctaveBelow, 2, 6},
+  };
+  const int first = FirstNoteColumn + 4;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const Chord& chord : k.chords) {
+      const int c = first + chord.column;
+      Press(chord.value);
+      for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
+      for (const auto& [row, sign] : chord.rows) {
+        ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
+        if (sign == nullptr) continue;
+        Press(sign);
+        Click(c - 1, row, k.line);
+        Press(chord.value);
+        ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
+      }
+    }
+    const int from = first + k.spanFrom, to = first + k.spanTo;
+    switch (k.span) {
+      case Span::kVolta:
+        Volta(2, from, to, k.line);
+        ASSERT_EQ(Cell(to, 16, k.line).符号类别, 35);
+        break;
+      case Span::kOctaveAbove:
+      case Span::kOctaveBelow: {
+        const bool above = k.span == Span::kOctaveAbove;
+        const int row = above ? 16 : 30;
+        Press(above ? "a43" : "a44");
+        Click(from, row, k.line);
+        Press(above ? "a44" : "a43");
+        Click(to, row, k.line);
+        break;
+      }
+    }
+    Press("a16");
+    Click(first + k.markColumn, k.markRow, k.line);
+    ASSERT_GE(Cell(first + k.markColumn, k.markRow, k.line).符号类别, 100);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(p.name + ": " + k.what);
+      const int shown = LineMapInverse(k.line), from = first + k.spanFrom, to = first + k.spanTo;
+      // The bracket (an arc) or the octave line (its sign, dots and hook, a
+      // text), and the accent.
+      QRectF span, mark;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        const InkKind spanKind = k.span == Span::kVolta ? InkKind::kArc : InkKind::kText;
+        if (d.tag.kind == spanKind && d.tag.column >= from - 1 && d.tag.column <= to) span |= d.ink;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == first + k.markColumn) mark |= d.ink;
+      }
+      ASSERT_FALSE(span.isEmpty() || mark.isEmpty());
+      if (k.span == Span::kOctaveBelow)
+        EXPECT_GT(span.top(), mark.bottom());
+      else
+        EXPECT_LT(span.bottom(), mark.top());
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Marks of the palettes and the tools beside the bar lines that join the
 // two staves of piano systems, over the lower staff and under the upper,
 // on the first system and the second, by bar lines of every kind the bar
