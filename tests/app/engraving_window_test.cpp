@@ -867,13 +867,14 @@ TEST_F(EngravingWindowTest, AChordRightBeforeABarLineHasTheRoomItsSignsNeed) {
 // A chord with signs in two columns (a double flat under a sharp) and a
 // dot, two columns before the bar line that closes its line (nothing after
 // the bar up to the line's end), the chord two columns before it drawing
-// right of its heads at the signs' height: a flag, a dot, or a stem with a
-// second set aside right of it. The chord cannot move right far enough for
-// its signs unless the bar line moves on into the line's last columns. An
-// end repeat and a final bar; on one staff, on
-// the first system and later ones, and on the lower staff of a piano system
-// whose bar lines join it; the bar line entered first or last. On the window
-// and on A4 and 16K paper nothing meets anything, and the clicks leave the
+// right of its heads at the signs' height: a flag, or a stem with a second
+// set aside right of it. The chord cannot move right far enough for
+// its signs unless the bar line moves on into the line's last columns. A
+// plain bar, an end repeat, a double bar and a final bar, under a key
+// signature that leaves the columns narrower; on one staff, on the first
+// system and later ones, and on the lower staff of a piano system whose bar
+// lines join it; the bar line entered first or last. On the window and on
+// A4 and 16K paper nothing meets anything, and the clicks leave the
 // window's page as a whole redraw draws it.
 TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomItsSignsNeed) {
   struct Before {
@@ -889,18 +890,29 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
   };
   struct Score {
     int templ;  // the wizard's template, 0 the editor's first score
+    int sharps;  // of the key signature set first, which leaves the columns narrower
     std::vector<Case> cases;
   };
   const std::vector<Score> scores = {
-      {0,
+      {0, 5,
        {{"an end repeat after a flag, first system", 0, "a62", {"a-4", {31}}},
         {"an end repeat after a flag, a later system, the bar entered last", 1, "a62", {"a-4", {31}}, true},
-        {"a final bar after a second set aside right of its stem", 2, "a81", {"a-3", {27, 26}}}}},
-      {1, {{"an end repeat on the lower staff of a piano system, after a flag", 1, "a62", {"a-4", {31}}}}},
+        {"a final bar after a second set aside right of its stem", 2, "a81", {"a-3", {27, 26}}},
+        {"a plain bar after a flag", 3, "a13", {"a-4", {31}}},
+        {"a double bar after a flag", 4, "a78", {"a-4", {31}}}}},
+      {1, 0, {{"an end repeat on the lower staff of a piano system, after a flag", 1, "a62", {"a-4", {31}}}}},
   };
   for (const Score& score : scores) {
     SCOPED_TRACE("template " + std::to_string(score.templ));
     if (score.templ != 0) OpenTemplate(score.templ);
+    if (score.sharps != 0) {
+      // The key dialog lists seven sharps first; a click on the first
+      // line's start sets it on every line.
+      QueueDialogScript([&score](QDialog& d) { ClickItem(d, "List1", 7 - score.sharps); });
+      Press("a42");
+      Click(FirstColumn + 1, 23, 0);
+      ASSERT_EQ(Cell(FirstColumn, kLineStartRow, 0).升降记号, score.sharps);
+    }
     const int bar = ColumnsPerRow - 1, chord = bar - 2, before = bar - 4;
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
