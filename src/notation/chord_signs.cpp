@@ -1493,6 +1493,18 @@ void KeepChordShiftsAsDrawn(bool whole, int32_t first, int32_t count) {
 
 namespace {
 
+// How far (twips) the chord of the column moves on because the chord
+// before it, moved `beforeShift` right, stands past the room the column
+// leaves it (ChordRoomRight: its heads a gap clear of this one's x): pushed
+// on for its signs, or moved for the bar line before it where a chord
+// before that bar line moved it right. The chords follow one another across
+// the staff whatever rows they hold; 0 or less where it stands within it.
+[[gnu::cold]] [[gnu::noinline]] double FollowOn(int32_t before, double beforeShift, int32_t column, int32_t line) {
+  const double room = XFromColumn(column, line) - XFromColumn(before, line) - GlyphInk(141, 20 * Zoom, 0, 0).width() -
+                      kColumnGap * RowSpacing;
+  return beforeShift - std::max(0.0, room);
+}
+
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   const int32_t before = NeighbourChord(column, line, -1);
@@ -1523,6 +1535,12 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     const int32_t next = NeighbourChord(c, line, -1);
     c = next != 0 && next >= column - kNeighbourReach ? next : 0;
   }
+  // Nor does it stand under or over the heads of the chord before it where
+  // that one moved past the room this one leaves it (a column without notes
+  // has nothing to move).
+  if (before != 0 && !back.empty())
+    if (const double moved = ChordShiftX(before, line, position); moved > 0)
+      need = std::max(need, FollowOn(before, moved, column, line));
   // Nor over the bar line nearest before it, which runs the staff's height
   // and on to the staves it joins: whatever the cap below, the signs stay
   // right of it, and so do the heads, stems and ledger lines where the bar

@@ -22,8 +22,10 @@ inline constexpr double kChordInkReachRight = 750;
 // How far (twips) the staff notes of the column stand right of the column's
 // x on the pass surface, so that their accidentals and heads meet nothing
 // of the chord before them (its heads, flags, dots, stems, ledger lines and
-// signs), and nothing of theirs meets the bar line before them; 0 for a
-// column whose signs and heads have the room.
+// signs), nothing of theirs meets the bar line before them, and they stand
+// right of the heads of a chord before them that moved past the room they
+// leave it (for its signs, or for the bar line before it); 0 for a column
+// whose signs and heads have the room.
 double ChordShiftX(int32_t column, int32_t line, int32_t position);
 
 // How far (twips) the bar line of the column stands right of the column's

@@ -496,6 +496,129 @@ TEST_F(EngravingWindowTest, NothingOfAChordMeetsTheBarLinesBesideIt) {
   }
 }
 
+
+// The right edge of the heads of a column of the shown line, and the left
+// edge of the heads of another, on a page (NaN where it has none).
+std::pair<double, double> HeadsRightAndLeft(const std::vector<Drawn>& items, int shown, int column, int next) {
+  double right = std::numeric_limits<double>::quiet_NaN(), left = right;
+  for (const Drawn& d : items) {
+    if (d.tag.kind != InkKind::kHead || d.tag.shown != shown || d.ink.isEmpty()) continue;
+    if (d.tag.column == column) right = std::isnan(right) ? d.ink.right() : std::max(right, d.ink.right());
+    if (d.tag.column == next) left = std::isnan(left) ? d.ink.left() : std::min(left, d.ink.left());
+  }
+  return {right, left};
+}
+
+// A bar line squeezed between two chords that reach it: the chord right
+// before it sets a head aside right (a second, stem up) or carries a flag
+// or a dot, so that the bar line moves right; the chord right after it
+// reaches back to it (a second set aside left of its stem, or signs), so
+// that it moves on for the bar line; a note stands the column after that.
+// The chord after the bar line never stands on that note: the note moves on
+// for it, and so do the notes after it, as far as they must. On one staff
+// and across the joined bar lines of a piano system (upper staff before,
+// lower after, and the other way round), on the first system and a later
+// one, after thin, double, repeat bar lines. On the window and on A4 and
+// 16K paper the heads of each chord end left of those of the chord after
+// it, nothing meets anything, and the clicks leave the window's page as a
+// whole redraw draws it.
+TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThem) {
+  struct Chord {
+    int column;                                     // from the bar line
+    int line;                                       // from the case's first line
+    const char* value;                              // the note tool
+    std::vector<std::pair<int, const char*>> rows;  // the heads, clicked in turn, and their sign tools
+    bool dotted = false;                            // a dot clicked on its first head
+  };
+  struct Case {
+    std::string what;
+    const char* bar;
+    int line;                   // the case's first line
+    int slot;                   // the bar line stands at FirstNoteColumn + 8 + 10 * slot
+    std::vector<Chord> chords;  // clicked in turn
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  // Seconds right before the bar line, stem up, and right after it, stem
+  // down; a note after them.
+  const Chord upBelowUpper{-1, 0, "a-3", {{31, nullptr}, {30, nullptr}}};
+  const Chord downAboveLower{1, 1, "a-3", {{16, nullptr}, {15, nullptr}}};
+  const Chord upOnStaff{-1, 0, "a-3", {{26, nullptr}, {25, nullptr}}};
+  const Chord downOnStaff{1, 0, "a-3", {{20, nullptr}, {21, nullptr}}};
+  const std::vector<Score> scores = {
+      {0,
+       {{"one staff, seconds on the staff either side of a bar line", "a13", 0, 0,
+         {upOnStaff, downOnStaff, {2, 0, "a-3", {{24, nullptr}}}}},
+        {"one staff, the same after a repeat both ways, two notes after the second", "a79", 1, 0,
+         {upOnStaff, downOnStaff, {2, 0, "a-3", {{25, nullptr}}}, {3, 0, "a-3", {{23, nullptr}}}}}}},
+      {1,
+       {{"a second under the upper staff before a joined bar line, a second over the lower staff after it",
+         "a13", 0, 0, {upBelowUpper, downAboveLower, {2, 1, "a-3", {{20, nullptr}}}}},
+        {"a second on the lower staff before an end repeat, a second on the upper staff after it",
+         "a62", 0, 3, {{-1, 1, "a-3", {{26, nullptr}, {25, nullptr}}}, {1, 0, "a-3", {{20, nullptr}, {21, nullptr}}},
+                       {2, 0, "a-3", {{24, nullptr}}}}},
+        {"a dotted note under the upper staff before a repeat both ways, a second over the lower staff after it",
+         "a79", 0, 2, {{-1, 0, "a-3", {{31, nullptr}}, true}, downAboveLower, {2, 1, "a-3", {{20, nullptr}}}}},
+        {"the same seconds after a double bar line on a later system, two notes after the second",
+         "a78", 2, 0, {upBelowUpper, downAboveLower, {2, 1, "a-3", {{19, nullptr}}}, {3, 1, "a-3", {{22, nullptr}}}}},
+        {"an eighth's flag before a start repeat, a chord with a flat and a sharp over the lower staff after it",
+         "a61", 2, 3, {{-1, 0, "a-4", {{30, nullptr}}}, {1, 1, "a-3", {{17, "a46"}, {15, "a45"}}},
+                       {2, 1, "a-3", {{21, nullptr}}}}}}},
+  };
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      const int at = FirstNoteColumn + 8 + 10 * k.slot;
+      Press(k.bar);
+      Click(at, 23, k.line);
+      ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+      for (const Chord& chord : k.chords) {
+        const int c = at + chord.column, l = k.line + chord.line;
+        Press(chord.value);
+        for (const auto& [row, sign] : chord.rows) Click(c, row, l);
+        for (const auto& [row, sign] : chord.rows) {
+          ASSERT_EQ(Cell(c, row, l).符号类别, 5) << row;
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, l);
+          Press(chord.value);
+          ASSERT_NE(Cell(c, row, l).升降记号, 0) << row;
+        }
+        if (chord.dotted) {
+          // On the head, where the bar line stands right of it.
+          Press("a15");
+          Click(c, chord.rows.front().first, l);
+          ASSERT_NE(Cell(c, chord.rows.front().first, l).附点音符, 0);
+          Press(chord.value);
+        }
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : score.cases) {
+        SCOPED_TRACE(k.what);
+        const int at = FirstNoteColumn + 8 + 10 * k.slot;
+        for (const Chord& chord : k.chords) {
+          if (chord.column <= 0) continue;
+          const int shown = LineMapInverse(k.line + chord.line);
+          for (const Chord& next : k.chords)
+            if (next.line == chord.line && next.column > chord.column) {
+              const auto [right, left] = HeadsRightAndLeft(p.items, shown, at + chord.column, at + next.column);
+              ASSERT_FALSE(std::isnan(right) || std::isnan(left)) << p.name;
+              EXPECT_LT(right, left) << p.name << ": the heads of column " << chord.column << " and of column "
+                                     << next.column << " of the bar line";
+            }
+        }
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Chords crowded by their signs beside a bar line, as pages users make hold
 // them: a chord whose signs stack in three columns between a flagged chord
 // and a bar line with empty columns after it, or a chord after it that can
