@@ -619,6 +619,70 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
   }
 }
 
+// A chord whose signs stand in three columns, two columns after a quarter
+// (it moves right for them, past the room the note right after it leaves
+// it), and notes after it under or over the staff, whose rows its heads do
+// not share: the notes move on for it as far as its heads need, one after
+// another, so that no chord stands over or under the heads of the next. On
+// one staff, on the first system and a later one, and on both staves of a
+// piano system. On the window and on A4 and 16K paper the heads of each
+// chord end left of those of the chord after it, nothing meets anything,
+// and the clicks leave the window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, AChordPushedOnForItsSignsStandsOffTheHeadsOfTheNotesAfterIt) {
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<int> after;  // the rows of the notes right after the chord, one a column
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"one staff, a note under the staff", 0, {30}},
+        {"one staff, a later system, two notes under the staff", 2, {32, 28}}}},
+      {1,
+       {{"the lower staff of a piano system, a note under it", 1, {29}},
+        {"the upper staff of a later piano system, two notes under it", 2, {34, 30}}}},
+  };
+  const int at = FirstNoteColumn + 8;
+  const std::vector<std::pair<int, const char*>> three = {{21, "a45"}, {20, "a46"}, {19, "a71"}};
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      Press("a-3");
+      Click(at, 26, k.line);
+      for (const auto& [row, sign] : three) Click(at + 2, row, k.line);
+      for (const auto& [row, sign] : three) {
+        Press(sign);
+        Click(at + 1, row, k.line);
+        Press("a-3");
+        ASSERT_NE(Cell(at + 2, row, k.line).升降记号, 0) << row;
+      }
+      for (size_t i = 0; i < k.after.size(); ++i) {
+        const int c = at + 3 + static_cast<int>(i);
+        Click(c, k.after[i], k.line);
+        ASSERT_EQ(Cell(c, k.after[i], k.line).符号类别, 5) << c;
+      }
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : score.cases) {
+        SCOPED_TRACE(k.what);
+        for (int c = at + 2; c < at + 2 + static_cast<int>(k.after.size()); ++c) {
+          const auto [right, left] = HeadsRightAndLeft(p.items, LineMapInverse(k.line), c, c + 1);
+          ASSERT_FALSE(std::isnan(right) || std::isnan(left)) << p.name;
+          EXPECT_LT(right, left) << p.name << ": the heads of columns " << c << " and " << c + 1;
+        }
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Chords crowded by their signs beside a bar line, as pages users make hold
 // them: a chord whose signs stack in three columns between a flagged chord
 // and a bar line with empty columns after it, or a chord after it that can
