@@ -536,6 +536,7 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
     int line;                   // the case's first line
     int slot;                   // the bar line stands at FirstNoteColumn + 8 + 10 * slot
     std::vector<Chord> chords;  // clicked in turn
+    bool barLast = false;       // the bar line clicked after the chords
   };
   struct Score {
     int templ;  // the wizard's template, 0 the editor's first score
@@ -552,7 +553,9 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
        {{"one staff, seconds on the staff either side of a bar line", "a13", 0, 0,
          {upOnStaff, downOnStaff, {2, 0, "a-3", {{24, nullptr}}}}},
         {"one staff, the same after a repeat both ways, two notes after the second", "a79", 1, 0,
-         {upOnStaff, downOnStaff, {2, 0, "a-3", {{25, nullptr}}}, {3, 0, "a-3", {{23, nullptr}}}}}}},
+         {upOnStaff, downOnStaff, {2, 0, "a-3", {{25, nullptr}}}, {3, 0, "a-3", {{23, nullptr}}}}},
+        {"one staff, a later system, the notes clicked from the last back, the bar line last", "a13", 2, 0,
+         {{2, 0, "a-3", {{24, nullptr}}}, downOnStaff, upOnStaff}, true}}},
       {1,
        {{"a second under the upper staff before a joined bar line, a second over the lower staff after it",
          "a13", 0, 0, {upBelowUpper, downAboveLower, {2, 1, "a-3", {{20, nullptr}}}}},
@@ -573,9 +576,12 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
       const int at = FirstNoteColumn + 8 + 10 * k.slot;
-      Press(k.bar);
-      Click(at, 23, k.line);
-      ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+      auto barLine = [&] {
+        Press(k.bar);
+        Click(at, 23, k.line);
+        ASSERT_NE(Cell(at, kBarRow, k.line).符号类别, 0);
+      };
+      if (!k.barLast) barLine();
       for (const Chord& chord : k.chords) {
         const int c = at + chord.column, l = k.line + chord.line;
         Press(chord.value);
@@ -596,6 +602,7 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
           Press(chord.value);
         }
       }
+      if (k.barLast) barLine();
     }
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages()) {
