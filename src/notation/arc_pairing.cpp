@@ -292,7 +292,7 @@ void DrawTieBetween(int i, int o, int r, int line, int s, bool above) {
     x1 = xi + NoteHalfWidth(Cells.Read(i, r, line));
     x2 = xo - NoteHalfWidth(Cells.Read(o, r, line));
   }
-  NameInk(InkKind::kArc, s, i, r, o);
+  NameArcInk(InkArc::kTie, s, i, r, o);
   DrawTie(x1, x2, yEnd, above, i, o);
 }
 
@@ -325,7 +325,7 @@ void DrawTieToLineEnd(const OpenArcRecord& start, int s) {
                             : y + TieEndOffset(start.Column, start.Row, start.Line, above);
   const double x = TieNoteX(start.Column, start.Row, start.Line, s, shownLine);
   const double staffEnd = XFromColumn(ColumnsPerRow, shownLine) - kStaffEndInset;
-  NameInk(InkKind::kArc, s, start.Column, start.Row, ColumnsPerRow);
+  NameArcInk(InkArc::kTie, s, start.Column, start.Row, ColumnsPerRow);
   DrawTie(TieStart(start.Column, start.Row, start.Line, x, y, yEnd, above), staffEnd, yEnd, above, start.Column,
           ColumnsPerRow);
 }
@@ -339,7 +339,7 @@ void DrawTieFromLineStart(int c, int r, int line, int s, std::string_view direct
   const double yEnd = above ? y - TieEndOffset(c, r, line, above) : y + TieEndOffset(c, r, line, above);
   const double headerEnd = 2 * XFromColumnPosDraw(FirstNoteColumn, shownLine) -
                            XFromColumnPosDraw(FirstNoteColumn + 1, shownLine);
-  NameInk(InkKind::kArc, s, FirstNoteColumn, r, c);
+  NameArcInk(InkArc::kTie, s, FirstNoteColumn, r, c);
   DrawTie(headerEnd, TieEnd(c, r, line, s, TieNoteX(c, r, line, s, shownLine), yEnd, above), yEnd, above,
           FirstNoteColumn, c);
 }
@@ -1091,8 +1091,8 @@ namespace {
 // Draws the slur PlaceSlur places, under its ink tag.
 void DrawSlur(float x1, float y1, float x2, float y2, int line, int position, float a1, float r1, float a2,
               float r2) {
-  NameInk(InkKind::kArc, position, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::lround(y1)),
-          static_cast<int32_t>(std::ceil(x2)));
+  NameArcInk(InkArc::kSlur, position, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::lround(y1)),
+             static_cast<int32_t>(std::ceil(x2)));
   if (PlaceSlur(x1, y1, x2, y2, line, position, a1, r1, a2, r2)) StrokeCurve();
 }
 
@@ -1160,7 +1160,7 @@ void DrawArcAtEnd(int column, int row, int line, int id, int displayPosition, st
     // Its ends over its first and last chords, moved as they are.
     float from = TupletEndColumn(c0, line, s);
     cEnd = TupletEndColumn(cEnd, line, s);
-    NameInk(InkKind::kArc, s, static_cast<int32_t>(std::floor(c0)), static_cast<int32_t>(std::lround(endRow)), c);
+    NameArcInk(InkArc::kTuplet, s, static_cast<int32_t>(std::floor(c0)), static_cast<int32_t>(std::lround(endRow)), c);
     const float h = DrawArcOfTheSameItem(from, endRow, cEnd, endRow, s, 0, out, a1, r1, a2, r2);
     const int n = CountTupletNotes(countFrom, c, line);
     // The number stands centred on the arc's top, its cell's foot on it.

@@ -36,8 +36,18 @@ enum class InkKind : uint8_t {
   kEditing,    // marks that only help editing (never on paper)
 };
 
+// Which curve an arc is: a slur and a tie (or a tuplet bracket) over the
+// same notes are items of their own, each drawn clear of the other.
+enum class InkArc : uint8_t {
+  kNone,  // not an arc, or a span (hairpin, old span marks) named by its kind alone
+  kSlur,
+  kTie,
+  kTuplet,
+};
+
 struct InkTag {
   InkKind kind = InkKind::kOther;
+  InkArc arc = InkArc::kNone;
   int16_t row = 0;
   int32_t shown = 0, column = 0;
   // A span's last column (beams, arcs); the column for anything else.
@@ -48,6 +58,7 @@ struct InkTag {
 extern InkTag InkOwner;
 inline void NameInk(InkKind kind, int32_t shown, int32_t column, int32_t row, int32_t column2) {
   InkOwner.kind = kind;
+  InkOwner.arc = InkArc::kNone;
   InkOwner.shown = shown;
   InkOwner.column = column;
   InkOwner.row = static_cast<int16_t>(row);
@@ -56,5 +67,13 @@ inline void NameInk(InkKind kind, int32_t shown, int32_t column, int32_t row, in
 inline void NameInk(InkKind kind, int32_t shown, int32_t column, int32_t row) {
   NameInk(kind, shown, column, row, column);
 }
-inline void NameInkKind(InkKind kind) { InkOwner.kind = kind; }
+inline void NameInkKind(InkKind kind) {
+  InkOwner.kind = kind;
+  InkOwner.arc = InkArc::kNone;
+}
+// An arc of the given sort from column to column2.
+inline void NameArcInk(InkArc arc, int32_t shown, int32_t column, int32_t row, int32_t column2) {
+  NameInk(InkKind::kArc, shown, column, row, column2);
+  InkOwner.arc = arc;
+}
 

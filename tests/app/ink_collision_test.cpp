@@ -608,6 +608,7 @@ struct Planted {
   InkKind kind;
   int shown, column, row, column2;
   QRectF ink;  // twips
+  InkArc arc = InkArc::kNone;  // an arc's sort
 };
 
 std::vector<InkCollision> AuditOf(const std::vector<Planted>& items) {
@@ -615,6 +616,7 @@ std::vector<InkCollision> AuditOf(const std::vector<Planted>& items) {
   RecordingSurface s(1440.0 / 600, true, 600);
   for (const Planted& p : items) {
     NameInk(p.kind, p.shown, p.column, p.row, p.column2);
+    InkOwner.arc = p.arc;
     s.Line(p.ink.left(), p.ink.top(), p.ink.right(), p.ink.bottom(), 0, true, true);
   }
   NameInk(InkKind::kOther, 0, 0, 0);
@@ -783,6 +785,38 @@ TEST(InkAuditTest, PairsThatBelongTogetherEndWhereTheirOwnersEnd) {
     const std::vector<InkCollision> found = AuditOf({c.first, c.second});
     EXPECT_EQ(!found.empty(), c.reported) << c.what << "\n" << DescribeInkCollisions(found);
   }
+}
+
+// A slur, a tie and a tuplet bracket over the same notes (the same line,
+// columns and row) are items of their own: each over another of another
+// sort is reported, as is an arc over a span (a hairpin) of the same place;
+// one arc is one item however many strokes draw it; and each sort belongs
+// with the heads, stems, flags and digits at its ends but not with a mark
+// there.
+TEST(InkAuditTest, EachSortOfArcIsAnItemOfItsOwn) {
+  const QRectF a(1000, 1000, 300, 200), b(1100, 1090, 300, 200);
+  const InkArc sorts[] = {InkArc::kNone, InkArc::kSlur, InkArc::kTie, InkArc::kTuplet};
+  for (const InkArc x : sorts)
+    for (const InkArc y : sorts) {
+      const std::vector<InkCollision> found =
+          AuditOf({{InkKind::kArc, 0, 10, 20, 14, a, x}, {InkKind::kArc, 0, 10, 20, 14, b, y}});
+      EXPECT_EQ(!found.empty(), x != y) << InkArcName(x) << " over " << InkArcName(y) << " on the same notes\n"
+                                        << DescribeInkCollisions(found);
+    }
+  struct End {
+    InkKind kind;
+    int column;
+    bool reported;
+  } const ends[] = {{InkKind::kHead, 10, false}, {InkKind::kStem, 14, false}, {InkKind::kFlag, 15, false},
+                    {InkKind::kDigit, 9, false},  {InkKind::kHead, 12, true},  {InkKind::kMark, 10, true}};
+  for (const InkArc x : {InkArc::kSlur, InkArc::kTie, InkArc::kTuplet})
+    for (const End& e : ends) {
+      const std::vector<InkCollision> found =
+          AuditOf({{InkKind::kArc, 0, 10, 20, 14, a, x}, {e.kind, 0, e.column, 20, e.column, b}});
+      EXPECT_EQ(!found.empty(), e.reported) << InkArcName(x) << " from column 10 to 14 and a " << InkKindName(e.kind)
+                                            << " at column " << e.column << "\n"
+                                            << DescribeInkCollisions(found);
+    }
 }
 
 // Items of one owner are one item, but two lines of one text, or two

@@ -109,7 +109,7 @@ bool InksMeet(const Drawn& a, const Drawn& b) {
 }
 
 bool Same(const InkTag& a, const InkTag& b) {
-  return a.kind == b.kind && a.shown == b.shown && a.column == b.column && a.row == b.row &&
+  return a.kind == b.kind && a.arc == b.arc && a.shown == b.shown && a.column == b.column && a.row == b.row &&
          a.column2 == b.column2;
 }
 
@@ -118,6 +118,7 @@ bool Before(const Drawn& a, const Drawn& b) {
   if (x.shown != y.shown) return x.shown < y.shown;
   if (x.column != y.column) return x.column < y.column;
   if (x.kind != y.kind) return x.kind < y.kind;
+  if (x.arc != y.arc) return x.arc < y.arc;
   return x.row < y.row;
 }
 
@@ -155,9 +156,20 @@ const char* InkKindName(InkKind kind) {
   return "?";
 }
 
+const char* InkArcName(InkArc arc) {
+  switch (arc) {
+    case InkArc::kNone: return "arc";
+    case InkArc::kSlur: return "slur";
+    case InkArc::kTie: return "tie";
+    case InkArc::kTuplet: return "tuplet";
+  }
+  return "?";
+}
+
 std::string InkItemName(const Drawn& d) {
   const InkTag& t = d.tag;
-  std::string s = std::string(InkKindName(t.kind)) + " @" + std::to_string(t.shown) + " c" + std::to_string(t.column);
+  const char* kind = t.kind == InkKind::kArc ? InkArcName(t.arc) : InkKindName(t.kind);
+  std::string s = std::string(kind) + " @" + std::to_string(t.shown) + " c" + std::to_string(t.column);
   if (t.column2 != t.column) s += "-" + std::to_string(t.column2);
   s += " r" + std::to_string(t.row);
   return s;

@@ -12,7 +12,8 @@
 //    lines join the staves of a system);
 //  - a beam and the stems of its group;
 //  - an arc (slur, tie, tuplet) and the heads, stems and flags at its ends,
-//    and the bar lines it runs over;
+//    and the bar lines it runs over; a slur, a tie and a tuplet bracket over
+//    the same notes are three items, each drawn clear of the others;
 //  - the system start line and its brace or bracket;
 //  - a beat group's time line and its digits' underlines at one height;
 //  - the ledger lines of neighbouring notes at one height, which join.
@@ -41,7 +42,9 @@ struct InkCollision {
 
 // The name of an ink kind ("head", "sign", "staff line", ...).
 const char* InkKindName(InkKind kind);
-// "head @0 c12 r25": the kind and place of an item.
+// The name of an arc's sort ("slur", "tie", "tuplet"; "arc" for spans).
+const char* InkArcName(InkArc arc);
+// "head @0 c12 r25": the kind (an arc's sort) and place of an item.
 std::string InkItemName(const Drawn& d);
 // "dot @0 c12 r25 / head @0 c12 r24": a collision, the pair in a fixed order.
 std::string InkCollisionName(const InkCollision& c);
