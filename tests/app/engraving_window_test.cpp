@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -4826,6 +4827,56 @@ TEST_F(EngravingWindowTest, SlursAndTupletsStandOutsideTheTiesOfTheirNotes) {
       ASSERT_FALSE(arc.empty() || tie.empty()) << p.name << ": " << k.what;
       for (const Drawn* x : arc)
         for (const Drawn* y : tie) EXPECT_GE(RoomBetween(*x, *y), kArcRoom) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
+// A slur or a tuplet bracket drawn with its tool over the notes a tie joins,
+// from the same head to the same head: over two tied high notes and under
+// two tied low ones, a tuplet over tied notes and a slur over tied digits;
+// on the first system and later ones. On the window and on both papers the page draws them as
+// two items, the tie and the slur (or tuplet), so that the audit sees the
+// one meet the other; and nothing meets anything.
+TEST_F(EngravingWindowTest, ASlurOrTupletOverTiedNotesIsAnItemApartFromTheTie) {
+  struct Case {
+    std::string what;
+    int line, first, row;  // two notes (digits on row 23) three columns apart
+    const char* tool;      // a11 slur, a12 tuplet
+    const char* sort;      // what the audit names the arc
+  };
+  const int a = FirstNoteColumn + 2, b = FirstNoteColumn + 16;
+  const std::vector<Case> cases = {
+      {"a slur over two tied high notes", 0, a, 16, "a11", "slur"},
+      {"a slur under two tied low notes", 0, b, 30, "a11", "slur"},
+      {"a tuplet over two tied notes", 1, a, 17, "a12", "tuplet"},
+      {"a slur over two tied digits", 2, b, 23, "a11", "slur"},
+      {"a slur under two tied low notes on a later system", 4, a, 31, "a11", "slur"},
+  };
+  ASSERT_GE(VisibleLineCount(), 5);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const int c : {k.first, k.first + 3}) {
+      Press(k.row == 23 ? "a33" : "a-4");
+      Click(c, k.row, k.line);
+      ASSERT_NE(Cell(c, k.row, k.line).符号类别, 0);
+    }
+    ArcWithTool("a39", k.first, k.row, k.first + 3, k.row, k.line);
+    if (HasFatalFailure()) return;
+    ArcWithTool(k.tool, k.first, k.row, k.first + 3, k.row, k.line);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      // The arcs from the first note to the second, by the name the audit
+      // gives them.
+      std::set<std::string> sorts;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kArc && d.tag.shown == LineMapInverse(k.line) && !d.ink.isEmpty() &&
+            d.tag.column == k.first && d.tag.column2 == k.first + 3)
+          sorts.insert(InkItemName(d).substr(0, InkItemName(d).find(' ')));
+      EXPECT_EQ(sorts, (std::set<std::string>{"tie", k.sort})) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
