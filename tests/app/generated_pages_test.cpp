@@ -4,7 +4,8 @@
 // and chords with every sign, seconds and clusters, dotted values, marks
 // from the palettes and from the tools (on chords that move for their
 // signs), octave lines above and below, hairpins, voltas, bar lines and
-// repeats, slurs, ties and tuplet brackets, texts, two verses (Chinese and Latin) typed into the lyric boxes,
+// repeats, rests between chords, slurs, ties and tuplet brackets (slurs over
+// tied notes among them), texts, two verses (Chinese and Latin) typed into the lyric boxes,
 // numbered notation clicked and typed, chords played on the MIDI keyboard,
 // a key signature, A4 or 16K paper. Each page is then audited on the window
 // and on every printed page: nothing is drawn over anything it does not
@@ -748,6 +749,35 @@ class GeneratedPagesTest : public PageInputTest {
     }
   }
 
+  // An arc drawn with its tool from (c0, r0) to (c1, r1) of the shown line
+  // p, where no arc of the tool starts (or ends) on that cell already; true
+  // when drawn.
+  bool DrawArc(const std::string& tool, int p, int c0, int r0, int c1, int r1, const std::string& what) {
+    auto used = [](const std::vector<std::tuple<int, int, int>>& v, int c, int r, int p) {
+      return std::find(v.begin(), v.end(), std::make_tuple(c, r, p)) != v.end();
+    };
+    if (used(arcStarts_[tool], c0, r0, p) || used(arcEnds_[tool], c1, r1, p) || !Lands(c0, r0, p) ||
+        !Lands(c1, r1, p))
+      return false;
+    PressKey(tool);
+    ClickAt(c0, r0, p);
+    // The slur tool opens the curve dialog on its second click; its close
+    // command keeps the shape it offers.
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        for (QAction* a : dialog->findChildren<QAction*>())
+          if (a->objectName() == "gbck") a->trigger();
+    });
+    ClickAt(c1, r1, p);
+    QApplication::processEvents();
+    PressKey("a-3");
+    arcStarts_[tool].emplace_back(c0, r0, p);
+    arcEnds_[tool].emplace_back(c1, r1, p);
+    Step(what + " from column " + std::to_string(c0) + " row " + std::to_string(r0) + " to column " +
+         std::to_string(c1) + " row " + std::to_string(r1));
+    return true;
+  }
+
   // Slurs, ties and tuplet brackets as a user draws them: the tool's button,
   // a click on a head of the first chord (or digit), a click on the last
   // one, the curve dialog closed where a slur spans columns. Over the top
@@ -755,31 +785,8 @@ class GeneratedPagesTest : public PageInputTest {
   // on, across bar lines and beside whatever the line holds; a tie where two
   // neighbouring chords share a pitch.
   void Arcs(Dice& d, std::vector<LineMade>& lines) {
-    // The cells that hold an arc's start or end, by tool: another start
-    // (or end) of the same kind there is refused.
-    std::map<std::string, std::vector<std::tuple<int, int, int>>> starts, ends;
-    auto used = [](const std::vector<std::tuple<int, int, int>>& v, int c, int r, int p) {
-      return std::find(v.begin(), v.end(), std::make_tuple(c, r, p)) != v.end();
-    };
     auto draw = [&](const std::string& tool, int p, int c0, int r0, int c1, int r1, const std::string& what) {
-      if (used(starts[tool], c0, r0, p) || used(ends[tool], c1, r1, p) || !Lands(c0, r0, p) || !Lands(c1, r1, p))
-        return;
-      PressKey(tool);
-      ClickAt(c0, r0, p);
-      // The slur tool opens the curve dialog on its second click; its close
-      // command keeps the shape it offers.
-      QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-          for (QAction* a : dialog->findChildren<QAction*>())
-            if (a->objectName() == "gbck") a->trigger();
-      });
-      ClickAt(c1, r1, p);
-      QApplication::processEvents();
-      PressKey("a-3");
-      starts[tool].emplace_back(c0, r0, p);
-      ends[tool].emplace_back(c1, r1, p);
-      Step(what + " from column " + std::to_string(c0) + " row " + std::to_string(r0) + " to column " +
-           std::to_string(c1) + " row " + std::to_string(r1));
+      DrawArc(tool, p, c0, r0, c1, r1, what);
     };
     for (size_t i = 0; i < lines.size(); ++i) {
       const LineMade& line = lines[i];
@@ -819,9 +826,70 @@ class GeneratedPagesTest : public PageInputTest {
     }
   }
 
+  // A slur over tied notes: a tie where two neighbouring chords share a
+  // pitch, and a slur from the first chord to the second or the one after,
+  // over the top heads or under the bottom ones, drawn over the tie's notes.
+  void SlursOverTies(Dice& d, std::vector<LineMade>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const LineMade& line = lines[i];
+      const int p = static_cast<int>(i);
+      std::vector<int> columns = line.columns;
+      std::sort(columns.begin(), columns.end());
+      if (columns.size() < 2 || !d.Chance(40)) continue;
+      const size_t a = static_cast<size_t>(d.Below(static_cast<int>(columns.size()) - 1));
+      const size_t b = std::min(columns.size() - 1, a + 1 + static_cast<size_t>(d.Below(2)));
+      const int c0 = columns[a], next = columns[a + 1], c1 = columns[b];
+      const auto [top0, bottom0] = line.rows.at(c0);
+      const auto [top1, bottom1] = line.rows.at(c1);
+      std::vector<int> shared;
+      if (line.numbered) {
+        shared.push_back(23);
+      } else {
+        for (int r = top0; r <= bottom0; ++r)
+          if (Cells(c0, r, LineMap(p)).符号类别 == 5 && Cells(next, r, LineMap(p)).符号类别 == 5) shared.push_back(r);
+      }
+      if (shared.empty()) continue;
+      const int r = d.Pick(shared);
+      const bool up = d.Chance(50);
+      if (!DrawArc("a39", p, c0, r, next, r, "tie under a slur")) continue;
+      DrawArc("a11", p, c0, up ? top0 : bottom0, c1, up ? top1 : bottom1,
+              std::string("slur over the tie, ") + (up ? "over" : "under"));
+    }
+  }
+
+  // Rests clicked with the rest head between chords far enough apart, on
+  // the middle of the staff or a space or line off it, of a value from the
+  // half to the sixteenth.
+  void Rests(Dice& d, std::vector<LineMade>& lines) {
+    static const char* const values[] = {"a-2", "a-3", "a-4", "a-5"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const LineMade& line = lines[i];
+      const int p = static_cast<int>(i);
+      if (line.numbered) continue;
+      std::vector<int> columns = line.columns;
+      std::sort(columns.begin(), columns.end());
+      for (size_t k = 0; k + 1 < columns.size(); ++k) {
+        const int column = columns[k] + 2;
+        if (columns[k + 1] - columns[k] < 5 || !d.Chance(30)) continue;
+        bool bar = false;
+        for (int c = columns[k] + 1; c < columns[k + 1]; ++c) bar = bar || BarAt(c, p);
+        const char* value = values[d.Below(4)];
+        const int row = d.Between(21, 25);
+        if (bar || !Lands(column, row, p)) continue;
+        QTest::mouseClick(w->NoteHeadToolbar()->widgetForAction(w->NoteHeadAction(2)), Qt::LeftButton);
+        PressKey(value);
+        ClickAt(column, row, p);
+        QTest::mouseClick(w->NoteHeadToolbar()->widgetForAction(w->NoteHeadAction(1)), Qt::LeftButton);
+        Step(std::string("rest ") + value + " at column " + std::to_string(column) + ", row " + std::to_string(row));
+      }
+    }
+  }
+
   // The page of a seed.
   void MakePage(uint32_t seed) {
     steps_.clear();
+    arcStarts_.clear();
+    arcEnds_.clear();
     Dice d(seed);
     NewScoreFromWizard(d);
     ChoosePaper(d);
@@ -853,8 +921,13 @@ class GeneratedPagesTest : public PageInputTest {
     Dice atNotes(seed * 2246822519u + 13);
     AtTheNotes(atNotes, lines);
     OctaveOverHighNotes(atNotes, lines);
+    // Each with dice of its own, after what was made before.
+    Dice rests(seed * 668265263u + 41);
+    Rests(rests, lines);
     Dice arcs(seed * 3266489917u + 29);
     Arcs(arcs, lines);
+    Dice slursOverTies(seed * 374761393u + 53);
+    SlursOverTies(slursOverTies, lines);
   }
 
   // --- the audit ----------------------------------------------------------
@@ -946,6 +1019,9 @@ class GeneratedPagesTest : public PageInputTest {
   ScriptedMidiInput midiIn_;
   uint32_t clock_ = 10000;
   std::vector<std::string> steps_;
+  // The cells that hold an arc's start or end, by tool: another start (or
+  // end) of the same kind there is refused.
+  std::map<std::string, std::vector<std::tuple<int, int, int>>> arcStarts_, arcEnds_;
 };
 
 TEST_F(GeneratedPagesTest, PagesMadeAsAUserMakesThemHoldNoCollision) {
