@@ -599,6 +599,10 @@ class GeneratedPagesTest : public PageInputTest {
   void TypeDigits(Dice& d, LineMade& line) {
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w)) return;
+    // The pointer crosses the page on its way to the keyboard, as a user's
+    // does: that gives the keys back to the page where lyric entry took
+    // them (the page of a seed never hangs on the one made before).
+    QTest::mouseMove(w->Page(), At(FirstNoteColumn + 1, 23, LineMap(0)));
     QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
     if (JianpuInputMode != 1) return;
     static const Qt::Key degrees[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
