@@ -376,6 +376,24 @@ int32_t HeaderRoomNeeded() {
   return static_cast<int32_t>(15 * std::ceil(room / 15 - 1e-9));
 }
 
+// Where what the systems need falls below the room they have, the smaller
+// room moves their columns left, and what they need with it can come out
+// above it again (a digit after the metre of a compact score, whose place
+// is rounded to the pixel, needs one pixel more with the smaller room and
+// one less with the larger): the room would swing from pass to pass, the
+// window and the paper each laid out with another. The room climbs from
+// what was needed until what it needs fits in it; each step is a pixel or
+// more and the room is capped, so the climb ends.
+[[gnu::cold]] [[gnu::noinline]] int32_t RoomThatHolds(int32_t room) {
+  for (int guard = 0; guard < 64; ++guard) {
+    HeaderRoom = room;
+    const int32_t need = HeaderRoomNeeded();
+    if (need <= room) return room;
+    room = need;
+  }
+  return room;
+}
+
 }  // namespace
 
 double HeaderClearance() { return 2.0 * RowSpacing; }
@@ -403,7 +421,8 @@ bool KeepHeaderRoomCurrent() {
   }
   g_kept.known = false;
   const int32_t before = HeaderRoom;
-  HeaderRoom = HeaderRoomNeeded();
+  const int32_t need = HeaderRoomNeeded();
+  HeaderRoom = need < before ? RoomThatHolds(need) : need;
   g_kept.known = true;
   g_kept.inputs = inputs;
   g_kept.latest = Cells.LatestLineRevision();

@@ -2346,6 +2346,66 @@ TEST_F(EngravingWindowTest, WhatFollowsTheHeaderStandsAStaffSpaceClearOfIt) {
   EXPECT_EQ(HeaderRoom, 0);
 }
 
+// A numbered digit clicked on the first note column, after the metre of
+// the first system and a key signature of one sharp or one flat chosen in
+// the key dialog, in the compact style and the plain one, with a dash or
+// without, a rest digit among them; and a digit on the second system, which
+// has no metre. The room after the header that the digit asks for moves
+// the columns, and with them the digit: whatever room the page settles on
+// holds from redraw to redraw, so that the digit stands where it stood at
+// every whole redraw of the window, the paper puts it within a window
+// pixel of the window's place, and nothing meets anything.
+TEST_F(EngravingWindowTest, ADigitAfterTheMetreStandsWhereItStoodAtEveryRedraw) {
+  struct Case {
+    std::string what;
+    bool compact;
+    int keyItem;        // in the key dialog: 6 one sharp, 8 one flat
+    const char* digit;  // a31 do .. a30 ti, a37 the rest digit
+    const char* lines;  // a duration key pressed with the digit, or none
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"do after one sharp, compact", true, 6, "a31", nullptr, 0},
+      {"a rest digit after one flat, compact", true, 8, "a37", nullptr, 0},
+      {"fa with a dash after one sharp, compact", true, 6, "a34", "a82", 0},
+      {"la with an underline after one flat, compact", true, 8, "a36", "a21", 0},
+      {"do after one sharp, plain style", false, 6, "a31", nullptr, 0},
+      {"do after one sharp on the second system, compact", true, 6, "a31", nullptr, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NewScoreOfStyle(k.compact);
+    QueueDialogScript([&k](QDialog& d) { ClickItem(d, "List1", k.keyItem); });
+    Press("a42");
+    Click(FirstColumn + 1, 23, 0);
+    ASSERT_NE(Cell(FirstColumn, kLineStartRow, 0).升降记号, 0);
+    Press(k.digit);
+    if (k.lines) Press(k.lines);
+    Click(FirstNoteColumn, 23, k.line);
+    if (k.lines) Press(k.lines);
+    ASSERT_NE(Cell(FirstNoteColumn, 23, k.line).符号类别, 0);
+    const int shown = LineMapInverse(k.line);
+    auto digitX = [&](const RecordingSurface& surface) {
+      QRectF ink;
+      for (const Drawn& d : WhatWasDrawn(surface))
+        if (d.tag.kind == InkKind::kDigit && d.tag.shown == shown && d.tag.column == FirstNoteColumn) ink |= d.ink;
+      return ink.isEmpty() ? std::nan("") : ink.center().x();
+    };
+    std::vector<double> onWindow;
+    for (int redraw = 0; redraw < 3; ++redraw) {
+      RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+      DrawShownOnWindowAndPaper(window, paper);
+      onWindow.push_back(digitX(window));
+      EXPECT_NEAR(digitX(paper), onWindow.back(), 15) << "redraw " << redraw;
+      for (const RecordingSurface* surface : {&window, &paper}) {
+        const std::vector<InkCollision> found = FindInkCollisions(*surface);
+        EXPECT_TRUE(found.empty()) << "redraw " << redraw << "\n" << DescribeInkCollisions(found);
+      }
+    }
+    for (const double x : onWindow) EXPECT_EQ(x, onWindow.front());
+  }
+}
+
 // Verses under lines whose ink below the staff reaches furthest where
 // the marks' clearance moves a mark, or where an accidental hangs, and over
 // lines whose marks go up past high notes: each case on a line of its own,
