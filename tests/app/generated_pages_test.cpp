@@ -17,7 +17,8 @@
 // TONVALE_PAGE_SEED_FIRST (make fuzz runs many), TONVALE_PAGE_SEED=s one;
 // TONVALE_PAGE_STEPS prints what made each page, failed or not;
 // TONVALE_PAGE_RESTS=1 adds rests between chords (they still crowd the
-// signs and dots of the chords beside them: seed 16030).
+// signs and dots of the chords beside them: seed 16030);
+// TONVALE_PAGE_TEMPLATE=k puts every page on the wizard's template k.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -229,7 +230,10 @@ class GeneratedPagesTest : public PageInputTest {
   // A new score through the wizard: a template, the style, the heading.
   void NewScoreFromWizard(Dice& d) {
     if (Sz(kScoreModified) != 0) Boxes().answers.push_back(kNo);
-    const int templ = d.Chance(70) ? 0 : d.Pick(std::vector<int>{1, 2, 3});
+    int templ = d.Chance(70) ? 0 : d.Pick(std::vector<int>{1, 2, 3});
+    // TONVALE_PAGE_TEMPLATE=k makes every page on the wizard's template k
+    // (1: the piano's two staves), the dice drawn as before.
+    if (const char* forced = std::getenv("TONVALE_PAGE_TEMPLATE")) templ = std::atoi(forced);
     const bool style2 = d.Chance(25);
     // The bar lines the wizard lays (none, or three, four or six bars a line).
     const int rule = d.Pick(std::vector<int>{0, 0, 1, 2, 3});
