@@ -932,17 +932,24 @@ namespace {
   return std::clamp(end, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
 }
 
+// The row of the staff's middle line: a volta bracket stored over it is
+// drawn over the notes.
+constexpr int32_t kMiddleRow = 23;
+
 double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd) {
   const int32_t staves = Staves();
   const int32_t first = SystemFirstLine(line, staves);
   const int32_t last = std::min(ColumnsPerRow, column + kNeighbourReach);
   // The first column after the bar holding anything on any line of the
   // system (a note, a digit, a mark, a text, a bar line); the line's end
-  // stops it too.
+  // stops it too. The end of a volta bracket over the staff does not: the
+  // bracket stands over the notes, its hook over the staff's top line,
+  // above the bar line.
   int32_t stop = last + 1;
   for (int32_t l = first; l < first + staves; ++l)
     for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, stop - 1, kTopPitchRow, kBarRow))
-      if (at.Cell.符号类别 != 0) stop = std::min(stop, at.Column);
+      if (const int32_t code = at.Cell.符号类别; code != 0 && !((code == 34 || code == 35) && at.Row < kMiddleRow))
+        stop = std::min(stop, at.Column);
   if (stop > ColumnsPerRow) return pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift();
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
@@ -964,9 +971,11 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
   // it as far as it comes near them (a chord with signs, or one just after
   // a bar line): the bar line may come as near as keeps each within the
   // room it has to move. The marks of the column (articulations, palette
-  // symbols) go with its chord: one within the chord's signs and heads
-  // across moves on as they do, one reaching further left stops the bar
-  // line where it would meet it unmoved (wherever it moves up or down).
+  // symbols) go with its chord: where the chord moves for this bar line it
+  // moves on for them too (MarksBarNeed), and the bar line comes as near
+  // them as it does to its heads; a mark on a line whose chord does not
+  // move for it stops the bar line where it would meet it unmoved
+  // (wherever it moves up or down).
   if (stop <= column + 2) {
     const double at = XFromColumn(stop, line);
     bool notesOnly = true;
@@ -975,6 +984,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
       for (const GridPlace& p : std::as_const(Cells).Occupied(l, l, stop, stop, kTopPitchRow, kBarRow)) {
         const int32_t code = p.Cell.符号类别;
         if (code == 0 || (code == 5 && p.Row <= kBottomPitchRow)) continue;
+        if ((code == 34 || code == 35) && p.Row < kMiddleRow) continue;
         const QRectF mark = p.Row <= kBottomPitchRow ? MarkInkAt(code, at, 0) : QRectF();
         if (mark.isEmpty()) {
           notesOnly = false;
@@ -986,6 +996,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
       double pushed = 2.0 * FixedColumnWidth;
       for (int32_t l = first; l < first + staves; ++l) {
         double left = 1e18, moves = 0;
+        bool carried = false;  // the chord moves for this bar line, marks and all
         if (HasStaffNote(stop, l)) {
           left = at;
           for (const Sign& s : SignsOf(stop, l, position)) left = std::min(left, at + s.ink.left());
@@ -993,11 +1004,17 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
             if (MeetsBarLine(o, l, position)) left = std::min(left, o.left());
           // A chord moves for the bar lines of its own line only (and by
           // whole pixels: a pixel less).
-          if (BarKindAt(column, l) != 0) moves = ChordRoomRight(stop, l, position) - 15;
+          if (BarKindAt(column, l) != 0) {
+            moves = ChordRoomRight(stop, l, position) - 15;
+            carried = true;
+          }
         }
         double unmoved = 1e18;
         for (const auto& [markLine, mark] : marks)
-          if (markLine == l && mark.left() < left) unmoved = std::min(unmoved, mark.left());
+          if (markLine == l && mark.left() < left) {
+            if (carried) left = mark.left();
+            else unmoved = std::min(unmoved, mark.left());
+          }
         pushed = std::min(pushed, std::min(left + std::max(0.0, moves), unmoved) - gap - reach - x);
       }
       room = std::max(room, pushed);
@@ -1059,18 +1076,37 @@ BarBefore NearestBarBefore(int32_t column, int32_t line, int32_t position, const
   return {};
 }
 
+// How far right (twips) the chord of the column must stand for the marks of
+// its column on its line (articulations, palette symbols, which go with it)
+// to keep `reach` clear of a bar line right before it that moved right,
+// wherever they move up or down (BarRoom lets the bar line come as near as
+// this leaves them); no farther than the chord has room to move, past which
+// the drawing moves a mark along its row past the bar line.
+[[gnu::cold]] [[gnu::noinline]] double MarksBarNeed(int32_t column, int32_t line, int32_t position,
+                                                    double reach) {
+  const double x = XFromColumn(column, line);
+  double need = 0;
+  for (const GridPlace& p : std::as_const(Cells).Occupied(line, line, column, column, kTopPitchRow, kBottomPitchRow))
+    if (const QRectF mark = MarkInkAt(p.Cell.符号类别, x, 0); !mark.isEmpty())
+      need = std::max(need, reach - mark.left());
+  return need > 0 ? std::min(need, ChordRoomRight(column, line, position)) : 0;
+}
+
 // How far right (twips) the chord of the column must stand for its signs,
 // and its heads, stems and ledger lines where the bar line runs (no chord
-// standing between them), to keep clear of that bar line drawn at `barX`.
+// standing between them), to keep clear of that bar line drawn at `barX`;
+// and for its marks where the bar line moved right (MarksBarNeed).
 double BarNeedOf(int32_t column, int32_t line, int32_t position, const std::vector<Sign>& signs,
                  const BarBefore& bar, double barX) {
   const double x = XFromColumn(column, line);
   const double reach = BarInkReach(bar.kind, barX) + kColumnGap * RowSpacing;
   double need = 0;
   for (const Sign& s : signs) need = std::max(need, reach - (x + s.ink.left()));
-  if (!bar.pastBefore)
+  if (!bar.pastBefore) {
     for (const QRectF& o : InkOfChordAt(column, line, position, x))
       if (MeetsBarLine(o, line, position)) need = std::max(need, reach - o.left());
+    if (barX > XFromColumn(bar.column, line)) need = std::max(need, MarksBarNeed(column, line, position, reach));
+  }
   return need;
 }
 
@@ -1714,3 +1750,4 @@ double SignsLeft(int32_t column, int32_t line, int32_t position) {
 }
 
 uint64_t ChordShiftsPass() { return g_kept.pass; }
+

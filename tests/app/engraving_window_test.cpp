@@ -714,12 +714,19 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
     const char* bar;
     std::vector<Chord> chords;  // clicked in turn
     int signs;                  // the column (from the bar line) of the chord with the signs
+    std::pair<int, const char*> next = {};  // a bar line after it (its column from it, its tool)
+    std::pair<int, int> volta = {};         // a volta bracket's columns (from the bar line), ending 1
   };
   struct Score {
     int templ;                // the wizard's template, 0 the editor's first score
     std::vector<Case> cases;  // each on its own system
   };
   const Chord eighths{-3, "a-4", {{27, nullptr}, {25, nullptr}, {23, nullptr}}};
+  // A second with a flat and a natural on the lower staff between the piano
+  // template's bar line five columns after the bar line and a start repeat, which moves on into the columns after it for it,
+  // after three signs of a chord hanging under the upper staff.
+  const Chord under{4, "a-4", {{34, "a46"}, {30, "a69"}, {28, "a71"}}};
+  const Chord second{6, "a-4", {{19, "a70"}, {18, "a71"}}, 1};
   const Chord crowded{-1, "a-2", {{22, "a45"}, {20, "a46"}, {18, "a45"}}};
   const std::vector<Score> scores = {
       {0,
@@ -758,6 +765,23 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
           {-2, "a-4", {{28, nullptr}, {24, "a45"}, {22, "a45"}, {21, nullptr}}, 1, {}, true},
           {1, "a-4", {{26, nullptr}, {25, "a69"}, {22, nullptr}, {18, "a69"}}, 0}},
          -2}}},
+      {1,
+       {// Two columns after the start repeat, a chord whose palette mark
+        // between the staves reaches left of its head: the chord moves on
+        // for the start repeat, mark and all.
+        {"a second between a bar line and a start repeat, a chord with a palette mark after the repeat",
+         "a13",
+         {{10, "a-4", {{26, nullptr}}, 0, {{30, "a214"}}}, under, second},
+         6,
+         {8, "a61"}},
+        // The end of a volta bracket over the chord after the start repeat
+        // stands above the bar lines: the chord moves on for it as before.
+        {"the same, a volta ending over the chord after the repeat",
+         "a13",
+         {{10, "a-4", {{26, nullptr}}, 0}, under, second},
+         6,
+         {8, "a61"},
+         {-3, 10}}}},
   };
   const int at = FirstNoteColumn + 12;
   for (const Score& score : scores) {
@@ -771,6 +795,15 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
       Press(k.bar);
       Click(at, 23, line);
       ASSERT_NE(Cell(at, kBarRow, line).符号类别, 0);
+      if (k.next.second != nullptr) {
+        Press(k.next.second);
+        Click(at + k.next.first, 23, line);
+        ASSERT_NE(Cell(at + k.next.first, kBarRow, line).符号类别, 0);
+      }
+      if (k.volta.second != 0) {
+        Volta(1, at + k.volta.first, at + k.volta.second, line);
+        ASSERT_NE(Cell(at + k.volta.second, 16, line).符号类别, 0);
+      }
       for (const Chord& chord : k.chords) {
         const int c = at + chord.column, l = line + chord.line;
         Press(chord.value);
