@@ -126,6 +126,18 @@ struct LineMade {
   Taken above, below;
 };
 
+// The rows on which a tie may join the chord of column c0 to that of
+// column next on shown line p: the pitches both hold (the digits' row of
+// numbered notes).
+std::vector<int> SharedRows(const LineMade& line, int p, int c0, int next) {
+  if (line.numbered) return {23};
+  std::vector<int> shared;
+  const auto [top, bottom] = line.rows.at(c0);
+  for (int r = top; r <= bottom; ++r)
+    if (Cells(c0, r, LineMap(p)).符号类别 == 5 && Cells(next, r, LineMap(p)).符号类别 == 5) shared.push_back(r);
+  return shared;
+}
+
 const char* const kTitles[] = {"小星星", "茉莉花", "春天在哪里", "歌声与微笑"};
 const char* const kComposers[] = {"王一", "李二", "张三丰", "赵四"};
 const char* const kLyricists[] = {"刘五", "陈六", "周七", "吴八"};
@@ -818,13 +830,7 @@ class GeneratedPagesTest : public PageInputTest {
         } else if (kind == 2) {
           // A tie to the next chord, on a pitch both hold.
           const int next = columns[a + 1];
-          std::vector<int> shared;
-          if (line.numbered) {
-            shared.push_back(23);
-          } else {
-            for (int r = top0; r <= bottom0; ++r)
-              if (Cells(c0, r, LineMap(p)).符号类别 == 5 && Cells(next, r, LineMap(p)).符号类别 == 5) shared.push_back(r);
-          }
+          const std::vector<int> shared = SharedRows(line, p, c0, next);
           if (shared.empty()) continue;
           const int r = d.Pick(shared);
           draw("a39", p, c0, r, next, r, "tie");
@@ -851,13 +857,7 @@ class GeneratedPagesTest : public PageInputTest {
       const int c0 = columns[a], next = columns[a + 1], c1 = columns[b];
       const auto [top0, bottom0] = line.rows.at(c0);
       const auto [top1, bottom1] = line.rows.at(c1);
-      std::vector<int> shared;
-      if (line.numbered) {
-        shared.push_back(23);
-      } else {
-        for (int r = top0; r <= bottom0; ++r)
-          if (Cells(c0, r, LineMap(p)).符号类别 == 5 && Cells(next, r, LineMap(p)).符号类别 == 5) shared.push_back(r);
-      }
+      const std::vector<int> shared = SharedRows(line, p, c0, next);
       if (shared.empty()) continue;
       const int r = d.Pick(shared);
       const bool up = d.Chance(50);
