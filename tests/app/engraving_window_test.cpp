@@ -64,6 +64,23 @@ class EngravingWindowTest : public PageInputTest {
     Sz(kHideLineLabels) = 1;
   }
 
+  // A chord clicked in column c of shown line `line` with the note tool
+  // `value`: its heads in turn, then the sign of each head that has one,
+  // clicked with the sign's tool left of the head (the note tool taken up
+  // again after each).
+  void EnterChord(int c, int line, const char* value, const std::vector<std::pair<int, const char*>>& rows) {
+    Press(value);
+    for (const auto& [row, sign] : rows) Click(c, row, line);
+    for (const auto& [row, sign] : rows) {
+      ASSERT_EQ(Cell(c, row, line).符号类别, 5) << row;
+      if (sign == nullptr) continue;
+      Press(sign);
+      Click(c - 1, row, line);
+      Press(value);
+      ASSERT_NE(Cell(c, row, line).升降记号, 0) << row;
+    }
+  }
+
   // A page as drawn: on the window, or the first printed page of a print
   // run on the paper of the page set-up.
   struct Page {
@@ -1289,16 +1306,7 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
       }
       for (const Chord& chord : k.chords) {
         const int c = at + chord.column;
-        Press(chord.value);
-        for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
-        for (const auto& [row, sign] : chord.rows) {
-          ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
-          if (sign == nullptr) continue;
-          Press(sign);
-          Click(c - 1, row, k.line);
-          Press(chord.value);
-          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnterChord(c, k.line, chord.value, chord.rows));
         if (chord.dotted) {
           Press("a15");
           Click(c + 1, chord.rows.front().first, k.line);
@@ -1473,16 +1481,7 @@ TEST_F(EngravingWindowTest, AChordWhoseSignsReachBackPushesTheChordsAfterItOn) {
           ASSERT_EQ(Cell(c, 23, k.line).音符头, 2);
           continue;
         }
-        Press("a-3");
-        for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
-        for (const auto& [row, sign] : chord.rows) {
-          ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
-          if (sign == nullptr) continue;
-          Press(sign);
-          Click(c - 1, row, k.line);
-          Press("a-3");
-          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnterChord(c, k.line, "a-3", chord.rows));
       }
     }
     ExpectPageAsAWholeRedrawDrawsIt();
@@ -3469,16 +3468,7 @@ TEST_F(EngravingWindowTest, WhatStandsOverOrUnderAMarkClearsItWhereItIsDrawn) {
     SCOPED_TRACE(k.what);
     for (const Chord& chord : k.chords) {
       const int c = first + chord.column;
-      Press(chord.value);
-      for (const auto& [row, sign] : chord.rows) Click(c, row, k.line);
-      for (const auto& [row, sign] : chord.rows) {
-        ASSERT_EQ(Cell(c, row, k.line).符号类别, 5) << row;
-        if (sign == nullptr) continue;
-        Press(sign);
-        Click(c - 1, row, k.line);
-        Press(chord.value);
-        ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
-      }
+      ASSERT_NO_FATAL_FAILURE(EnterChord(c, k.line, chord.value, chord.rows));
     }
     const int from = first + k.spanFrom, to = first + k.spanTo;
     switch (k.span) {
