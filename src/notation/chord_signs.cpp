@@ -1541,6 +1541,19 @@ namespace {
   return beforeShift - std::max(0.0, room);
 }
 
+// The chord before `column` where its ink (its dots, a flag, a second set
+// aside right), at its place as moved, reaches right past `left`, or 0. A
+// chord's ink stays within kChordInkReachRight of its x, so that only a
+// chord standing near, such as one before a rest, is asked.
+[[gnu::cold]] [[gnu::noinline]] int32_t ReachesPast(int32_t column, int32_t line, int32_t position, double left) {
+  const int32_t before = NeighbourChord(column, line, -1);
+  if (before == 0 || XFromColumn(before, line) + kChordInkReachRight <= left) return 0;
+  const double at = XFromColumn(before, line) + ChordShiftX(before, line, position);
+  for (const QRectF& o : InkOfChordAt(before, line, position, at))
+    if (o.right() > left) return before;
+  return 0;
+}
+
 double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
   const std::vector<Sign> signs = SignsOf(column, line, position);
   const int32_t before = NeighbourChord(column, line, -1);
@@ -1567,8 +1580,8 @@ double WorkOutChordShiftX(int32_t column, int32_t line, int32_t position) {
     for (const QRectF& o : ink)
       for (const QRectF& b : back)
         if (o.top() < b.bottom() && b.top() < o.bottom()) need = std::max(need, o.right() + gap - b.left());
-    if (backLeft >= XFromColumn(c, line)) break;
-    const int32_t next = NeighbourChord(c, line, -1);
+    const int32_t next = backLeft >= XFromColumn(c, line) ? ReachesPast(c, line, position, backLeft - gap)
+                                                          : NeighbourChord(c, line, -1);
     c = next != 0 && next >= column - kNeighbourReach ? next : 0;
   }
   // Nor does it stand under or over the heads of the chord before it where

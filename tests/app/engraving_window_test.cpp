@@ -708,6 +708,75 @@ TEST_F(EngravingWindowTest, AChordPushedOnForItsSignsStandsOffTheHeadsOfTheNotes
   }
 }
 
+// A dotted chord moved right for its signs, a rest two columns after it,
+// and a chord whose signs stand in three columns after the rest: the signs
+// reach back past the rest to the dot, and the chord moves right off it as
+// it does where no rest stands between them. On one staff, on the first system and a later one,
+// and on a piano system's lower staff. On the window and on A4 and 16K paper
+// nothing meets anything, and the clicks leave the window's page as a whole
+// redraw draws it.
+TEST_F(EngravingWindowTest, AChordWithSignsKeepsOffTheDotOfTheChordBeforeARest) {
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<std::pair<int, const char*>> dotted;  // the dotted chord's heads (its dot on the first) and signs
+    int rest;  // the rest's column, from the dotted chord
+    const char* restValue;
+    int signs;                                      // the column of the chord with signs
+    std::vector<std::pair<int, const char*>> rows;  // its heads and their sign tools
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  // The dotted chord moves right for its own signs, and its dot with it.
+  const std::vector<std::pair<int, const char*>> dotted = {{16, "a70"}, {20, "a70"}, {22, nullptr}, {23, "a71"}};
+  const std::vector<std::pair<int, const char*>> three = {{16, "a70"}, {15, "a46"}, {12, "a69"}};
+  const std::vector<Score> scores = {
+      {0,
+       {{"one staff, a quarter rest", 0, dotted, 2, "a-3", 6, three},
+        {"one staff, a later system, a sixteenth rest", 2, dotted, 2, "a-5", 6, three}}},
+      {1, {{"the lower staff of a piano system", 1, dotted, 2, "a-4", 6, three}}},
+  };
+  const int at = FirstNoteColumn + 8;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      auto chord = [&](int c, const char* value, const std::vector<std::pair<int, const char*>>& rows) {
+        Press(value);
+        for (const auto& [row, sign] : rows) Click(c, row, k.line);
+        for (const auto& [row, sign] : rows) {
+          if (sign == nullptr) continue;
+          Press(sign);
+          Click(c - 1, row, k.line);
+          Press(value);
+          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
+        }
+      };
+      chord(at - 2, "a-3", {{14, nullptr}, {12, nullptr}});
+      chord(at, "a-4", k.dotted);
+      Press("a15");
+      Click(at + 1, k.dotted.front().first, k.line);
+      ASSERT_NE(Cell(at, k.dotted.front().first, k.line).附点音符, 0);
+      chord(at + k.signs, "a-3", k.rows);
+      Press("a15");
+      Click(at + k.signs + 1, k.rows.front().first, k.line);
+      // The rest last, between chords already written.
+      QTest::mouseClick(w->NoteHeadToolbar()->widgetForAction(w->NoteHeadAction(2)), Qt::LeftButton);
+      Press(k.restValue);
+      Click(at + k.rest, 23, k.line);
+      QTest::mouseClick(w->NoteHeadToolbar()->widgetForAction(w->NoteHeadAction(1)), Qt::LeftButton);
+      ASSERT_EQ(Cell(at + k.rest, 23, k.line).符号类别, 5);
+      ASSERT_EQ(Cell(at + k.rest, 23, k.line).音符头, 2);
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Chords crowded by their signs beside a bar line, as pages users make hold
 // them: a chord whose signs stack in three columns between a flagged chord
 // and a bar line with empty columns after it, or a chord after it that can
