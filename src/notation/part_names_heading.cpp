@@ -180,16 +180,39 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
   return top;
 }
 
+// The top of the ink that chords standing before `first` draw over left..right:
+// a chord moved right for its signs, with its dots right of its heads,
+// reaches over columns after its own (within kChordInkReachRight of its x).
+[[gnu::cold]] [[gnu::noinline]] double ChordsReachingInTop(int32_t first, double left, double right, int32_t line,
+                                                            int32_t position) {
+  double top = 1e18;
+  const int32_t from = std::max({FirstNoteColumn, Cells.ColumnLo(), ColumnFromX(left - kChordInkReachRight, line)});
+  for (int32_t c = from; c < first && c <= Cells.ColumnHi(); ++c) {
+    if (!Cells.Contains(c, kTopPitchRow, line)) continue;
+    const double x = XFromColumn(c, line) + ChordShiftX(c, line, position);
+    auto take = [&](const QRectF& ink) {
+      if (ink.right() > left && ink.left() < right) top = std::min(top, ink.top());
+    };
+    for (const ChordInk& k : ChordInkAtItsPlace(c, line, position)) take(k.ink.translated(x, 0));
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+      if (at.Cell.符号类别 == 5 && HasSignOrDots(at.Cell))
+        for (const QRectF& ink : SignAndDotsInk(c, at.Row, line, position, YFromRowLine(at.Row, position))) take(ink);
+  }
+  return top;
+}
+
 // How far (twips, 0 for none) a heading text whose ink spans left..right
 // across and ends at `bottom` moves up to keep kAuthorClearance over what
-// the first shown line draws under it (MarksTop).
+// the first shown line draws under it (MarksTop), and over the chords before
+// those columns whose ink reaches under it.
 double LiftOffFirstLine(double left, double right, double bottom) {
   const int32_t position = vb::CLng(Sz(kFirstShown));
   const int32_t line = ShownLine(position, position);
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
   const int32_t first = std::max(FirstNoteColumn, ColumnFromX(left, line) - 1);
   const int32_t last = std::min(ColumnsPerRow, ColumnFromX(right, line) + 1);
-  return std::max(0.0, bottom + kAuthorClearance - MarksTop(first, last, line, position));
+  const double top = std::min(MarksTop(first, last, line, position), ChordsReachingInTop(first, left, right, line, position));
+  return std::max(0.0, bottom + kAuthorClearance - top);
 }
 
 // How far (twips, 0 for none) a heading text whose ink spans left..right

@@ -4308,6 +4308,66 @@ TEST_F(EngravingWindowTest, TheHeadingStandsClearOfTheSignsOfHighNotesUnderIt) {
   }
 }
 
+// A dotted chord with a second and a flat, two columns after an end repeat
+// and two columns left of the author lines, under a key signature: it moves
+// right for the repeat and for its sign, and its dot reaches under the
+// author lines from a column left of them, where its heads do not. The
+// author lines move up clear of the dot as of the notes under them, on one
+// staff and on the upper staff of a piano system: on the window and on both
+// papers they stand over the dot and nothing meets anything.
+TEST_F(EngravingWindowTest, TheAuthorLinesStandClearOfTheDotOfAChordLeftOfThem) {
+  struct Case {
+    std::string what;
+    int templ;  // the wizard's template: 1 a piano system
+    int key;    // the key dialog's item
+    std::vector<std::pair<int, const char*>> rows;  // the heads, the dot on the first, and their sign tools
+  };
+  const std::vector<Case> cases = {
+      {"a piano system, a flat on a second", 1, 12, {{17, "a46"}, {16, nullptr}, {14, nullptr}}},
+      {"one staff, a flat on a second", 0, 12, {{17, "a46"}, {16, nullptr}, {14, nullptr}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OpenTemplate(k.templ);
+    TypeHeading({{"Text3", "茉莉花"}, {"Text1", "赵四"}, {"Text2", "吴八"}});
+    ASSERT_EQ(MusicBy, "赵四");
+    QueueDialogScript([&k](QDialog& d) { ClickItem(d, "List1", k.key); });
+    Press("a42");
+    Click(FirstColumn + 1, 23, 0);
+    const int column = ColumnsPerRow - 11;
+    Press("a-5");
+    Click(column - 5, 20, 0);
+    Press("a61");
+    Click(column - 2, 23, 0);
+    ASSERT_NE(Cell(column - 2, kBarRow, 0).符号类别, 0);
+    Press("a-3");
+    for (const auto& [row, sign] : k.rows) Click(column, row, 0);
+    for (const auto& [row, sign] : k.rows) {
+      if (sign == nullptr) continue;
+      Press(sign);
+      Click(column - 1, row, 0);
+      Press("a-3");
+      ASSERT_NE(Cell(column, row, 0).升降记号, 0) << row;
+    }
+    Press("a15");
+    Click(column + 1, k.rows.front().first, 0);
+    ASSERT_NE(Cell(column, k.rows.front().first, 0).附点音符, 0);
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF authors, dots;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
+        if (d.tag.kind == InkKind::kDot && d.tag.shown == 0 && d.tag.column == column) dots |= d.ink;
+      }
+      ASSERT_FALSE(authors.isEmpty() || dots.isEmpty()) << p.name;
+      ASSERT_GT(dots.right(), authors.left()) << p.name << ": the dot reaches under the author lines";
+      EXPECT_GT(dots.top(), authors.bottom()) << p.name;
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // A title wide enough to reach over the first notes and over the author
 // lines, typed in 设置作词作曲曲名 with both author lines, over a score whose
 // first line lifts the tempo mark or the author lines: a tuplet over high
