@@ -20,6 +20,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_settings.h"
+#include "model/score_tables.h"
 #include "notation/arc_drawing.h"
 #include "notation/chord_signs.h"
 #include "notation/digit_shift.h"
@@ -42,6 +43,10 @@ constexpr double kIdMarkRadius = 60;
 // staff lines end.
 constexpr double kStemTwips = 14.4;
 constexpr double kStaffEndInset = 150;
+// The row of the staff's middle line, and the style of the lines whose
+// beams keep fixed rows (as the beams are drawn).
+constexpr int kStaffMiddleRow = 23;
+constexpr int kFixedBeamRowsStyle = 6;
 
 bool ControlSymbolsShown() { return Sz(kHideControlSymbols) == 0; }
 
@@ -379,7 +384,7 @@ void ExtendOverBeamedGroup(NotesEdgeWalk& walk, int from, int mark, int step, in
     int found = 0;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       notes = notes || at.Cell.符号类别 == 5;
-      walk.TakeBeamedHead(at.Cell, at.Row, position);
+      walk.TakeBeamedHead(at.Cell, at.Row, line, position);
       if (const int m = BeamedMark(at.Cell, side)) found = m;
     }
     if (notes) mark = found;
@@ -523,7 +528,16 @@ QPointF CurveAt(const std::array<QPointF, 4>& p, double t) {
 
 }  // namespace
 
-NotesEdgeWalk::NotesEdgeWalk(int side) : side_(side), edge_(side < 0 ? 1e18 : -1e18), beamedHeads_(edge_) {}
+NotesEdgeWalk::NotesEdgeWalk(int side)
+    : side_(side), edge_(side < 0 ? 1e18 : -1e18), beamedHeads_(edge_), beamFloor_(edge_) {}
+
+// A beam of notes beyond the staff reaches the staff's middle line at least
+// (its stems run on past the ledger lines), on every line but those whose
+// beams keep rows of their own.
+void NotesEdgeWalk::TakeBeamFloor(int line, int position) {
+  if (LineStyleTable.Read(line).StemMode == kFixedBeamRowsStyle) return;
+  beamFloor_ = YFromRowLine(kStaffMiddleRow, position);
+}
 
 void NotesEdgeWalk::Take(const ScoreCell& cell, int column, int row, int line, int position) {
   const double space = 2.0 * RowSpacing;
@@ -546,6 +560,7 @@ void NotesEdgeWalk::Take(const ScoreCell& cell, int column, int row, int line, i
       // outermost heads of its group, a beam's thickness more.
       beamed_ = true;
       beamedHeads_ = farther(beamedHeads_, y);
+      TakeBeamFloor(line, position);
     } else {
       edge = farther(edge, y + side * StemReach(cell.增减时线));
     }
@@ -564,18 +579,21 @@ void NotesEdgeWalk::Take(const ScoreCell& cell, int column, int row, int line, i
   }
 }
 
-void NotesEdgeWalk::TakeBeamedHead(const ScoreCell& cell, int row, int position) {
+void NotesEdgeWalk::TakeBeamedHead(const ScoreCell& cell, int row, int line, int position) {
   if (cell.符号类别 != 5 || cell.音符头 == 2 || cell.增减时线 < 6 || cell.共组合标 == 0 ||
       StemPointsDown(cell) == (side_ < 0))
     return;
   const double y = YFromRowLine(row, position);
   beamed_ = true;
   beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, y) : std::max(beamedHeads_, y);
+  TakeBeamFloor(line, position);
 }
 
 double NotesEdgeWalk::Edge() const {
   if (!beamed_) return edge_;
-  const double beam = beamedHeads_ + side_ * (3.0 * 2.0 * RowSpacing) + side_ * 30.0;
+  const double heads = side_ < 0 ? std::min(beamedHeads_ + side_ * (3.0 * 2.0 * RowSpacing), beamFloor_)
+                                 : std::max(beamedHeads_ + side_ * (3.0 * 2.0 * RowSpacing), beamFloor_);
+  const double beam = heads + side_ * 30.0;
   return side_ < 0 ? std::min(edge_, beam) : std::max(edge_, beam);
 }
 

@@ -142,7 +142,7 @@ class NotesEdgeWalk {
   void Take(const ScoreCell& cell, int column, int row, int line, int position);
   // A beamed note of the same groups outside the cells taken: only its part
   // in the height of its group's beam.
-  void TakeBeamedHead(const ScoreCell& cell, int row, int position);
+  void TakeBeamedHead(const ScoreCell& cell, int row, int line, int position);
   double Edge() const;
   // Whether a beamed note with its stem to the side was taken, and the
   // farthest of their heads to that side (y, twips).
@@ -154,10 +154,15 @@ class NotesEdgeWalk {
     edge_ = side_ < 0 ? std::min(edge_, other.edge_) : std::max(edge_, other.edge_);
     beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, other.beamedHeads_) : std::max(beamedHeads_, other.beamedHeads_);
     beamed_ = beamed_ || other.beamed_;
+    beamFloor_ = side_ < 0 ? std::min(beamFloor_, other.beamFloor_) : std::max(beamFloor_, other.beamFloor_);
   }
 
  private:
   int side_;
   double edge_, beamedHeads_;
+  // The staff's middle line where a beam of the side reaches it at least
+  // (far beyond the page otherwise).
+  double beamFloor_;
   bool beamed_ = false;
+  void TakeBeamFloor(int line, int position);
 };

@@ -273,17 +273,16 @@ class EngravingWindowTest : public PageInputTest {
   }
 
   // With `bentDown`, the dialog's 曲线向下 bends the slur under the notes
-  // first.
+  // first; with `bentUp`, its 曲线向上 over them.
   void ArcWithTool(const std::string& tool, int from, int fromRow, int to, int toRow, int line,
-                   bool bentDown = false) {
+                   bool bentDown = false, bool bentUp = false) {
     Press(tool);
     Click(from, fromRow, line);
-    QTimer::singleShot(0, [bentDown] {
+    QTimer::singleShot(0, [bentDown, bentUp] {
       if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         const QList<QAction*> actions = dialog->findChildren<QAction*>();
-        if (bentDown)
-          for (QAction* a : actions)
-            if (a->objectName() == "qxxx") a->trigger();
+        for (QAction* a : actions)
+          if ((bentDown && a->objectName() == "qxxx") || (bentUp && a->objectName() == "qxxs")) a->trigger();
         for (QAction* a : actions)
           if (a->objectName() == "gbck") a->trigger();
       }
@@ -5958,5 +5957,60 @@ TEST_F(EngravingWindowTest, WhatStandsBeyondADigitsOctaveDotsClearsThemUnderItsU
       }
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
     }
+  }
+}
+
+// Slurs drawn with their tool past a beamed pair whose notes lie beyond the
+// staff, so that its stems run on and its beam lies on the staff's middle
+// line, further off the heads than their stems' own length: a slur under
+// high notes with their stems down and one over low notes with their stems
+// up, the pair at its start and at its end; on the first system and later
+// ones. Each slur keeps its room to the beam: on
+// the window and on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, SlursKeepClearOfBeamsThatRunOnToTheStaffsMiddle) {
+  struct Case {
+    std::string what;
+    int line, group;        // the column (from the cases' first) of the group's first note
+    std::vector<int> rows;  // of the group's eighths, two columns apart
+    int from, fromRow, to, toRow;  // the slur's notes, columns from the cases' first
+    bool under;  // bent under the notes in the curve dialog, else over them
+  };
+  const int first = FirstNoteColumn + 4;
+  const std::vector<Case> cases = {
+      {"a slur under from high eighths down to a low note", 0, 0, {14, 15}, 0, 14, 6, 30, true},
+      {"a slur under from a low note up to high eighths", 1, 4, {15, 14}, 0, 30, 6, 14, true},
+      {"a slur over from low eighths up to a high note", 2, 0, {32, 33}, 0, 32, 6, 17, false},
+      {"a slur over from a low note to low eighths", 3, 4, {33, 32}, 0, 31, 6, 32, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-4");
+    for (size_t i = 0; i < k.rows.size(); ++i) Click(first + k.group + 2 * static_cast<int>(i), k.rows[i], k.line);
+    ASSERT_NE(Cell(first + k.group, k.rows[0], k.line).共组合标, 0);
+    Press("a-3");
+    for (const auto& [c, r] : {std::pair{k.from, k.fromRow}, std::pair{k.to, k.toRow}})
+      if (c < k.group || c > k.group + 2 * static_cast<int>(k.rows.size() - 1)) {
+        Click(first + c, r, k.line);
+        ASSERT_EQ(Cell(first + c, r, k.line).符号类别, 5);
+      }
+    ArcWithTool("a11", first + k.from, k.fromRow, first + k.to, k.toRow, k.line, k.under, !k.under);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      std::vector<const Drawn*> slur, beam;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == first + k.from && d.tag.column2 == first + k.to)
+          slur.push_back(&d);
+        if (d.tag.kind == InkKind::kBeam && d.tag.column == first + k.group) beam.push_back(&d);
+      }
+      ASSERT_FALSE(slur.empty() || beam.empty()) << p.name << ": " << k.what;
+      for (const Drawn* s : slur)
+        for (const Drawn* b : beam) EXPECT_GE(RoomBetween(*s, *b), 30) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
