@@ -241,21 +241,24 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   // from its start (8 points, within an em of where it is printed, 10
   // twips under the line).
   const double right = XFromColumnPosDraw(last, line);
-  const double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
-                                 SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
-                                 OctaveLinesAboveTop(first, last, line, position),
-                                 ArcsTop(first, last, line, position)});
+  double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
+                           SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
+                           OctaveLinesAboveTop(first, last, line, position), ArcsTop(first, last, line, position)});
   double below = kVoltaHook;
   if (Cells.Contains(first, row, line) && Cells.Read(first, row, line).符号类别 == 34 &&
       !Cells.Read(first, row, line).文本串.empty())
     below = std::max(below, kVoltaLine - 40 + 20.0 * 8 * Zoom);
   const double y = YFromRowLine(row, position) - kVoltaLine;
+  // And over the ties under it: a tie from a note before its start, or on
+  // past its end, still bows up under its hooks.
+  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, line);
+  for (const QRectF& tie : TieInksOfLine(line, position))
+    if (tie.right() + kVoltaClear > left && tie.left() - kVoltaClear < right) under = std::min(under, tie.top());
   double lift = std::min(0.0, under - kVoltaClear - below - y);
   // It stands over the marks over those notes too, where they end moved
   // off them: each one its line or hooks would meet, until it meets none.
   // (A mark wholly above it stays above it.)
   const LineMarksAsMoved marks = MarksOfLineAsMoved(line, position);
-  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, line);
   for (bool moved = true; moved;) {
     moved = false;
     for (const MarkAsMoved& m : marks.marks) {

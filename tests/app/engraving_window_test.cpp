@@ -6014,3 +6014,52 @@ TEST_F(EngravingWindowTest, SlursKeepClearOfBeamsThatRunOnToTheStaffsMiddle) {
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Volta brackets drawn with their tool over tied notes: a tie from a note
+// before the bracket's start into it, and one from before it to after it,
+// no note under it; on the first system and a later one. The
+// bracket stands over each tie with room to spare: on the window and on
+// both papers nothing meets anything.
+TEST_F(EngravingWindowTest, VoltaBracketsStandOverTheTiesUnderThem) {
+  struct Case {
+    std::string what;
+    int line, row;           // the tied notes' row
+    int tieFrom, tieTo;      // their columns, from the cases' first
+    int voltaFrom, voltaTo;  // the bracket's columns, from the cases' first
+  };
+  const int first = FirstNoteColumn + 4;
+  const std::vector<Case> cases = {
+      {"a tie from before the bracket into it", 0, 18, 0, 4, 2, 6},
+      {"a tie under the whole of a bracket over no notes", 1, 17, 0, 6, 2, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a-3");
+    for (const int c : {k.tieFrom, k.tieTo}) {
+      Click(first + c, k.row, k.line);
+      ASSERT_EQ(Cell(first + c, k.row, k.line).符号类别, 5);
+    }
+    ArcWithTool("a39", first + k.tieFrom, k.row, first + k.tieTo, k.row, k.line);
+    if (HasFatalFailure()) return;
+    Volta(1, first + k.voltaFrom, first + k.voltaTo, k.line);
+    ASSERT_EQ(Cell(first + k.voltaTo, 16, k.line).符号类别, 35);
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      const int shown = LineMapInverse(k.line);
+      std::vector<const Drawn*> bracket, tie;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != shown || d.tag.kind != InkKind::kArc || d.ink.isEmpty()) continue;
+        if (d.tag.arc == InkArc::kTie && d.tag.column == first + k.tieFrom) tie.push_back(&d);
+        if (d.tag.arc == InkArc::kNone && d.tag.row == 16 && d.tag.column >= first + k.voltaFrom &&
+            d.tag.column <= first + k.voltaTo)
+          bracket.push_back(&d);
+      }
+      ASSERT_FALSE(bracket.empty() || tie.empty()) << p.name << ": " << k.what;
+      for (const Drawn* b : bracket)
+        for (const Drawn* t : tie) EXPECT_GE(RoomBetween(*b, *t), 20) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
