@@ -109,6 +109,17 @@ double PastMarksAndHairpins(double y, bool above, int32_t first, int32_t last, i
   return y;
 }
 
+// The farthest ink, on the side (-1 their tops, +1 their bottoms), of the
+// ties of the line that reach between left and right (twips); far beyond
+// the page where none does.
+double TiesEdge(double left, double right, int32_t line, int32_t position, int side) {
+  double edge = -side * 1e18;
+  for (const QRectF& tie : TieInksOfLine(line, position))
+    if (tie.right() + kClear > left && tie.left() - kClear < right)
+      edge = side < 0 ? std::min(edge, tie.top()) : std::max(edge, tie.bottom());
+  return edge;
+}
+
 }  // namespace
 
 double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) {
@@ -127,17 +138,22 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   const QRectF hook = MarkGlyphInk(RunsAbove(row) ? 97 : 98, XFromColumn(last, line), 0);
   const auto [backTop, backBottom] = SignsReachingBack(
       last + 1, (hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right()) + kClear, line, position);
+  // And the ties under it (or over it), from a note before it or on past
+  // its end as well.
+  const double left = XFromColumn(first, line) - kSignHalf;
+  const double right = hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right();
   if (RunsAbove(row)) {
     const double under = std::min({NotesTop(first, last, line, position),
                                    SignsAndDotsTop(first, last + 1, line, position), backTop,
-                                   ArcsTop(first, last, line, position)});
+                                   ArcsTop(first, last, line, position), TiesEdge(left, right, line, position, -1)});
     return PastMarksAndHairpins(std::min(y, under - kClear - std::max(kSignHalf, kHook)), true, first, last, line,
                                 position);
   }
   return PastMarksAndHairpins(
       OctaveLineBelowY(y, std::max({NotesBottom(first, last, line, position),
                                     SignsAndDotsBottom(first, last + 1, line, position), backBottom,
-                                    ArcsBottom(first, last, line, position)})),
+                                    ArcsBottom(first, last, line, position),
+                                    TiesEdge(left, right, line, position, +1)})),
       false, first, last, line, position);
 }
 

@@ -6015,22 +6015,25 @@ TEST_F(EngravingWindowTest, SlursKeepClearOfBeamsThatRunOnToTheStaffsMiddle) {
   }
 }
 
-// Volta brackets drawn with their tool over tied notes: a tie from a note
-// before the bracket's start into it, and one from before it to after it,
-// no note under it; on the first system and a later one. The
-// bracket stands over each tie with room to spare: on the window and on
-// both papers nothing meets anything.
-TEST_F(EngravingWindowTest, VoltaBracketsStandOverTheTiesUnderThem) {
+// Volta brackets drawn with their tool and octave lines clicked with
+// theirs over tied notes: a tie from a note before a bracket's start into
+// it, and one from before the line to after it, no note under it; on the
+// first system and later ones. The line stands over each tie with room to spare:
+// on the window and on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, VoltaBracketsAndOctaveLinesStandOverTheTiesUnderThem) {
+  enum Over { kVolta, kOctaveLine };
   struct Case {
     std::string what;
-    int line, row;           // the tied notes' row
-    int tieFrom, tieTo;      // their columns, from the cases' first
-    int voltaFrom, voltaTo;  // the bracket's columns, from the cases' first
+    Over over;
+    int line, row;       // the tied notes' row
+    int tieFrom, tieTo;  // their columns, from the cases' first
+    int from, to;        // the bracket's (or the octave line's) columns, from the cases' first
   };
   const int first = FirstNoteColumn + 4;
   const std::vector<Case> cases = {
-      {"a tie from before the bracket into it", 0, 18, 0, 4, 2, 6},
-      {"a tie under the whole of a bracket over no notes", 1, 17, 0, 6, 2, 4},
+      {"a tie from before a volta bracket into it", kVolta, 0, 18, 0, 4, 2, 6},
+      {"a tie under the whole of a volta bracket over no notes", kVolta, 1, 17, 0, 6, 2, 4},
+      {"a tie under the whole of an octave line over no notes", kOctaveLine, 2, 17, 0, 6, 2, 4},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -6041,24 +6044,35 @@ TEST_F(EngravingWindowTest, VoltaBracketsStandOverTheTiesUnderThem) {
     }
     ArcWithTool("a39", first + k.tieFrom, k.row, first + k.tieTo, k.row, k.line);
     if (HasFatalFailure()) return;
-    Volta(1, first + k.voltaFrom, first + k.voltaTo, k.line);
-    ASSERT_EQ(Cell(first + k.voltaTo, 16, k.line).符号类别, 35);
+    if (k.over == kVolta) {
+      Volta(1, first + k.from, first + k.to, k.line);
+      ASSERT_EQ(Cell(first + k.to, 16, k.line).符号类别, 35);
+    } else {
+      Press("a43");
+      Click(first + k.from, 16, k.line);
+      Press("a44");
+      Click(first + k.to, 16, k.line);
+      ASSERT_EQ(Cell(first + k.from, 16, k.line).符号类别, 129);
+      ASSERT_EQ(Cell(first + k.to, 16, k.line).符号类别, 127);
+    }
   }
   ExpectPageAsAWholeRedrawDrawsIt();
   for (const Page& p : Pages()) {
     for (const Case& k : cases) {
       const int shown = LineMapInverse(k.line);
-      std::vector<const Drawn*> bracket, tie;
+      std::vector<const Drawn*> over, tie;
       for (const Drawn& d : p.items) {
-        if (d.tag.shown != shown || d.tag.kind != InkKind::kArc || d.ink.isEmpty()) continue;
-        if (d.tag.arc == InkArc::kTie && d.tag.column == first + k.tieFrom) tie.push_back(&d);
-        if (d.tag.arc == InkArc::kNone && d.tag.row == 16 && d.tag.column >= first + k.voltaFrom &&
-            d.tag.column <= first + k.voltaTo)
-          bracket.push_back(&d);
+        if (d.tag.shown != shown || d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kArc && d.tag.arc == InkArc::kTie && d.tag.column == first + k.tieFrom)
+          tie.push_back(&d);
+        const InkKind kind = k.over == kVolta ? InkKind::kArc : InkKind::kText;
+        if (d.tag.kind == kind && d.tag.arc == InkArc::kNone && d.tag.row == 16 && d.tag.column >= first + k.from &&
+            d.tag.column <= first + k.to)
+          over.push_back(&d);
       }
-      ASSERT_FALSE(bracket.empty() || tie.empty()) << p.name << ": " << k.what;
-      for (const Drawn* b : bracket)
-        for (const Drawn* t : tie) EXPECT_GE(RoomBetween(*b, *t), 20) << p.name << ": " << k.what;
+      ASSERT_FALSE(over.empty() || tie.empty()) << p.name << ": " << k.what;
+      for (const Drawn* o : over)
+        for (const Drawn* t : tie) EXPECT_GE(RoomBetween(*o, *t), 20) << p.name << ": " << k.what;
     }
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
