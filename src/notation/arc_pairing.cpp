@@ -533,8 +533,9 @@ NotesEdgeWalk::NotesEdgeWalk(int side)
 
 // A beam of notes beyond the staff reaches the staff's middle line at least
 // (its stems run on past the ledger lines), on every line but those whose
-// beams keep rows of their own.
-void NotesEdgeWalk::TakeBeamFloor(int line, int position) {
+// beams keep rows of their own. Taken only for a head whose stem alone
+// would fall short of that line.
+[[gnu::cold]] [[gnu::noinline]] void NotesEdgeWalk::TakeBeamFloor(int line, int position) {
   if (LineStyleTable.Read(line).StemMode == kFixedBeamRowsStyle) return;
   beamFloor_ = YFromRowLine(kStaffMiddleRow, position);
 }
@@ -560,7 +561,7 @@ void NotesEdgeWalk::Take(const ScoreCell& cell, int column, int row, int line, i
       // outermost heads of its group, a beam's thickness more.
       beamed_ = true;
       beamedHeads_ = farther(beamedHeads_, y);
-      TakeBeamFloor(line, position);
+      if (above ? row > kStaffMiddleRow + 6 : row < kStaffMiddleRow - 6) TakeBeamFloor(line, position);
     } else {
       edge = farther(edge, y + side * StemReach(cell.增减时线));
     }
@@ -586,7 +587,7 @@ void NotesEdgeWalk::TakeBeamedHead(const ScoreCell& cell, int row, int line, int
   const double y = YFromRowLine(row, position);
   beamed_ = true;
   beamedHeads_ = side_ < 0 ? std::min(beamedHeads_, y) : std::max(beamedHeads_, y);
-  TakeBeamFloor(line, position);
+  if (side_ < 0 ? row > kStaffMiddleRow + 6 : row < kStaffMiddleRow - 6) TakeBeamFloor(line, position);
 }
 
 double NotesEdgeWalk::Edge() const {
