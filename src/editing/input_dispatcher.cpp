@@ -230,9 +230,14 @@ Next Volta(int column, int line) {
   const int startColumn = SzInt(kClickStartColumn), startLine = SzInt(kClickStartLine);
   const int startRow = SzInt(kClickStartRow);
   if (AtOrAfter(startColumn, startLine, column, line)) {
+    // Clicked from its end back to its start: the label chosen for it moves
+    // with the start, in place of whatever text the cell held.
+    const auto label = Cells.Read(startColumn, startRow, startLine).文本串;
     WriteCode(column, startRow, line, 34);
+    Cells(column, startRow, line).文本串 = label;
     PlaceBarLineInSystem(34, column, 16, line);
     WriteCode(startColumn, startRow, startLine, 35);
+    Cells(startColumn, startRow, startLine).文本串.clear();
     PlaceBarLineInSystem(35, startColumn, 16, startLine);
   } else {
     WriteCode(column, startRow, line, 35);

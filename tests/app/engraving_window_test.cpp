@@ -6077,3 +6077,50 @@ TEST_F(EngravingWindowTest, VoltaBracketsAndOctaveLinesStandOverTheTiesUnderThem
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+
+// Volta brackets drawn with their tool from their start to their end and
+// back from their end to their start, over an empty row and over a text
+// typed where the start goes. Whichever end is clicked first, the start
+// carries the ending chosen in the dialog and nothing else, the end no
+// label; the page prints only the label: on the window and on both papers
+// nothing meets anything.
+TEST_F(EngravingWindowTest, AVoltaBracketClickedFromItsEndKeepsItsLabelAtItsStart) {
+  struct Case {
+    std::string what;
+    int line, from, to;
+    bool backwards;   // its end clicked first
+    bool textFirst;   // a text typed on the start's cell before
+  };
+  const int a = FirstNoteColumn + 4;
+  const std::vector<Case> cases = {
+      {"clicked from its start", 0, a, a + 8, false, false},
+      {"clicked from its end", 1, a, a + 8, true, false},
+      {"clicked from its end, its start on a typed text", 2, a, a + 8, true, true},
+      {"clicked from its start on a typed text", 3, a, a + 8, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.textFirst) {
+      TypedText("mp", k.from, 16, k.line);
+      if (HasFatalFailure()) return;
+    }
+    if (k.backwards)
+      Volta(2, k.to, k.from, k.line);
+    else
+      Volta(2, k.from, k.to, k.line);
+    ASSERT_EQ(Cell(k.from, 16, k.line).符号类别, 34);
+    ASSERT_EQ(Cell(k.to, 16, k.line).符号类别, 35);
+  }
+  const std::string label = Cell(cases[0].from, 16, cases[0].line).文本串;
+  ASSERT_FALSE(label.empty());
+  for (const Case& k : cases) {
+    EXPECT_EQ(Cell(k.from, 16, k.line).文本串, label) << k.what;
+    EXPECT_EQ(Cell(k.to, 16, k.line).文本串, "") << k.what;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Drawn& d : p.items)
+      if (!d.text.empty()) EXPECT_EQ(d.text.find('~'), std::string::npos) << p.name << ": " << d.text;
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
