@@ -601,16 +601,7 @@ TEST_F(EngravingWindowTest, ChordsBesideASqueezedBarLineStayOffTheChordsAfterThe
       if (!k.barLast) barLine();
       for (const Chord& chord : k.chords) {
         const int c = at + chord.column, l = k.line + chord.line;
-        Press(chord.value);
-        for (const auto& [row, sign] : chord.rows) Click(c, row, l);
-        for (const auto& [row, sign] : chord.rows) {
-          ASSERT_EQ(Cell(c, row, l).符号类别, 5) << row;
-          if (sign == nullptr) continue;
-          Press(sign);
-          Click(c - 1, row, l);
-          Press(chord.value);
-          ASSERT_NE(Cell(c, row, l).升降记号, 0) << row;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnterChord(c, l, chord.value, chord.rows));
         if (chord.dotted) {
           // On the head, where the bar line stands right of it.
           Press("a15");
@@ -744,15 +735,7 @@ TEST_F(EngravingWindowTest, AChordWithSignsKeepsOffTheDotOfTheChordBeforeARest) 
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
       auto chord = [&](int c, const char* value, const std::vector<std::pair<int, const char*>>& rows) {
-        Press(value);
-        for (const auto& [row, sign] : rows) Click(c, row, k.line);
-        for (const auto& [row, sign] : rows) {
-          if (sign == nullptr) continue;
-          Press(sign);
-          Click(c - 1, row, k.line);
-          Press(value);
-          ASSERT_NE(Cell(c, row, k.line).升降记号, 0) << row;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnterChord(c, k.line, value, rows));
       };
       chord(at - 2, "a-3", {{14, nullptr}, {12, nullptr}});
       chord(at, "a-4", k.dotted);
@@ -891,16 +874,7 @@ TEST_F(EngravingWindowTest, ChordsCrowdedByTheirSignsBesideABarLineMeetNothing) 
       }
       for (const Chord& chord : k.chords) {
         const int c = at + chord.column, l = line + chord.line;
-        Press(chord.value);
-        for (const auto& [row, sign] : chord.rows) Click(c, row, l);
-        for (const auto& [row, sign] : chord.rows) {
-          ASSERT_EQ(Cell(c, row, l).符号类别, 5) << row;
-          if (sign == nullptr) continue;
-          Press(sign);
-          Click(c - 1, row, l);
-          Press(chord.value);
-          ASSERT_NE(Cell(c, row, l).升降记号, 0) << row;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnterChord(c, l, chord.value, chord.rows));
         for (const auto& [row, mark] : chord.marks) {
           Press(mark);
           Click(c, row, l);
