@@ -52,11 +52,18 @@ double HairpinLift(int32_t startColumn, int32_t startRow, int32_t column, int32_
   const QRectF ink = HairpinInkAtItsRows(startColumn, startRow, column, row, code, line, position);
   if (ink.isEmpty()) return 0;
   const int first = std::max(startColumn, FirstNoteColumn);
+  // The ties under (or over) it count as the slurs do: a tie from a note
+  // before its start, or on past its end, still bows under its strokes.
+  const std::vector<QRectF> ties = TieInksOfLine(line, position);
   if (row > kMiddleRow) {
-    const double arcs = ArcsBottom(first, column, line, position);
+    double arcs = ArcsBottom(first, column, line, position);
+    for (const QRectF& tie : ties)
+      if (tie.right() > ink.left() && tie.left() < ink.right()) arcs = std::max(arcs, tie.bottom());
     return arcs < -1e17 ? 0 : std::max(0.0, arcs + kArcClear - ink.top());
   }
-  const double arcs = ArcsTop(first, column, line, position);
+  double arcs = ArcsTop(first, column, line, position);
+  for (const QRectF& tie : ties)
+    if (tie.right() > ink.left() && tie.left() < ink.right()) arcs = std::min(arcs, tie.top());
   return arcs > 1e17 ? 0 : std::min(0.0, arcs - kArcClear - ink.bottom());
 }
 

@@ -5289,6 +5289,8 @@ TEST_F(EngravingWindowTest, HairpinsStandOffTheSlursAndTupletsOverTheirColumns) 
        {"a12", 0, 17, 4, 17}, 0, 6, 13},
       {"a hairpin drawn before the slur over its columns", 3, "a-3", {{0, 28}, {3, 31}, {6, 28}},
        {"a11", 0, 28, 6, 28}, 0, 6, 32, true},
+      {"a hairpin under a tie under low notes", 0, "a-3", {{14, 30}, {20, 30}}, {"a39", 14, 30, 20, 30}, 14, 20, 32},
+      {"a hairpin over a tie over high notes", 2, "a-4", {{12, 16}, {18, 16}}, {"a39", 12, 16, 18, 16}, 12, 18, 14},
   };
   ASSERT_GE(VisibleLineCount(), 4);
   for (const Case& k : cases) {
@@ -5319,7 +5321,7 @@ TEST_F(EngravingWindowTest, HairpinsStandOffTheSlursAndTupletsOverTheirColumns) 
       // The arc by its columns and its first note's row (a tuplet's, on the
       // row of its ends, over the notes); the hairpin by its columns, on
       // another row.
-      const bool slur = std::string(k.arc.tool) == "a11";
+      const bool slur = std::string(k.arc.tool) != "a12";  // a slur's or a tie's
       QRectF arc, wedge;
       for (const Drawn& d : p.items) {
         if (d.tag.kind != InkKind::kArc || d.tag.shown != shown || d.ink.isEmpty()) continue;
