@@ -81,6 +81,12 @@ class EngravingWindowTest : public PageInputTest {
     }
   }
 
+  // On the window and on A4 and 16K paper nothing meets anything.
+  void ExpectNothingMeetsOnAnyPage() {
+    for (const Page& p : Pages())
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+
   // A page as drawn: on the window, or the first printed page of a print
   // run on the paper of the page set-up.
   struct Page {
@@ -754,8 +760,7 @@ TEST_F(EngravingWindowTest, AChordWithSignsKeepsOffTheDotOfTheChordBeforeARest) 
       ASSERT_EQ(Cell(at + k.rest, 23, k.line).音符头, 2);
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -941,8 +946,7 @@ TEST_F(EngravingWindowTest, AChordMovesAsFarAsItsSignsNeedWhereTheColumnsAfterIt
     }
     Press("a-5");
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1079,8 +1083,7 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
           EXPECT_LT(left, unmoved[i].at(shown)) << "shown line " << shown;
       }
     }
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1146,8 +1149,7 @@ TEST_F(EngravingWindowTest, AChordRightBeforeABarLineHasTheRoomItsSignsNeed) {
       if (k.barLast) barLine();
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1226,8 +1228,7 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
       if (k.barLast) barLine();
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1244,8 +1245,7 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheLedgerLinesBeforeIt) {
   Click(c + 1, 16, 0);
   Press("a-3");
   ASSERT_NE(Cell(c + 2, 16, 0).升降记号, 0);
-  for (const Page& p : Pages())
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  ExpectNothingMeetsOnAnyPage();
 }
 
 // Two eighths beamed as one group, one high and one low, so that the beam
@@ -1283,8 +1283,7 @@ TEST_F(EngravingWindowTest, SignsOfAChordStayClearOfTheBeamBeforeIt) {
     ASSERT_NE(Cell(chord, k.chord.front(), line).升降记号, 0);
   }
   ExpectPageAsAWholeRedrawDrawsIt();
-  for (const Page& p : Pages())
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  ExpectNothingMeetsOnAnyPage();
 }
 
 // A chord two or three columns after another, where what the first draws
@@ -1358,8 +1357,7 @@ TEST_F(EngravingWindowTest, WhatAChordDrawsBeforeItsHeadsStaysClearOfTheChordBef
       }
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1527,8 +1525,7 @@ TEST_F(EngravingWindowTest, AChordWhoseSignsReachBackPushesTheChordsAfterItOn) {
       }
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1580,8 +1577,7 @@ TEST_F(EngravingWindowTest, TheLastChordOfABeamGroupMakesRoomForItsSignsFromTheN
       Press("a-4");
     }
     ExpectPageAsAWholeRedrawDrawsIt();
-    for (const Page& p : Pages())
-      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    ExpectNothingMeetsOnAnyPage();
   }
 }
 
@@ -1747,8 +1743,7 @@ TEST_F(EngravingWindowTest, SignsOverAndUnderTheStaffKeepNeighbouringLinesApart)
     Click(n.column, n.row, n.line);
     ASSERT_NE(Cell(n.column, n.row, n.line).升降记号, 0) << n.row;
   }
-  for (const Page& p : Pages())
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  ExpectNothingMeetsOnAnyPage();
 }
 
 // A chord far under the first line's staff, and a volta bracket over the
