@@ -20,6 +20,7 @@
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
 #include "notation/chord_signs.h"
+#include "notation/free_text_ink.h"
 #include "notation/moved_marks.h"
 #include "notation/page_furniture.h"
 #include "notation/system_brackets.h"
@@ -169,13 +170,23 @@ double MarksTop(int32_t first, int32_t last, int32_t line, int32_t position) {
     if (!Cells.Contains(c, kCountRow, line) || Cells.Read(c, kCountRow, line).符号类别 == 0) continue;
     for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
       const int code = at.Cell.符号类别;
-      // The notes and digits, the marks and hairpins measured above, and the
-      // octave lines' cells, whose lines are.
-      if (code == 5 || code == -1 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69)) continue;
+      // Not the cells an edit emptied again, nor the notes and digits, the
+      // marks and hairpins measured above, the typed texts measured below,
+      // and the octave lines' cells, whose lines are.
+      if (code == 0 || code == 5 || code == -1 || code == 90 || (code >= 1 && code <= 3) || (code >= 58 && code <= 69))
+        continue;
       if ((code >= 36 && code <= 39) || code == 127 || code == 129) continue;
       if (!MarkInkAt(code, 0, 0).isEmpty()) continue;
       top = std::min(top, YFromRowLine(at.Row, position) - 2.0 * RowSpacing);
     }
+  }
+  // The typed texts where they stand, those of the columns before too: a
+  // text reaches on over the columns after its own.
+  for (const GridPlace& at :
+       std::as_const(Cells).Occupied(line, line, Cells.ColumnLo(), last, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Cell.符号类别 != 90 || Cells.Read(at.Column, kCountRow, line).符号类别 == 0) continue;
+    const QRectF ink = PlacedFreeTextInk(at.Column, at.Row, line, position);
+    if (!ink.isEmpty() && ink.right() > left && ink.left() < right) top = std::min(top, ink.top());
   }
   return top;
 }
@@ -307,3 +318,4 @@ void DrawScoreHeading() {
   }
   InkOwner = owner;
 }
+

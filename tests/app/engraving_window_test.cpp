@@ -4336,6 +4336,58 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandClearOfTheDotOfAChordLeftOfThem) 
   }
 }
 
+// The author lines stand over what the first line draws under them, and
+// only over that: a note clicked high under them and deleted leaves them
+// where they stood before it (its emptied cell draws nothing), and a typed
+// text two columns left of them, whose ink reaches on under them, is
+// cleared by them as a mark there is. On one staff and on the upper staff
+// of a piano system, on the window and on both papers.
+TEST_F(EngravingWindowTest, TheAuthorLinesStandOverWhatTheFirstLineDrawsUnderThem) {
+  auto authorsOn = [](const Page& p) {
+    QRectF authors;
+    for (const Drawn& d : p.items)
+      if (!d.ink.isEmpty() && d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy))
+        authors |= d.ink;
+    return authors;
+  };
+  for (const int templ : {0, 1}) {
+    SCOPED_TRACE(templ == 1 ? "a piano system" : "one staff");
+    OpenTemplate(templ);
+    TypeHeading({{"Text3", "茉莉花"}, {"Text1", "赵四"}, {"Text2", "吴八"}});
+    ASSERT_EQ(MusicBy, "赵四");
+    const int column = ColumnsPerRow - 7;
+    Press("a-3");
+    Click(column, 25, 0);
+    std::vector<QRectF> before;
+    for (const Page& p : Pages()) before.push_back(authorsOn(p));
+    // A note high over the staff under the author lines, in the chord of a
+    // note in the staff, lifts them; deleted with a double click, it leaves
+    // its cell empty, and they stand where they stood.
+    Click(column, 12, 0);
+    ASSERT_EQ(Cell(column, 12, 0).符号类别, 5);
+    std::vector<Page> pages = Pages();
+    ASSERT_EQ(pages.size(), before.size());
+    EXPECT_LT(authorsOn(pages[0]).top(), before[0].top() - 100) << "the note under them lifts them";
+    DoubleClick(column, 12, 0);
+    ASSERT_EQ(Cell(column, 12, 0).符号类别, 0);
+    pages = Pages();
+    ASSERT_EQ(pages.size(), before.size());
+    for (size_t k = 0; k < pages.size(); ++k) EXPECT_EQ(authorsOn(pages[k]).top(), before[k].top()) << pages[k].name;
+    // A text typed two columns left of them, reaching on under them.
+    TypedText("渐慢渐慢", ColumnsPerRow - 11, 14, 0);
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF text;
+      for (const Drawn& d : p.items)
+        if (!d.ink.isEmpty() && d.tag.kind == InkKind::kText && d.tag.shown == 0) text |= d.ink;
+      const QRectF authors = authorsOn(p);
+      ASSERT_FALSE(authors.isEmpty() || text.isEmpty()) << p.name;
+      ASSERT_GT(text.right(), authors.left()) << p.name << ": the text reaches under the author lines";
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // A title wide enough to reach over the first notes and over the author
 // lines, typed in 设置作词作曲曲名 with both author lines, over a score whose
 // first line lifts the tempo mark or the author lines: a tuplet over high
