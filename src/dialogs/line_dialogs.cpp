@@ -108,7 +108,7 @@ void Form_QueryUnload() {
     s.ForcedGroup = Forced;
     s.GroupKind = Group;
     s.VoiceText = VoiceText;
-    s.HasSettings = (VoiceText.empty() && Kind == 0 && Spacing == 0 && Forced == 0 && Group == 0) ? 0 : 1;
+    s.HasSettings = HoldsLineSettings(s) ? 1 : 0;
   }
   Kind = Spacing = Group = Forced = 0;
   VoiceText.clear();

@@ -55,6 +55,14 @@ void ClefLoop(int first, int n, int clef) {
   for (int line = first; line <= last; line += n) WriteLineStart(line, clef);
 }
 
+// A line's kind, its record saved with the score where it differs from a
+// plain line's, as the line dialog saves it.
+void SetLineKind(int line, int kind) {
+  LineStyle& s = LineStyleTable(line);
+  s.LineKind = kind;
+  s.HasSettings = HoldsLineSettings(s) ? 1 : 0;
+}
+
 void SetGroups(int from, int kind) {
   for (int v = from; v <= 20; ++v) Sz(kGroupKindBase + v) = static_cast<Single>(kind);
 }
@@ -96,7 +104,7 @@ void Option1_Click(int k) {
   Sz(kVoices) = 1;
   const int last = vb::CLng(Sz(kLastLineIndex));
   for (int line = 1; line <= last; ++line) WriteLineStart(line, 0);
-  LineStyleTable(1).LineKind = 0;
+  SetLineKind(1, 0);
   Sz(kDrumFlagBase + 3) = 0;
   ChangeMarkTable(0).DrumFlag[3] = 0;
   // 4. Groups and staves per system.
@@ -114,7 +122,7 @@ void Option1_Click(int k) {
   // 5. The template's own steps.
   switch (k) {
     case 1: ClefLoop(1, n, 2); break;
-    case 3: LineStyleTable(1).LineKind = 1; break;
+    case 3: SetLineKind(1, 1); break;
     case 4: {
       Sz(kDrumFlagBase + 3) = 1;
       Sz(kInstrumentBase + 3) = 35;

@@ -83,6 +83,12 @@ struct LineStyle {
   int32_t StemMode = 0;          // 6 fixes the stem ends of beam groups
   std::string VoiceText;
 };
+// Whether a line's settings differ from a plain line's: its record is then
+// saved with the score (HasSettings 1), or a hidden line would show again
+// once the score is opened.
+inline bool HoldsLineSettings(const LineStyle& s) {
+  return !s.VoiceText.empty() || s.LineKind != 0 || s.ExtraSpacing != 0 || s.ForcedGroup != 0 || s.GroupKind != 0;
+}
 // The settings of lines -1..2000. Read(i) reads a line's settings, (i) gives
 // them to write; Revision() changes whenever an entry may have been written:
 // by (i), a walk of the table that may write (begin()), Fill, Swap or an

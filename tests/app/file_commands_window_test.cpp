@@ -536,6 +536,36 @@ TEST_F(FileCommandsWindowTest, ThePageShowsTheLinesOfTheSettingsAfterEveryChange
          w.LineButtonWidget(0)->click();
        },
        1},
+      // The lead-and-chorus template hides the first system's second
+      // staff, and the score keeps it hidden once saved and opened again.
+      {"a new lead-and-chorus score",
+       [&] {
+         Boxes().answers = {kNo};
+         QueueDialogScript([](QDialog& d) {
+           Click(d, "Option1(3)");
+           Click(d, "OKButton");
+         });
+         w.MenuAction("opennew")->trigger();
+       },
+       2},
+      {"saved under a name",
+       [&] {
+         Dialogs().answers = {folder + "chorus.mus"};
+         w.MenuAction("CXWJ")->trigger();
+       },
+       2},
+      {"a new score again",
+       [&] {
+         QueueDialogScript([](QDialog& d) { Click(d, "OKButton"); });
+         w.MenuAction("opennew")->trigger();
+       },
+       1},
+      {"the lead-and-chorus score opened",
+       [&] {
+         Dialogs().answers = {folder + "chorus.mus"};
+         ClickButton(w, "a2");
+       },
+       2},
   };
   auto runs = [] {
     std::vector<int32_t> v;
