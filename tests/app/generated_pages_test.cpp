@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeySequence>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -73,6 +74,7 @@
 #include "platform/surfaces.h"
 #include "platform/user_paths.h"
 #include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
 #include "scripted_prompter.h"
 
 namespace {
@@ -1001,6 +1003,56 @@ class GeneratedPagesTest : public PageInputTest {
     return n == 0 ? "" : "window and paper: " + std::to_string(n) + " items apart\n" + text;
   }
 
+  // The page saved through "save as" and opened again through "open": the
+  // file reads back to the bytes it was saved from, and the paper shows
+  // every item where it stood before.
+  static std::string Where(const std::pair<std::string, QRectF>& item) {
+    return "\"" + item.first + "\" at (" + std::to_string(std::lround(item.second.center().x())) + "," +
+           std::to_string(std::lround(item.second.center().y())) + ")";
+  }
+  std::string ReopenedAsSaved() {
+    auto printed = [] {
+      RecordingSurface paper(1440.0 / 600, true, 600);
+      PrintEveryPage(paper);
+      std::vector<std::pair<std::string, QRectF>> items;
+      for (const Drawn& d : WhatWasDrawn(paper))
+        if (!d.white && !d.ink.isEmpty() && d.tag.kind != InkKind::kEditing) items.emplace_back(InkItemName(d), d.ink);
+      return items;
+    };
+    const auto before = printed();
+    const std::string saved = ScoreFileBytes();
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("page.mus").toStdString();
+    Dialogs().answers = {path};
+    Menu("CXWJ");
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "save as: no file written at " + path + "\n";
+    const QByteArray written = file.readAll();
+    file.close();
+    std::string found;
+    if (written.toStdString() != saved) found += "save as: the file differs from the score's bytes\n";
+    Dialogs().answers = {path};
+    Menu("m12");
+    if (CurrentPath != path) return found + "open: the saved page was not opened again\n";
+    if (ScoreFileBytes() != saved) found += "open: the score reads back to other bytes than it was saved from\n";
+    const auto after = printed();
+    int n = 0;
+    std::string text;
+    for (size_t k = 0; k < std::max(before.size(), after.size()); ++k) {
+      const bool same = k < before.size() && k < after.size() && before[k].first == after[k].first &&
+                        std::abs(before[k].second.center().x() - after[k].second.center().x()) <= 1 &&
+                        std::abs(before[k].second.center().y() - after[k].second.center().y()) <= 1;
+      if (same) continue;
+      if (n++ < 8)
+        text += "  item " + std::to_string(k) + ": " + (k < before.size() ? Where(before[k]) : "-") + " / " +
+                (k < after.size() ? Where(after[k]) : "-") + "\n";
+    }
+    if (n > 0)
+      found += "opened again, the paper differs (" + std::to_string(before.size()) + " items before, " +
+               std::to_string(after.size()) + " after), " + std::to_string(n) + " items\n" + text;
+    return found;
+  }
+
   // Keeps the window's picture and the score of a failed page, and says
   // where.
   std::string Keep(uint32_t seed) {
@@ -1017,7 +1069,8 @@ class GeneratedPagesTest : public PageInputTest {
   void MakeAndAudit(uint32_t seed) {
     MakePage(seed);
     if (HasFatalFailure()) return;
-    const std::string found = Audit();
+    std::string found = Audit();
+    if (found.empty()) found = ReopenedAsSaved();
     // The display option goes back, for the next page.
     if (Sz(kPlainNotes) == 1) Menu("CCYF");
     std::string made;
