@@ -6,6 +6,7 @@
 
 #include "drawing/pass_surface.h"
 #include "model/layout_values.h"
+#include "model/option_settings.h"
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "model/score_tables.h"
@@ -81,33 +82,45 @@ bool InTheWay(const QRectF& mark, bool up, double& edge) {
 }
 
 // Whether a mark in the clear of its notes goes off the staff line it would
-// stand on: one that fits in a space (a dot, a stroke) wherever it was
-// placed, and any mark that stands over or under the staff (the middle of
-// its ink beyond an outer line), however large. A larger mark placed on the
-// staff stays where it was placed.
+// stand on: every mark, however large, where the staff lines are drawn (a
+// dot or a stroke into a space, a larger mark over the top line or under
+// the bottom one); without staff lines (plain notes), one that fits in a
+// space wherever it was placed, and one placed over or under the staff (the
+// middle of its ink beyond an outer line), as where the lines are drawn.
 bool OffTheLinesInTheClear(const QRectF& ink, double staffMiddle) {
-  return MarkFitsASpace(ink) || std::abs(ink.center().y() - staffMiddle) > 4.0 * RowSpacing;
+  return Sz(kPlainNotes) == 0 || MarkFitsASpace(ink) || std::abs(ink.center().y() - staffMiddle) > 4.0 * RowSpacing;
 }
 
-// How far (twips, negative up) the mark moves to stand clear of the notes.
-double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
+// How far (twips, negative up) the mark at `ink` moves to stand clear of
+// what `inTheWay(at, edge)` tells it meets (answering the extreme edge of
+// that on its way: the top going up, the bottom going down) and off the
+// staff line it would stand on. The one move of the drawing and of every
+// routine that reckons where a mark ends.
+template <typename InTheWayOf>
+double MoveOffNotesAndLines(const QRectF& ink, bool up, double staffMiddle, InTheWayOf inTheWay) {
   double dy = 0, edge = 0;
   for (int round = 0; round < 4; ++round) {
     // Each step takes the mark past everything its ink then meets; a few
     // steps clear a stem that a beam or a flag continues.
-    for (int step = 0; step < 24 && InTheWay(mark.translated(0, dy), up, edge); ++step)
-      dy = up ? edge - Clearance() - mark.bottom() : edge + Clearance() - mark.top();
+    for (int step = 0; step < 24 && inTheWay(ink.translated(0, dy), edge); ++step)
+      dy = up ? edge - Clearance() - ink.bottom() : edge + Clearance() - ink.top();
     // A mark moved off its notes goes on off the staff line it would stand
-    // on, and so does one in the clear that fits in a space or stands over
-    // or under the staff: a dot or a stroke is never printed on a line, nor
-    // is a mark placed beyond the staff whose ink reaches into it.
-    const double more = dy == 0 && !OffTheLinesInTheClear(mark, staffMiddle)
+    // on, and so does one in the clear (OffTheLinesInTheClear): a dot or a
+    // stroke is never printed on a line, nor a mark too large for a space.
+    const double more = dy == 0 && !OffTheLinesInTheClear(ink, staffMiddle)
                             ? 0
-                            : OffTheStaffLines(mark.translated(0, dy), up, staffMiddle);
+                            : OffTheStaffLines(ink.translated(0, dy), up, staffMiddle);
     if (more == 0) break;
     dy += more;
   }
   return dy;
+}
+
+// How far (twips, negative up) the mark moves to stand clear of the notes
+// drawn and the marks drawn before it.
+double ClearingMove(const QRectF& mark, double staffMiddle, bool up) {
+  return MoveOffNotesAndLines(mark, up, staffMiddle,
+                              [up](const QRectF& at, double& edge) { return InTheWay(at, up, edge); });
 }
 
 void DrawAt(int32_t glyph, int32_t x, int32_t y) {
@@ -153,10 +166,9 @@ double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle) {
 QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
                  double staffMiddle) {
   const double clear = Clearance();
-  // Whether the mark moved by dy meets the notes or a mark placed before
-  // it, and the extreme edge of what it meets on its way.
-  auto inTheWay = [&](double dy, double& edge) {
-    const QRectF at = ink.translated(0, dy);
+  // Whether the mark at `at` meets the notes or a mark placed before it,
+  // and the extreme edge of what it meets on its way.
+  auto inTheWay = [&](const QRectF& at, double& edge) {
     bool hit = up ? notesEdge < at.bottom() + clear : notesEdge > at.top() - clear;
     edge = notesEdge;
     for (const QRectF& p : placed) {
@@ -167,18 +179,7 @@ QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector
     }
     return hit;
   };
-  // The steps of the drawing's ClearingMove.
-  double dy = 0, edge = 0;
-  for (int round = 0; round < 4; ++round) {
-    for (int step = 0; step < 24 && inTheWay(dy, edge); ++step)
-      dy = up ? edge - clear - ink.bottom() : edge + clear - ink.top();
-    const double more = dy == 0 && !OffTheLinesInTheClear(ink, staffMiddle)
-                            ? 0
-                            : OffTheStaffLines(ink.translated(0, dy), up, staffMiddle);
-    if (more == 0) break;
-    dy += more;
-  }
-  return ink.translated(0, dy);
+  return ink.translated(0, MoveOffNotesAndLines(ink, up, staffMiddle, inTheWay));
 }
 
 double AlongPastBarLines(const QRectF& ink, double pointX, const std::vector<BarLineInk>& bars) {

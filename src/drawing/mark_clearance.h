@@ -5,7 +5,7 @@
 // are drawn, and a mark whose ink would meet any of that, or a mark drawn
 // before it, moves away from its notes (up when it stands above them, down
 // when below) just far enough to clear it. A mark in the clear stays where
-// it was placed.
+// it was placed, but off the staff lines: never on a line.
 #pragma once
 
 #include <QRectF>
@@ -50,9 +50,11 @@ double MarkClearance();
 // clearance to both lines, or past the outer line; 0 for a mark on no line.
 double OffTheStaffLines(const QRectF& ink, bool up, double staffMiddle);
 // Whether the mark's ink fits in a staff space with the clearance to both
-// its lines: such a mark (a dot, a stroke) goes off a staff line wherever it
-// was placed, a larger one only when it is moved off its notes or stands
-// over or under the staff (the middle of its ink beyond an outer line).
+// its lines: such a mark (a dot, a stroke) goes off a staff line into a
+// space, a larger one (a fermata, a turn, a trill, a large palette symbol)
+// past the outer line on its way, over or under the staff. Without staff
+// lines (plain notes) a larger mark placed among them stays where it was
+// placed unless it is moved off its notes.
 bool MarkFitsASpace(const QRectF& ink);
 
 // Where a mark of a line ends, its ink at its place `ink` (across at its
@@ -60,8 +62,8 @@ bool MarkFitsASpace(const QRectF& ink);
 // or down) past the notes under it where it meets them (`notesEdge`: their
 // top going up, their bottom going down; far off for none), on past each
 // mark drawn before it (`placed`, where they ended) that it then meets, and
-// on off the staff line it would stand on (one that fits in a space or
-// stands over or under the staff, also where it met nothing).
+// on off the staff line it would stand on (also where it met nothing), as
+// the drawing moves it: both take the one move.
 QRectF MovedMark(const QRectF& ink, bool up, double notesEdge, const std::vector<QRectF>& placed,
                  double staffMiddle);
 

@@ -2255,6 +2255,117 @@ TEST_F(EngravingWindowTest, AMarkMovedOffItsHeadStandsInASpace) {
   }
 }
 
+// Marks too large for a staff space, clicked on the staff where nothing
+// moves them off their notes: the fermata tool, the palette's fermata, a
+// large coda sign and a large dynamic on a column without notes, a turn
+// over a low whole note, a fermata under a high one, an accent under a high
+// chord, a trill moved up off its chord between a bar line and a repeat and
+// then aside past them; on one staff and on both staves of a piano system,
+// in the first system and a later one, under a volta bracket and over the
+// verses. Each stands over the top line or under the bottom one, on no
+// staff line, and what stands over or under it (the bracket, the verses)
+// clears it there, on the window and on both papers.
+TEST_F(EngravingWindowTest, MarksTooLargeForASpaceStandOffTheStaff) {
+  struct Case {
+    std::string what;
+    int line;
+    const char* value;        // the note tool of the chord
+    std::vector<int> chord;   // rows of its heads, on the mark's column
+    const char* category;     // the palette's category holding the mark, or nullptr for a tool
+    const char* mark;
+    int row;                  // where the mark is clicked
+    bool above;               // where it stands: over the staff, or under it
+    std::vector<std::pair<int, const char*>> bars = {};  // bar tools clicked on columns from the mark's
+    bool volta = false;       // a volta bracket over the mark's column and those beside it
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+    int verse = -1;  // a shown line with two verses under it
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"the fermata tool on the second line", 0, nullptr, {}, nullptr, "a14", 21, true},
+        {"a large coda sign on the fourth line, over the verses", 0, nullptr, {}, "a100", "a116", 25, false},
+        {"the palette fermata under a volta bracket", 0, nullptr, {}, "a100", "a121", 21, true, {}, true},
+        {"a palette turn over a low whole note", 1, "a-1", {27}, "a100", "a133", 22, true},
+        {"the accent tool under a high chord, its stem down", 1, "a-3", {16, 15}, nullptr, "a16", 25, false}},
+       0},
+      {1,
+       {{"the palette's trill with its wavy line over a low chord between a bar line and a repeat", 1, "a-3",
+         {29, 26, 24}, "a100", "a130", 23, true, {{-1, "a13"}, {1, "a61"}}},
+        {"a palette ff under the middle line of the upper staff", 0, nullptr, {}, "a100", "a108", 24, false},
+        {"the fermata tool under a whole note on the top line of a later system's lower staff", 3, "a-1", {19},
+         nullptr, "a14", 24, false}}},
+  };
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    // Each case in columns of its own.
+    std::map<int, int> next;
+    std::vector<int> columns;
+    for (const Case& k : score.cases) {
+      if (!next.count(k.line)) next[k.line] = FirstNoteColumn + 3;
+      columns.push_back(next[k.line]);
+      next[k.line] += 7;
+    }
+    for (size_t i = 0; i < score.cases.size(); ++i) {
+      const Case& k = score.cases[i];
+      SCOPED_TRACE(k.what);
+      const int c = columns[i];
+      for (const auto& [at, bar] : k.bars) {
+        Press(bar);
+        Click(c + at, 23, k.line);
+        ASSERT_NE(Cell(c + at, kBarRow, k.line).符号类别, 0);
+      }
+      if (!k.chord.empty()) {
+        Press(k.value);
+        for (int row : k.chord) Click(c, row, k.line);
+        for (int row : k.chord) ASSERT_EQ(Cell(c, row, k.line).符号类别, 5);
+      }
+      if (k.volta) {
+        Volta(1, c - 1, c + 1, k.line);
+        ASSERT_EQ(Cell(c - 1, 16, k.line).符号类别, 34);
+      }
+      if (k.category != nullptr && Sz(kPaletteCategoryOpen + (100 - std::atoi(k.category + 1))) != 1)
+        Press(k.category);
+      Press(k.mark);
+      Click(c, k.row, k.line);
+      ASSERT_GE(Cell(c, k.row, k.line).符号类别, 100);
+    }
+    if (score.verse >= 0)
+      TypeTwoVerses({score.verse}, QString::fromUtf8("山高水长路远山高水长路远山高水长路远山高水长"),
+                    QString::fromUtf8("la la la la la la la la la la la la la la la la"));
+    Press("a-3");
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (size_t i = 0; i < score.cases.size(); ++i) {
+        const Case& k = score.cases[i];
+        SCOPED_TRACE(p.name + ": " + k.what);
+        const int shown = LineMapInverse(k.line);
+        QRectF mark;
+        for (const Drawn& d : p.items)
+          if (d.tag.kind == InkKind::kMark && d.tag.shown == shown && d.tag.column == columns[i]) mark |= d.ink;
+        ASSERT_FALSE(mark.isEmpty());
+        double top = std::numeric_limits<double>::infinity(), bottom = -top;
+        for (const Drawn& d : p.items) {
+          if (d.tag.kind != InkKind::kStaffLine || d.tag.shown != shown || d.ink.right() < mark.left() ||
+              d.ink.left() > mark.right())
+            continue;
+          top = std::min(top, d.ink.top());
+          bottom = std::max(bottom, d.ink.bottom());
+        }
+        ASSERT_TRUE(std::isfinite(top) && std::isfinite(bottom));
+        if (k.above)
+          EXPECT_LT(mark.bottom(), top) << "the mark at y " << mark.top() << ".." << mark.bottom();
+        else
+          EXPECT_GT(mark.top(), bottom) << "the mark at y " << mark.top() << ".." << mark.bottom();
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Sixteenths entered under the tempo mark of a new score, rising to the
 // right, beamed as one group whose highest head lies right of the mark's
 // note: the beam over the group stands where that head sets it, and the
