@@ -526,6 +526,56 @@ QPointF CurveAt(const std::array<QPointF, 4>& p, double t) {
   return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
 }
 
+// Whether a note of column c has a stem on the other side of its heads from
+// `side` (up for +1, down for -1).
+bool HasStemAwayFrom(int c, int line, int side) {
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow))
+    if (at.Cell.符号类别 == 5 && at.Cell.音符头 != 2 && at.Cell.增减时线 >= 6 && StemPointsDown(at.Cell) == (side < 0))
+      return true;
+  return false;
+}
+
+// The stems of the notes of column c that point away from `side`, each
+// with its flag, as boxes (twips): from the stem's far end (its beam's, as
+// NotesEdge reckons it) to the head it leaves. A mark beside the chord that
+// moves to `side` meets them where it stands level with them, and moves on
+// past their heads' end, as the drawing moves it past the stem it meets.
+[[gnu::cold]] [[gnu::noinline]] void StemsAwayFrom(int c, int line, int position, int side,
+                                                   std::vector<QRectF>& boxes) {
+  const double far = NotesEdge(c, c, line, position, -side);
+  if (std::abs(far) > 1e17) return;
+  const double x = SlurColumnX(c, line, position);
+  // Each head's stem runs from it to the far end; the flag hangs from the
+  // outermost head on the stem's side (the top one of a stem up).
+  const bool down = side < 0;
+  int flagRow = 0;
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.音符头 == 2 || cell.增减时线 < 6 || StemPointsDown(cell) != down) continue;
+    if (down || flagRow == 0) flagRow = at.Row;  // the rows come top to bottom
+  }
+  for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+    const ScoreCell& cell = at.Cell;
+    if (cell.符号类别 != 5 || cell.音符头 == 2 || cell.增减时线 < 6 || StemPointsDown(cell) != down) continue;
+    const double size = cell.共旋律号 == 3 ? 0.65 : 1.0;
+    const double stemX = x + (down ? -1 : 1) * size * NoteHalfWidth(cell);
+    const double y = YFromRowLine(at.Row, position);
+    boxes.push_back(
+        QRectF(QPointF(stemX - kStemTwips / 2, std::min(far, y)), QPointF(stemX + kStemTwips / 2, std::max(far, y))));
+    if (at.Row != flagRow || cell.共组合标 != 0 || cell.增减时线 <= 12) continue;
+    int flag = 0;
+    switch (cell.增减时线) {
+      case 24: flag = 135; break;
+      case 48: flag = 136; break;
+      case 96: flag = 137; break;
+      case 192: flag = 138; break;
+      default: continue;
+    }
+    if (down) flag -= 6;
+    boxes.push_back(GlyphInk(flag, 20 * Zoom * size).translated(stemX, y));
+  }
+}
+
 }  // namespace
 
 NotesEdgeWalk::NotesEdgeWalk(int side)
@@ -621,6 +671,7 @@ double NotesUnderMark(int column, int first, int last, int line, int position, i
       NeighbourSignsAndDots(c, line, position, boxes);
     } else {
       SlurObstacles(c, line, position, side, boxes);
+      if (HasStemAwayFrom(c, line, side)) StemsAwayFrom(c, line, position, side, boxes);
     }
   }
   return edge;

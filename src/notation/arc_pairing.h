@@ -68,7 +68,8 @@ double NotesBottom(int first, int last, int line, int position);
 // on towards it), returned (far beyond the page where none does); and, in
 // `boxes`, the ink of the other columns' notes (heads, stems, flags, ledger
 // lines, digits) and the signs and dots of all, which meet the mark only
-// where they stand under it.
+// where they stand under it; and their stems and flags on the other side of
+// their heads, which a mark standing level with them meets as well.
 double NotesUnderMark(int column, int first, int last, int line, int position, int side, std::vector<QRectF>& boxes);
 
 // Places the slur from (x1, y1) to (x2, y2) (columns and rows of the grid

@@ -3663,6 +3663,85 @@ TEST_F(EngravingWindowTest, WhatStandsOverOrUnderAMarkClearsItWhereItIsDrawn) {
   }
 }
 
+// Fermatas from the tool at whole notes on the staff whose neighbour's stem
+// stands on the other side of the neighbour's heads, level with the
+// fermata's place: under them with a low eighth (its stem up) in the column
+// before, over them with a high eighth (its stem down) in the column after;
+// on the first system, later ones and the lower staff of a piano system.
+// The fermata moves on past the neighbour's stem to the end of its head, and
+// the slur or the volta bracket laid out around it, and the room between
+// the lines, take it where it is drawn: on the window and on both papers
+// nothing meets anything.
+TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastTheStemOfTheChordBesideIt) {
+  struct Step {
+    int column;  // from the first column of the cases
+    int row;
+    const char* tool;  // a note, or the fermata
+  };
+  struct Case {
+    std::string what;
+    int line;
+    std::vector<Step> steps;
+    int markColumn;
+    const char* arc;  // a11 a slur, a74 a volta bracket
+    int from, fromRow, to, toRow;
+  };
+  const int first = FirstNoteColumn + 4;
+  const std::vector<std::vector<Case>> scores = {
+      {
+          {"a slur under a fermata under whole notes, a low eighth before them", 0,
+           {{0, 33, "a-4"}, {1, 22, "a-1"}, {1, 20, "a-1"}, {3, 30, "a-3"}, {1, 23, "a14"}}, 1, "a11", 0, 33, 3, 30},
+          {"a slur over a fermata over whole notes, a high eighth after them", 2,
+           {{0, 16, "a-3"}, {2, 24, "a-1"}, {2, 26, "a-1"}, {3, 13, "a-4"}, {5, 16, "a-3"}, {2, 23, "a14"}}, 2,
+           "a11", 0, 16, 5, 16},
+          {"a volta bracket over a fermata over whole notes, a high eighth after them", 1,
+           {{1, 24, "a-1"}, {1, 26, "a-1"}, {2, 13, "a-4"}, {1, 23, "a14"}}, 1, "a74", 0, 0, 3, 0},
+      },
+      {
+          {"a slur under a fermata under whole notes of the lower staff, a low eighth before them", 1,
+           {{0, 33, "a-4"}, {1, 22, "a-1"}, {1, 20, "a-1"}, {3, 30, "a-3"}, {1, 23, "a14"}}, 1, "a11", 0, 33, 3, 30},
+      },
+  };
+  for (size_t score = 0; score < scores.size(); ++score) {
+    if (score == 1) {
+      OpenTemplate(1);
+      ASSERT_EQ(Sz(kVoices), 2);
+    }
+    const std::vector<Case>& cases = scores[score];
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      for (const Step& s : k.steps) {
+        Press(s.tool);
+        Click(first + s.column, s.row, k.line);
+        if (std::string(s.tool) == "a14")
+          ASSERT_GE(Cell(first + s.column, s.row, k.line).符号类别, 100);
+        else
+          ASSERT_EQ(Cell(first + s.column, s.row, k.line).符号类别, 5);
+      }
+      if (std::string(k.arc) == "a74")
+        Volta(1, first + k.from, first + k.to, k.line);
+      else
+        ArcWithTool(k.arc, first + k.from, k.fromRow, first + k.to, k.toRow, k.line);
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const Case& k : cases) {
+        // The fermata, and the slur or bracket over its columns.
+        const int shown = LineMapInverse(k.line);
+        QRectF mark, arc;
+        for (const Drawn& d : p.items) {
+          if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+          if (d.tag.kind == InkKind::kMark && d.tag.column == first + k.markColumn) mark |= d.ink;
+          if (d.tag.kind == InkKind::kArc && d.tag.column == first + k.from) arc |= d.ink;
+        }
+        ASSERT_FALSE(mark.isEmpty() || arc.isEmpty()) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // Marks of the palettes and the tools beside the bar lines that join the
 // two staves of piano systems, over the lower staff and under the upper,
 // on the first system and the second, by bar lines of every kind the bar
