@@ -681,6 +681,46 @@ double NotesBottom(int first, int last, int line, int position) {
   return NotesEdge(first, last, line, position, +1);
 }
 
+double NeighbourNotesEdge(int first, int last, double left, double right, int line, int position, int side) {
+  std::vector<QRectF> boxes;
+  for (const int c : {first - 2, first - 1, last + 1, last + 2}) {
+    if (c < std::max(FirstNoteColumn, Cells.ColumnLo()) || c > std::min(ColumnsPerRow, Cells.ColumnHi()) ||
+        (c >= first && c <= last) || !Cells.Contains(c, kCountRow, line) ||
+        Cells.Read(c, kCountRow, line).符号类别 == 0)
+      continue;
+    const double x = SlurColumnX(c, line, position);
+    // The stems on the side reach as far as the column's notes do there.
+    const double tip = NotesEdge(c, c, line, position, side);
+    for (const GridPlace& at : std::as_const(Cells).Occupied(line, line, c, c, kTopPitchRow, kBottomPitchRow)) {
+      const ScoreCell& cell = at.Cell;
+      if (cell.符号类别 != 5) continue;
+      const double y = YFromRowLine(at.Row, position);
+      const double half = NoteHalfWidth(cell);
+      const double aside = cell.共旋律号 != 3 ? SecondOffset(c, at.Row, line, 1.0) : 0.0;
+      boxes.push_back(QRectF(x + aside - half, y - RowSpacing, 2 * half, 2.0 * RowSpacing));
+      SignAndDotBoxes(cell, c, at.Row, x, y, line, position, boxes);
+      if (cell.音符头 == 2) continue;
+      // Its ledger lines, from the staff out to it.
+      const LedgerRows ledgers = LedgerRowsOf(at.Row);
+      if (ledgers.first <= ledgers.last) {
+        const double reach = LedgerHalfLength(c, at.Row, line);
+        boxes.push_back(QRectF(QPointF(x - reach, YFromRowLine(ledgers.first, position) - kTiePen),
+                               QPointF(x + reach, YFromRowLine(ledgers.last, position) + kTiePen)));
+      }
+      // Its stem on the side, with a flag reaching about a head's width on.
+      if (cell.增减时线 < 6 || StemPointsDown(cell) != (side > 0)) continue;
+      const double stemX = x + (side > 0 ? -half : half);
+      const double flag = cell.增减时线 >= 24 && cell.共组合标 == 0 ? 2 * half : 0.0;
+      boxes.push_back(QRectF(QPointF(stemX - kStemTwips / 2, std::min(y, tip)),
+                             QPointF(stemX + kStemTwips / 2 + flag, std::max(y, tip))));
+    }
+  }
+  double edge = side < 0 ? 1e18 : -1e18;
+  for (const QRectF& b : boxes)
+    if (b.right() > left && b.left() < right) edge = side < 0 ? std::min(edge, b.top()) : std::max(edge, b.bottom());
+  return edge;
+}
+
 namespace {
 
 // Half the thickest stroke of a slur (its middle on paper), twips.

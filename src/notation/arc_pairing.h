@@ -72,6 +72,16 @@ double NotesBottom(int first, int last, int line, int position);
 // their heads, which a mark standing level with them meets as well.
 double NotesUnderMark(int column, int first, int last, int line, int position, int side, std::vector<QRectF>& boxes);
 
+// The farthest ink on one side (-1 the top, +1 the bottom) of the notes of
+// the two columns before `first` and the two after `last` of the line that
+// reaches between left and right (twips): heads moved aside, ledger lines,
+// stems, flags, signs and dots. What stands over (or under) columns
+// first..last with its ends there (the hooks of a volta bracket, an octave
+// line's sign and hook) clears them too: a chord its signs moved right
+// reaches under the start of what follows it. Far beyond the page where
+// none does.
+double NeighbourNotesEdge(int first, int last, double left, double right, int line, int position, int side);
+
 // Places the slur from (x1, y1) to (x2, y2) (columns and rows of the grid
 // line, y on the display position) in BezierPoints: the curve the curve
 // numbers shape, bending to the side they choose, each end that lies on a

@@ -142,10 +142,13 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
   // its end as well.
   const double left = XFromColumn(first, line) - kSignHalf;
   const double right = hook.isEmpty() ? XFromColumn(last, line) + kSignHalf : hook.right();
+  // And the notes beside its ends whose ink reaches under its sign or its
+  // hook (ledger lines, flags, dots).
   if (RunsAbove(row)) {
     const double under = std::min({NotesTop(first, last, line, position),
                                    SignsAndDotsTop(first, last + 1, line, position), backTop,
-                                   ArcsTop(first, last, line, position), TiesEdge(left, right, line, position, -1)});
+                                   ArcsTop(first, last, line, position), TiesEdge(left, right, line, position, -1),
+                                   NeighbourNotesEdge(first, last, left - kClear, right + kClear, line, position, -1)});
     return PastMarksAndHairpins(std::min(y, under - kClear - std::max(kSignHalf, kHook)), true, first, last, line,
                                 position);
   }
@@ -153,7 +156,8 @@ double OctaveLineY(int32_t column, int32_t row, int32_t line, int32_t position) 
       OctaveLineBelowY(y, std::max({NotesBottom(first, last, line, position),
                                     SignsAndDotsBottom(first, last + 1, line, position), backBottom,
                                     ArcsBottom(first, last, line, position),
-                                    TiesEdge(left, right, line, position, +1)})),
+                                    TiesEdge(left, right, line, position, +1),
+                                    NeighbourNotesEdge(first, last, left - kClear, right + kClear, line, position, +1)})),
       false, first, last, line, position);
 }
 
@@ -257,9 +261,13 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   // from its start (8 points, within an em of where it is printed, 10
   // twips under the line).
   const double right = XFromColumnPosDraw(last, line);
+  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, line);
+  // And over the notes beside its ends whose ink reaches under a hook (the
+  // ledger lines of a chord its signs moved right, a flag, a dot).
   double under = std::min({NotesTop(first, last, line, position), SignsAndDotsTop(first, last + 1, line, position),
                            SignsReachingBack(last + 1, right + kVoltaClear, line, position).first,
-                           OctaveLinesAboveTop(first, last, line, position), ArcsTop(first, last, line, position)});
+                           OctaveLinesAboveTop(first, last, line, position), ArcsTop(first, last, line, position),
+                           NeighbourNotesEdge(first, last, left - kVoltaClear, right + kVoltaClear, line, position, -1)});
   double below = kVoltaHook;
   if (Cells.Contains(first, row, line) && Cells.Read(first, row, line).符号类别 == 34 &&
       !Cells.Read(first, row, line).文本串.empty())
@@ -267,7 +275,6 @@ double VoltaLift(int32_t column, int32_t row, int32_t line, int32_t position) {
   const double y = YFromRowLine(row, position) - kVoltaLine;
   // And over the ties under it: a tie from a note before its start, or on
   // past its end, still bows up under its hooks.
-  const double left = XFromColumnPosDraw(first < FirstNoteColumn ? first + 0.5 : first, line);
   for (const QRectF& tie : TieInksOfLine(line, position))
     if (tie.right() + kVoltaClear > left && tie.left() - kVoltaClear < right) under = std::min(under, tie.top());
   double lift = std::min(0.0, under - kVoltaClear - below - y);

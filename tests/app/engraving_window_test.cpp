@@ -3742,6 +3742,74 @@ TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastTheStemOfTheChord
   }
 }
 
+// Volta brackets and octave lines over (or under) the notes that start
+// right after a chord beyond the staff whose flats move it right (a bar
+// line stands right before it), its heads and ledger lines reaching under
+// the bracket's first hook or the octave line's sign: a bracket on the
+// first system and a later one, an octave line above after a high chord
+// and one below after a low chord. Each stands beyond what reaches under
+// its ends: on the window and on both papers nothing meets anything.
+TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfTheLedgerLinesReachingUnderTheirStart) {
+  struct Case {
+    std::string what;
+    int line;
+    const char* span;  // a74 a volta bracket, a43 an octave line above, a44 one below
+    std::vector<std::pair<int, const char*>> chord;  // its heads and their signs
+  };
+  const std::vector<std::pair<int, const char*>> high = {{19, "a46"}, {15, "a46"}, {13, nullptr}};
+  const std::vector<Case> cases = {
+      {"a volta bracket after a high chord with flats", 0, "a74", high},
+      {"a volta bracket after a high chord with flats on a later system", 2, "a74", high},
+      {"an octave line above after a high chord with flats", 1, "a43", high},
+      {"an octave line below after a low chord with flats", 3, "a44", {{27, "a46"}, {31, "a46"}, {33, nullptr}}},
+  };
+  // The span's columns; the chord stands right before them.
+  const int first = FirstNoteColumn + 8, last = first + 4;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // A bar line right before the chord leaves its flats no room there: the
+    // chord moves right for them.
+    Press("a13");
+    Click(first - 2, 23, k.line);
+    ASSERT_NE(Cell(first - 2, kBarRow, k.line).符号类别, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterChord(first - 1, k.line, "a-4", k.chord));
+    Press("a-3");
+    for (const int c : {first + 1, last}) {
+      Click(c, 23, k.line);
+      ASSERT_EQ(Cell(c, 23, k.line).符号类别, 5);
+    }
+    const std::string span = k.span;
+    if (span == "a74") {
+      Volta(1, first, last, k.line);
+    } else {
+      const int row = span == "a43" ? 16 : 30;
+      Press(span);
+      Click(first, row, k.line);
+      Press(span == "a43" ? "a44" : "a43");
+      Click(last, row, k.line);
+    }
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      // The heads and ledger lines of the chord reach on right of the
+      // span's start.
+      const int shown = LineMapInverse(k.line);
+      QRectF chord, span;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead) && d.tag.column == first - 1)
+          chord |= d.ink;
+        const InkKind spanKind = std::string(k.span) == "a74" ? InkKind::kArc : InkKind::kText;
+        if (d.tag.kind == spanKind && d.tag.column == first) span |= d.ink;
+      }
+      ASSERT_FALSE(chord.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_GT(chord.right(), span.left()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Marks of the palettes and the tools beside the bar lines that join the
 // two staves of piano systems, over the lower staff and under the upper,
 // on the first system and the second, by bar lines of every kind the bar
