@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "notation/chord_signs.h"
-#include "engraving/cross_line.h"
+#include "model/cross_line.h"
 #include "drawing/mark_clearance.h"
 #include "engraving/glyph_output.h"
 #include "drawing/pass_surface.h"

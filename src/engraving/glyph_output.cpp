@@ -6,7 +6,7 @@
 #include <string>
 
 #include "notation/chord_signs.h"
-#include "engraving/cross_line.h"
+#include "model/cross_line.h"
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "platform/surfaces.h"

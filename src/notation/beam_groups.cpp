@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "platform/ink_tag.h"
 #include "platform/surfaces.h"
 #include "model/glyph_atlas.h"
+#include "model/cross_line.h"
 #include "model/layout_values.h"
 #include "model/line_map.h"
 #include "model/page_coordinates.h"
@@ -354,9 +356,14 @@ void ComputeStemEnds(int32_t position, int32_t flip, int32_t voice, int32_t beam
     BeamStemBaseX(k) = colX;
     BeamLineY(k) = b;
     const ScoreCell& cell = NoteCell(k);
+    // A note shown on the line above or below stands there on the row of
+    // its pitch under that line's clef and key, where its stem ends.
     double headY = YFromRowLine(n.Row, position);
     if (cell.CrossLineMark == 99 || cell.CrossLineMark == 101)
-      headY = YFromRowLine(n.Row, position + cell.CrossLineMark - 100);
+      if (const std::optional<int32_t> shown = CrossLineObject().计算显示行(static_cast<int32_t>(n.Column),
+                                                                           static_cast<int32_t>(n.Row), GroupLine,
+                                                                           cell.CrossLineMark))
+        headY = YFromRowLine(*shown, position + cell.CrossLineMark - 100);
     n.HeadY = Round(headY);
 
     float sign;

@@ -27,6 +27,7 @@
 
 #include "dialog_controls.h"
 #include "dialogs/line_dialogs.h"
+#include "editing/cell_popup_menu.h"
 #include "dialogs/print_windows.h"
 #include "engraving/text_marks.h"
 #include "drawn_ink.h"
@@ -3810,6 +3811,74 @@ TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfTheLedgerLinesReachi
   }
 }
 
+// Beamed eighths of a piano system, one of them shown on the other staff
+// with the note's context menu (显示在下行, 显示在上行): from the upper staff
+// down to the lower one on the first system and the second, from the lower
+// staff up to the upper one. The beamed stem of the note shown on the other
+// staff ends at its head there, on the row of its pitch under that staff's
+// clef, on the window and on both papers, and nothing meets anything.
+TEST_F(EngravingWindowTest, ABeamedStemEndsAtItsHeadShownOnTheOtherStaff) {
+  struct Case {
+    std::string what;
+    int line, column;   // the first note's column, from the cases' first
+    int row, crossRow;  // the first note's, the one shown on the other staff
+    const char* item;   // xiansix below, xiansis above
+  };
+  const std::vector<Case> cases = {
+      {"an eighth of the upper staff shown on the lower one", 0, 0, 26, 28, "xiansix"},
+      {"an eighth of the upper staff shown on the lower one on the second system", 2, 0, 26, 28, "xiansix"},
+      {"an eighth of the lower staff shown on the upper one", 1, 4, 20, 18, "xiansis"},
+  };
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  const int first = FirstNoteColumn + 6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int c = first + k.column;
+    Press("a-4");
+    Click(c, k.row, k.line);
+    Click(c + 1, k.crossRow, k.line);
+    ASSERT_NE(Cell(c + 1, k.crossRow, k.line).共组合标, 0);
+    // The context menu of the note, its item chosen as it opens.
+    const char* item = k.item;
+    QTimer::singleShot(0, [item] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return;
+      QAction* action = popup->findChild<QAction*>(item);
+      popup->close();
+      if (action != nullptr) action->trigger();
+    });
+    Click(c + 1, k.crossRow, k.line, Qt::RightButton);
+    CellPopupMenu().弹出标志MOUSEUP = 0;
+    ASSERT_EQ(Cell(c + 1, k.crossRow, k.line).CrossLineMark, std::string(item) == "xiansix" ? 101 : 99);
+  }
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      // The head where it is shown, and the stems that reach it.
+      const int shown = LineMapInverse(k.line);
+      const bool down = std::string(k.item) == "xiansix";
+      QRectF head;
+      for (const Drawn& d : p.items)
+        if (d.tag.kind == InkKind::kHead && d.tag.shown == shown && d.tag.column == first + k.column + 1 &&
+            d.tag.row == k.crossRow && !d.ink.isEmpty())
+          head |= d.ink;
+      ASSERT_FALSE(head.isEmpty()) << p.name << ": " << k.what;
+      bool stem = false;
+      for (const Drawn& d : p.items) {
+        if (d.tag.kind != InkKind::kStem || d.tag.shown != shown || d.ink.isEmpty() ||
+            d.ink.right() < head.left() - 20 || d.ink.left() > head.right() + 20)
+          continue;
+        stem = true;
+        const double end = down ? d.ink.bottom() : d.ink.top();
+        EXPECT_GE(end, head.top()) << p.name << ": " << k.what;
+        EXPECT_LE(end, head.bottom()) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(stem) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Marks of the palettes and the tools beside the bar lines that join the
 // two staves of piano systems, over the lower staff and under the upper,
 // on the first system and the second, by bar lines of every kind the bar
@@ -6405,3 +6474,4 @@ TEST_F(EngravingWindowTest, AVoltaBracketClickedFromItsEndKeepsItsLabelAtItsStar
     EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
   }
 }
+

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engraving/cross_line.h"
+#include "model/cross_line.h"
 #include "engraving_test_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engraving/cross_line.h"
+#include "model/cross_line.h"
 
 #include <memory>
 
