@@ -20,6 +20,7 @@
 #include "drawing/note_glyphs.h"
 #include "notation/arc_pairing.h"
 #include "notation/bar_lines.h"
+#include "notation/bar_room_stop.h"
 #include "notation/moved_marks.h"
 
 namespace {
@@ -946,16 +947,32 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
   // bracket stands over the notes, its hook over the staff's top line,
   // above the bar line.
   int32_t stop = last + 1;
+  bool more = false;  // the column holds more than staff notes and bar lines
   for (int32_t l = first; l < first + staves; ++l)
-    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, stop - 1, kTopPitchRow, kBarRow))
-      if (const int32_t code = at.Cell.符号类别; code != 0 && !((code == 34 || code == 35) && at.Row < kMiddleRow))
-        stop = std::min(stop, at.Column);
-  if (stop > ColumnsPerRow) return pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift();
+    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, std::min(stop, last), kTopPitchRow, kBarRow))
+      if (const int32_t code = at.Cell.符号类别; code != 0 && !((code == 34 || code == 35) && at.Row < kMiddleRow)) {
+        if (at.Column > stop) continue;
+        if (at.Column < stop) more = false;
+        stop = at.Column;
+        more = more || (code != 5 && at.Row != kBarRow);
+      }
+  // Digits and marks there stop it only where their ink stands where it
+  // runs, and there where their ink begins (WhatStopsBarLine).
+  double inkLeft = 1e18;
+  if (more) {
+    const BarStop past = WhatStopsBarLine(column, first, staves, last, position);
+    stop = past.stop;
+    inkLeft = past.inkLeft;
+  }
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double reach = 0;
   for (int32_t l = first; l < first + staves; ++l)
     if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
+  const double held = inkLeft - gap - reach - x;
+  if (stop > ColumnsPerRow)
+    return std::clamp(std::min(pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift(), held), MostBarShift(),
+                      std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
   double room = XFromColumn(stop, line) - FixedColumnWidth - gap - reach - x;
   // Bar lines and nothing else there move on for this one as far as they
   // may themselves (WorkOutBarShiftX): this one comes as near them, moved
@@ -1020,6 +1037,7 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
       room = std::max(room, pushed);
     }
   }
+  room = std::min(room, held);
   return std::clamp(room, MostBarShift(), std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
 }
 

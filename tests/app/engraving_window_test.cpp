@@ -1233,6 +1233,95 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
   }
 }
 
+// A chord with signs in two columns (a double flat under a sharp) right
+// before a bar line in the middle of its line, an eighth two columns before
+// it whose flag stands at the signs' height: the chord has the room its
+// signs need only where the bar line moves on past its column. After the
+// bar line stands a digit typed with the digit tool in the column after
+// next, in the staff, where the bar line would meet it a column before its
+// own; or a mark clicked with the tenuto tool or a palette button (a wide
+// text symbol) in the column right after it, over or under the staves,
+// where the bar line cannot meet it: on the chord's staff, or on the other
+// staff of a piano system whose bar lines join the two. The bar line moves
+// on as far as the chord needs and keeps clear of the digit: on one staff
+// and in piano systems, on the first system and a later one, on the window
+// and on A4 and 16K paper nothing meets anything, and the clicks leave the
+// window's page as a whole redraw draws it.
+TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
+  enum class After { kDigit, kTenuto, kPaletteSymbol };
+  struct Case {
+    std::string what;
+    int line;       // the chord's
+    int afterLine;  // the digit's or mark's
+    After after;
+    int row;        // the digit's or mark's
+    int columns;    // from the bar line to the digit or mark
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"a digit in the staff, first system", 0, 0, After::kDigit, 23, 2},
+        {"a tenuto over the staff, a later system", 2, 2, After::kTenuto, 15, 1},
+        {"a tenuto under the staff", 3, 3, After::kTenuto, 32, 1},
+        {"a palette symbol over the staff", 4, 4, After::kPaletteSymbol, 14, 1}}},
+      {1,
+       {{"a digit in the upper staff of a piano system, the chord on the lower", 1, 0, After::kDigit, 23, 2},
+        {"a tenuto over a later piano system, the chord on its upper staff", 2, 2, After::kTenuto, 15, 1},
+        {"a tenuto under a later piano system, the chord on its lower staff", 5, 5, After::kTenuto, 32, 1}}},
+  };
+  const int bar = FirstNoteColumn + 12, chord = bar - 1, before = bar - 3;
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      if (score.templ == 1) {
+        JoinedBar("a13", bar, k.line);
+      } else {
+        Press("a13");
+        Click(bar, 23, k.line);
+      }
+      ASSERT_TRUE(IsBarKind(Cell(bar, kBarRow, k.line).符号类别));
+      Press("a-4");
+      Click(before, 31, k.line);
+      ASSERT_EQ(Cell(before, 31, k.line).符号类别, 5);
+      Press("a-5");
+      Click(chord, 26, k.line);
+      Click(chord, 24, k.line);
+      for (const auto& [row, sign] : std::vector<std::pair<int, const char*>>{{26, "a70"}, {24, "a45"}}) {
+        Press(sign);
+        Click(chord, row, k.line);
+        ASSERT_NE(Cell(chord, row, k.line).升降记号, 0) << row;
+      }
+      const int at = bar + k.columns;
+      switch (k.after) {
+        case After::kDigit:
+          Press("a31");
+          Click(at, k.row, k.afterLine);
+          ASSERT_EQ(Cell(at, k.row, k.afterLine).符号类别, -1);
+          break;
+        case After::kTenuto:
+          Press("a38");
+          Click(at, k.row, k.afterLine);
+          ASSERT_NE(Cell(at, k.row, k.afterLine).符号类别, 0);
+          break;
+        case After::kPaletteSymbol:
+          if (Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+          Press("a178");
+          Click(at, k.row, k.afterLine);
+          ASSERT_GE(Cell(at, k.row, k.afterLine).符号类别, 1000);
+          break;
+      }
+    }
+    Press("a-3");
+    ExpectPageAsAWholeRedrawDrawsIt();
+    ExpectNothingMeetsOnAnyPage();
+  }
+}
+
 // A note over the staff, its ledger line reaching past its head, and two
 // columns later a second with a sharp at the ledger line's height: the
 // sharp stands clear of that ledger line on the window and on both papers,

@@ -1,0 +1,107 @@
+#include "notation/bar_room_stop.h"
+
+#include <QRectF>
+#include <algorithm>
+
+#include "drawing/digit_marks.h"
+#include "drawing/note_glyphs.h"
+#include "model/layout_values.h"
+#include "model/page_coordinates.h"
+#include "model/score_grid.h"
+#include "notation/bar_lines.h"
+#include "notation/moved_marks.h"
+#include "platform/music_glyphs.h"
+
+namespace {
+
+constexpr int32_t kMiddleRow = 23;
+// The staff's top and bottom lines.
+constexpr int32_t kTopLineRow = 19, kBottomLineRow = 27;
+
+bool IsDigit(int code) { return code == -1 || (code >= 1 && code <= 3); }
+
+bool DigitAt(int32_t column, int32_t row, int32_t line) {
+  return IsDigitRow(row) && Cells.Contains(column, row, line) && IsDigit(Cells.Read(column, row, line).符号类别);
+}
+
+// The digit row a cell of the column belongs to: its own where it holds a
+// digit, or the row of the digit right over or under it (its underlines,
+// dashes and octave dots are kept there); 0 for none.
+int32_t DigitRowOf(int32_t column, int32_t row, int32_t line, int code) {
+  if (IsDigit(code) && IsDigitRow(row)) return row;
+  for (const int32_t r : {row - 1, row + 1})
+    if (DigitAt(column, r, line)) return r;
+  return 0;
+}
+
+// The leftmost ink (twips) of the digit in (column, row, line) standing at
+// x: the digit and its underlines (half a digit's width left of x), and
+// its sign, two thirds of a nominal column before it.
+double DigitInkLeft(int32_t column, int32_t row, int32_t line, double x) {
+  double left = x - DigitHalfWidth;
+  if (const int glyph = AccidentalGlyph(Cells.Read(column, row, line).升降记号); glyph != 0) {
+    const MusicGlyph g = LookupMusicGlyph(1, glyph, 19 * Zoom);
+    if (g.found) left = std::min(left, x - NominalColumnWidth / 1.5 + 20 * (g.outline.boundingRect().left() - g.anchor.x()));
+  }
+  return left;
+}
+
+}  // namespace
+
+[[gnu::cold]] BarStop WhatStopsBarLine(int32_t column, int32_t first, int32_t staves, int32_t last,
+                                       int32_t position) {
+  BarStop out;
+  out.stop = last + 1;
+  // Where the bar lines run on each line: down its staff, and on through
+  // the gap to a staff of the system they join (the rows of every staff lie
+  // alike about its lines).
+  const double staffTop = YFromRowLine(kTopLineRow, position), staffBottom = YFromRowLine(kBottomLineRow, position);
+  auto runs = [&](int32_t l, double top, double bottom) {
+    const double from = l > first && BarRunsOnBelow(l - 1) ? -1e18 : staffTop;
+    const double to = l < first + staves - 1 && BarRunsOnBelow(l) ? 1e18 : staffBottom;
+    return bottom > from && top < to;
+  };
+  for (int32_t c = column + 1; c <= last; ++c) {
+    double left = 1e18;
+    bool whole = false;  // the column stops the bar line as a whole column does
+    const double x = XFromColumn(c, first);
+    for (int32_t l = first; l < first + staves && !whole; ++l)
+      for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, c, c, kTopPitchRow, kBarRow)) {
+        const int code = at.Cell.符号类别;
+        if (code == 0) continue;
+        // A volta bracket over the notes, its hook over the staff's top line.
+        if ((code == 34 || code == 35) && at.Row < kMiddleRow) continue;
+        if (at.Row == kBarRow || code == 5) {
+          whole = true;
+          break;
+        }
+        if (const int32_t row = DigitRowOf(c, at.Row, l, code); row != 0) {
+          // A digit right after the bar line moves on for it (DigitShiftX).
+          if (c == column + 1) {
+            whole = true;
+            break;
+          }
+          // The digit with its octave dots over it and underlines under it.
+          const double y = YFromRowLine(row, position);
+          if (runs(l, y - 3 * DigitHalfHeight, y + 3 * DigitHalfHeight))
+            left = std::min(left, DigitInkLeft(c, row, l, x));
+          continue;
+        }
+        const QRectF mark = MarkInkAt(code, x, YFromRowLine(at.Row, position));
+        if (mark.isEmpty()) {
+          whole = true;
+          break;
+        }
+        // Placed over or under its staff a mark moves away from it; on the
+        // staff it may move either way.
+        const bool off = at.Row < kTopLineRow || at.Row > kBottomLineRow;
+        if (!off || runs(l, mark.top(), mark.bottom())) left = std::min(left, mark.left());
+      }
+    if (whole) {
+      out.stop = c;
+      break;
+    }
+    out.inkLeft = std::min(out.inkLeft, left);
+  }
+  return out;
+}
