@@ -1237,7 +1237,10 @@ double RightBarShift(int32_t column, int32_t line, int32_t position) {
         continue;
       }
       if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow)
-        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);
+        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), YFromRowLine(at.Row, position));
+      // A mark over or under its staff moves away from it: where it stands
+      // clear of the bar line's run it stays so.
+      if (!mark.isEmpty() && (at.Row < 19 || at.Row > 27) && !MeetsBarLine(mark, l, position)) continue;
       taken = std::max(taken, mark.isEmpty() ? cx + FixedColumnWidth / 2.0 : mark.right());
     }
     for (int32_t c = from; c < column; ++c) {

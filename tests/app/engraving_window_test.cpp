@@ -1088,6 +1088,83 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
   }
 }
 
+// The chord of four notes whose signs stand in four columns between a
+// double bar line and a bar line four columns on (two quarters after that
+// one), a flagged second four columns before the double bar line, and in
+// the column right before the double bar line a mark clicked with the
+// tenuto tool or a palette button (a wide text symbol) over or under the
+// staves, on the chord's staff or on the other staff of a piano system
+// whose bar lines join the two: the mark cannot meet the double bar line,
+// which moves left past it into the empty columns before it as far as the
+// chord's signs need. On one staff and in piano systems, on the first
+// system and a later one, on the window and on A4 and 16K paper nothing
+// meets anything, and the clicks leave the window's page as a whole redraw
+// draws it.
+TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
+  struct Case {
+    std::string what;
+    int line;      // the chord's
+    int markLine;
+    const char* tool;  // the mark's tool or palette button
+    int row;           // the mark's
+  };
+  struct Score {
+    int templ;  // the wizard's template, 0 the editor's first score
+    std::vector<Case> cases;
+  };
+  const std::vector<Score> scores = {
+      {0,
+       {{"a tenuto over the staff, first system", 0, 0, "a38", 15},
+        {"a tenuto under the staff, a later system", 2, 2, "a38", 32},
+        {"a palette symbol over the staff", 3, 3, "a178", 14}}},
+      {1,
+       {{"a tenuto over the upper staff of a piano system, the chord on the lower", 1, 0, "a38", 15},
+        {"a palette symbol under a later piano system, the chord on its upper staff", 2, 3, "a178", 33}}},
+  };
+  const int at = FirstNoteColumn + 20, next = at + 4;
+  const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
+  for (const Score& score : scores) {
+    SCOPED_TRACE("template " + std::to_string(score.templ));
+    if (score.templ != 0) OpenTemplate(score.templ);
+    for (const Case& k : score.cases) {
+      SCOPED_TRACE(k.what);
+      for (const auto& [tool, column] : {std::pair{"a78", at}, std::pair{"a13", next}}) {
+        if (score.templ == 1) {
+          JoinedBar(tool, column, k.line);
+        } else {
+          Press(tool);
+          Click(column, 23, k.line);
+        }
+        ASSERT_TRUE(IsBarKind(Cell(column, kBarRow, k.line).符号类别));
+      }
+      Press("a-5");
+      for (int row : {30, 29}) Click(at - 4, row, k.line);
+      Press("a46");
+      Click(at - 5, 30, k.line);
+      Press("a-5");
+      ASSERT_NE(Cell(at - 4, 30, k.line).升降记号, 0);
+      for (const auto& [row, sign] : crowded) Click(at + 2, row, k.line);
+      for (const auto& [row, sign] : crowded) {
+        Press(sign);
+        Click(at + 1, row, k.line);
+        ASSERT_NE(Cell(at + 2, row, k.line).升降记号, 0) << row;
+      }
+      Press("a-3");
+      for (int c = next + 1; c <= next + 2; ++c) {
+        Click(c, 24, k.line);
+        ASSERT_EQ(Cell(c, 24, k.line).符号类别, 5);
+      }
+      if (std::string(k.tool) == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+      Press(k.tool);
+      Click(at - 1, k.row, k.markLine);
+      ASSERT_NE(Cell(at - 1, k.row, k.markLine).符号类别, 0);
+    }
+    Press("a-3");
+    ExpectPageAsAWholeRedrawDrawsIt();
+    ExpectNothingMeetsOnAnyPage();
+  }
+}
+
 // A chord whose signs stand in three columns and whose lowest head stands
 // aside for a second, right before a bar line, an eighth's flag the column
 // before it: the chord moves right past the two
