@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <algorithm>
+#include <utility>
 
 #include "drawing/digit_marks.h"
 #include "drawing/note_glyphs.h"
@@ -10,6 +11,7 @@
 #include "model/score_grid.h"
 #include "notation/bar_lines.h"
 #include "notation/moved_marks.h"
+#include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
 
 namespace {
@@ -46,6 +48,34 @@ double DigitInkLeft(int32_t column, int32_t row, int32_t line, double x) {
   return left;
 }
 
+// The ink of the hairpin one of whose cells stands at (column, row) of the
+// line, where its rows put it, with its end's row: paired as the pass pairs
+// them (an end with the last start of its kind before it); empty for one
+// that draws nothing.
+std::pair<QRectF, int32_t> HairpinOf(int32_t column, int32_t row, int32_t line, int code, int32_t position) {
+  const int open = code >= 38 ? 38 : 36, close = open + 1;
+  auto ofKind = [&](const GridPlace& at) { return at.Cell.符号类别 == open || at.Cell.符号类别 == close; };
+  if (code == open) {
+    for (const GridPlace& at :
+         std::as_const(Cells).Occupied(line, line, column, ColumnsPerRow, kTopPitchRow, kBottomPitchRow)) {
+      if ((at.Column == column && at.Row <= row) || !ofKind(at)) continue;
+      if (at.Cell.符号类别 == open) break;
+      return {HairpinInkAtItsRows(column, row, at.Column, at.Row, close, line, position), at.Row};
+    }
+    return {};
+  }
+  int32_t startColumn = 0, startRow = 0;
+  for (const GridPlace& at :
+       std::as_const(Cells).Occupied(line, line, FirstColumn, column, kTopPitchRow, kBottomPitchRow)) {
+    if (at.Column == column && at.Row >= row) break;
+    if (!ofKind(at)) continue;
+    startColumn = at.Cell.符号类别 == open ? at.Column : 0;
+    startRow = at.Row;
+  }
+  if (startColumn == 0) return {};
+  return {HairpinInkAtItsRows(startColumn, startRow, column, row, code, line, position), row};
+}
+
 }  // namespace
 
 [[gnu::cold]] BarStop WhatStopsBarLine(int32_t column, int32_t first, int32_t staves, int32_t last,
@@ -56,11 +86,12 @@ double DigitInkLeft(int32_t column, int32_t row, int32_t line, double x) {
   // the gap to a staff of the system they join (the rows of every staff lie
   // alike about its lines).
   const double staffTop = YFromRowLine(kTopLineRow, position), staffBottom = YFromRowLine(kBottomLineRow, position);
-  auto runs = [&](int32_t l, double top, double bottom) {
-    const double from = l > first && BarRunsOnBelow(l - 1) ? -1e18 : staffTop;
-    const double to = l < first + staves - 1 && BarRunsOnBelow(l) ? 1e18 : staffBottom;
-    return bottom > from && top < to;
-  };
+  auto from = [&](int32_t l) { return l > first && BarRunsOnBelow(l - 1) ? -1e18 : staffTop; };
+  auto to = [&](int32_t l) { return l < first + staves - 1 && BarRunsOnBelow(l) ? 1e18 : staffBottom; };
+  auto runs = [&](int32_t l, double top, double bottom) { return bottom > from(l) && top < to(l); };
+  // Ink that moves only away from the staff's middle (up, or down) and
+  // stands beyond the bar lines' run on that side stays beyond it.
+  auto beyond = [&](int32_t l, double top, double bottom, bool up) { return up ? bottom <= from(l) : top >= to(l); };
   for (int32_t c = column + 1; c <= last; ++c) {
     double left = 1e18;
     bool whole = false;  // the column stops the bar line as a whole column does
@@ -86,6 +117,22 @@ double DigitInkLeft(int32_t column, int32_t row, int32_t line, double x) {
           if (runs(l, y - 3 * DigitHalfHeight, y + 3 * DigitHalfHeight))
             left = std::min(left, DigitInkLeft(c, row, l, x));
           continue;
+        }
+        // An octave line above the notes stands at its row's height or
+        // higher, one below them at its row's height or lower; the hairpins
+        // move away from the staff's middle off the arcs (HairpinLift).
+        if (code == 127 || code == 129) {
+          const bool above = OctaveLineRunsAbove(at.Row);
+          const double y = YFromRowLine(at.Row, position), reach = OctaveLineReachTowardsNotes();
+          if (beyond(l, y - reach, y + reach, above)) continue;
+          whole = true;
+          break;
+        }
+        if (code >= 36 && code <= 39) {
+          const auto [hairpin, endRow] = HairpinOf(c, at.Row, l, code, position);
+          if (hairpin.isEmpty() || beyond(l, hairpin.top(), hairpin.bottom(), endRow <= kMiddleRow)) continue;
+          whole = true;
+          break;
         }
         const QRectF mark = MarkInkAt(code, x, YFromRowLine(at.Row, position));
         if (mark.isEmpty()) {

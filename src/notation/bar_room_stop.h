@@ -1,8 +1,9 @@
 // What stands after a bar line and stops it moving on right: the bar line's
 // ink meets only what stands where it runs (down its staff, and on between
-// the staves it joins), so that a digit of numbered notation or a mark over
-// or under the staves lets it move on past its column, and a digit or mark
-// where it runs holds it where the ink of that digit or mark begins.
+// the staves it joins), so that a digit of numbered notation, a mark, an
+// octave line or a hairpin over or under the staves lets it move on past
+// its column, and a digit or mark where it runs holds it where the ink of
+// that digit or mark begins.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,16 @@
 // system must stop, asked where the first column after it holding anything
 // up to `last` holds more than staff notes and bar lines. `stop` is the
 // first column after it that stops it as a whole column does (staff notes,
-// bar lines, texts, hairpins, octave lines, voltas, a digit right after it,
-// which moves on for it, and anything else); last + 1 for none. `inkLeft`
-// is the leftmost ink (twips, at the shown position) of the digits with
-// their signs and underlines, and of the marks, in the columns before
-// `stop` that stand where the bar line runs; 1e18 for none. Digits and
-// marks standing wholly over the highest staff's top line or under the
-// lowest staff's bottom line of the bar lines, or between staves the bar
-// lines do not join, are passed (a mark there moves away from its staff,
-// never towards it).
+// bar lines, texts, voltas under the notes, a digit right after it, which
+// moves on for it, an octave line or hairpin where the bar line runs, and
+// anything else); last + 1 for none. `inkLeft` is the leftmost ink (twips,
+// at the shown position) of the digits with their signs and underlines,
+// and of the marks, in the columns before `stop` that stand where the bar
+// line runs; 1e18 for none. Digits, marks, octave lines and hairpins
+// standing wholly over the highest staff's top line or under the lowest
+// staff's bottom line of the bar lines, or between staves the bar lines do
+// not join, are passed: a mark placed there, an octave line and a hairpin
+// move only away from their staff.
 struct BarStop {
   int32_t stop = 0;
   double inkLeft = 1e18;

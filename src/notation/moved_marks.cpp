@@ -21,8 +21,6 @@ constexpr double kStrokeRaise = 15, kHalfPen = 8;
 
 }  // namespace
 
-namespace {
-
 // A hairpin's ink where its rows put it.
 QRectF HairpinInkAtItsRows(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code,
                            int32_t line, int32_t position) {
@@ -40,6 +38,8 @@ QRectF HairpinInkAtItsRows(int32_t startColumn, int32_t startRow, int32_t column
   const double bottom = std::max({y1, y2, y3}) - kStrokeRaise + kHalfPen;
   return QRectF(left, top, right - left, bottom - top);
 }
+
+namespace {
 
 // Between a hairpin and the arcs it stands off (twips).
 constexpr double kArcClear = 40;

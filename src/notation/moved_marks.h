@@ -18,6 +18,11 @@
 QRectF HairpinInk(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code, int32_t line,
                   int32_t position);
 
+// The same where its rows put it, before HairpinLift moves it away from the
+// staff's middle.
+QRectF HairpinInkAtItsRows(int32_t startColumn, int32_t startRow, int32_t column, int32_t row, int32_t code,
+                           int32_t line, int32_t position);
+
 // How far (twips, down positive) the hairpin stands from where its rows put
 // it: one under the staff's middle under the slurs under the notes of the
 // columns it spans, one over it over the slurs and tuplet arcs over them.

@@ -43,6 +43,8 @@ constexpr double kSignHalf = 66, kHook = 120, kClear = 30;
 
 bool OctaveLineRunsAbove(int32_t row) { return RunsAbove(row); }
 
+double OctaveLineReachTowardsNotes() { return std::max(kSignHalf, kHook); }
+
 void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last) {
   first = last = column;
   if (!Cells.Contains(column, row, line)) return;

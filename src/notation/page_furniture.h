@@ -44,6 +44,11 @@ double OctaveLineBelowY(double rowY, double bottomUnder);
 void OctaveLineSpan(int32_t column, int32_t row, int32_t line, int32_t& first, int32_t& last);
 // True for a row whose octave line runs above the notes.
 bool OctaveLineRunsAbove(int32_t row);
+// How far (twips) the ink of an octave line reaches from its height towards
+// the notes (its end's hook; its sign reaches less far): a line above the
+// notes stands at its row's height or higher, one below them at its row's
+// height or lower.
+double OctaveLineReachTowardsNotes();
 // The highest ink (twips) of the octave lines above the notes that pass over
 // columns first..last of a line: their signs, lines and ends' hooks; far
 // below the page for none.

@@ -1316,16 +1316,17 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
 // signs need only where the bar line moves on past its column. After the
 // bar line stands a digit typed with the digit tool in the column after
 // next, in the staff, where the bar line would meet it a column before its
-// own; or a mark clicked with the tenuto tool or a palette button (a wide
-// text symbol) in the column right after it, over or under the staves,
-// where the bar line cannot meet it: on the chord's staff, or on the other
+// own; or, over or under the staves where the bar line cannot meet it, in
+// the column right after it a mark clicked with the tenuto tool or a
+// palette button (a wide text symbol), or the start of an octave line or
+// a hairpin drawn with their tools: on the chord's staff, or on the other
 // staff of a piano system whose bar lines join the two. The bar line moves
 // on as far as the chord needs and keeps clear of the digit: on one staff
 // and in piano systems, on the first system and a later one, on the window
 // and on A4 and 16K paper nothing meets anything, and the clicks leave the
 // window's page as a whole redraw draws it.
 TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
-  enum class After { kDigit, kTenuto, kPaletteSymbol };
+  enum class After { kDigit, kTenuto, kPaletteSymbol, kOctaveAbove, kOctaveBelow, kHairpin };
   struct Case {
     std::string what;
     int line;       // the chord's
@@ -1343,11 +1344,16 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
        {{"a digit in the staff, first system", 0, 0, After::kDigit, 23, 2},
         {"a tenuto over the staff, a later system", 2, 2, After::kTenuto, 15, 1},
         {"a tenuto under the staff", 3, 3, After::kTenuto, 32, 1},
-        {"a palette symbol over the staff", 4, 4, After::kPaletteSymbol, 14, 1}}},
+        {"a palette symbol over the staff", 4, 4, After::kPaletteSymbol, 14, 1},
+        {"an octave line over the staff", 1, 1, After::kOctaveAbove, 16, 1},
+        {"a hairpin under the staff", 5, 5, After::kHairpin, 32, 1}}},
       {1,
        {{"a digit in the upper staff of a piano system, the chord on the lower", 1, 0, After::kDigit, 23, 2},
         {"a tenuto over a later piano system, the chord on its upper staff", 2, 2, After::kTenuto, 15, 1},
         {"a tenuto under a later piano system, the chord on its lower staff", 5, 5, After::kTenuto, 32, 1}}},
+      {1,
+       {{"an octave line under a piano system, the chord on its upper staff", 0, 1, After::kOctaveBelow, 34, 1},
+        {"a hairpin over a later piano system, the chord on its lower staff", 3, 2, After::kHairpin, 14, 1}}},
   };
   const int bar = FirstNoteColumn + 12, chord = bar - 1, before = bar - 3;
   for (const Score& score : scores) {
@@ -1390,6 +1396,27 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
           Press("a178");
           Click(at, k.row, k.afterLine);
           ASSERT_GE(Cell(at, k.row, k.afterLine).符号类别, 1000);
+          break;
+        case After::kOctaveAbove:
+        case After::kOctaveBelow: {
+          // The sign, then the line's end three columns on.
+          const bool above = k.after == After::kOctaveAbove;
+          Press(above ? "a43" : "a44");
+          Click(at, k.row, k.afterLine);
+          Press(above ? "a44" : "a43");
+          Click(at + 3, k.row, k.afterLine);
+          int row = 0;
+          for (int r = kTopPitchRow; r <= kBottomPitchRow && row == 0; ++r)
+            if (Cell(at, r, k.afterLine).符号类别 == (above ? 129 : 127)) row = r;
+          ASSERT_NE(row, 0);
+          ASSERT_EQ(Cell(at + 3, row, k.afterLine).符号类别, above ? 127 : 129);
+          break;
+        }
+        case After::kHairpin:
+          Press("a73");
+          Click(at, k.row, k.afterLine);
+          Click(at + 3, k.row, k.afterLine);
+          ASSERT_TRUE(Cell(at, k.row, k.afterLine).符号类别 == 36 || Cell(at, k.row, k.afterLine).符号类别 == 38);
           break;
       }
     }
