@@ -76,22 +76,46 @@ std::pair<QRectF, int32_t> HairpinOf(int32_t column, int32_t row, int32_t line, 
   return {HairpinInkAtItsRows(startColumn, startRow, column, row, code, line, position), row};
 }
 
+// Where the bar lines of the column run on the line of a system: down its
+// staff, and on through the gap to a staff of the system they join (the
+// rows of every staff lie alike about its lines).
+struct BarRun {
+  double top, bottom;
+};
+BarRun BarRunOn(int32_t line, int32_t first, int32_t staves, int32_t position) {
+  return {line > first && BarRunsOnBelow(line - 1) ? -1e18 : YFromRowLine(kTopLineRow, position),
+          line < first + staves - 1 && BarRunsOnBelow(line) ? 1e18 : YFromRowLine(kBottomLineRow, position)};
+}
+
 }  // namespace
+
+bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, int32_t first, int32_t staves,
+                          int32_t position) {
+  const BarRun run = BarRunOn(line, first, staves, position);
+  // Ink that moves only away from the staff's middle (up, or down) and
+  // stands beyond the bar lines' run on that side stays beyond it.
+  auto beyond = [&](double top, double bottom, bool up) { return up ? bottom <= run.top : top >= run.bottom; };
+  // An octave line above the notes stands at its row's height or higher,
+  // one below them at its row's height or lower.
+  if (code == 127 || code == 129) {
+    const double y = YFromRowLine(row, position), reach = OctaveLineReachTowardsNotes();
+    return beyond(y - reach, y + reach, OctaveLineRunsAbove(row));
+  }
+  // A hairpin moves away from the staff's middle off the arcs (HairpinLift).
+  if (code >= 36 && code <= 39) {
+    const auto [hairpin, endRow] = HairpinOf(column, row, line, code, position);
+    return hairpin.isEmpty() || beyond(hairpin.top(), hairpin.bottom(), endRow <= kMiddleRow);
+  }
+  // A mark placed over or under its staff moves away from it.
+  if (row >= kTopLineRow && row <= kBottomLineRow) return false;
+  const QRectF mark = MarkInkAt(code, XFromColumn(column, line), YFromRowLine(row, position));
+  return !mark.isEmpty() && beyond(mark.top(), mark.bottom(), row < kTopLineRow);
+}
 
 [[gnu::cold]] BarStop WhatStopsBarLine(int32_t column, int32_t first, int32_t staves, int32_t last,
                                        int32_t position) {
   BarStop out;
   out.stop = last + 1;
-  // Where the bar lines run on each line: down its staff, and on through
-  // the gap to a staff of the system they join (the rows of every staff lie
-  // alike about its lines).
-  const double staffTop = YFromRowLine(kTopLineRow, position), staffBottom = YFromRowLine(kBottomLineRow, position);
-  auto from = [&](int32_t l) { return l > first && BarRunsOnBelow(l - 1) ? -1e18 : staffTop; };
-  auto to = [&](int32_t l) { return l < first + staves - 1 && BarRunsOnBelow(l) ? 1e18 : staffBottom; };
-  auto runs = [&](int32_t l, double top, double bottom) { return bottom > from(l) && top < to(l); };
-  // Ink that moves only away from the staff's middle (up, or down) and
-  // stands beyond the bar lines' run on that side stays beyond it.
-  auto beyond = [&](int32_t l, double top, double bottom, bool up) { return up ? bottom <= from(l) : top >= to(l); };
   for (int32_t c = column + 1; c <= last; ++c) {
     double left = 1e18;
     bool whole = false;  // the column stops the bar line as a whole column does
@@ -114,35 +138,19 @@ std::pair<QRectF, int32_t> HairpinOf(int32_t column, int32_t row, int32_t line, 
           }
           // The digit with its octave dots over it and underlines under it.
           const double y = YFromRowLine(row, position);
-          if (runs(l, y - 3 * DigitHalfHeight, y + 3 * DigitHalfHeight))
+          if (const BarRun run = BarRunOn(l, first, staves, position);
+              y + 3 * DigitHalfHeight > run.top && y - 3 * DigitHalfHeight < run.bottom)
             left = std::min(left, DigitInkLeft(c, row, l, x));
           continue;
         }
-        // An octave line above the notes stands at its row's height or
-        // higher, one below them at its row's height or lower; the hairpins
-        // move away from the staff's middle off the arcs (HairpinLift).
-        if (code == 127 || code == 129) {
-          const bool above = OctaveLineRunsAbove(at.Row);
-          const double y = YFromRowLine(at.Row, position), reach = OctaveLineReachTowardsNotes();
-          if (beyond(l, y - reach, y + reach, above)) continue;
-          whole = true;
-          break;
-        }
-        if (code >= 36 && code <= 39) {
-          const auto [hairpin, endRow] = HairpinOf(c, at.Row, l, code, position);
-          if (hairpin.isEmpty() || beyond(l, hairpin.top(), hairpin.bottom(), endRow <= kMiddleRow)) continue;
-          whole = true;
-          break;
-        }
-        const QRectF mark = MarkInkAt(code, x, YFromRowLine(at.Row, position));
+        if (StandsBeyondBarLines(c, at.Row, l, code, first, staves, position)) continue;
+        const bool spans = code == 127 || code == 129 || (code >= 36 && code <= 39);
+        const QRectF mark = spans ? QRectF() : MarkInkAt(code, x, YFromRowLine(at.Row, position));
         if (mark.isEmpty()) {
           whole = true;
           break;
         }
-        // Placed over or under its staff a mark moves away from it; on the
-        // staff it may move either way.
-        const bool off = at.Row < kTopLineRow || at.Row > kBottomLineRow;
-        if (!off || runs(l, mark.top(), mark.bottom())) left = std::min(left, mark.left());
+        left = std::min(left, mark.left());
       }
     if (whole) {
       out.stop = c;

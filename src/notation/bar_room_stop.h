@@ -27,3 +27,12 @@ struct BarStop {
   double inkLeft = 1e18;
 };
 BarStop WhatStopsBarLine(int32_t column, int32_t first, int32_t staves, int32_t last, int32_t position);
+
+// True where what the cell in (column, row) of the line of that system
+// draws stands wholly beyond where the bar lines of the system run, over
+// the highest staff's top line or under the lowest staff's bottom line, or
+// between staves they do not join, and moves only farther away: a mark
+// placed over or under its staff, an octave line, a hairpin (or one that
+// draws nothing). False for every other cell.
+bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, int32_t first, int32_t staves,
+                          int32_t position);

@@ -1236,11 +1236,12 @@ double RightBarShift(int32_t column, int32_t line, int32_t position) {
           taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
         continue;
       }
-      if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow)
-        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), YFromRowLine(at.Row, position));
-      // A mark over or under its staff moves away from it: where it stands
-      // clear of the bar line's run it stays so.
-      if (!mark.isEmpty() && (at.Row < 19 || at.Row > 27) && !MeetsBarLine(mark, l, position)) continue;
+      // Marks, octave lines and hairpins over or under the staves, which
+      // move only away from them, stay clear of it.
+      if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) {
+        if (StandsBeyondBarLines(at.Column, at.Row, l, code, first, staves, position)) continue;
+        mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);
+      }
       taken = std::max(taken, mark.isEmpty() ? cx + FixedColumnWidth / 2.0 : mark.right());
     }
     for (int32_t c = from; c < column; ++c) {

@@ -1090,13 +1090,14 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
 
 // The chord of four notes whose signs stand in four columns between a
 // double bar line and a bar line four columns on (two quarters after that
-// one), a flagged second four columns before the double bar line, and in
-// the column right before the double bar line a mark clicked with the
-// tenuto tool or a palette button (a wide text symbol) over or under the
-// staves, on the chord's staff or on the other staff of a piano system
-// whose bar lines join the two: the mark cannot meet the double bar line,
-// which moves left past it into the empty columns before it as far as the
-// chord's signs need. On one staff and in piano systems, on the first
+// one), a flagged second four columns before the double bar line, and
+// over or under the staves, on the chord's staff or on the other staff of
+// a piano system whose bar lines join the two, in the column right before
+// the double bar line a mark clicked with the tenuto tool or a palette
+// button (a wide text symbol), or the end of an octave line or a hairpin
+// drawn with their tools from the column before: none of them can meet
+// the double bar line, which moves left past them into the empty columns
+// before it as far as the chord's signs need. On one staff and in piano systems, on the first
 // system and a later one, on the window and on A4 and 16K paper nothing
 // meets anything, and the clicks leave the window's page as a whole redraw
 // draws it.
@@ -1105,7 +1106,7 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
     std::string what;
     int line;      // the chord's
     int markLine;
-    const char* tool;  // the mark's tool or palette button
+    const char* tool;  // the mark's tool or palette button, an octave sign's (a43 over, a44 under), or a73
     int row;           // the mark's
   };
   struct Score {
@@ -1116,10 +1117,13 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
       {0,
        {{"a tenuto over the staff, first system", 0, 0, "a38", 15},
         {"a tenuto under the staff, a later system", 2, 2, "a38", 32},
-        {"a palette symbol over the staff", 3, 3, "a178", 14}}},
+        {"a palette symbol over the staff", 3, 3, "a178", 14},
+        {"an octave line over the staff", 1, 1, "a43", 16},
+        {"a hairpin under the staff", 4, 4, "a73", 32}}},
       {1,
        {{"a tenuto over the upper staff of a piano system, the chord on the lower", 1, 0, "a38", 15},
-        {"a palette symbol under a later piano system, the chord on its upper staff", 2, 3, "a178", 33}}},
+        {"a palette symbol under a later piano system, the chord on its upper staff", 2, 3, "a178", 33},
+        {"an octave line under a piano system, the chord on its upper staff", 4, 5, "a44", 34}}},
   };
   const int at = FirstNoteColumn + 20, next = at + 4;
   const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
@@ -1154,10 +1158,27 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
         Click(c, 24, k.line);
         ASSERT_EQ(Cell(c, 24, k.line).符号类别, 5);
       }
-      if (std::string(k.tool) == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
-      Press(k.tool);
-      Click(at - 1, k.row, k.markLine);
-      ASSERT_NE(Cell(at - 1, k.row, k.markLine).符号类别, 0);
+      const std::string tool = k.tool;
+      if (tool == "a43" || tool == "a44" || tool == "a73") {
+        // From the column before the mark's column: an octave line from its
+        // sign to its end, or a hairpin.
+        Press(k.tool);
+        Click(at - 2, k.row, k.markLine);
+        if (tool != "a73") Press(tool == "a43" ? "a44" : "a43");
+        Click(at - 1, k.row, k.markLine);
+        int row = 0;
+        for (int r = kTopPitchRow; r <= kBottomPitchRow && row == 0; ++r)
+          if (Cell(at - 1, r, k.markLine).符号类别 != 0) row = r;
+        ASSERT_NE(row, 0);
+        const int end = Cell(at - 1, row, k.markLine).符号类别;
+        ASSERT_EQ(end, tool == "a43" ? 127 : tool == "a44" ? 129 : end == 39 ? 39 : 37);
+        ASSERT_NE(Cell(at - 2, row, k.markLine).符号类别, 0);
+      } else {
+        if (tool == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
+        Press(k.tool);
+        Click(at - 1, k.row, k.markLine);
+        ASSERT_NE(Cell(at - 1, k.row, k.markLine).符号类别, 0);
+      }
     }
     Press("a-3");
     ExpectPageAsAWholeRedrawDrawsIt();
