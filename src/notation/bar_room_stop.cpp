@@ -43,7 +43,8 @@ double DigitInkLeft(int32_t column, int32_t row, int32_t line, double x) {
   double left = x - DigitHalfWidth;
   if (const int glyph = AccidentalGlyph(Cells.Read(column, row, line).升降记号); glyph != 0) {
     const MusicGlyph g = LookupMusicGlyph(1, glyph, 19 * Zoom);
-    if (g.found) left = std::min(left, x - NominalColumnWidth / 1.5 + 20 * (g.outline.boundingRect().left() - g.anchor.x()));
+    if (g.found)
+      left = std::min(left, x - NominalColumnWidth / 1.5 + 20 * (g.outline.boundingRect().left() - g.anchor.x()));
   }
   return left;
 }
@@ -130,7 +131,9 @@ bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, i
           whole = true;
           break;
         }
-        if (const int32_t row = DigitRowOf(c, at.Row, l, code); row != 0) {
+        const bool spans = code == 127 || code == 129 || (code >= 36 && code <= 39);
+        const QRectF mark = spans ? QRectF() : MarkInkAt(code, x, YFromRowLine(at.Row, position));
+        if (const int32_t row = mark.isEmpty() ? DigitRowOf(c, at.Row, l, code) : 0; row != 0) {
           // A digit right after the bar line moves on for it (DigitShiftX).
           if (c == column + 1) {
             whole = true;
@@ -144,8 +147,6 @@ bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, i
           continue;
         }
         if (StandsBeyondBarLines(c, at.Row, l, code, first, staves, position)) continue;
-        const bool spans = code == 127 || code == 129 || (code >= 36 && code <= 39);
-        const QRectF mark = spans ? QRectF() : MarkInkAt(code, x, YFromRowLine(at.Row, position));
         if (mark.isEmpty()) {
           whole = true;
           break;

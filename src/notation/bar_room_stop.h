@@ -8,9 +8,18 @@
 
 #include <cstdint>
 
+// True for the codes of the cells whose ink may let a bar line move on
+// past their column or hold it where their ink begins: the digits of
+// numbered notation, the marks of the articulation tools and the palettes,
+// octave signs and hairpins.
+constexpr bool MayLetBarLineOn(int code) {
+  return code == -1 || (code >= 1 && code <= 3) || (code >= 36 && code <= 39) || code == 100 || code == 103 ||
+         code == 105 || code == 127 || code == 129 || code == 141 || code >= 1000;
+}
+
 // Where the bar line of the column on the lines first..first+staves-1 of a
 // system must stop, asked where the first column after it holding anything
-// up to `last` holds more than staff notes and bar lines. `stop` is the
+// up to `last` holds a cell of such a code. `stop` is the
 // first column after it that stops it as a whole column does (staff notes,
 // bar lines, texts, voltas under the notes, a digit right after it, which
 // moves on for it, an octave line or hairpin where the bar line runs, and

@@ -947,29 +947,33 @@ double BarRoom(int32_t column, int32_t line, int32_t position, bool pastLineEnd)
   // bracket stands over the notes, its hook over the staff's top line,
   // above the bar line.
   int32_t stop = last + 1;
-  bool more = false;  // the column holds more than staff notes and bar lines
+  bool more = false;  // the column holds a digit, a mark, an octave sign or a hairpin
   for (int32_t l = first; l < first + staves; ++l)
-    for (const GridPlace& at : std::as_const(Cells).Occupied(l, l, column + 1, std::min(stop, last), kTopPitchRow, kBarRow))
+    for (const GridPlace& at :
+         std::as_const(Cells).Occupied(l, l, column + 1, std::min(stop, last), kTopPitchRow, kBarRow)) {
+      // The line's cells come column by column: none further on is nearer.
+      if (at.Column > stop) break;
       if (const int32_t code = at.Cell.符号类别; code != 0 && !((code == 34 || code == 35) && at.Row < kMiddleRow)) {
-        if (at.Column > stop) continue;
         if (at.Column < stop) more = false;
         stop = at.Column;
-        more = more || (code != 5 && at.Row != kBarRow);
+        more = more || (at.Row != kBarRow && MayLetBarLineOn(code));
       }
-  // Digits and marks there stop it only where their ink stands where it
-  // runs, and there where their ink begins (WhatStopsBarLine).
-  double inkLeft = 1e18;
+    }
+  // Digits, marks, octave lines and hairpins there stop it only where their
+  // ink stands where it runs, digits and marks where their ink begins
+  // (WhatStopsBarLine).
+  BarStop past;
   if (more) {
-    const BarStop past = WhatStopsBarLine(column, first, staves, last, position);
+    past = WhatStopsBarLine(column, first, staves, last, position);
     stop = past.stop;
-    inkLeft = past.inkLeft;
   }
+  if (stop > ColumnsPerRow && past.inkLeft > 1e17) return pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift();
   const double x = XFromColumn(column, line);
   const double gap = kColumnGap * RowSpacing;
   double reach = 0;
   for (int32_t l = first; l < first + staves; ++l)
     if (const int32_t kind = BarKindAt(column, l)) reach = std::max(reach, BarInkReach(kind, x) - x);
-  const double held = inkLeft - gap - reach - x;
+  const double held = past.inkLeft - gap - reach - x;
   if (stop > ColumnsPerRow)
     return std::clamp(std::min(pastLineEnd ? LineEndBarRoom(column, line) : MostBarShift(), held), MostBarShift(),
                       std::max(2.0 * FixedColumnWidth, kChordInkReachRight));
