@@ -187,6 +187,10 @@ bool LyricInputCommand() {
   ScoreWidth = LyricLayoutSave[0];
   FirstLineIndent = LyricLayoutSave[1];
   FixedSpacing = 0;
+  // The boxes are gone: the keys are the page's again at once, not only once
+  // the pointer next crosses the page (numbered entry and the value keys
+  // typed without touching the mouse would be lost).
+  Form1.KeyPreview = true;
   Press("a59", false);
   Press("a-10", false);
   Enable("a3", true);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -146,6 +147,48 @@ TEST_F(FirstScoreTest, TheNewScoreCommandAndTheWizardsRuleGiveTheSameBars) {
   KeyToFocus(Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(ScoreTitle, "秋");
   for (int line = 0; line <= 15; ++line) EXPECT_EQ(BarColumns(line), (std::vector<int>{20, 38, 56})) << line;
+}
+
+// Keys typed after the lyric input ends reach the page at once, though the
+// pointer never crossed the page since: digits in numbered entry (right
+// away, and after "开始新曲" too) and the value keys of staff entry.
+TEST_F(FirstScoreTest, KeysReachThePageAsSoonAsTheLyricInputEnds) {
+  struct Case {
+    const char* what;
+    bool newScore;  // "开始新曲" between the lyric input and the keys
+    bool numbered;  // numbered entry, else a value key of staff entry
+  } const cases[] = {
+      {"numbered entry right after the lyric input", false, true},
+      {"numbered entry after a new score", true, true},
+      {"a value key of staff entry", false, false},
+  };
+  for (const Case& c : cases) {
+    Sz(793) = 0;
+    QueueDialogScript(AcceptWizard());
+    KeyToFocus(Qt::Key_N, Qt::ControlModifier);
+    Press("a59");
+    QPlainTextEdit* box = w->LyricBox(0);
+    box->setFocus();
+    QTest::keyClicks(box, "abc");
+    Press("a59");
+    if (c.newScore) {
+      Sz(793) = 0;
+      QueueDialogScript(AcceptWizard());
+      KeyToFocus(Qt::Key_N, Qt::ControlModifier);
+    }
+    if (c.numbered) {
+      NumberedModeOn();
+      KeyToFocus(Qt::Key_3);
+      EXPECT_EQ(Cell(FirstNoteColumn + 1, 23, 0).符号类别, -1) << c.what;
+      EXPECT_EQ(Degrees(0, 0), std::vector<int>{3}) << c.what;
+      KeyToFocus(Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Press("a-5");
+      KeyToFocus(Qt::Key_3);
+      EXPECT_TRUE(w->ButtonAction("a-3")->isChecked()) << c.what;
+      EXPECT_FALSE(w->ButtonAction("a-5")->isChecked()) << c.what;
+    }
+  }
 }
 
 using FirstScoreRuleTest = EditorTest;

@@ -620,8 +620,7 @@ class GeneratedPagesTest : public PageInputTest {
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w)) return;
     // The pointer crosses the page on its way to the keyboard, as a user's
-    // does: that gives the keys back to the page where lyric entry took
-    // them (the page of a seed never hangs on the one made before).
+    // does.
     QTest::mouseMove(w->Page(), At(FirstNoteColumn + 1, 23, LineMap(0)));
     QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::ShiftModifier);
     if (JianpuInputMode != 1) return;
@@ -910,6 +909,10 @@ class GeneratedPagesTest : public PageInputTest {
     steps_.clear();
     arcStarts_.clear();
     arcEnds_.clear();
+    // The pointer starts off the page: a move to where a page before left it
+    // would reach nothing (the window sees no move), and the page of a seed
+    // would hang on the one made before.
+    QTest::mouseMove(w, QPoint(1, 1));
     Dice d(seed);
     NewScoreFromWizard(d);
     ChoosePaper(d);
