@@ -1,5 +1,6 @@
 #include "editing/input_dispatcher.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -53,6 +54,12 @@ enum class Next { Go, End, Glyph };
 // The order of two cells: line first, then column.
 bool AtOrAfter(int column1, int line1, int column2, int line2) {
   return line1 > line2 || (line1 == line2 && column1 >= column2);
+}
+
+// Whether two lines belong to one system (the staves of one part each).
+bool SameSystem(int line1, int line2) {
+  const int n = std::max(1, vb::CLng(Sz(kVoices)));
+  return line1 / n == line2 / n;
 }
 
 void SetCell(int index, int column, int row, int line) {
@@ -239,9 +246,11 @@ Next Volta(int column, int line) {
     WriteCode(startColumn, startRow, startLine, 35);
     Cells(startColumn, startRow, startLine).文本串.clear();
     PlaceBarLineInSystem(35, startColumn, 16, startLine);
+    if (SameSystem(startLine, line)) MatchVoltaCopies(column, startColumn, 16, line, startLine);
   } else {
     WriteCode(column, startRow, line, 35);
     PlaceBarLineInSystem(35, column, 16, line);
+    if (SameSystem(startLine, line)) MatchVoltaCopies(startColumn, column, 16, line, startLine);
   }
   Sz(kVoltaTool) = 0;
   Release("a74");

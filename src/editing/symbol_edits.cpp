@@ -17,6 +17,11 @@ constexpr int kStaffNote = 5;
 
 bool Occupied(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 != 0; }
 
+bool HoldsOtherThanVolta(int c, int r, int l) {
+  const int code = Cells.Contains(c, r, l) ? Cells.Read(c, r, l).符号类别 : 0;
+  return code != 0 && code != 34 && code != 35;
+}
+
 bool HoldsNote(int c, int r, int l) { return Cells.Contains(c, r, l) && Cells.Read(c, r, l).符号类别 == kStaffNote; }
 
 void RaiseCount(int c, int l) {
@@ -76,9 +81,31 @@ void PlaceBarLineInSystem(int32_t code, int32_t column, int32_t row, int32_t lin
   SystemLines(line, first, last);
   for (int m = first; m <= last; ++m) {
     if (!Cells.Contains(column, target, m)) continue;
+    // A volta's mark goes into the system's other staves only where their
+    // cell is free or holds a volta's mark: a text, a mark or a note there
+    // stays what it is.
+    if (volta && m != line && HoldsOtherThanVolta(column, target, m)) continue;
     if (Cells.Read(column, target, m).符号类别 == 0) RaiseCount(column, m);
     SaveCellForUndo(column, target, m);
     Cells(column, target, m).符号类别 = static_cast<int16_t>(code);
+  }
+}
+
+void MatchVoltaCopies(int32_t startColumn, int32_t endColumn, int32_t row, int32_t line, int32_t otherLine) {
+  int first, last;
+  SystemLines(line, first, last);
+  for (int m = first; m <= last; ++m) {
+    if (m == line || m == otherLine) continue;
+    const bool start = Cells.Contains(startColumn, row, m) && Cells.Read(startColumn, row, m).符号类别 == 34;
+    const bool end = Cells.Contains(endColumn, row, m) && Cells.Read(endColumn, row, m).符号类别 == 35;
+    if (start == end) continue;
+    // One mark alone would draw a bracket to the line's end (or from its
+    // start): the staff keeps neither.
+    const int c = start ? startColumn : endColumn;
+    SaveCellForUndo(c, row, m);
+    SaveCellForUndo(c, kCountRow, m);
+    ClearCell(c, row, m);
+    if (Cells.Read(c, kCountRow, m).符号类别 > 0) Cells(c, kCountRow, m).符号类别 -= 1;
   }
 }
 

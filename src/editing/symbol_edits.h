@@ -13,8 +13,15 @@ void SetAccidental(int32_t column, int32_t row, int32_t line, int32_t value);
 // before gets one dot more (two dots go back to one); the bar is checked.
 void ChangeNoteValue(int32_t column, int32_t row, int32_t line);
 // Writes the code on every line of the line's system: volta marks (34, 35) at
-// the row, bar-line and repeat kinds in row kBarRow. The caller redraws.
+// the row, bar-line and repeat kinds in row kBarRow. A volta's mark goes
+// into the other lines only where their cell holds nothing else. The caller
+// redraws.
 void PlaceBarLineInSystem(int32_t code, int32_t column, int32_t row, int32_t line);
+// A volta bracket ended from startColumn to endColumn at the row, its marks
+// clicked on `line` and `otherLine` of one system: each other line of the
+// system that holds only one of the two marks (the other's cell held
+// something else) keeps neither.
+void MatchVoltaCopies(int32_t startColumn, int32_t endColumn, int32_t row, int32_t line, int32_t otherLine);
 // The delete tool: clears what lies at the cell (in a bar-line column the
 // bar line of the whole system when nothing else is there), or the dot or
 // accidental of the note beside it. Always 1.

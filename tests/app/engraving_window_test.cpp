@@ -1961,6 +1961,62 @@ TEST_F(EngravingWindowTest, SignsOverAndUnderTheStaffKeepNeighbouringLinesApart)
   ExpectNothingMeetsOnAnyPage();
 }
 
+// A volta bracket clicked over one staff of a piano system goes over the
+// other staff too, but never in place of what that staff holds on the
+// bracket's row at its start or its end (a text, a high note, a mark): that
+// stays as it was, and that staff gets no half bracket; the bracket stays
+// whole over the staff it was clicked on. Clicked from its start or back
+// from its end.
+TEST_F(EngravingWindowTest, AVoltaOverOneStaffOfASystemKeepsWhatTheOtherStaffHoldsOnItsRow) {
+  struct Case {
+    const char* what;
+    int line;       // the staff clicked on (the other one holds the item)
+    bool atStart;   // the item stands at the bracket's start, else its end
+    bool backward;  // the bracket clicked from its end back to its start
+    const char* item;  // "text", "note" or "mark"
+  };
+  const std::vector<Case> cases = {
+      {"a text over the upper staff at the start", 1, true, false, "text"},
+      {"a text over the upper staff at the end", 1, false, false, "text"},
+      {"a text at the start, the bracket clicked back from its end", 1, true, true, "text"},
+      {"a high note of the lower staff at the end", 0, false, false, "note"},
+      {"a mark over the upper staff at the start", 1, true, false, "mark"},
+  };
+  OpenTemplate(1);
+  ASSERT_EQ(Sz(kVoices), 2);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    // Three brackets a system, side by side.
+    const int system = static_cast<int>(i / 3) * 2, line = system + k.line, other = system + (k.line ^ 1);
+    const int from = FirstNoteColumn + 2 + static_cast<int>(i % 3) * 16, to = from + 8;
+    const int at = k.atStart ? from : to;
+    if (std::string(k.item) == "text") {
+      TypedText("mp", at, 16, other);
+    } else if (std::string(k.item) == "note") {
+      Press("a-3");
+      Click(at, 16, other);
+      ASSERT_EQ(Cell(at, 16, other).符号类别, 5);
+    } else {
+      Press("a38");
+      Click(at, 16, other);
+      ASSERT_NE(Cell(at, 16, other).符号类别, 0);
+    }
+    const ScoreCell held = Cell(at, 16, other);
+    Press("a74");
+    ChooseVoltaEnding(1);
+    ASSERT_FALSE(HasFatalFailure());
+    Click(k.backward ? to : from, 14, line);
+    Click(k.backward ? from : to, 14, line);
+    EXPECT_EQ(Cell(from, 16, line).符号类别, 34);
+    EXPECT_EQ(Cell(to, 16, line).符号类别, 35);
+    EXPECT_EQ(Cell(at, 16, other).符号类别, held.符号类别);
+    EXPECT_EQ(Cell(at, 16, other).文本串, held.文本串);
+    EXPECT_EQ(Cell(k.atStart ? to : from, 16, other).符号类别, 0);
+  }
+  ExpectNothingMeetsOnAnyPage();
+}
+
 // A chord far under the first line's staff, and a volta bracket over the
 // same columns of the second, raised over a high chord under it, drawn with
 // their tools: the second line needs room above it, which differs between
