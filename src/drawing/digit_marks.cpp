@@ -128,6 +128,20 @@ std::vector<DashSpan> DigitDashes(int32_t column, int32_t row, int32_t line, int
       break;
     }
   }
+  // And the next digit of the row where it stands closer than the dashes
+  // reach (entered before its time, or its column narrower than the dashes'
+  // nominal spacing): they end a gap before its left edge as narrowed.
+  for (int32_t k = column + 1; k <= ColumnsPerRow; ++k) {
+    const double nextX = XFromColumn(k, line);
+    if (nextX - w - DigitGap >= dashes.back().right) break;
+    if (!Cells.Contains(k, row, line)) continue;
+    const int code = Cells.Read(k, row, line).符号类别;
+    if (code == -1 || (code >= 1 && code <= 3)) {
+      const double left = vb::CLng(nextX + digitShift(k, line, position)) - w * DigitWidthShare(k, row, line, position, digitShift);
+      limit = std::min(limit, left - DigitGap);
+      break;
+    }
+  }
   if (end != nullptr) *end = limit + DigitGap;
   if (dashes.back().right <= limit) return dashes;
   // Shared out from the digit's right edge (as narrowed among close

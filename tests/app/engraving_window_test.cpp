@@ -3378,6 +3378,69 @@ TEST_F(EngravingWindowTest, DashesOfADigitEndBeforeTheBarLineAfterIt) {
   }
 }
 
+// The dashes of a digit whose next digit was clicked closer than its dashes
+// reach (the digit after a half note one to three columns on, after a whole
+// note four or five), on the staff and on plain notes, on a line of its own
+// and in a piano system: they end a pixel clear before that digit, its
+// octave dot and underline, on the window and on both papers.
+TEST_F(EngravingWindowTest, DashesOfADigitEndBeforeTheNextDigit) {
+  struct Case {
+    std::string what;
+    const char* dashes;  // the tool: one dash, three dashes
+    int next;            // columns on to the next digit
+    const char* nextMarks[2];  // the next digit's octave and duration tools
+  };
+  const std::vector<Case> cases = {
+      {"a half note, a digit three columns on", "a82", 3, {"a9", "a21"}},
+      {"a half note, a digit two columns on", "a82", 2, {nullptr, nullptr}},
+      {"a whole note, a digit five columns on", "a68", 5, {nullptr, "a22"}},
+      {"a whole note, a digit four columns on", "a68", 4, {"a7", nullptr}},
+  };
+  for (const bool piano : {false, true})
+    for (const bool plain : {false, true}) {
+      SCOPED_TRACE(std::string(piano ? "a piano system" : "one staff") + (plain ? ", plain notes" : ""));
+      if (piano) OpenTemplate(1);
+      else NewScoreOfStyle(false);
+      if (plain) w->MenuAction("CCYF")->trigger();
+      ASSERT_EQ(Sz(kPlainNotes), plain ? 1 : 0);
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const int line = static_cast<int>(i), at = FirstNoteColumn + 6 + static_cast<int>(i % 2) * 20;
+        Press("a35");
+        Press(c.dashes);
+        Click(at, 23, line);
+        Press(c.dashes);
+        ASSERT_NE(Cell(at, 24, line).符号类别, 0) << c.what;
+        Press("a36");
+        for (const char* m : c.nextMarks)
+          if (m) Press(m);
+        Click(at + c.next, 23, line);
+        for (const char* m : c.nextMarks)
+          if (m) Press(m);
+        ASSERT_NE(Cell(at + c.next, 23, line).符号类别, 0) << c.what;
+      }
+      for (const Page& p : Pages()) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+          const Case& c = cases[i];
+          const int line = static_cast<int>(i), at = FirstNoteColumn + 6 + static_cast<int>(i % 2) * 20;
+          SCOPED_TRACE(p.name + ": " + c.what);
+          QRectF next;
+          double dashesRight = -1e9;
+          for (const Drawn& d : p.items) {
+            if (d.tag.shown != line || d.ink.isEmpty()) continue;
+            if (d.tag.kind == InkKind::kDigit && d.tag.column == at + c.next) next = d.ink;
+            if (d.tag.kind == InkKind::kDigitLine && d.tag.column == at && d.tag.row == 24)
+              dashesRight = std::max(dashesRight, d.ink.right());
+          }
+          ASSERT_FALSE(next.isEmpty());
+          EXPECT_GE(next.left() - dashesRight, 15);
+        }
+        EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+      }
+      if (plain) w->MenuAction("CCYF")->trigger();
+    }
+}
+
 // Marks clicked right at the outer head of chords whose outer notes carry a
 // sign or a dot, with the tools and from the palette, above stem-down
 // chords and below stem-up ones: each mark moves off the notes past their
