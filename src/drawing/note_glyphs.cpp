@@ -219,12 +219,29 @@ namespace {
 
 constexpr int kBlackHeadGlyph = 141, kWholeHeadGlyph = 142;
 
-// The ink width of a head glyph at the note size, in twips.
+// The ink width of a head glyph at the note size, in twips; the last width
+// of each of the two heads is kept for its zoom.
 double HeadInkTwips(int glyph) {
-  return LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
+  struct Kept {
+    int glyph = 0;
+    double zoom = 0, width = 0;
+  };
+  static Kept kept[2];
+  Kept& k = kept[glyph == kWholeHeadGlyph ? 1 : 0];
+  if (k.glyph != glyph || k.zoom != Zoom) {
+    k.glyph = glyph;
+    k.zoom = Zoom;
+    k.width = LookupMusicGlyph(1, glyph, 20 * Zoom).outline.boundingRect().width() * 20;
+  }
+  return k.width;
 }
 
 }  // namespace
+
+double HeadHalfInk(const ScoreCell& cell) {
+  const bool whole = cell.符号类别 == 5 && cell.音符头 == 1 && cell.增减时线 == 3;
+  return HeadInkTwips(whole ? kWholeHeadGlyph : kBlackHeadGlyph) / 2;
+}
 
 double LedgerHalfLength(int32_t column, int32_t row, int32_t line) {
   const double half = FixedColumnWidth / 2.0;

@@ -48,6 +48,8 @@ int AccidentalGlyph(int sign);
 // on both sides (the black head fills most of a column, the whole note is
 // wider). Each is centred on its chord's x.
 double LedgerHalfLength(int32_t column, int32_t row, int32_t line);
+// Half the ink width (twips) of the head of the note in the cell.
+double HeadHalfInk(const ScoreCell& cell);
 // The rows of the ledger lines a note on `row` stands on or beyond, from
 // the staff out (first..last, every other row); first > last for none.
 struct LedgerRows {

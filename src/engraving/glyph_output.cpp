@@ -7,6 +7,7 @@
 
 #include "notation/chord_signs.h"
 #include "model/cross_line.h"
+#include "engraving/ledger_ends.h"
 #include "drawing/mark_clearance.h"
 #include "drawing/pass_surface.h"
 #include "platform/surfaces.h"
@@ -76,9 +77,15 @@ void DrawLedgerLines(int32_t column, int32_t row, int32_t line, int32_t position
   if (s == nullptr) return;
   s->DrawWidth = LedgerPen(pass);
   const double half = LedgerHalfLength(column, row, line);
+  // Beside the heads of the next columns (a note shown on another line
+  // keeps its lines whole).
+  const uint64_t beside = b == 0 ? Cells.StoredRowsBeside(column, line) : 0;
   for (int k = first; k <= last; k += 2) {
     const double ly = yN + (k - displayRow) * static_cast<double>(RowSpacing);
-    s->Line(x - half, ly, x + half, ly, s->ForeColor);
-    NoteInkStroke(x - half, ly, x + half, ly, 15);
+    const LedgerEnds ends = LedgerMayStopBeside(beside, k)
+                                ? LedgerEndsBeside(column, row, k, line, position, x, half)
+                                : LedgerEnds{x - half, x + half};
+    s->Line(ends.left, ly, ends.right, ly, s->ForeColor);
+    NoteInkStroke(ends.left, ly, ends.right, ly, 15);
   }
 }

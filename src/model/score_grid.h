@@ -310,6 +310,24 @@ class ScoreGrid {
     return revision;
   }
 
+  // The rows of column c of line l that have storage (bit r - kFirstRow for
+  // row r, see RowBit), 0 outside the grid: a cell of a row not among them
+  // reads as empty (one among them may too).
+  uint64_t StoredRows(int c, int l) const {
+    if (c < colLo_ || c > colHi_ || l < kFirstLine || l > lineHi_) return 0;
+    const Line* line = LineAt(l);
+    return line == nullptr ? 0 : line->columns[static_cast<size_t>(c - colLo_)].rows;
+  }
+  // The stored rows of the columns c - 1 and c + 1 of line l together.
+  uint64_t StoredRowsBeside(int c, int l) const {
+    if (l < kFirstLine || l > lineHi_) return 0;
+    const Line* line = LineAt(l);
+    if (line == nullptr) return 0;
+    const uint64_t left = c - 1 >= colLo_ && c - 1 <= colHi_ ? line->columns[static_cast<size_t>(c - 1 - colLo_)].rows : 0;
+    const uint64_t right = c + 1 >= colLo_ && c + 1 <= colHi_ ? line->columns[static_cast<size_t>(c + 1 - colLo_)].rows : 0;
+    return left | right;
+  }
+
   // Calls f(c) for each column c of columnFrom..columnTo of line l whose
   // ColumnsRevision(l, c, c) is past `revision`, left to right, and returns
   // true; returns false, calling nothing, where every column of the line may

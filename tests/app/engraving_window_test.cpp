@@ -3441,6 +3441,63 @@ TEST_F(EngravingWindowTest, DashesOfADigitEndBeforeTheNextDigit) {
     }
 }
 
+// Two sixteenths clicked in neighbouring columns over or under the staff,
+// one a row further out than the other: the ledger line of the outer note
+// that the inner one has not stops a window pixel short of the inner head
+// standing in the space beside it (its ink reaches the line's height), on
+// whichever side that head stands; where both notes have the line, it runs
+// on as one. On the window and on both papers.
+TEST_F(EngravingWindowTest, ALedgerLineStopsShortOfTheHeadInTheNextColumn) {
+  struct Case {
+    const char* what;
+    int left, right;  // the rows of the two heads
+  };
+  const std::vector<Case> cases = {
+      {"over the staff, the higher note right", 16, 15},
+      {"over the staff, two ledger lines, the higher note right", 14, 13},
+      {"over the staff, the higher note left", 15, 16},
+      {"under the staff, the lower note right", 30, 31},
+      {"under the staff, the lower note left", 31, 30},
+  };
+  // Pairs of columns between the bar lines of the new score (20, 38, 56).
+  auto columnOf = [](size_t i) { return std::vector<int>{6, 11, 15, 24, 29}[i]; };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Press("a-5");
+    Click(columnOf(i) + 1, cases[i].right, 0);
+    Click(columnOf(i), cases[i].left, 0);
+    ASSERT_EQ(Cell(columnOf(i), cases[i].left, 0).符号类别, 5) << cases[i].what;
+    ASSERT_EQ(Cell(columnOf(i) + 1, cases[i].right, 0).符号类别, 5) << cases[i].what;
+  }
+  for (const Page& p : Pages()) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(p.name + ": " + cases[i].what);
+      std::map<int, QRectF> heads;
+      std::map<int, std::vector<QRectF>> ledgers;
+      for (const Drawn& d : p.items) {
+        if (d.tag.shown != 0 || d.ink.isEmpty() || d.tag.column < columnOf(i) || d.tag.column > columnOf(i) + 1) continue;
+        if (d.tag.kind == InkKind::kHead) heads[d.tag.column] = d.ink;
+        if (d.tag.kind == InkKind::kLedger) ledgers[d.tag.column].push_back(d.ink);
+      }
+      ASSERT_EQ(heads.size(), 2u);
+      int checked = 0;
+      for (const auto& [column, lines] : ledgers) {
+        const int other = column == columnOf(i) ? columnOf(i) + 1 : columnOf(i);
+        const QRectF head = heads[other];
+        for (const QRectF& l : lines) {
+          bool shared = false;
+          for (const QRectF& o : ledgers[other]) shared = shared || std::abs(o.center().y() - l.center().y()) < 1;
+          if (shared || l.bottom() <= head.top() || l.top() >= head.bottom()) continue;
+          ++checked;
+          EXPECT_GE(other > column ? head.left() - l.right() : l.left() - head.right(), 15)
+              << "the ledger line at y " << l.center().y() << " of column " << column;
+        }
+      }
+      EXPECT_EQ(checked, 1);
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Marks clicked right at the outer head of chords whose outer notes carry a
 // sign or a dot, with the tools and from the palette, above stem-down
 // chords and below stem-up ones: each mark moves off the notes past their
