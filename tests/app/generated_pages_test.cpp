@@ -5,19 +5,20 @@
 // from the palettes and from the tools (on chords that move for their
 // signs), octave lines above and below, hairpins, voltas, bar lines and
 // repeats, slurs, ties and tuplet brackets (slurs over tied notes among
-// them), texts, two verses (Chinese and Latin) typed into the lyric boxes,
-// numbered notation clicked and typed, chords played on the MIDI keyboard,
-// a key signature, A4 or 16K paper. Each page is then audited on the window
-// and on every printed page: nothing is drawn over anything it does not
-// belong to, and the window and the paper put every item in the same place.
+// them), rests between chords, texts, two verses (Chinese and Latin) typed
+// into the lyric boxes, numbered notation clicked and typed, chords played
+// on the MIDI keyboard, a key signature, A4 or 16K paper. Each page is
+// then audited on the window and on every printed page: nothing is drawn
+// over anything it does not belong to, and the window and the paper put
+// every item in the same place.
 // A failure names the seed, what was done, and where a picture of the page
 // and the score were kept.
 //
 // make test runs the seeds of kSeeds; TONVALE_PAGE_SEEDS=n runs n seeds from
 // TONVALE_PAGE_SEED_FIRST (make fuzz runs many), TONVALE_PAGE_SEED=s one;
 // TONVALE_PAGE_STEPS prints what made each page, failed or not;
-// TONVALE_PAGE_RESTS=1 adds rests between chords (they still crowd the
-// signs and dots of the chords beside them: seed 16030);
+// TONVALE_PAGE_RESTS=0 leaves out the rests between chords (the pages made
+// before rests were among them);
 // TONVALE_PAGE_TEMPLATE=k puts every page on the wizard's template k.
 #include <gtest/gtest.h>
 
@@ -949,11 +950,11 @@ class GeneratedPagesTest : public PageInputTest {
     Arcs(arcs, lines);
     Dice slursOverTies(seed * 374761393u + 53);
     SlursOverTies(slursOverTies, lines);
-    // Rests between chords crowd the columns the chords keep for their
-    // signs and dots; they are drawn where TONVALE_PAGE_RESTS asks for them.
-    if (std::getenv("TONVALE_PAGE_RESTS")) {
-      Dice rests(seed * 668265263u + 41);
-      Rests(rests, lines);
+    // Rests between chords, in the columns the chords keep for their signs
+    // and dots (TONVALE_PAGE_RESTS=0 leaves them out).
+    if (const char* rests = std::getenv("TONVALE_PAGE_RESTS"); !rests || std::string(rests) != "0") {
+      Dice restDice(seed * 668265263u + 41);
+      Rests(restDice, lines);
     }
   }
 
