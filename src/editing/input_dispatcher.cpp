@@ -219,6 +219,16 @@ void WriteCode(int column, int row, int line, int code) {
   Cells(column, row, line).符号类别 = static_cast<int16_t>(code);
 }
 
+// A volta's marks stand on row 16 of the clicked line, where playback reads
+// them, wherever the click points: where that cell holds a note (or a
+// digit), the click changes nothing, the note stays and the tool waits for a
+// click elsewhere. A text or a mark there gives way to the mark, as it does
+// to the other tools.
+bool VoltaClickRefused(int column, int line) {
+  if (Sz(kVoltaTool) != 2 && Sz(kVoltaTool) != 1) return false;
+  return IsNoteLike(Cells.Read(column, 16, line).符号类别);
+}
+
 Next Volta(int column, int line) {
   if (Sz(kVoltaTool) == 2) {
     SaveCellForUndo(column, 16, line);
@@ -551,6 +561,9 @@ void Dispatch(int32_t stackChords) {
   if (Sz(kVoltaTool) == 0 && Cells.Read(column, kBarRow, line).符号类别 != 0 &&
       !((CurrentTool >= 141 && CurrentTool <= 152) || CurrentTool >= 200))
     return;
+
+  // A volta's mark that would take the place of a note.
+  if (VoltaClickRefused(column, line)) return;
 
   // 21. Rows that a tool keeps to.
   if (Sz(kTupletTool) == 1 || Sz(kVoltaTool) == 1 || Sz(kTieTool) == 1) row = SzInt(kClickStartRow);

@@ -2017,6 +2017,56 @@ TEST_F(EngravingWindowTest, AVoltaOverOneStaffOfASystemKeepsWhatTheOtherStaffHol
   ExpectNothingMeetsOnAnyPage();
 }
 
+// A volta's marks stand on row 16 of the staff clicked (playback reads them
+// there), wherever the click points over the staff: a high note on that row
+// at the column clicked for its start or its end stays as it was, the click
+// changes nothing, and the bracket is clicked whole beside it. Clicked from
+// its start or back from its end.
+TEST_F(EngravingWindowTest, AVoltaClickNeverTakesThePlaceOfANoteOnItsRow) {
+  struct Case {
+    const char* what;
+    bool atStart;   // the note at the column clicked first, else at the one clicked second
+    bool backward;  // the bracket clicked from its end back to its start
+  };
+  const std::vector<Case> cases = {
+      {"a high note where the start is clicked", true, false},
+      {"a high note where the end is clicked", false, false},
+      {"a high note where the end is clicked first", true, true},
+      {"a high note where the start is clicked last", false, true},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const int line = static_cast<int>(i), from = FirstNoteColumn + 3, to = from + 8;
+    // The columns of the two clicks, and where the refused one is clicked again.
+    const int first = k.backward ? to : from, second = k.backward ? from : to;
+    const int at = k.atStart ? first : second, again = k.backward ? at - 2 : at + 2;
+    Press("a-3");
+    Click(at, 16, line);
+    ASSERT_EQ(Cell(at, 16, line).符号类别, 5);
+    const ScoreCell held = Cell(at, 16, line);
+    Press("a74");
+    ChooseVoltaEnding(1);
+    ASSERT_FALSE(HasFatalFailure());
+    Click(first, 14, line);
+    if (k.atStart) Click(again, 14, line);
+    Click(second, 14, line);
+    if (!k.atStart) Click(again, 14, line);
+    EXPECT_EQ(Cell(at, 16, line).符号类别, held.符号类别);
+    EXPECT_EQ(Cell(at, 16, line).增减时线, held.增减时线);
+    // One bracket, beside the note: its start left of its end.
+    std::vector<int> starts, ends;
+    for (int c = FirstNoteColumn; c <= ColumnsPerRow; ++c) {
+      if (Cell(c, 16, line).符号类别 == 34) starts.push_back(c);
+      if (Cell(c, 16, line).符号类别 == 35) ends.push_back(c);
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT(starts[0], ends[0]);
+  }
+  ExpectNothingMeetsOnAnyPage();
+}
+
 // A chord far under the first line's staff, and a volta bracket over the
 // same columns of the second, raised over a high chord under it, drawn with
 // their tools: the second line needs room above it, which differs between
