@@ -222,7 +222,9 @@ double LiftOffFirstLine(double left, double right, double bottom) {
   if (!Cells.Contains(FirstColumn, kLineStartRow, line)) return 0;
   const int32_t first = std::max(FirstNoteColumn, ColumnFromX(left, line) - 1);
   const int32_t last = std::min(ColumnsPerRow, ColumnFromX(right, line) + 1);
-  const double top = std::min(MarksTop(first, last, line, position), ChordsReachingInTop(first, left, right, line, position));
+  // And the signs of chords after them that reach back under them.
+  const double top = std::min({MarksTop(first, last, line, position), ChordsReachingInTop(first, left, right, line, position),
+                               SignsReachingBack(last, right, line, position).first});
   return std::max(0.0, bottom + kAuthorClearance - top);
 }
 

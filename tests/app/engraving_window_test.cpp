@@ -5155,6 +5155,33 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandOverWhatTheFirstLineDrawsUnderThe
   }
 }
 
+// A chord of high notes with signs just right of the author lines, whose
+// signs, two abreast, reach back under them: the author lines stand over
+// the signs as over the notes under them. On one staff and on the upper
+// staff of a piano system, on the window and on both papers.
+TEST_F(EngravingWindowTest, TheAuthorLinesStandOverTheSignsOfAChordRightOfThem) {
+  for (const int templ : {0, 1}) {
+    SCOPED_TRACE(templ == 1 ? "a piano system" : "one staff");
+    OpenTemplate(templ);
+    TypeHeading({{"Text3", "歌声与微笑"}, {"Text1", "王一"}, {"Text2", "吴八"}});
+    ASSERT_EQ(MusicBy, "王一");
+    const int column = ColumnsPerRow - 5;
+    EnterChord(column, 0, "a-5", {{21, nullptr}, {19, nullptr}, {16, "a70"}, {14, "a46"}});
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      QRectF authors, signs;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty()) continue;
+        if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
+        if (d.tag.kind == InkKind::kSign && d.tag.shown == 0 && d.tag.column == column) signs |= d.ink;
+      }
+      ASSERT_FALSE(authors.isEmpty() || signs.isEmpty()) << p.name;
+      ASSERT_LT(signs.left(), authors.right()) << p.name << ": the signs reach back under the author lines";
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+}
+
 // A title wide enough to reach over the first notes and over the author
 // lines, typed in 设置作词作曲曲名 with both author lines, over a score whose
 // first line lifts the tempo mark or the author lines: a tuplet over high
