@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/cell_routines.h"
 #include "model/layout_values.h"
 #include "model/option_settings.h"
 #include "model/score_grid.h"
@@ -104,8 +105,7 @@ void RelayAutoBarLines() {
     for (int c = FirstNoteColumn; c <= ColumnsPerRow - 1; ++c) {
       if (Cells.Read(c, kBarRow, line).符号类别 != 4) continue;
       Cells(c, kBarRow, line).符号类别 = 0;
-      ScoreCell& count = Cells(c, kCountRow, line);
-      if (count.符号类别 > 0) count.符号类别 = static_cast<int16_t>(count.符号类别 - 1);
+      LowerColumnCount(c, line);
     }
   }
   AutoBarLines();

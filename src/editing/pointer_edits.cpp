@@ -181,11 +181,8 @@ void DeleteAtLastClick() {
   }
   const int c = at->column, r = at->row, l = at->line;
   const int code = Cells.Read(c, r, l).符号类别;
-  if (code != 0) {
-    if (code == 19) ClefOffset = 0;
-    SaveCellForUndo(c, kCountRow, l);
-    Cells(c, kCountRow, l).符号类别 -= 1;
-  }
+  if (code == 19) ClefOffset = 0;
+  SaveCellForUndo(c, kCountRow, l);
   SaveCellForUndo(c, r, l);
   const bool slot = IsChordSlot(r);
   if (slot) {
@@ -201,6 +198,7 @@ void DeleteAtLastClick() {
     ClearCell(c, r - 1, l);
     ClearCell(c, r + 1, l);
   }
+  if (code != 0) LowerColumnCount(c, l);
   MainSurface->Cls();
   RedrawWholePage();
   Sz(kScoreModified) = 1;

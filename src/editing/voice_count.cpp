@@ -206,7 +206,7 @@ void ClearBarLines() {
       ScoreCell& bar = Cells(c, kBarRow, line);
       bar.符号类别 = 0;
       bar.文本串.clear();
-      AddToCount(c, line, -1);
+      LowerColumnCount(c, line);
     }
   }
   CloseStepAtFirstChange();

@@ -88,6 +88,14 @@ void ClearCell(int column, int row, int line) {
   CopyEditedFields(Cells(column, row, line), kEmptyCell);
 }
 
+void LowerColumnCount(int column, int line) {
+  int16_t held = 0;
+  for (const auto& at : std::as_const(Cells).Occupied(line, line, column, column, kFirstRow, kBarRow))
+    held = static_cast<int16_t>(held + (at.Cell.符号类别 != 0));
+  int16_t& count = Cells(column, kCountRow, line).符号类别;
+  count = std::max(static_cast<int16_t>(count - 1), held);
+}
+
 void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,
                 int sourceLine) {
   const ScoreCell& source = Cells.Read(sourceColumn, sourceRow, sourceLine);

@@ -63,6 +63,13 @@ bool SameEditedFields(const A& a, const B& b) {
 // Empties the edited fields of a cell; compiled values and the column's
 // kCountRow count stay as they are.
 void ClearCell(int column, int row, int line);
+// Lowers the column's kCountRow count by one for a symbol taken out of it,
+// but never below the symbols the column still holds (rows kFirstRow to
+// kBarRow, counted as a score opened from its file counts them): the
+// counts of entry are not exact (a digit's octave dot or duration line is
+// not counted apart from its digit), and a column whose count reaches 0 is
+// passed over as empty though it still holds a digit.
+void LowerColumnCount(int column, int line);
 // Copies the symbol fields of the source cell onto the target cell; the
 // target keeps its yingl, its stem flip and all other fields.
 void CopyCellTo(int targetColumn, int targetRow, int targetLine, int sourceColumn, int sourceRow,

@@ -30,6 +30,10 @@
 #include "model/score_grid.h"
 #include "notation/curve_dialog.h"
 #include "page_input_fixture.h"
+#include "drawn_ink.h"
+#include "ink_collisions.h"
+#include "platform/recording_surface.h"
+#include "model/line_map.h"
 #include "scripted_prompter.h"
 #include "app_test_state.h"
 #include "scripted_file_dialogs.h"
@@ -132,6 +136,51 @@ TEST_F(MouseGestureTest, DoubleClickOnADigitClearsItsMarks) {
   Press("a18");  // a tool that leaves the digit as it is
   DoubleClick(10, 23, 1);
   for (int r = 22; r <= 24; ++r) EXPECT_EQ(Cell(10, r, 1).符号类别, 0) << r;
+}
+
+// A double click on a digit's octave dot or duration line takes that mark
+// away; the digit stays on the page, on the window and on paper, as the
+// score opened again from its file shows it.
+TEST_F(MouseGestureTest, DoubleClickOnADigitsMarkLeavesTheDigitOnThePage) {
+  struct Case {
+    std::vector<const char*> keys;  // the octave and value buttons pressed for the digit
+    const char* what;
+  };
+  const Case cases[] = {
+      {{"a7"}, "octave dot above"},
+      {{"a9"}, "octave dot below"},
+      {{"a21"}, "duration line"},
+      {{"a10", "a21"}, "two octave dots below and a duration line"},
+  };
+  int column = 10;
+  for (const Case& k : cases) {
+    Press("a35");
+    for (const char* key : k.keys) Press(key);
+    Click(column, 23, 1);
+    for (const char* key : k.keys)
+      if (Sz(kOctaveShift) != 0 && std::string(key) != "a21") Press(key);  // the octave back to the middle
+    ASSERT_EQ(Sz(kOctaveShift), 0) << k.what;
+    ASSERT_NE(Cell(column, 23, 1).符号类别, 0) << k.what;
+    std::vector<int> marks;
+    for (int r = 19; r <= 27; ++r)
+      if (r != 23 && Cell(column, r, 1).符号类别 != 0) marks.push_back(r);
+    ASSERT_FALSE(marks.empty()) << k.what;
+    Press("a18");  // a tool that leaves the digit as it is
+    for (int r : marks) {
+      DoubleClick(column, r, 1);
+      EXPECT_EQ(Cell(column, r, 1).符号类别, 0) << k.what << ", row " << r;
+      RecordingSurface window(15.0), paper(1440.0 / 600, true, 600);
+      DrawShownOnWindowAndPaper(window, paper);
+      const std::string digit = "digit @" + std::to_string(LineMapInverse(1)) + " c" + std::to_string(column) + " r23";
+      for (const RecordingSurface* s : {&window, &paper}) {
+        int found = 0;
+        for (const Drawn& d : WhatWasDrawn(*s))
+          if (!d.white && !d.ink.isEmpty() && InkItemName(d) == digit) ++found;
+        EXPECT_EQ(found, 1) << k.what << ", row " << r << (s == &window ? ", window" : ", paper");
+      }
+    }
+    column += 6;
+  }
 }
 
 TEST_F(MouseGestureTest, DragModeMovesABarLineToRow45AndADropOffTheRowsChangesNothing) {
