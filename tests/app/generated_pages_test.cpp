@@ -7,8 +7,12 @@
 // repeats, slurs, ties and tuplet brackets (slurs over tied notes among
 // them), rests between chords, texts, two verses (Chinese and Latin) typed
 // into the lyric boxes, numbered notation clicked and typed, chords played
-// on the MIDI keyboard, a key signature, A4 or 16K paper. Each page is
-// then audited on the window and on every printed page: nothing is drawn
+// on the MIDI keyboard, a key signature, A4 or 16K paper. Then the page is
+// changed as users change what they wrote: symbols deleted with a double
+// click, a note dragged to another row or column, columns inserted or
+// deleted, steps undone and redone (each kind with dice of its own, after
+// what made the page, so that a seed's page stays as it was made). Each page
+// is then audited on the window and on every printed page: nothing is drawn
 // over anything it does not belong to, and the window and the paper put
 // every item in the same place.
 // A failure names the seed, what was done, and where a picture of the page
@@ -19,7 +23,8 @@
 // TONVALE_PAGE_STEPS prints what made each page, failed or not;
 // TONVALE_PAGE_RESTS=0 leaves out the rests between chords (the pages made
 // before rests were among them);
-// TONVALE_PAGE_TEMPLATE=k puts every page on the wizard's template k.
+// TONVALE_PAGE_TEMPLATE=k puts every page on the wizard's template k;
+// TONVALE_PAGE_CHANGES=0 leaves each page as it was made.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -46,6 +51,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dialog_controls.h"
@@ -905,6 +911,115 @@ class GeneratedPagesTest : public PageInputTest {
     }
   }
 
+  // --- changes, as a user changes a page after writing it ---------------
+
+  // The stored symbols of the shown lines a pointer may reach (rows of
+  // pitches, marks and texts), with the shown line each stands on.
+  struct Placed {
+    int column, row, p, code;
+  };
+  std::vector<Placed> PlacedSymbols(int shown) {
+    std::vector<Placed> found;
+    for (int p = 0; p < shown; ++p)
+      for (const auto& at : std::as_const(Cells).Occupied(LineMap(p), LineMap(p), FirstNoteColumn, ColumnsPerRow,
+                                                          kTopPitchRow, kBottomPitchRow))
+        if (at.Cell.符号类别 != 0 && Lands(at.Column, at.Row, p))
+          found.push_back({at.Column, at.Row, p, at.Cell.符号类别});
+    return found;
+  }
+  static std::string CellName(const Placed& s) {
+    return "column " + std::to_string(s.column) + ", row " + std::to_string(s.row) + " of shown line " +
+           std::to_string(s.p) + " (symbol " + std::to_string(s.code) + ")";
+  }
+
+  // Symbols deleted with a double click, notes and other symbols alike; the
+  // first click of the two is the note tool's, as a user has it at hand.
+  void DeleteSome(Dice& d, int shown) {
+    const int count = d.Between(1, 3);
+    for (int k = 0; k < count; ++k) {
+      const std::vector<Placed> there = PlacedSymbols(shown);
+      if (there.empty()) return;
+      const Placed& s = there[static_cast<size_t>(d.Below(static_cast<int>(there.size())))];
+      PressKey(d.Pick(std::vector<std::string>{"a-3", "a-4", "a-5"}));
+      const QPoint at = At(s.column, s.row, LineMap(s.p));
+      QTest::mouseClick(w->Page(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w->Page(), Qt::LeftButton, {}, at);
+      Step("double click on " + CellName(s));
+    }
+  }
+
+  // A few steps taken back through the edit menu, and some of them again.
+  void UndoRedo(Dice& d) {
+    const int back = d.Between(1, 3), again = d.Between(0, back);
+    int undone = 0, redone = 0;
+    for (int k = 0; k < back && w->MenuAction("undofh")->isEnabled(); ++k, ++undone) Menu("undofh");
+    for (int k = 0; k < again && w->MenuAction("redofh")->isEnabled(); ++k, ++redone) Menu("redofh");
+    Step("undo " + std::to_string(undone) + " steps, redo " + std::to_string(redone));
+  }
+
+  // A note dragged to another row of its column or to a free column of its
+  // row, with the window's drag button.
+  void DragSome(Dice& d, int shown) {
+    std::vector<Placed> notes;
+    for (const Placed& s : PlacedSymbols(shown))
+      if (s.code == 5) notes.push_back(s);
+    if (notes.empty()) return;
+    const Placed s = d.Pick(notes);
+    const int l = LineMap(s.p);
+    const bool row = d.Chance(50);
+    const int step = d.Pick(std::vector<int>{-3, -2, -1, 1, 2, 3});
+    const int c = row ? s.column : s.column + step, r = row ? s.row + step : s.row;
+    if (c < FirstNoteColumn || c > ColumnsPerRow - 3 || r < kTopPitchRow || r > kBottomPitchRow ||
+        Cells(c, r, l).符号类别 != 0 || !Lands(c, r, s.p))
+      return;
+    // Into another column only where it and the columns beside it are
+    // empty, as a user spaces the chords clicked; within its column only
+    // to a row no head of the chord stands next to.
+    for (int k = kTopPitchRow; k <= kBottomPitchRow; ++k) {
+      if (k == s.row) continue;
+      if (!row && (Cells(c - 1, k, l).符号类别 != 0 || Cells(c, k, l).符号类别 != 0 || Cells(c + 1, k, l).符号类别 != 0))
+        return;
+      if (row && std::abs(k - r) == 1 && Cells(c, k, l).符号类别 == 5) return;
+    }
+    if (!row && (BarAt(c - 1, s.p) || BarAt(c, s.p) || BarAt(c + 1, s.p))) return;
+    PressKey("a85");
+    QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(s.column, s.row, l));
+    QTest::mouseMove(w->Page(), At(c, r, l));
+    QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, At(c, r, l));
+    Step("drag of the note at " + CellName(s) + " to column " + std::to_string(c) + ", row " + std::to_string(r));
+  }
+
+  // Columns inserted or deleted at a chord of a shown line, in all voices
+  // or within the bar of its voice.
+  void ShiftColumns(Dice& d, const std::vector<LineMade>& lines) {
+    std::vector<std::pair<int, int>> at;
+    for (size_t p = 0; p < lines.size(); ++p)
+      for (int c : lines[p].columns) at.emplace_back(static_cast<int>(p), c);
+    if (at.empty()) return;
+    const auto [p, column] = d.Pick(at);
+    static const char* const keys[] = {"a27", "a51", "a28", "a52"};
+    const char* key = keys[d.Below(4)];
+    PressKey(key);
+    if (!ClickAt(column, 23, p)) return;
+    Step(std::string(key) + " (" + (key[2] == '7' || key[2] == '8' ? "insert" : "delete") +
+         (key[2] == '7' || key[2] == '1' ? " in all voices" : " in the bar") + ") at column " + std::to_string(column) +
+         " of shown line " + std::to_string(p));
+  }
+
+  // What a user changes on the page made: each kind with dice of its own.
+  void Changes(uint32_t seed, const std::vector<LineMade>& lines) {
+    const int shown = static_cast<int>(lines.size());
+    Dice deletes(seed * 2654435761u + 71), drags(seed * 2246822507u + 83), shifts(seed * 3266489909u + 97),
+        undos(seed * 668265261u + 101);
+    if (deletes.Chance(50)) DeleteSome(deletes, shown);
+    if (HasFatalFailure()) return;
+    if (drags.Chance(40)) DragSome(drags, shown);
+    if (HasFatalFailure()) return;
+    if (shifts.Chance(25)) ShiftColumns(shifts, lines);
+    if (HasFatalFailure()) return;
+    if (undos.Chance(40)) UndoRedo(undos);
+  }
+
   // The page of a seed.
   void MakePage(uint32_t seed) {
     steps_.clear();
@@ -956,6 +1071,10 @@ class GeneratedPagesTest : public PageInputTest {
       Dice restDice(seed * 668265263u + 41);
       Rests(restDice, lines);
     }
+    // What a user changes after writing the page; TONVALE_PAGE_CHANGES=0
+    // leaves the page as it was made.
+    const char* changes = std::getenv("TONVALE_PAGE_CHANGES");
+    if (!changes || std::string(changes) != "0") Changes(seed, lines);
   }
 
   // --- the audit ----------------------------------------------------------
