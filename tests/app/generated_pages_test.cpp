@@ -933,14 +933,15 @@ class GeneratedPagesTest : public PageInputTest {
   }
 
   // Symbols deleted with a double click, notes and other symbols alike; the
-  // first click of the two is the note tool's, as a user has it at hand.
+  // first click of the two is that of a tool that writes nothing (the
+  // arc-removing tool), so that the double click takes away what was there.
   void DeleteSome(Dice& d, int shown) {
     const int count = d.Between(1, 3);
     for (int k = 0; k < count; ++k) {
       const std::vector<Placed> there = PlacedSymbols(shown);
       if (there.empty()) return;
       const Placed& s = there[static_cast<size_t>(d.Below(static_cast<int>(there.size())))];
-      PressKey(d.Pick(std::vector<std::string>{"a-3", "a-4", "a-5"}));
+      PressKey("a18");
       const QPoint at = At(s.column, s.row, LineMap(s.p));
       QTest::mouseClick(w->Page(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(w->Page(), Qt::LeftButton, {}, at);
