@@ -1,5 +1,6 @@
 #include "editing/pointer_edits.h"
 
+#include "editing/bar_check.h"
 #include "editing/block_editor.h"
 #include "editing/chord_digits.h"
 #include "editing/note_entry.h"
@@ -28,6 +29,7 @@ int32_t Auditioning = 0;
 namespace {
 
 constexpr int kNoteOn = 144;
+constexpr int kStaffNote = 5;
 constexpr int kNoteOff = 128;
 
 int32_t SzInt(int index) { return vb::CLng(Sz(index)); }
@@ -50,6 +52,20 @@ void Send(uint32_t message) { MidiOutShortMsg(message); }
 void OctaveShiftOff() {
   Sz(kOctaveShift) = 0;
   for (const char* k : {"a7", "a8", "a9", "a10", "a55", "a56"}) Announce(WindowHooks.ButtonPressed, k, false);
+}
+
+// A staff note dropped at (c, r, l) from the source cell: the chords it
+// joined and left take their stems and beams as entry gives them to a note
+// clicked there (a head beside a second stands aside by its chord's stem),
+// each bar regrouped after its notes are saved into the drop's step.
+[[gnu::cold]] void SettleMovedNote(int c, int r, int l, const DragSourceCell& source) {
+  if (Sz(kAutoGroupSwitch) != 0) return;
+  const int voice = Cells.Read(c, r, l).共旋律号;
+  RegroupBar(c, r, l);
+  const bool sameBar = source.line == l && BarStart(source.column, source.row, l) == BarStart(c, r, l);
+  if (!sameBar) RegroupBar(source.column, source.row, source.line);
+  ChooseStemDirection(c, l, voice);
+  ChooseStemDirection(source.column, source.line, voice);
 }
 
 }  // namespace
@@ -126,6 +142,7 @@ bool DropDraggedSymbol(double x, double y) {
     SaveCellForUndo(c, kCountRow, l);
     Cells(c, kCountRow, l).符号类别 += 1;
   }
+  if (Cells.Read(c, r, l).符号类别 == kStaffNote) SettleMovedNote(c, r, l, source);
   RedrawWholePage();
   return true;
 }

@@ -239,6 +239,52 @@ TEST_F(MouseGestureTest, AfterADropTheWindowReturnsToTheToolInUse) {
   EXPECT_EQ(Cell(30, 23, 1).符号类别, 5);
 }
 
+// A note dragged into a chord, beside a head of it or to the other side of
+// the middle line, or out of a chord, leaves the chord as clicking its notes
+// gives it: every head's stem as entry sets it (a head of a second stands
+// aside by its chord's stem; with mixed stems the two are drawn over each
+// other).
+TEST_F(MouseGestureTest, ANoteDraggedIntoOrOutOfAChordLeavesItAsIfClicked) {
+  struct Case {
+    std::vector<int> chord;  // rows clicked at the chord's column
+    int fromOffset, fromRow;  // the dragged note, columns right of the chord
+    int toOffset, toRow;      // where it is dropped
+    const char* what;
+  };
+  const Case cases[] = {
+      {{14, 16}, 0, 16, 0, 15, "a second under a high chord (stem down)"},
+      {{16}, 3, 34, 0, 34, "a low note joining a high one (the stem turns up)"},
+      {{30}, 3, 12, 0, 12, "a high note joining a low one (the stem turns down)"},
+      {{14, 30}, 0, 14, 3, 14, "the high note leaving a chord (the stem left turns up)"},
+  };
+  auto stems = [this](int column) {
+    std::map<int, int> flips;
+    for (int r = kTopPitchRow; r <= kBottomPitchRow; ++r)
+      if (Cell(column, r, 1).符号类别 == 5) flips[r] = Cell(column, r, 1).共颠倒标;
+    return flips;
+  };
+  int column = 5;
+  auto bar = [this](int c) { return Cell(c, kBarRow, 1).符号类别 != 0; };
+  for (const Case& k : cases) {
+    while (bar(column) || bar(column + 3) || bar(column + 7)) ++column;
+    const int from = column + k.fromOffset, to = column + k.toOffset, clicked = column + 7;
+    for (int r : k.chord) Click(column, r, 1);
+    if (from != column) Click(from, k.fromRow, 1);
+    ASSERT_EQ(Cell(from, k.fromRow, 1).符号类别, 5) << k.what;
+    Press("a85");
+    QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(from, k.fromRow, 1));
+    QTest::mouseMove(w->Page(), At(to, k.toRow, 1));
+    QTest::mouseRelease(w->Page(), Qt::LeftButton, {}, At(to, k.toRow, 1));
+    ASSERT_EQ(Cell(to, k.toRow, 1).符号类别, 5) << k.what;
+    // The chord the drag left, clicked beside it.
+    for (int r : k.chord)
+      if (r != k.fromRow || from != column) Click(clicked, r, 1);
+    if (to == column) Click(clicked, k.toRow, 1);
+    EXPECT_EQ(stems(column), stems(clicked)) << k.what;
+    column += 11;
+  }
+}
+
 TEST_F(MouseGestureTest, ASlurBetweenTwoNotesIsShapedInTheCurveDialog) {
   Sz(kArcToolRepeat) = 0;  // "处理一次"
   Click(5, 21, 1);
