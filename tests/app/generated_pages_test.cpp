@@ -974,14 +974,11 @@ class GeneratedPagesTest : public PageInputTest {
         Cells(c, r, l).符号类别 != 0 || !Lands(c, r, s.p))
       return;
     // Into another column only where it and the columns beside it are
-    // empty, as a user spaces the chords clicked; within its column only
-    // to a row no head of the chord stands next to.
-    for (int k = kTopPitchRow; k <= kBottomPitchRow; ++k) {
-      if (k == s.row) continue;
-      if (!row && (Cells(c - 1, k, l).符号类别 != 0 || Cells(c, k, l).符号类别 != 0 || Cells(c + 1, k, l).符号类别 != 0))
-        return;
-      if (row && std::abs(k - r) == 1 && Cells(c, k, l).符号类别 == 5) return;
-    }
+    // empty, as a user spaces the chords clicked.
+    if (!row)
+      for (int k = kTopPitchRow; k <= kBottomPitchRow; ++k)
+        if (Cells(c - 1, k, l).符号类别 != 0 || Cells(c, k, l).符号类别 != 0 || Cells(c + 1, k, l).符号类别 != 0)
+          return;
     if (!row && (BarAt(c - 1, s.p) || BarAt(c, s.p) || BarAt(c + 1, s.p))) return;
     PressKey("a85");
     QTest::mousePress(w->Page(), Qt::LeftButton, {}, At(s.column, s.row, l));
