@@ -10,6 +10,7 @@
 #include "model/page_coordinates.h"
 #include "model/score_grid.h"
 #include "notation/bar_lines.h"
+#include "notation/free_text_ink.h"
 #include "notation/moved_marks.h"
 #include "notation/page_furniture.h"
 #include "platform/music_glyphs.h"
@@ -88,6 +89,20 @@ BarRun BarRunOn(int32_t line, int32_t first, int32_t staves, int32_t position) {
           line < first + staves - 1 && BarRunsOnBelow(line) ? 1e18 : YFromRowLine(kBottomLineRow, position)};
 }
 
+// True where the free text of the cell stands wholly beyond the bar lines'
+// run where nothing moves it. A free text moves only away from the staff's
+// middle off the notes (FreeTextMove), and along its row only off the bar
+// lines it stands on (MovedFreeTextInk), which ink beyond their run does
+// not: it stays beyond. Its unmoved ink is asked, not its moved place,
+// since that place reads the bar lines whose room asks this.
+[[gnu::cold]] [[gnu::noinline]] bool TextStandsBeyond(int32_t column, int32_t row, int32_t line, int32_t position,
+                                                      const BarRun& run) {
+  const QRectF ink =
+      FreeTextInk(Cells.Read(column, row, line).文本串, XFromColumn(column, line), YFromRowLine(row, position));
+  if (ink.isEmpty()) return true;
+  return ink.center().y() < YFromRowLine(kMiddleRow, position) ? ink.bottom() <= run.top : ink.top() >= run.bottom;
+}
+
 }  // namespace
 
 bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, int32_t first, int32_t staves,
@@ -107,6 +122,7 @@ bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, i
     const auto [hairpin, endRow] = HairpinOf(column, row, line, code, position);
     return hairpin.isEmpty() || beyond(hairpin.top(), hairpin.bottom(), endRow <= kMiddleRow);
   }
+  if (code == 90) return TextStandsBeyond(column, row, line, position, run);
   // A mark placed over or under its staff moves away from it.
   if (row >= kTopLineRow && row <= kBottomLineRow) return false;
   const QRectF mark = MarkInkAt(code, XFromColumn(column, line), YFromRowLine(row, position));
@@ -131,9 +147,9 @@ bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, i
           whole = true;
           break;
         }
-        const bool spans = code == 127 || code == 129 || (code >= 36 && code <= 39);
+        const bool spans = code == 127 || code == 129 || (code >= 36 && code <= 39) || code == 90;
         const QRectF mark = spans ? QRectF() : MarkInkAt(code, x, YFromRowLine(at.Row, position));
-        if (const int32_t row = mark.isEmpty() ? DigitRowOf(c, at.Row, l, code) : 0; row != 0) {
+        if (const int32_t row = mark.isEmpty() && code != 90 ? DigitRowOf(c, at.Row, l, code) : 0; row != 0) {
           // A digit right after the bar line moves on for it (DigitShiftX).
           if (c == column + 1) {
             whole = true;

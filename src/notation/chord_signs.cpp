@@ -1240,8 +1240,8 @@ double RightBarShift(int32_t column, int32_t line, int32_t position) {
           taken = std::max(taken, BarInkReach(code, cx + BarShiftX(at.Column, l, position)));
         continue;
       }
-      // Marks, octave lines and hairpins over or under the staves, which
-      // move only away from them, stay clear of it.
+      // Marks, octave lines, hairpins and free texts over or under the
+      // staves, which move only away from them, stay clear of it.
       if (at.Row >= kTopPitchRow && at.Row <= kBottomPitchRow) {
         if (StandsBeyondBarLines(at.Column, at.Row, l, code, first, staves, position)) continue;
         mark = MarkInkAt(code, cx + ChordShiftX(at.Column, l, position), 0);

@@ -1094,8 +1094,9 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
 // over or under the staves, on the chord's staff or on the other staff of
 // a piano system whose bar lines join the two, in the column right before
 // the double bar line a mark clicked with the tenuto tool or a palette
-// button (a wide text symbol), or the end of an octave line or a hairpin
-// drawn with their tools from the column before: none of them can meet
+// button (a wide text symbol), a text typed with the text tool, or the end
+// of an octave line or a hairpin drawn with their tools from the column
+// before: none of them can meet
 // the double bar line, which moves left past them into the empty columns
 // before it as far as the chord's signs need. On one staff and in piano systems, on the first
 // system and a later one, on the window and on A4 and 16K paper nothing
@@ -1106,11 +1107,12 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
     std::string what;
     int line;      // the chord's
     int markLine;
-    const char* tool;  // the mark's tool or palette button, an octave sign's (a43 over, a44 under), or a73
+    const char* tool;  // the mark's tool or palette button, an octave sign's (a43 over, a44 under), a73, or
+                       // "text" for a typed text
     int row;           // the mark's
   };
   struct Score {
-    int templ;  // the wizard's template, 0 the editor's first score
+    int templ;  // the wizard's template; the editor's first score for the first
     std::vector<Case> cases;
   };
   const std::vector<Score> scores = {
@@ -1124,12 +1126,18 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
        {{"a tenuto over the upper staff of a piano system, the chord on the lower", 1, 0, "a38", 15},
         {"a palette symbol under a later piano system, the chord on its upper staff", 2, 3, "a178", 33},
         {"an octave line under a piano system, the chord on its upper staff", 4, 5, "a44", 34}}},
+      {0,
+       {{"a text over the staff, first system", 0, 0, "text", 14},
+        {"a text under the staff, a later system", 2, 2, "text", 33}}},
+      {1,
+       {{"a text over a piano system, the chord on its lower staff", 1, 0, "text", 14},
+        {"a text under a later piano system, the chord on its upper staff", 2, 3, "text", 33}}},
   };
   const int at = FirstNoteColumn + 20, next = at + 4;
   const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
   for (const Score& score : scores) {
     SCOPED_TRACE("template " + std::to_string(score.templ));
-    if (score.templ != 0) OpenTemplate(score.templ);
+    if (score.templ != 0 || &score != &scores.front()) OpenTemplate(score.templ);
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
       for (const auto& [tool, column] : {std::pair{"a78", at}, std::pair{"a13", next}}) {
@@ -1173,6 +1181,8 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
         const int end = Cell(at - 1, row, k.markLine).符号类别;
         ASSERT_EQ(end, tool == "a43" ? 127 : tool == "a44" ? 129 : end == 39 ? 39 : 37);
         ASSERT_NE(Cell(at - 2, row, k.markLine).符号类别, 0);
+      } else if (tool == "text") {
+        TypedText("渐慢", at - 1, k.row, k.markLine);
       } else {
         if (tool == "a178" && Sz(kPaletteCategoryOpen + 1) != 1) Press("a99");
         Press(k.tool);
@@ -1339,15 +1349,16 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
 // next, in the staff, where the bar line would meet it a column before its
 // own; or, over or under the staves where the bar line cannot meet it, in
 // the column right after it a mark clicked with the tenuto tool or a
-// palette button (a wide text symbol), or the start of an octave line or
-// a hairpin drawn with their tools: on the chord's staff, or on the other
+// palette button (a wide text symbol), a text typed with the text tool, or
+// the start of an octave line or a hairpin drawn with their tools (the
+// text over the staff on a first system too): on the chord's staff, or on the other
 // staff of a piano system whose bar lines join the two. The bar line moves
 // on as far as the chord needs and keeps clear of the digit: on one staff
 // and in piano systems, on the first system and a later one, on the window
 // and on A4 and 16K paper nothing meets anything, and the clicks leave the
 // window's page as a whole redraw draws it.
 TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
-  enum class After { kDigit, kTenuto, kPaletteSymbol, kOctaveAbove, kOctaveBelow, kHairpin };
+  enum class After { kDigit, kTenuto, kPaletteSymbol, kOctaveAbove, kOctaveBelow, kHairpin, kText };
   struct Case {
     std::string what;
     int line;       // the chord's
@@ -1357,7 +1368,7 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
     int columns;    // from the bar line to the digit or mark
   };
   struct Score {
-    int templ;  // the wizard's template, 0 the editor's first score
+    int templ;  // the wizard's template; the editor's first score for the first
     std::vector<Case> cases;
   };
   const std::vector<Score> scores = {
@@ -1375,11 +1386,17 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
       {1,
        {{"an octave line under a piano system, the chord on its upper staff", 0, 1, After::kOctaveBelow, 34, 1},
         {"a hairpin over a later piano system, the chord on its lower staff", 3, 2, After::kHairpin, 14, 1}}},
+      {0,
+       {{"a text over the staff, first system", 0, 0, After::kText, 14, 1},
+        {"a text under the staff, a later system", 2, 2, After::kText, 33, 1}}},
+      {1,
+       {{"a text over a piano system, the chord on its lower staff", 1, 0, After::kText, 14, 1},
+        {"a text under a later piano system, the chord on its upper staff", 2, 3, After::kText, 33, 1}}},
   };
   const int bar = FirstNoteColumn + 12, chord = bar - 1, before = bar - 3;
   for (const Score& score : scores) {
     SCOPED_TRACE("template " + std::to_string(score.templ));
-    if (score.templ != 0) OpenTemplate(score.templ);
+    if (score.templ != 0 || &score != &scores.front()) OpenTemplate(score.templ);
     for (const Case& k : score.cases) {
       SCOPED_TRACE(k.what);
       if (score.templ == 1) {
@@ -1438,6 +1455,9 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
           Click(at, k.row, k.afterLine);
           Click(at + 3, k.row, k.afterLine);
           ASSERT_TRUE(Cell(at, k.row, k.afterLine).符号类别 == 36 || Cell(at, k.row, k.afterLine).符号类别 == 38);
+          break;
+        case After::kText:
+          TypedText("渐慢", at, k.row, k.afterLine);
           break;
       }
     }
