@@ -27,10 +27,11 @@ constexpr bool MayLetBarLineOn(int code) {
 // at the shown position) of the digits with their signs and underlines,
 // and of the marks, in the columns before `stop` that stand where the bar
 // line runs; 1e18 for none. Digits, marks, octave lines, hairpins and free
-// texts (where nothing moves them) standing wholly over the highest staff's top line or under the lowest
-// staff's bottom line of the bar lines, or between staves the bar lines do
-// not join, are passed: a mark placed there, an octave line and a hairpin
-// move only away from their staff.
+// texts (where nothing moves them) standing wholly over the highest staff's
+// top line or under the lowest staff's bottom line of the bar lines, or
+// between staves the bar lines do not join, are passed: a mark placed
+// there, an octave line, a hairpin and a free text move only away from
+// their staff.
 struct BarStop {
   int32_t stop = 0;
   double inkLeft = 1e18;
