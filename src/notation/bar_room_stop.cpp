@@ -103,6 +103,16 @@ BarRun BarRunOn(int32_t line, int32_t first, int32_t staves, int32_t position) {
   return ink.center().y() < YFromRowLine(kMiddleRow, position) ? ink.bottom() <= run.top : ink.top() >= run.bottom;
 }
 
+// The ink (twips) of the sign of the symbol tool (91) at its cell point
+// (x, y), which nothing moves.
+[[gnu::cold]] [[gnu::noinline]] QRectF SymbolToolInk(double x, double y) {
+  const MusicGlyph g = LookupMusicGlyph(1, 78, 20 * Zoom);
+  if (!g.found) return {};
+  const QRectF r = g.outline.boundingRect();
+  return QRectF(x + 20 * (r.left() - g.anchor.x()), y + 20 * (r.top() - g.anchor.y()), 20 * r.width(),
+                20 * r.height());
+}
+
 }  // namespace
 
 bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, int32_t first, int32_t staves,
@@ -123,6 +133,11 @@ bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, i
     return hairpin.isEmpty() || beyond(hairpin.top(), hairpin.bottom(), endRow <= kMiddleRow);
   }
   if (code == 90) return TextStandsBeyond(column, row, line, position, run);
+  // The symbol tool's sign stands where it was put.
+  if (code == 91) {
+    const QRectF ink = SymbolToolInk(XFromColumn(column, line), YFromRowLine(row, position));
+    return ink.isEmpty() || ink.bottom() <= run.top || ink.top() >= run.bottom;
+  }
   // A mark placed over or under its staff moves away from it.
   if (row >= kTopLineRow && row <= kBottomLineRow) return false;
   const QRectF mark = MarkInkAt(code, XFromColumn(column, line), YFromRowLine(row, position));

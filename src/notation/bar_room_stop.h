@@ -13,8 +13,8 @@
 // numbered notation, the marks of the articulation tools and the palettes,
 // octave signs, hairpins and free texts.
 constexpr bool MayLetBarLineOn(int code) {
-  return code == -1 || (code >= 1 && code <= 3) || (code >= 36 && code <= 39) || code == 90 || code == 100 ||
-         code == 103 || code == 105 || code == 127 || code == 129 || code == 141 || code >= 1000;
+  return code == -1 || (code >= 1 && code <= 3) || (code >= 36 && code <= 39) || code == 90 || code == 91 ||
+         code == 100 || code == 103 || code == 105 || code == 127 || code == 129 || code == 141 || code >= 1000;
 }
 
 // Where the bar line of the column on the lines first..first+staves-1 of a

@@ -1094,8 +1094,8 @@ TEST_F(EngravingWindowTest, AChordShortOfRoomBetweenTwoBarLinesMovesTheBarLineBe
 // over or under the staves, on the chord's staff or on the other staff of
 // a piano system whose bar lines join the two, in the column right before
 // the double bar line a mark clicked with the tenuto tool or a palette
-// button (a wide text symbol), a text typed with the text tool, or the end
-// of an octave line or a hairpin drawn with their tools from the column
+// button (a wide text symbol), a text typed with the text tool, a sign of
+// the symbol tool, or the end of an octave line or a hairpin drawn with their tools from the column
 // before: none of them can meet
 // the double bar line, which moves left past them into the empty columns
 // before it as far as the chord's signs need. On one staff and in piano systems, on the first
@@ -1128,10 +1128,13 @@ TEST_F(EngravingWindowTest, ABarLineMovesBackPastMarksItCannotMeet) {
         {"an octave line under a piano system, the chord on its upper staff", 4, 5, "a44", 34}}},
       {0,
        {{"a text over the staff, first system", 0, 0, "text", 14},
-        {"a text under the staff, a later system", 2, 2, "text", 33}}},
+        {"a symbol of the symbol tool over the staff", 1, 1, "a75", 14},
+        {"a text under the staff, a later system", 2, 2, "text", 33},
+        {"a symbol of the symbol tool under the staff", 3, 3, "a75", 34}}},
       {1,
        {{"a text over a piano system, the chord on its lower staff", 1, 0, "text", 14},
-        {"a text under a later piano system, the chord on its upper staff", 2, 3, "text", 33}}},
+        {"a text under a later piano system, the chord on its upper staff", 2, 3, "text", 33},
+        {"a symbol of the symbol tool under a later piano system, the chord on its upper staff", 4, 5, "a75", 34}}},
   };
   const int at = FirstNoteColumn + 20, next = at + 4;
   const std::vector<std::pair<int, const char*>> crowded = {{30, "a70"}, {28, "a70"}, {26, "a69"}, {25, "a45"}};
@@ -1349,16 +1352,16 @@ TEST_F(EngravingWindowTest, AChordBeforeTheBarLineThatClosesItsLineHasTheRoomIts
 // next, in the staff, where the bar line would meet it a column before its
 // own; or, over or under the staves where the bar line cannot meet it, in
 // the column right after it a mark clicked with the tenuto tool or a
-// palette button (a wide text symbol), a text typed with the text tool, or
-// the start of an octave line or a hairpin drawn with their tools (the
-// text over the staff on a first system too): on the chord's staff, or on the other
+// palette button (a wide text symbol), a text typed with the text tool, a
+// sign of the symbol tool, or the start of an octave line
+// or a hairpin drawn with their tools: on the chord's staff, or on the other
 // staff of a piano system whose bar lines join the two. The bar line moves
 // on as far as the chord needs and keeps clear of the digit: on one staff
 // and in piano systems, on the first system and a later one, on the window
 // and on A4 and 16K paper nothing meets anything, and the clicks leave the
 // window's page as a whole redraw draws it.
 TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
-  enum class After { kDigit, kTenuto, kPaletteSymbol, kOctaveAbove, kOctaveBelow, kHairpin, kText };
+  enum class After { kDigit, kTenuto, kPaletteSymbol, kOctaveAbove, kOctaveBelow, kHairpin, kText, kSymbol };
   struct Case {
     std::string what;
     int line;       // the chord's
@@ -1388,10 +1391,14 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
         {"a hairpin over a later piano system, the chord on its lower staff", 3, 2, After::kHairpin, 14, 1}}},
       {0,
        {{"a text over the staff, first system", 0, 0, After::kText, 14, 1},
-        {"a text under the staff, a later system", 2, 2, After::kText, 33, 1}}},
+        {"a symbol of the symbol tool over the staff", 1, 1, After::kSymbol, 14, 1},
+        {"a text under the staff, a later system", 2, 2, After::kText, 33, 1},
+        {"a symbol of the symbol tool under the staff", 3, 3, After::kSymbol, 33, 1}}},
       {1,
        {{"a text over a piano system, the chord on its lower staff", 1, 0, After::kText, 14, 1},
-        {"a text under a later piano system, the chord on its upper staff", 2, 3, After::kText, 33, 1}}},
+        {"a text under a later piano system, the chord on its upper staff", 2, 3, After::kText, 33, 1},
+        {"a symbol of the symbol tool under a later piano system, the chord on its upper staff", 4, 5, After::kSymbol,
+         33, 1}}},
   };
   const int bar = FirstNoteColumn + 12, chord = bar - 1, before = bar - 3;
   for (const Score& score : scores) {
@@ -1458,6 +1465,11 @@ TEST_F(EngravingWindowTest, ABarLineMovesOnPastDigitsAndMarksItCannotMeet) {
           break;
         case After::kText:
           TypedText("渐慢", at, k.row, k.afterLine);
+          break;
+        case After::kSymbol:
+          Press("a75");
+          Click(at, k.row, k.afterLine);
+          ASSERT_EQ(Cell(at, k.row, k.afterLine).符号类别, 91);
           break;
       }
     }
