@@ -11,7 +11,7 @@
 // True for the codes of the cells whose ink may let a bar line move on
 // past their column or hold it where their ink begins: the digits of
 // numbered notation, the marks of the articulation tools and the palettes,
-// octave signs, hairpins and free texts.
+// octave signs, hairpins, free texts and the symbol tool's signs.
 constexpr bool MayLetBarLineOn(int code) {
   return code == -1 || (code >= 1 && code <= 3) || (code >= 36 && code <= 39) || code == 90 || code == 91 ||
          code == 100 || code == 103 || code == 105 || code == 127 || code == 129 || code == 141 || code >= 1000;
@@ -42,7 +42,8 @@ BarStop WhatStopsBarLine(int32_t column, int32_t first, int32_t staves, int32_t 
 // draws stands wholly beyond where the bar lines of the system run, over
 // the highest staff's top line or under the lowest staff's bottom line, or
 // between staves they do not join, and moves only farther away: a mark
-// placed over or under its staff, an octave line, a hairpin, a free text
-// (or one that draws nothing). False for every other cell.
+// placed over or under its staff, an octave line, a hairpin, a free text,
+// the symbol tool's sign, which stays where it was put (or one that draws
+// nothing). False for every other cell.
 bool StandsBeyondBarLines(int32_t column, int32_t row, int32_t line, int code, int32_t first, int32_t staves,
                           int32_t position);
