@@ -493,11 +493,14 @@ void SlurObstacles(int c, int line, int position, int side, std::vector<QRectF>&
     if (cell.符号类别 != 5) continue;
     const double y = YFromRowLine(at.Row, position);
     inner = side < 0 ? std::max(inner, y) : std::min(inner, y);
-    const double half = std::max(LedgerHalfLength(c, at.Row, line), NoteHalfWidth(cell)) +
-                        std::max(0.0, cell.共旋律号 != 3 ? SecondOffset(c, at.Row, line, 1.0) : 0.0);
-    left = std::min(left, x - half);
+    // A head a second sets aside stands right of the stem (stem up) or
+    // left of it (stem down): the box reaches it on either side.
+    const double aside = cell.共旋律号 != 3 ? SecondOffset(c, at.Row, line, 1.0) : 0.0;
+    const double half = std::max(LedgerHalfLength(c, at.Row, line), NoteHalfWidth(cell));
+    left = std::min(left, x - half - std::abs(aside));
     // A flag reaches about a head's width past its stem.
-    right = std::max(right, x + half + (cell.增减时线 >= 24 && cell.共组合标 == 0 ? 2 * NoteHalfWidth(cell) : 0.0));
+    right = std::max(right, x + half + std::max(0.0, aside) +
+                                (cell.增减时线 >= 24 && cell.共组合标 == 0 ? 2 * NoteHalfWidth(cell) : 0.0));
     SignAndDotBoxes(cell, c, at.Row, x, y, line, position, boxes);
   }
   if (side < 0)

@@ -4283,6 +4283,70 @@ TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfTheLedgerLinesReachi
   }
 }
 
+// A fermata from the tool over a chord of flats right after a bar line
+// (the chord moves right for them), and a chord a few columns on whose
+// flat reaches back under the fermata, which moves up past it to the level
+// of the chord's second: its stem points down, its lower head set aside
+// left of the stem, under the fermata's place. A slur from the first
+// chord to that one (bent under the notes by its dialog, over them by its
+// shape), and a volta bracket over the two: on the upper staff of the first
+// system and the lower staff of the second. The fermata moves on past the
+// head set aside as well, and the slur or bracket laid out around it takes
+// it where it is drawn: on the window and on both papers nothing meets
+// anything.
+TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastAHeadSetAsideLeftUnderIt) {
+  struct Case {
+    std::string what;
+    int line, column;  // the first chord's, from the cases' first
+    const char* arc;   // a11 a slur, a74 a volta bracket
+  };
+  const std::vector<Case> cases = {
+      {"a slur", 0, 0, "a11"},
+      {"a slur on the lower staff of the second system", 3, 0, "a11"},
+      {"a volta bracket", 0, 12, "a74"},
+  };
+  const std::vector<std::pair<int, const char*>> low = {{24, "a46"}, {23, nullptr}, {21, nullptr}};
+  const std::vector<std::pair<int, const char*>> high = {{18, "a46"}, {14, nullptr}, {13, nullptr}};
+  OpenTemplate(3);
+  ASSERT_EQ(Sz(kVoices), 2);
+  const int firstOfAll = FirstNoteColumn + 24, gap = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int first = firstOfAll + k.column;
+    Press("a13");
+    Click(first - 1, 23, k.line);
+    ASSERT_NE(Cell(first - 1, kBarRow, k.line).符号类别, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterChord(first, k.line, "a-4", low));
+    ASSERT_NO_FATAL_FAILURE(EnterChord(first + gap, k.line, "a-4", high));
+    Press("a14");
+    Click(first, 20, k.line);
+    ASSERT_GE(Cell(first, 20, k.line).符号类别, 100);
+    if (std::string(k.arc) == "a74")
+      Volta(1, first, first + gap, k.line);
+    else
+      ArcWithTool(k.arc, first, 24, first + gap, 18, k.line, false, true);
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      // The fermata, the head set aside and the slur or bracket.
+      const int shown = LineMapInverse(k.line), first = firstOfAll + k.column;
+      QRectF mark, aside, arc;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if (d.tag.kind == InkKind::kMark && d.tag.column == first) mark |= d.ink;
+        if (d.tag.kind == InkKind::kHead && d.tag.column == first + gap && d.tag.row == 14) aside |= d.ink;
+        if (d.tag.kind == InkKind::kArc && d.tag.column == first) arc |= d.ink;
+      }
+      ASSERT_FALSE(mark.isEmpty() || aside.isEmpty() || arc.isEmpty()) << p.name << ": " << k.what;
+      // The head set aside stands under the fermata's place.
+      EXPECT_LT(aside.left(), mark.right()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Beamed eighths of a piano system, one of them shown on the other staff
 // with the note's context menu (显示在下行, 显示在上行): from the upper staff
 // down to the lower one on the first system and the second, from the lower
