@@ -686,7 +686,14 @@ double NotesBottom(int first, int last, int line, int position) {
 
 double NeighbourNotesEdge(int first, int last, double left, double right, int line, int position, int side) {
   std::vector<QRectF> boxes;
-  for (const int c : {first - 2, first - 1, last + 1, last + 2}) {
+  // The two columns either side, and before them every column whose chord
+  // may reach on past `left`: where the columns are narrow, a chord that
+  // moved right for many signs stands several columns on.
+  std::vector<int> columns;
+  for (int c = first - 3; c >= FirstNoteColumn && XFromColumnPosDraw(c, line) + kChordInkReachRight > left; --c)
+    columns.push_back(c);
+  for (const int c : {first - 2, first - 1, last + 1, last + 2}) columns.push_back(c);
+  for (const int c : columns) {
     if (c < std::max(FirstNoteColumn, Cells.ColumnLo()) || c > std::min(ColumnsPerRow, Cells.ColumnHi()) ||
         (c >= first && c <= last) || !Cells.Contains(c, kCountRow, line) ||
         Cells.Read(c, kCountRow, line).符号类别 == 0)

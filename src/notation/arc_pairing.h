@@ -73,12 +73,14 @@ double NotesBottom(int first, int last, int line, int position);
 double NotesUnderMark(int column, int first, int last, int line, int position, int side, std::vector<QRectF>& boxes);
 
 // The farthest ink on one side (-1 the top, +1 the bottom) of the notes of
-// the two columns before `first` and the two after `last` of the line that
-// reaches between left and right (twips): heads moved aside, ledger lines,
-// stems, flags, signs and dots. What stands over (or under) columns
-// first..last with its ends there (the hooks of a volta bracket, an octave
-// line's sign and hook) clears them too: a chord its signs moved right
-// reaches under the start of what follows it. Far beyond the page where
+// the columns before `first` (the two next to it, and every one further
+// back whose chord may have moved on past `left` for its signs) and the two
+// after `last` of the line that reaches between left and right (twips):
+// heads moved aside, ledger lines, stems, flags, signs and dots. What
+// stands over (or under) columns first..last with its ends there (the
+// hooks of a volta bracket, an octave line's sign and hook) clears them
+// too: a chord its signs moved right reaches under the start of what
+// follows it. Far beyond the page where
 // none does.
 double NeighbourNotesEdge(int first, int last, double left, double right, int line, int position, int side);
 

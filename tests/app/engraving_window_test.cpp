@@ -4347,6 +4347,77 @@ TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastAHeadSetAsideLeft
   }
 }
 
+// Volta brackets and octave lines over (or under) the notes of a score of
+// narrow columns, starting three columns after a cluster of four seconds,
+// each head with its sign, right after a bar line: the cluster moves right
+// for its signs past the two columns before the span, its heads and ledger
+// lines under the bracket's first hook or the octave line's sign. A bracket
+// on the first system and a later one, an octave line above after a high
+// cluster and one below after a low cluster. Each stands beyond what
+// reaches under its start: on the window and on both papers nothing meets
+// anything.
+TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfAChordMovedOnFromSeveralColumnsBefore) {
+  struct Case {
+    std::string what;
+    int line;
+    const char* span;  // a74 a volta bracket, a43 an octave line above, a44 one below
+    std::vector<std::pair<int, const char*>> chord;
+  };
+  const std::vector<std::pair<int, const char*>> high = {{18, "a45"}, {17, "a46"}, {16, "a45"}, {15, "a46"}};
+  const std::vector<Case> cases = {
+      {"a volta bracket after a high cluster", 0, "a74", high},
+      {"a volta bracket after a high cluster on a later system", 2, "a74", high},
+      {"an octave line above after a high cluster", 4, "a43", high},
+      {"an octave line below after a low cluster", 3, "a44", {{28, "a45"}, {29, "a46"}, {30, "a45"}, {31, "a46"}}},
+  };
+  OpenTemplate(3);
+  ASSERT_EQ(Sz(kVoices), 2);
+  // The span's columns; the cluster stands three columns before them.
+  const int first = FirstNoteColumn + 10, last = first + 5, cluster = first - 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Press("a13");
+    Click(cluster - 1, 23, k.line);
+    ASSERT_NE(Cell(cluster - 1, kBarRow, k.line).符号类别, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterChord(cluster, k.line, "a-4", k.chord));
+    Press("a-3");
+    for (const int c : {first + 1, last}) {
+      Click(c, 23, k.line);
+      ASSERT_EQ(Cell(c, 23, k.line).符号类别, 5);
+    }
+    const std::string span = k.span;
+    if (span == "a74") {
+      Volta(1, first, last, k.line);
+    } else {
+      const int row = span == "a43" ? 14 : 32;
+      Press(span);
+      Click(first, row, k.line);
+      Press(span == "a43" ? "a44" : "a43");
+      Click(last, row, k.line);
+    }
+    if (HasFatalFailure()) return;
+  }
+  ExpectPageAsAWholeRedrawDrawsIt();
+  for (const Page& p : Pages()) {
+    for (const Case& k : cases) {
+      // The cluster's heads and ledger lines reach on right of the span's
+      // start.
+      const int shown = LineMapInverse(k.line);
+      QRectF chord, span;
+      for (const Drawn& d : p.items) {
+        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+        if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead) && d.tag.column == cluster)
+          chord |= d.ink;
+        const InkKind spanKind = std::string(k.span) == "a74" ? InkKind::kArc : InkKind::kText;
+        if (d.tag.kind == spanKind && d.tag.column == first) span |= d.ink;
+      }
+      ASSERT_FALSE(chord.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
+      EXPECT_GT(chord.right(), span.left()) << p.name << ": " << k.what;
+    }
+    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+  }
+}
+
 // Beamed eighths of a piano system, one of them shown on the other staff
 // with the note's context menu (显示在下行, 显示在上行): from the upper staff
 // down to the lower one on the first system and the second, from the lower
