@@ -242,6 +242,62 @@ class EngravingWindowTest : public PageInputTest {
     RedrawWholePage();
     EXPECT_TRUE(left == MainPicture.Image()) << "the redraws left the page otherwise than a whole redraw draws it";
   }
+  // A volta bracket or an octave line over first..last after a chord at
+  // chordColumn with signs: on each case's line a bar line right before
+  // the chord leaves its signs no room there, so it moves right for them,
+  // and two notes stand in the span. On the window and on both papers the
+  // chord's heads and ledger lines reach on right of the span's start, and
+  // nothing meets anything.
+  struct SpanAfterChord {
+    std::string what;
+    int line;
+    const char* span;  // a74 a volta bracket, a43 an octave line above, a44 one below
+    std::vector<std::pair<int, const char*>> chord;  // its heads and their signs
+  };
+  void ExpectSpansClearOfTheChordsBeforeThem(const std::vector<SpanAfterChord>& cases, int chordColumn, int first,
+                                             int last, int rowAbove, int rowBelow) {
+    for (const SpanAfterChord& k : cases) {
+      SCOPED_TRACE(k.what);
+      Press("a13");
+      Click(chordColumn - 1, 23, k.line);
+      ASSERT_NE(Cell(chordColumn - 1, kBarRow, k.line).符号类别, 0);
+      ASSERT_NO_FATAL_FAILURE(EnterChord(chordColumn, k.line, "a-4", k.chord));
+      Press("a-3");
+      for (const int c : {first + 1, last}) {
+        Click(c, 23, k.line);
+        ASSERT_EQ(Cell(c, 23, k.line).符号类别, 5);
+      }
+      const std::string span = k.span;
+      if (span == "a74") {
+        Volta(1, first, last, k.line);
+      } else {
+        const int row = span == "a43" ? rowAbove : rowBelow;
+        Press(span);
+        Click(first, row, k.line);
+        Press(span == "a43" ? "a44" : "a43");
+        Click(last, row, k.line);
+      }
+      if (HasFatalFailure()) return;
+    }
+    ExpectPageAsAWholeRedrawDrawsIt();
+    for (const Page& p : Pages()) {
+      for (const SpanAfterChord& k : cases) {
+        const int shown = LineMapInverse(k.line);
+        QRectF chord, span;
+        for (const Drawn& d : p.items) {
+          if (d.ink.isEmpty() || d.tag.shown != shown) continue;
+          if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead) && d.tag.column == chordColumn)
+            chord |= d.ink;
+          const InkKind spanKind = std::string(k.span) == "a74" ? InkKind::kArc : InkKind::kText;
+          if (d.tag.kind == spanKind && d.tag.column == first) span |= d.ink;
+        }
+        ASSERT_FALSE(chord.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
+        EXPECT_GT(chord.right(), span.left()) << p.name << ": " << k.what;
+      }
+      EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
+    }
+  }
+
 
   // A slur (a11) or a tuplet bracket (a12) drawn with its tool from the note
   // at (from, fromRow) to the one at (to, toRow) of the line; the slur's
@@ -4223,64 +4279,17 @@ TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastTheStemOfTheChord
 // and one below after a low chord. Each stands beyond what reaches under
 // its ends: on the window and on both papers nothing meets anything.
 TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfTheLedgerLinesReachingUnderTheirStart) {
-  struct Case {
-    std::string what;
-    int line;
-    const char* span;  // a74 a volta bracket, a43 an octave line above, a44 one below
-    std::vector<std::pair<int, const char*>> chord;  // its heads and their signs
-  };
   const std::vector<std::pair<int, const char*>> high = {{19, "a46"}, {15, "a46"}, {13, nullptr}};
-  const std::vector<Case> cases = {
-      {"a volta bracket after a high chord with flats", 0, "a74", high},
-      {"a volta bracket after a high chord with flats on a later system", 2, "a74", high},
-      {"an octave line above after a high chord with flats", 1, "a43", high},
-      {"an octave line below after a low chord with flats", 3, "a44", {{27, "a46"}, {31, "a46"}, {33, nullptr}}},
-  };
   // The span's columns; the chord stands right before them.
-  const int first = FirstNoteColumn + 8, last = first + 4;
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    // A bar line right before the chord leaves its flats no room there: the
-    // chord moves right for them.
-    Press("a13");
-    Click(first - 2, 23, k.line);
-    ASSERT_NE(Cell(first - 2, kBarRow, k.line).符号类别, 0);
-    ASSERT_NO_FATAL_FAILURE(EnterChord(first - 1, k.line, "a-4", k.chord));
-    Press("a-3");
-    for (const int c : {first + 1, last}) {
-      Click(c, 23, k.line);
-      ASSERT_EQ(Cell(c, 23, k.line).符号类别, 5);
-    }
-    const std::string span = k.span;
-    if (span == "a74") {
-      Volta(1, first, last, k.line);
-    } else {
-      const int row = span == "a43" ? 16 : 30;
-      Press(span);
-      Click(first, row, k.line);
-      Press(span == "a43" ? "a44" : "a43");
-      Click(last, row, k.line);
-    }
-  }
-  ExpectPageAsAWholeRedrawDrawsIt();
-  for (const Page& p : Pages()) {
-    for (const Case& k : cases) {
-      // The heads and ledger lines of the chord reach on right of the
-      // span's start.
-      const int shown = LineMapInverse(k.line);
-      QRectF chord, span;
-      for (const Drawn& d : p.items) {
-        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
-        if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead) && d.tag.column == first - 1)
-          chord |= d.ink;
-        const InkKind spanKind = std::string(k.span) == "a74" ? InkKind::kArc : InkKind::kText;
-        if (d.tag.kind == spanKind && d.tag.column == first) span |= d.ink;
-      }
-      ASSERT_FALSE(chord.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
-      EXPECT_GT(chord.right(), span.left()) << p.name << ": " << k.what;
-    }
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
-  }
+  const int first = FirstNoteColumn + 8;
+  ExpectSpansClearOfTheChordsBeforeThem(
+      {
+          {"a volta bracket after a high chord with flats", 0, "a74", high},
+          {"a volta bracket after a high chord with flats on a later system", 2, "a74", high},
+          {"an octave line above after a high chord with flats", 1, "a43", high},
+          {"an octave line below after a low chord with flats", 3, "a44", {{27, "a46"}, {31, "a46"}, {33, nullptr}}},
+      },
+      first - 1, first, first + 4, 16, 30);
 }
 
 // A fermata from the tool over a chord of flats right after a bar line
@@ -4357,65 +4366,19 @@ TEST_F(EngravingWindowTest, WhatIsLaidOutAroundAMarkTakesItPastAHeadSetAsideLeft
 // reaches under its start: on the window and on both papers nothing meets
 // anything.
 TEST_F(EngravingWindowTest, VoltasAndOctaveLinesStandClearOfAChordMovedOnFromSeveralColumnsBefore) {
-  struct Case {
-    std::string what;
-    int line;
-    const char* span;  // a74 a volta bracket, a43 an octave line above, a44 one below
-    std::vector<std::pair<int, const char*>> chord;
-  };
   const std::vector<std::pair<int, const char*>> high = {{18, "a45"}, {17, "a46"}, {16, "a45"}, {15, "a46"}};
-  const std::vector<Case> cases = {
-      {"a volta bracket after a high cluster", 0, "a74", high},
-      {"a volta bracket after a high cluster on a later system", 2, "a74", high},
-      {"an octave line above after a high cluster", 4, "a43", high},
-      {"an octave line below after a low cluster", 3, "a44", {{28, "a45"}, {29, "a46"}, {30, "a45"}, {31, "a46"}}},
-  };
   OpenTemplate(3);
   ASSERT_EQ(Sz(kVoices), 2);
   // The span's columns; the cluster stands three columns before them.
-  const int first = FirstNoteColumn + 10, last = first + 5, cluster = first - 3;
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    Press("a13");
-    Click(cluster - 1, 23, k.line);
-    ASSERT_NE(Cell(cluster - 1, kBarRow, k.line).符号类别, 0);
-    ASSERT_NO_FATAL_FAILURE(EnterChord(cluster, k.line, "a-4", k.chord));
-    Press("a-3");
-    for (const int c : {first + 1, last}) {
-      Click(c, 23, k.line);
-      ASSERT_EQ(Cell(c, 23, k.line).符号类别, 5);
-    }
-    const std::string span = k.span;
-    if (span == "a74") {
-      Volta(1, first, last, k.line);
-    } else {
-      const int row = span == "a43" ? 14 : 32;
-      Press(span);
-      Click(first, row, k.line);
-      Press(span == "a43" ? "a44" : "a43");
-      Click(last, row, k.line);
-    }
-    if (HasFatalFailure()) return;
-  }
-  ExpectPageAsAWholeRedrawDrawsIt();
-  for (const Page& p : Pages()) {
-    for (const Case& k : cases) {
-      // The cluster's heads and ledger lines reach on right of the span's
-      // start.
-      const int shown = LineMapInverse(k.line);
-      QRectF chord, span;
-      for (const Drawn& d : p.items) {
-        if (d.ink.isEmpty() || d.tag.shown != shown) continue;
-        if ((d.tag.kind == InkKind::kLedger || d.tag.kind == InkKind::kHead) && d.tag.column == cluster)
-          chord |= d.ink;
-        const InkKind spanKind = std::string(k.span) == "a74" ? InkKind::kArc : InkKind::kText;
-        if (d.tag.kind == spanKind && d.tag.column == first) span |= d.ink;
-      }
-      ASSERT_FALSE(chord.isEmpty() || span.isEmpty()) << p.name << ": " << k.what;
-      EXPECT_GT(chord.right(), span.left()) << p.name << ": " << k.what;
-    }
-    EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
-  }
+  const int first = FirstNoteColumn + 10;
+  ExpectSpansClearOfTheChordsBeforeThem(
+      {
+          {"a volta bracket after a high cluster", 0, "a74", high},
+          {"a volta bracket after a high cluster on a later system", 2, "a74", high},
+          {"an octave line above after a high cluster", 4, "a43", high},
+          {"an octave line below after a low cluster", 3, "a44", {{28, "a45"}, {29, "a46"}, {30, "a45"}, {31, "a46"}}},
+      },
+      first - 3, first, first + 5, 14, 32);
 }
 
 // Beamed eighths of a piano system, one of them shown on the other staff
