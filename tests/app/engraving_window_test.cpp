@@ -242,6 +242,22 @@ class EngravingWindowTest : public PageInputTest {
     RedrawWholePage();
     EXPECT_TRUE(left == MainPicture.Image()) << "the redraws left the page otherwise than a whole redraw draws it";
   }
+  // The ink of the author lines on a page, and that of a kind of item of
+  // the first shown line's column.
+  static QRectF AuthorLinesOn(const Page& p) {
+    QRectF authors;
+    for (const Drawn& d : p.items)
+      if (!d.ink.isEmpty() && d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy))
+        authors |= d.ink;
+    return authors;
+  }
+  static QRectF FirstLineInkOn(const Page& p, InkKind kind, int column) {
+    QRectF ink;
+    for (const Drawn& d : p.items)
+      if (!d.ink.isEmpty() && d.tag.kind == kind && d.tag.shown == 0 && d.tag.column == column) ink |= d.ink;
+    return ink;
+  }
+
   // A volta bracket or an octave line over first..last after a chord at
   // chordColumn with signs: on each case's line a bar line right before
   // the chord leaves its signs no room there, so it moves right for them,
@@ -5205,26 +5221,13 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandClearOfTheDotOfAChordLeftOfThem) 
     Press("a61");
     Click(column - 2, 23, 0);
     ASSERT_NE(Cell(column - 2, kBarRow, 0).符号类别, 0);
-    Press("a-3");
-    for (const auto& [row, sign] : k.rows) Click(column, row, 0);
-    for (const auto& [row, sign] : k.rows) {
-      if (sign == nullptr) continue;
-      Press(sign);
-      Click(column - 1, row, 0);
-      Press("a-3");
-      ASSERT_NE(Cell(column, row, 0).升降记号, 0) << row;
-    }
+    ASSERT_NO_FATAL_FAILURE(EnterChord(column, 0, "a-3", k.rows));
     Press("a15");
     Click(column + 1, k.rows.front().first, 0);
     ASSERT_NE(Cell(column, k.rows.front().first, 0).附点音符, 0);
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages()) {
-      QRectF authors, dots;
-      for (const Drawn& d : p.items) {
-        if (d.ink.isEmpty()) continue;
-        if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
-        if (d.tag.kind == InkKind::kDot && d.tag.shown == 0 && d.tag.column == column) dots |= d.ink;
-      }
+      const QRectF authors = AuthorLinesOn(p), dots = FirstLineInkOn(p, InkKind::kDot, column);
       ASSERT_FALSE(authors.isEmpty() || dots.isEmpty()) << p.name;
       ASSERT_GT(dots.right(), authors.left()) << p.name << ": the dot reaches under the author lines";
       EXPECT_GT(dots.top(), authors.bottom()) << p.name;
@@ -5240,13 +5243,6 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandClearOfTheDotOfAChordLeftOfThem) 
 // cleared by them as a mark there is. On one staff and on the upper staff
 // of a piano system, on the window and on both papers.
 TEST_F(EngravingWindowTest, TheAuthorLinesStandOverWhatTheFirstLineDrawsUnderThem) {
-  auto authorsOn = [](const Page& p) {
-    QRectF authors;
-    for (const Drawn& d : p.items)
-      if (!d.ink.isEmpty() && d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy))
-        authors |= d.ink;
-    return authors;
-  };
   for (const int templ : {0, 1}) {
     SCOPED_TRACE(templ == 1 ? "a piano system" : "one staff");
     OpenTemplate(templ);
@@ -5256,7 +5252,7 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandOverWhatTheFirstLineDrawsUnderThe
     Press("a-3");
     Click(column, 25, 0);
     std::vector<QRectF> before;
-    for (const Page& p : Pages()) before.push_back(authorsOn(p));
+    for (const Page& p : Pages()) before.push_back(AuthorLinesOn(p));
     // A note high over the staff under the author lines, in the chord of a
     // note in the staff, lifts them; deleted with a double click, it leaves
     // its cell empty, and they stand where they stood.
@@ -5264,20 +5260,17 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandOverWhatTheFirstLineDrawsUnderThe
     ASSERT_EQ(Cell(column, 12, 0).符号类别, 5);
     std::vector<Page> pages = Pages();
     ASSERT_EQ(pages.size(), before.size());
-    EXPECT_LT(authorsOn(pages[0]).top(), before[0].top() - 100) << "the note under them lifts them";
+    EXPECT_LT(AuthorLinesOn(pages[0]).top(), before[0].top() - 100) << "the note under them lifts them";
     DoubleClick(column, 12, 0);
     ASSERT_EQ(Cell(column, 12, 0).符号类别, 0);
     pages = Pages();
     ASSERT_EQ(pages.size(), before.size());
-    for (size_t k = 0; k < pages.size(); ++k) EXPECT_EQ(authorsOn(pages[k]).top(), before[k].top()) << pages[k].name;
+    for (size_t k = 0; k < pages.size(); ++k) EXPECT_EQ(AuthorLinesOn(pages[k]).top(), before[k].top()) << pages[k].name;
     // A text typed two columns left of them, reaching on under them.
     TypedText("渐慢渐慢", ColumnsPerRow - 11, 14, 0);
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages()) {
-      QRectF text;
-      for (const Drawn& d : p.items)
-        if (!d.ink.isEmpty() && d.tag.kind == InkKind::kText && d.tag.shown == 0) text |= d.ink;
-      const QRectF authors = authorsOn(p);
+      const QRectF authors = AuthorLinesOn(p), text = FirstLineInkOn(p, InkKind::kText, ColumnsPerRow - 11);
       ASSERT_FALSE(authors.isEmpty() || text.isEmpty()) << p.name;
       ASSERT_GT(text.right(), authors.left()) << p.name << ": the text reaches under the author lines";
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
@@ -5299,12 +5292,7 @@ TEST_F(EngravingWindowTest, TheAuthorLinesStandOverTheSignsOfAChordRightOfThem) 
     EnterChord(column, 0, "a-5", {{21, nullptr}, {19, nullptr}, {16, "a70"}, {14, "a46"}});
     ExpectPageAsAWholeRedrawDrawsIt();
     for (const Page& p : Pages()) {
-      QRectF authors, signs;
-      for (const Drawn& d : p.items) {
-        if (d.ink.isEmpty()) continue;
-        if (d.tag.kind == InkKind::kHeading && (d.text == MusicBy || d.text == WordsBy)) authors |= d.ink;
-        if (d.tag.kind == InkKind::kSign && d.tag.shown == 0 && d.tag.column == column) signs |= d.ink;
-      }
+      const QRectF authors = AuthorLinesOn(p), signs = FirstLineInkOn(p, InkKind::kSign, column);
       ASSERT_FALSE(authors.isEmpty() || signs.isEmpty()) << p.name;
       ASSERT_LT(signs.left(), authors.right()) << p.name << ": the signs reach back under the author lines";
       EXPECT_TRUE(p.collisions.empty()) << p.name << "\n" << DescribeInkCollisions(p.collisions);
